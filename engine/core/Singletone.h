@@ -1,0 +1,60 @@
+#pragma once
+
+#include "engine/core/NoCopy.h"
+#include "engine/core/cScopedLock.h"
+
+#include <atomic>
+
+// Every service exists once per process. Its constructor links it in at the front
+// of a process-wide list; DestroyAll deletes the list newest first, so a service is
+// deleted before every service that already existed when it was created.
+class SingletoneBase : public NoCopy
+{
+public:
+    SingletoneBase();
+    virtual ~SingletoneBase();
+
+    // Deletes every listed singleton, newest first; singletons created by a
+    // destructor meanwhile are deleted by a later pass.
+    static void DestroyAll();
+
+    // Guards the list and every first creation; recursive because creation nests
+    // (the graphics device creates the resource manager in its constructor).
+    static cCriticalSection& GetListLock();
+};
+
+template <class T> class Singletone : public SingletoneBase
+{
+public:
+    static T* GetInstance()
+    {
+        T* instance = s_instance.load(std::memory_order_acquire);
+        return instance ? instance : CreateInstance();
+    }
+
+    static T* CreateInstance()
+    {
+        cScopedLock lock(&GetListLock());
+        if (T* existing = s_instance.load(std::memory_order_acquire))
+            return existing;
+        T* instance = new T();
+        s_instance.store(instance, std::memory_order_release);
+        return instance;
+    }
+
+    // The instance if it exists, without creating it.
+    static T* PeekInstance() { return s_instance.load(std::memory_order_acquire); }
+
+protected:
+    Singletone() = default;
+    // A later GetInstance (say from an exit-time destructor) then re-creates the
+    // service instead of touching a deleted one; the next DestroyAll pass deletes it.
+    ~Singletone() override
+    {
+        T* self = static_cast<T*>(this);
+        s_instance.compare_exchange_strong(self, nullptr);
+    }
+
+private:
+    static inline std::atomic<T*> s_instance{nullptr};
+};
