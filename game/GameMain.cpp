@@ -1,11 +1,96 @@
 #include "game/GameMain.h"
 
+#include "engine/core/cConfig.h"
+#include "engine/core/cFileStream.h"
 #include "engine/core/cLog.h"
+#include "engine/core/cWin32Application.h"
+#include "engine/math/Random.h"
+#include "engine/resources/cResourceManager.h"
+#include "engine/resources/cTextManager.h"
+#include "game/cGame.h"
 
-#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <vector>
+
+namespace
+{
+const char* const kClassName = "Sample_2";
+
+std::vector<std::string> SplitArguments(const std::string& commandLine)
+{
+    std::vector<std::string> arguments;
+    std::istringstream in(commandLine);
+    for (std::string word; in >> word;)
+        arguments.push_back(word);
+    return arguments;
+}
+
+// Writes the groups "data" and "localization" into "my_data" and "my_localization".
+void PackGroups()
+{
+    cResourceManager* resources = cResourceManager::GetInstance();
+    cFileStream data("my_data", cFileStream::kOpenAlways, cFileStream::kAccessReadWrite, cFileStream::kShareRead);
+    cFileStream localization("my_localization", cFileStream::kOpenAlways, cFileStream::kAccessReadWrite,
+                             cFileStream::kShareRead);
+    if (!data.IsOpen() || !localization.IsOpen() || !resources->PackGroup("data", &data, 0) ||
+        !resources->PackGroup("localization", &localization, 0))
+        LOG_ERROR("Packing the resource groups failed");
+}
+} // namespace
+
+bool HasCommandLineSwitch(const std::string& commandLine, const std::string& name)
+{
+    for (const std::string& argument : SplitArguments(commandLine))
+        if (argument == name)
+            return true;
+    return false;
+}
+
+int GetFrameLimit(const std::string& commandLine)
+{
+    std::vector<std::string> arguments = SplitArguments(commandLine);
+    for (size_t i = 0; i + 1 < arguments.size(); ++i)
+        if (arguments[i] == "--frames")
+            return std::max(0, std::atoi(arguments[i + 1].c_str()));
+    return 0;
+}
 
 int GameMain(const sApplicationParams* params)
 {
-    std::printf("kv2: the engine core is built; the window, rendering and the game are not built yet.\n");
+    cConfig* config = cConfig::GetInstance();
+    config->SetValue("short_name", "kv2");
+    config->Load();
+
+    // The lock comes before the log: a refused second copy must neither truncate the
+    // running copy's log nor overwrite its configuration.
+    cWin32Application* application = cWin32Application::GetInstance();
+    if (params->singleInstance && !application->AcquireSingleInstance(kClassName))
+        return 0;
+
+    cLog::GetInstance()->Open();
+    SeedRandom();
+
+    if (!application->Create(*params, kClassName, "Loading..."))
+        return 0;
+
+    cTextManager::GetInstance();
+    cResourceManager* resources = cResourceManager::GetInstance();
+    resources->MountGroup("data");
+    resources->MountGroup("localization");
+    resources->MountGroup("splash");
+
+    if (HasCommandLineSwitch(params->commandLine, "-pack"))
+    {
+        PackGroups();
+        return 0;
+    }
+
+    {
+        cGame game;
+        application->SetFrameLimit(GetFrameLimit(params->commandLine));
+        application->Run(&game);
+    }
+    config->Save();
     return 0;
 }

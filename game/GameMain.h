@@ -1,12 +1,12 @@
 #pragma once
 
-#include <string>
+#include "engine/core/sApplicationParams.h"
 
-// What the process entry hands to the game.
-struct sApplicationParams
-{
-    std::string commandLine;
-};
-
-// The game's entry: start-up, main loop, shut-down. Returns the exit status.
+// The game's entry: start-up in the fixed order, "-pack" or the main loop, shut-down.
+// Always returns 0, as the process exit status.
 int GameMain(const sApplicationParams* params);
+
+// Whole-argument switches of the command line ("-pack" must not match "-packed").
+bool HasCommandLineSwitch(const std::string& commandLine, const std::string& name);
+// The number after "--frames" (a headless run stops after that many frames), or 0.
+int GetFrameLimit(const std::string& commandLine);

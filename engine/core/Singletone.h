@@ -38,6 +38,7 @@ public:
         if (T* existing = s_instance.load(std::memory_order_acquire))
             return existing;
         T* instance = new T();
+        s_self = static_cast<Singletone<T>*>(instance);
         s_instance.store(instance, std::memory_order_release);
         return instance;
     }
@@ -49,12 +50,19 @@ protected:
     Singletone() = default;
     // A later GetInstance (say from an exit-time destructor) then re-creates the
     // service instead of touching a deleted one; the next DestroyAll pass deletes it.
+    // The T part is already destroyed here, so the instance is recognised by the
+    // address of this base part, not by a downcast.
     ~Singletone() override
     {
-        T* self = static_cast<T*>(this);
-        s_instance.compare_exchange_strong(self, nullptr);
+        cScopedLock lock(&GetListLock());
+        if (s_self == this)
+        {
+            s_self = nullptr;
+            s_instance.store(nullptr, std::memory_order_release);
+        }
     }
 
 private:
     static inline std::atomic<T*> s_instance{nullptr};
+    static inline const Singletone<T>* s_self = nullptr; // guarded by the list lock
 };

@@ -1,22 +1,24 @@
-// Interim log: entries go to stderr only. The file log replaces this.
 #include "engine/core/cLog.h"
+
+#include "engine/core/FileUtils.h"
+#include "engine/core/cConfig.h"
+#include "engine/core/cFileStream.h"
+#include "engine/core/cThread.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace
 {
-int g_level = 0;
-const char* g_file = "";
-int g_line = 0;
-
+// Sized for the message: no entry is cut or overflows a fixed buffer.
 std::string FormatV(const char* format, va_list args)
 {
     va_list copy;
     va_copy(copy, args);
-    int n = std::vsnprintf(nullptr, 0, format, copy);
+    const int n = std::vsnprintf(nullptr, 0, format, copy);
     va_end(copy);
     if (n <= 0)
         return {};
@@ -24,43 +26,249 @@ std::string FormatV(const char* format, va_list args)
     std::vsnprintf(buffer.data(), buffer.size(), format, args);
     return std::string(buffer.data(), size_t(n));
 }
+
+bool IsTrueText(const std::string& text)
+{
+    return text == "1" || text == "true";
+}
+
+std::string ReadSetting(const char* key)
+{
+    return cConfig::GetInstance()->GetValue(key);
+}
+
+void WriteText(cFileStream& stream, const std::string& text)
+{
+    if (!text.empty())
+        stream.Write(text.data(), u32(text.size()));
+}
+
+void CopyToStderr(const std::string& line)
+{
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
+}
 } // namespace
 
-cLog::cLog() = default;
-cLog::~cLog() = default;
-void cLog::Open() {}
-void cLog::SetLevel(int level) { g_level = level; }
+cLog::cLog()
+{
+    const char* copies = std::getenv("KV2_LOG_STDERR");
+    m_stderrCopies = copies && std::strcmp(copies, "1") == 0;
+}
+
+cLog::~cLog()
+{
+    cScopedLock lock(&m_lock);
+    if (!m_footerWritten)
+        WriteFooterLocked();
+    m_stream.reset();
+}
+
+std::unique_ptr<cFileStream> cLog::OpenStream(const std::string& path)
+{
+    auto stream = std::make_unique<cFileStream>(path, cFileStream::kOpenAlways, cFileStream::kAccessReadWrite,
+                                                cFileStream::kShareRead);
+    if (!stream->IsOpen())
+        return nullptr;
+    return stream;
+}
+
+void cLog::Open()
+{
+    cScopedLock lock(&m_lock);
+    m_stream.reset();
+    m_footerWritten = false;
+    m_shortName = ReadSetting("short_name");
+    m_fileLogging = IsTrueText(ReadSetting("log"));
+    m_hardLog = IsTrueText(ReadSetting("hard_log"));
+    const std::string directory = ReadSetting("log_directory");
+    if (!directory.empty())
+        CreateDirectoryTree(directory);
+    m_filePath = m_shortName + ".txt";
+    if (!m_fileLogging)
+        return;
+
+    m_inFileAccess = true;
+    m_stream = OpenStream(m_filePath);
+    if (!m_stream)
+    {
+        // A read-only game folder: the per-user log folder takes the file.
+        m_filePath = directory + "\\" + m_shortName + ".txt";
+        m_stream = OpenStream(m_filePath);
+    }
+    if (m_stream)
+    {
+        m_stream->SetSize(0);
+        WriteText(*m_stream, "======== " + m_shortName + " Log: " +
+                                 FormatTime(m_clock ? m_clock() : std::time(nullptr)) + " ========\n\n");
+        if (m_hardLog)
+            m_stream.reset();
+    }
+    m_inFileAccess = false;
+}
+
+void cLog::SetLevel(int level)
+{
+    cScopedLock lock(&m_lock);
+    m_level = level;
+}
+
 void cLog::SetSource(const char* file, int line)
 {
-    g_file = file;
-    g_line = line;
+    cScopedLock lock(&m_lock);
+    m_file = file ? file : "";
+    m_line = line;
+}
+
+void cLog::SetClock(Clock clock)
+{
+    cScopedLock lock(&m_lock);
+    m_clock = clock;
+}
+
+std::string cLog::FormatTime(std::time_t time)
+{
+    // The log lock serialises the callers of the shared localtime buffer.
+    const std::tm* local = std::localtime(&time);
+    if (!local)
+        return {};
+    char text[64];
+    const size_t n = std::strftime(text, sizeof(text), "%a %b %d %H:%M:%S %Y", local);
+    return std::string(text, n);
 }
 
 void cLog::Printf(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    std::string text = FormatV(format, args);
+    const std::string text = FormatV(format, args);
     va_end(args);
-    Write(text);
+    bool fatal;
+    {
+        cScopedLock lock(&m_lock);
+        fatal = WriteLocked(m_level, m_file, m_line, text);
+    }
+    if (fatal)
+        EndProcess();
 }
 
 void cLog::Write(const std::string& text)
 {
-    std::fprintf(stderr, "%d %s(%d): %s\n", g_level, g_file, g_line, text.c_str());
-    if (g_level == 3)
-        std::exit(1);
+    bool fatal;
+    {
+        cScopedLock lock(&m_lock);
+        fatal = WriteLocked(m_level, m_file, m_line, text);
+    }
+    if (fatal)
+        EndProcess();
 }
 
 void cLog::Log(int level, const char* file, int line, const char* format, ...)
 {
-    SetLevel(level);
-    SetSource(file, line);
     va_list args;
     va_start(args, format);
-    std::string text = FormatV(format, args);
+    const std::string text = FormatV(format, args);
     va_end(args);
-    Write(text);
+    bool fatal;
+    {
+        cScopedLock lock(&m_lock);
+        if (!file)
+            file = "";
+        // A report from inside the log's own file access (the file layer's open
+        // failure) is its own entry: the interrupted caller keeps its fields.
+        if (!m_inFileAccess)
+        {
+            m_level = level;
+            m_file = file;
+            m_line = line;
+        }
+        fatal = WriteLocked(level, file, line, text);
+    }
+    if (fatal)
+        EndProcess();
 }
 
-void cLog::AppendToFile(const std::string&) {}
+bool cLog::WriteLocked(int level, const char* file, int line, const std::string& text)
+{
+    const std::string source = std::string(file) + "(" + std::to_string(line) + "): ";
+    std::string fileLine;
+    std::string copy;
+    switch (level)
+    {
+    case 0:
+        fileLine = text + "\n";
+        copy = fileLine;
+        break;
+    case 1:
+        fileLine = "\nWarning: " + text + "!\n\n";
+        copy = "Warning: " + text + "\n";
+        break;
+    case 2:
+        fileLine = "\n" + source + "Error: " + text + "!\n\n";
+        copy = source + "Error: " + text + "\n";
+        break;
+    case 3:
+        fileLine = source + "PROGRAM ABORTING! " + text + "\n";
+        copy = fileLine;
+        break;
+    default:
+        copy = text + "\n";
+        break;
+    }
+    AppendToFile(fileLine);
+    if (m_stderrCopies || level == 2 || level == 3)
+        CopyToStderr(copy);
+    if (level != 3)
+        return false;
+    WriteFooterLocked();
+    m_footerWritten = true;
+    m_stream.reset(); // closing the file flushes it
+    return true;
+}
+
+void cLog::AppendToFile(const std::string& line)
+{
+    cScopedLock lock(&m_lock);
+    if (!m_fileLogging || m_inFileAccess)
+        return;
+    m_inFileAccess = true;
+    if (m_hardLog)
+    {
+        m_stream = OpenStream(m_filePath);
+        if (m_stream)
+            m_stream->Seek(0, 2);
+    }
+    if (m_stream)
+        WriteText(*m_stream, line);
+    if (m_hardLog)
+        m_stream.reset();
+    m_inFileAccess = false;
+}
+
+void cLog::WriteFooterLocked()
+{
+    if (!m_fileLogging || m_inFileAccess)
+        return;
+    const std::string footer = "\n======== " + m_shortName +
+                               " Log end: " + FormatTime(m_clock ? m_clock() : std::time(nullptr)) +
+                               " ========\n";
+    if (m_hardLog)
+    {
+        AppendToFile(footer);
+        return;
+    }
+    m_inFileAccess = true;
+    if (m_stream)
+        WriteText(*m_stream, footer);
+    m_inFileAccess = false;
+}
+
+void cLog::EndProcess()
+{
+    // A fatal error must not report success. Off the main thread the exit-time
+    // teardown would delete services the main thread is still using, so the
+    // process ends at once; the entry and the footer are already on disk.
+    if (cThread::IsMainThread())
+        std::exit(1);
+    std::_Exit(1);
+}

@@ -1,15 +1,25 @@
 #pragma once
 
 #include "engine/core/Singletone.h"
+#include "engine/core/cScopedLock.h"
 
+#include <ctime>
+#include <memory>
 #include <string>
+
+class cFileStream;
 
 // The engine's text log. Every entry has a level: 0 plain text, 1 warning,
 // 2 error (with source file and line), 3 fatal (the process ends after the entry).
+// Entries go to "<short_name>.txt" and, as a copy, to stderr: levels 2 and 3
+// always, the others only when the environment sets KV2_LOG_STDERR=1.
 class cLog : public Singletone<cLog>
 {
 public:
+    using Clock = std::time_t (*)();
+
     cLog();
+    // Writes the footer (unless a fatal entry already did) and closes the file.
     ~cLog() override;
 
     // Reads "short_name", "log", "hard_log" and "log_directory" from the
@@ -28,6 +38,36 @@ public:
         __attribute__((format(printf, 5, 6)));
 
     void AppendToFile(const std::string& line);
+
+    // The source of the header and footer time; null restores the system clock.
+    void SetClock(Clock clock);
+
+private:
+    // Local time as "Fri Jan 02 03:04:05 2015": the day is zero-padded.
+    static std::string FormatTime(std::time_t time);
+    // Formats and writes under the lock; true when the entry was fatal.
+    bool WriteLocked(int level, const char* file, int line, const std::string& text);
+    void WriteFooterLocked();
+    // Ends the process after a fatal entry, with the lock released.
+    [[noreturn]] void EndProcess();
+    std::unique_ptr<cFileStream> OpenStream(const std::string& path);
+
+    cCriticalSection m_lock;
+    std::string m_shortName;
+    bool m_fileLogging = false;
+    bool m_hardLog = false;
+    std::string m_filePath;
+    std::unique_ptr<cFileStream> m_stream;
+    int m_level = 0;
+    const char* m_file = "";
+    int m_line = 0;
+
+    bool m_stderrCopies = false;
+    Clock m_clock = nullptr;
+    bool m_footerWritten = false;
+    // Set while the log itself opens or writes its file: the file layer reports its
+    // own failures through this log, and such a report must not reopen the file.
+    bool m_inFileAccess = false;
 };
 
 #define KV2_LOG(level, ...) cLog::GetInstance()->Log((level), __FILE__, __LINE__, __VA_ARGS__)

@@ -1,9 +1,40 @@
-// Process entry: hands the command line to the game.
+// Process entry: sets up the process lifetime, hands the command line to the game
+// and tears down in reverse.
 #include "engine/core/Singletone.h"
+#include "engine/core/cThread.h"
+#include "engine/resources/cResourceManager.h"
 #include "game/GameMain.h"
+
+#include <atomic>
+#include <cstdlib>
+
+namespace
+{
+// Threads first, since they use the services; then the services, newest first,
+// the log (with its footer) just before the configuration. Runs once, whether
+// main returns or a fatal log entry ends the process through exit.
+void TearDown()
+{
+    static std::atomic<bool> done{false};
+    if (done.exchange(true))
+        return;
+    cThread::StopAll();
+    // Resources released while the services go no longer unregister or unload.
+    if (cResourceManager* resources = cResourceManager::PeekInstance())
+        resources->Shutdown();
+    SingletoneBase::DestroyAll();
+}
+} // namespace
 
 int main(int argc, char** argv)
 {
+    // The singleton and thread lists are created on first use and never destroyed,
+    // so exit-time code may still reach them; what needs an explicit order is the
+    // main thread's identity (the log ends the process differently off it) and the
+    // teardown hook.
+    cThread::SetMainThread();
+    std::atexit(TearDown);
+
     sApplicationParams params;
     for (int i = 1; i < argc; ++i)
     {
@@ -11,7 +42,7 @@ int main(int argc, char** argv)
             params.commandLine += ' ';
         params.commandLine += argv[i];
     }
-    int status = GameMain(&params);
-    SingletoneBase::DestroyAll();
+    const int status = GameMain(&params);
+    TearDown();
     return status;
 }

@@ -1,0 +1,106 @@
+#include "engine/core/FileUtils.h"
+
+#include "engine/core/cConfig.h"
+#include "engine/core/cLog.h"
+#include "platform/FileSystem.h"
+
+#include <cerrno>
+#include <mutex>
+
+namespace
+{
+std::mutex g_directoryStackLock;
+std::vector<std::string> g_directoryStack;
+
+bool IsExistingDirectory(const std::string& path)
+{
+    std::vector<std::string> directories;
+    std::vector<cPathInfo> files;
+    ListDirectory(directories, files, path);
+    return !directories.empty();
+}
+} // namespace
+
+std::string GetAppDataDirectory()
+{
+    return platform::GetUserDataDirectory();
+}
+
+std::string GetExeDirectory()
+{
+    const std::string path = platform::GetExecutablePath();
+    const size_t slash = path.rfind('\\');
+    return slash == std::string::npos ? path : path.substr(0, slash);
+}
+
+const std::string& GetCurrentDirectoryPath()
+{
+    // One string per thread, so a loader thread's call cannot change what another holds.
+    thread_local std::string current;
+    current = platform::GetCurrentDirectory();
+    return current;
+}
+
+std::string GetLogDirectory()
+{
+    return cConfig::GetInstance()->GetValue("log_directory");
+}
+
+void CreateDirectoryTree(const std::string& path)
+{
+    if (path.empty() || IsExistingDirectory(path))
+        return;
+    const std::string parent = cPathInfo(path).GetDirectory();
+    if (!parent.empty() && !IsExistingDirectory(parent))
+        CreateDirectoryTree(parent);
+    platform::CreateDirectory(path);
+}
+
+void RemoveFile(const std::string& path)
+{
+    platform::RemoveFile(path);
+}
+
+int RenameFile(const std::string& from, const std::string& to)
+{
+    return platform::RenameFile(from, to);
+}
+
+void PushCurrentDirectory(const std::string& path)
+{
+    std::lock_guard<std::mutex> lock(g_directoryStackLock);
+    g_directoryStack.push_back(platform::GetCurrentDirectory());
+    platform::SetCurrentDirectory(path);
+}
+
+void PopCurrentDirectory()
+{
+    std::lock_guard<std::mutex> lock(g_directoryStackLock);
+    if (g_directoryStack.empty())
+        return;
+    platform::SetCurrentDirectory(g_directoryStack.back());
+    g_directoryStack.pop_back();
+}
+
+void ListDirectory(std::vector<std::string>& directories, std::vector<cPathInfo>& files,
+                   const std::string& pattern)
+{
+    std::vector<platform::sDirectoryEntry> entries;
+    platform::FindFiles(pattern, entries);
+    for (const platform::sDirectoryEntry& entry : entries)
+    {
+        if (entry.isDirectory)
+            directories.push_back(entry.name);
+        else
+            files.emplace_back(entry.name);
+    }
+}
+
+bool SaveFileAtomically(const std::string& path, const void* data, u32 size)
+{
+    if (platform::WriteFileAtomically(path, data, size))
+        return true;
+    const int error = errno;
+    LOG_ERROR("Could not save file: %s error: %x", path.c_str(), unsigned(error));
+    return false;
+}

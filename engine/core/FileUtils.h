@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/core/Types.h"
+#include "engine/core/cPathInfo.h"
+
+#include <string>
+#include <vector>
+
+// Folders, files and the directory stack. Paths use "\" separators; the file layer
+// converts them and resolves names case-insensitively when the exact path is missing.
+
+// The per-user data folder, created when missing; empty when it cannot be found.
+std::string GetAppDataDirectory();
+// The folder of the executable (its path cut before the last "\").
+std::string GetExeDirectory();
+// The current directory, refilled on every call; copy it before the next call.
+const std::string& GetCurrentDirectoryPath();
+// The configuration value "log_directory".
+std::string GetLogDirectory();
+
+// Creates path and every missing parent; failures pass silently.
+void CreateDirectoryTree(const std::string& path);
+// Deletes the file; a missing file passes silently.
+void RemoveFile(const std::string& path);
+// Moves the file, replacing an existing target atomically; 0 on success, -1 on failure.
+int RenameFile(const std::string& from, const std::string& to);
+
+// A process-wide stack of current directories: Push saves the current directory and
+// makes path current; Pop makes the saved one current again. A pop without a push does
+// nothing; a failed change of directory passes silently.
+void PushCurrentDirectory(const std::string& path);
+void PopCurrentDirectory();
+
+// Appends to the lists what a directory search with pattern finds: "*.*" lists the folder
+// (without "." and ".."), an exact name or path tests that one entry. Folders go to
+// directories by name, everything else to files as a cPathInfo of its bare name.
+void ListDirectory(std::vector<std::string>& directories, std::vector<cPathInfo>& files,
+                   const std::string& pattern);
+
+// Replaces the file at path with size bytes so that the old content survives any failure
+// (temporary file in the same folder, flushed, renamed over the target). Logs and returns
+// false when the file could not be saved.
+bool SaveFileAtomically(const std::string& path, const void* data, u32 size);

@@ -1,0 +1,140 @@
+#include "engine/core/cConfig.h"
+
+#include "engine/core/FileUtils.h"
+#include "engine/core/cFileStream.h"
+#include "engine/core/cLog.h"
+#include "engine/core/cXmlDocument.h"
+
+#include <algorithm>
+
+cConfig::cConfig()
+{
+    const std::string exeDirectory = GetExeDirectory();
+    const std::string appDataDirectory = GetAppDataDirectory();
+    m_values.SetText("music_volume", "1.0");
+    m_values.SetText("sound_volume", "1.0");
+    m_values.SetText("application_name", "");
+    m_values.SetText("application_version", "");
+    m_values.SetText("company name", "Corlin's games");
+    m_values.SetText("resource_directory", exeDirectory);
+    m_values.SetText("user_directory", appDataDirectory);
+    m_values.SetText("exe_directory", exeDirectory);
+    m_values.SetText("engine_directory", exeDirectory);
+    m_values.SetText("pack_files_directory", "Data");
+    m_values.SetText("log_directory", appDataDirectory);
+    m_values.SetText("log", "true");
+    m_values.SetText("hard_log", "true");
+}
+
+const std::string& cConfig::GetValue(const std::string& key)
+{
+    cScopedLock lock(&m_lock);
+    return m_values.GetText(key);
+}
+
+void cConfig::SetValue(const std::string& key, const std::string& text)
+{
+    cScopedLock lock(&m_lock);
+    m_values.SetText(key, text);
+}
+
+void cConfig::SetValue(const std::string& key, bool persistent, const std::string& text)
+{
+    cScopedLock lock(&m_lock);
+    if (persistent)
+        AddPersistentKey(key);
+    m_values.SetText(key, text);
+}
+
+void cConfig::AddPersistentKey(const std::string& key)
+{
+    cScopedLock lock(&m_lock);
+    if (std::find(m_persistentKeys.begin(), m_persistentKeys.end(), key) == m_persistentKeys.end())
+        m_persistentKeys.push_back(key);
+}
+
+std::string cConfig::GetFilePath()
+{
+    cScopedLock lock(&m_lock);
+    return GetValue("engine_directory") + "\\" + GetValue("short_name") + ".xml";
+}
+
+bool cConfig::Load()
+{
+    cScopedLock lock(&m_lock);
+    const std::string& userDirectory = GetValue("user_directory");
+    if (userDirectory.empty())
+    {
+        // Without it the folder would hang off the file system's root.
+        LOG_ERROR("Configuration: the per-user folder is unknown; the defaults stand");
+        return false;
+    }
+    m_userFolder = userDirectory + "\\" + GetValue("company name") + "\\" + GetValue("short_name");
+    CreateDirectoryTree(m_userFolder);
+    SetValue("engine_directory", m_userFolder);
+    SetValue("log_directory", m_userFolder);
+
+    const std::string path = GetFilePath();
+    std::vector<std::string> directories;
+    std::vector<cPathInfo> files;
+    ListDirectory(directories, files, path);
+    if (files.empty())
+        return true;
+
+    cFileStream stream(path, cFileStream::kOpenExisting, cFileStream::kAccessRead, cFileStream::kShareRead);
+    if (!stream.IsOpen())
+    {
+        LOG_ERROR("Configuration file \"%s\" cannot be opened; the defaults stand", path.c_str());
+        return false;
+    }
+    // The whole document is parsed before anything is applied, so a broken file
+    // changes nothing.
+    cXmlDocument document;
+    if (!document.Load(stream, path))
+    {
+        LOG_ERROR("Configuration file \"%s\" is not valid XML; the defaults stand", path.c_str());
+        return false;
+    }
+    const cXmlNode* items = document.GetRoot().FindChild("config");
+    if (!items)
+    {
+        LOG_ERROR("Configuration file \"%s\" has no config element; the defaults stand", path.c_str());
+        return false;
+    }
+    for (const cXmlNode* item = items->GetFirstChild(); item; item = item->GetNext())
+    {
+        const cXmlNode* id = item->FindAttribute("id");
+        const cXmlNode* value = item->FindAttribute("value");
+        // An item without a key names nothing; one without a value would blank the key.
+        if (!id || !value)
+        {
+            LOG_WARNING("Configuration file \"%s\": an item without \"id\" or \"value\" is skipped",
+                        path.c_str());
+            continue;
+        }
+        SetValue(id->GetValue(), value->GetValue());
+    }
+    return true;
+}
+
+bool cConfig::Save()
+{
+    cScopedLock lock(&m_lock);
+    if (m_persistentKeys.empty())
+        return true;
+    cXmlDocument document("config");
+    cXmlNode* items = document.GetRoot().AddChild("config");
+    for (const std::string& key : m_persistentKeys)
+    {
+        cXmlNode* item = items->AddChild("item");
+        item->AddAttribute("id")->SetValue(key);
+        item->AddAttribute("value")->SetValue(GetValue(key));
+    }
+    const std::string path = GetFilePath();
+    if (!document.Save(path))
+    {
+        LOG_ERROR("Configuration file \"%s\" could not be saved", path.c_str());
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "engine/core/PropertyMap.h"
+#include "engine/core/Singletone.h"
+#include "engine/core/cScopedLock.h"
+
+#include <string>
+#include <vector>
+
+// The process-wide settings: string keys with defaults set here, overridden by the
+// per-user file at start-up. Owners bind their members to keys through
+// GetProperties(), so a value from the file flows into the member, and the
+// member's current value is what Save writes. Only keys marked persistent are saved.
+class cConfig : public Singletone<cConfig>
+{
+public:
+    cConfig();
+
+    // The key's value as text; a key nothing set reads as empty. The reference
+    // stays valid until the key is read or set again.
+    const std::string& GetValue(const std::string& key);
+    // A bound member receives the converted value at once; an unbound key stores the text.
+    void SetValue(const std::string& key, const std::string& text);
+    void SetValue(const std::string& key, bool persistent, const std::string& text);
+    // Marks the key to be saved; a key marked twice is saved once, in first-marked order.
+    void AddPersistentKey(const std::string& key);
+    const std::vector<std::string>& GetPersistentKeys() const { return m_persistentKeys; }
+
+    PropertyMap& GetProperties() { return m_values; }
+
+    // Computes and creates the user folder, points "engine_directory" and
+    // "log_directory" at it, then applies the items of "<short_name>.xml" found
+    // there. False when the folder is unknown or the file cannot be read or
+    // parsed; the values set so far stand either way.
+    bool Load();
+
+    // Writes the persistent keys to "<engine_directory>\<short_name>.xml" without
+    // ever losing the old file. With no persistent key nothing is written (an
+    // aborted start-up must not wipe the saved settings). False, with a log line,
+    // when the file could not be written.
+    bool Save();
+
+    // The folder Load computed; empty before.
+    const std::string& GetUserFolder() const { return m_userFolder; }
+    // The file Load reads and Save writes.
+    std::string GetFilePath();
+
+private:
+    cCriticalSection m_lock;
+    PropertyMap m_values;
+    std::vector<std::string> m_persistentKeys;
+    std::string m_userFolder;
+};

@@ -1,0 +1,159 @@
+#include "engine/core/cMemoryStream.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+cMemoryStream::cMemoryStream(const cMemoryStream& other) : cStream(other)
+{
+    if (other.m_size > 0)
+    {
+        m_buffer = new u8[other.m_size];
+        std::memcpy(m_buffer, other.m_buffer, other.m_size);
+    }
+    m_size = other.m_size;
+    m_position = other.m_position;
+}
+
+cMemoryStream::cMemoryStream(cStream& source)
+{
+    LoadFromStream(source);
+}
+
+cMemoryStream& cMemoryStream::operator=(const cMemoryStream& other)
+{
+    if (this != &other)
+    {
+        cMemoryStream copy(other);
+        std::swap(m_buffer, copy.m_buffer);
+        std::swap(m_size, copy.m_size);
+        std::swap(m_position, copy.m_position);
+    }
+    return *this;
+}
+
+cMemoryStream::~cMemoryStream()
+{
+    delete[] m_buffer;
+}
+
+u32 cMemoryStream::LoadFromStream(cStream& source)
+{
+    m_position = 0;
+    SetSize(source.GetSize());
+    source.Seek(0, 0);
+    const u32 got = m_size > 0 ? source.Read(m_buffer, m_size) : 0;
+    // A source that delivers less than it announced must not leave unread bytes
+    // looking like data.
+    if (got < m_size)
+        SetSize(got);
+    return Seek(0, 0);
+}
+
+u8* cMemoryStream::DetachBuffer()
+{
+    u8* buffer = m_buffer;
+    m_buffer = nullptr;
+    m_size = 0;
+    m_position = 0;
+    return buffer;
+}
+
+bool cMemoryStream::IsEof() const
+{
+    return m_position == m_size;
+}
+
+u32 cMemoryStream::GetSize() const
+{
+    return m_size;
+}
+
+u8* cMemoryStream::ReadAll()
+{
+    return DetachBuffer();
+}
+
+bool cMemoryStream::SetSize(u32 n)
+{
+    if (n == m_size)
+        return true;
+    u8* buffer = n > 0 ? new u8[n] : nullptr;
+    if (buffer && m_buffer)
+        std::memcpy(buffer, m_buffer, std::min(m_size, n));
+    delete[] m_buffer;
+    m_buffer = buffer;
+    m_size = n;
+    m_position = std::min(m_position, n);
+    return true;
+}
+
+u32 cMemoryStream::Read(void* buffer, u32 n)
+{
+    const u32 k = std::min(n, m_size - m_position);
+    if (k > 0)
+        std::memcpy(buffer, m_buffer + m_position, k);
+    m_position += k;
+    return k;
+}
+
+u32 cMemoryStream::Write(const void* buffer, u32 n)
+{
+    if (n == 0 || n > 0xFFFFFFFFu - m_position)
+        return 0;
+    if (m_size - m_position < n)
+        SetSize(m_position + n);
+    std::memcpy(m_buffer + m_position, buffer, n);
+    m_position += n;
+    return n;
+}
+
+u32 cMemoryStream::Seek(i32 offset, u32 origin)
+{
+    u32 position;
+    switch (origin)
+    {
+    case 0:
+        position = u32(offset);
+        break;
+    case 1:
+        position = m_position + u32(offset);
+        break;
+    case 2:
+        position = m_size + u32(offset);
+        break;
+    default:
+        return m_position;
+    }
+    // The sum wraps like the 32-bit arithmetic it stands for; read back as signed,
+    // a negative result means "before the start".
+    if (i32(position) < 0)
+        position = 0;
+    else if (position > m_size)
+        position = m_size;
+    m_position = position;
+    return m_position;
+}
+
+bool cMemoryStream::CopyFrom(cStream& source, u32 count)
+{
+    if (count == 0)
+        return true;
+    const u32 n = ClampCopyCount(source, count);
+    if (n == 0)
+        return true;
+    if (n > 0xFFFFFFFFu - m_position)
+        return false;
+    const u32 oldSize = m_size;
+    const u32 start = m_position;
+    if (m_size - start < n)
+        SetSize(start + n);
+    const u32 got = source.Read(m_buffer + start, n);
+    // Keep only what was delivered: the stream ends after the last byte read (or where
+    // it ended before, when the copy landed inside the old content).
+    const u32 end = start + got;
+    if (m_size > std::max(oldSize, end))
+        SetSize(std::max(oldSize, end));
+    m_position = end;
+    return true;
+}

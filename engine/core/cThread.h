@@ -1,0 +1,68 @@
+#pragma once
+
+#include "engine/core/NoCopy.h"
+
+#include <atomic>
+#include <thread>
+
+// Base of every worker thread. A new object is registered in the process-wide
+// thread list but runs nothing until Start ("created suspended"). The worker calls
+// Step until it returns false or a stop is requested, then OnExit.
+//
+// Lifetime rules:
+// - Stop and StopAll wait for the worker by joining it; nothing spins.
+// - A thread object may delete itself from OnExit: it has left the thread list by
+//   then, and its destructor detaches the worker instead of waiting for itself.
+// - The base destructor can only stop the worker after the subclass part is gone,
+//   so a subclass whose Step uses its own members stops the thread first (Stop in
+//   its destructor, or its owner calls Stop / StopAll before deleting it).
+class cThread : public NoCopy
+{
+public:
+    cThread();
+    virtual ~cThread();
+
+    // Starts the worker once. A thread that was stopped before it started never runs.
+    void Start();
+
+    // Requests the stop (OnStop runs once, on the first request) and waits for the
+    // worker to finish; called on the worker itself it only requests the stop.
+    void Stop();
+
+    bool IsStopRequested() const { return m_stop.load(std::memory_order_acquire); }
+    // True while the worker is inside its Step loop.
+    bool IsRunning() const { return m_running.load(std::memory_order_acquire); }
+
+    // Stops every registered thread in creation order and empties the list. The
+    // objects are not deleted: their owners do that.
+    static void StopAll();
+
+    // The number of registered threads (finished threads leave the list).
+    static size_t GetRegisteredCount();
+
+    // The thread that runs main; the log ends the process differently elsewhere.
+    static void SetMainThread();
+    static bool IsMainThread();
+
+protected:
+    // Called by the stopping thread before it waits; wakes a worker that blocks in
+    // Step. It may run under the thread list's lock, so it only signals.
+    virtual void OnStop() {}
+    // Called on the worker after its loop; may delete the object.
+    virtual void OnExit() {}
+    // One unit of work; false ends the loop.
+    virtual bool Step() = 0;
+
+private:
+    void ThreadProc();
+    // Sets the stop flag; true for the call that set it.
+    bool RequestStop() { return !m_stop.exchange(true, std::memory_order_acq_rel); }
+    // Hands the joinable worker to the caller unless the caller is the worker itself.
+    // Needs the list lock.
+    std::thread TakeWorkerForJoin();
+
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_running{false};
+    bool m_started = false;
+};

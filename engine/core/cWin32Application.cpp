@@ -1,0 +1,265 @@
+#include "engine/core/cWin32Application.h"
+
+#include "engine/core/cApplicationClient.h"
+#include "engine/core/cLog.h"
+#include "engine/core/cThread.h"
+
+namespace
+{
+// Passes after a re-activation in which the client may still be unable to draw;
+// the pass after the last of them ends the loop.
+constexpr int kReactivationRetries = 3;
+// The longest frame: a stall (debugger, window drag) must not throw the game forward.
+constexpr float kMaxFrameTime = 0.1f;
+
+// Code points, with surrogate pairs joined; a lone surrogate becomes U+FFFD.
+std::string TitleToUtf8(const std::u16string& in)
+{
+    std::string out;
+    out.reserve(in.size());
+    for (size_t i = 0; i < in.size(); ++i)
+    {
+        char32_t c = in[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < in.size() && in[i + 1] >= 0xDC00 && in[i + 1] <= 0xDFFF)
+        {
+            c = 0x10000 + ((c - 0xD800) << 10) + (in[i + 1] - 0xDC00);
+            ++i;
+        }
+        else if (c >= 0xD800 && c <= 0xDFFF)
+        {
+            c = 0xFFFD;
+        }
+        if (c < 0x80)
+        {
+            out += char(c);
+        }
+        else if (c < 0x800)
+        {
+            out += char(0xC0 | (c >> 6));
+            out += char(0x80 | (c & 0x3F));
+        }
+        else if (c < 0x10000)
+        {
+            out += char(0xE0 | (c >> 12));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        }
+        else
+        {
+            out += char(0xF0 | (c >> 18));
+            out += char(0x80 | ((c >> 12) & 0x3F));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+} // namespace
+
+cWin32Application::cWin32Application() : cWin32Application(platform::Window::CreateDefault()) {}
+
+cWin32Application::cWin32Application(std::unique_ptr<platform::Window> window) : m_window(std::move(window))
+{
+}
+
+cWin32Application::~cWin32Application() = default;
+
+bool cWin32Application::AcquireSingleInstance(const char* className)
+{
+    if (m_instanceLock.IsHeld())
+        return true;
+    return m_instanceLock.Acquire(std::string(className) + "my_project");
+}
+
+bool cWin32Application::Create(const sApplicationParams& params, const char* className, const char* title)
+{
+    m_params = params;
+    // A second copy leaves quietly: its log line would land in the first copy's log.
+    if (params.singleInstance && !AcquireSingleInstance(className))
+        return false;
+
+    switch (m_window->Create(className, title))
+    {
+    case platform::Window::CreateResult::Created:
+        return true;
+    case platform::Window::CreateResult::SystemFailed:
+        LOG_ERROR("Class registering failed. HR: %x", unsigned(m_window->GetLastErrorCode()));
+        break;
+    case platform::Window::CreateResult::WindowFailed:
+        LOG_ERROR("Creation window failed. HR: %x", unsigned(m_window->GetLastErrorCode()));
+        break;
+    }
+    LOG_TEXT("%s", m_window->GetLastErrorText().c_str());
+    return false;
+}
+
+bool cWin32Application::SetDisplayMode(int x, int y, int width, int height, bool fullscreen)
+{
+    m_window->SetDisplayMode(x, y, width, height, fullscreen);
+    return true;
+}
+
+void cWin32Application::SetTitle(const std::string& title)
+{
+    m_window->SetTitle(title);
+}
+
+void cWin32Application::SetTitleW(const std::u16string& title)
+{
+    m_window->SetTitle(TitleToUtf8(title));
+}
+
+void cWin32Application::AddActivationListener(const cActivationDelegate& listener)
+{
+    for (const cActivationDelegate& existing : m_activationListeners)
+    {
+        if (DelegatesEqual(existing, listener))
+            return;
+    }
+    m_activationListeners.push_back(listener);
+}
+
+void cWin32Application::RemoveActivationListener(const cActivationDelegate& listener)
+{
+    for (auto it = m_activationListeners.begin(); it != m_activationListeners.end(); ++it)
+    {
+        if (DelegatesEqual(*it, listener))
+        {
+            m_activationListeners.erase(it);
+            return;
+        }
+    }
+}
+
+void cWin32Application::SetDoubleClickHandler(int button, const cClickDelegate& handler)
+{
+    if (button >= 0 && button < 3)
+        m_doubleClickHandlers[button] = handler;
+}
+
+void cWin32Application::NotifyActivationListeners(bool active)
+{
+    // A copy: a listener may add or remove listeners while it is told.
+    std::vector<cActivationDelegate> listeners = m_activationListeners;
+    for (const cActivationDelegate& listener : listeners)
+    {
+        if (listener)
+            listener->Invoke(active);
+    }
+}
+
+void cWin32Application::SetActive(bool active)
+{
+    if (m_active.load(std::memory_order_acquire) == active)
+        return;
+    m_active.store(active, std::memory_order_release);
+    if (m_running)
+        NotifyActivationListeners(active);
+}
+
+bool cWin32Application::HandleEvent(const platform::Event& event)
+{
+    switch (event.type)
+    {
+    case platform::EventType::Activated:
+        SetActive(true);
+        return true;
+    case platform::EventType::Deactivated:
+        SetActive(false);
+        return true;
+    case platform::EventType::CloseRequest:
+        if (m_closeHandler)
+        {
+            m_closeHandler->Invoke(IsQuitRequested());
+            return true;
+        }
+        RequestQuit();
+        return false;
+    case platform::EventType::Quit:
+        RequestQuit();
+        return false;
+    case platform::EventType::MouseButtonDown:
+        // Every second click of a series is a double click, as the desktop counts them.
+        if (event.clicks >= 2 && event.clicks % 2 == 0 && event.button >= 0 && event.button < 3)
+        {
+            if (cClickDelegate handler = m_doubleClickHandlers[event.button])
+                handler->Invoke(event.button);
+        }
+        return true;
+    case platform::EventType::None:
+    case platform::EventType::Other:
+        return true;
+    }
+    return true;
+}
+
+int cWin32Application::Run(cApplicationClient* client)
+{
+    m_running = true;
+    m_active.store(true, std::memory_order_release);
+    bool wasInactive = false;
+    int retries = 0;
+    int frames = 0;
+
+    double last = GetTime();
+    double carry = 0.0;
+
+    while (!IsQuitRequested())
+    {
+        platform::Event event;
+        if (m_window->PollEvent(event))
+        {
+            if (!HandleEvent(event))
+                break;
+        }
+        else if (!IsActive())
+        {
+            retries = 0;
+            wasInactive = true;
+            client->OnInactive();
+            if (client->CanRender())
+                client->Render();
+            m_window->WaitForEvent();
+        }
+        else if (wasInactive && !client->CanRender())
+        {
+            // The device is not back yet: ask the listeners (graphics, sound) again.
+            if (++retries > kReactivationRetries)
+                break;
+            NotifyActivationListeners(true);
+        }
+        else
+        {
+            wasInactive = false;
+            double now = GetTime();
+            double exact = now - last + carry;
+            float dt = float(exact);
+            if (dt >= kMaxFrameTime)
+            {
+                dt = kMaxFrameTime;
+                carry = 0.0;
+                last = now;
+            }
+            else if (dt < 0.0f)
+            {
+                // The clock went back: an empty frame, measured later from the old time.
+                dt = 0.0f;
+            }
+            else
+            {
+                // The float loses part of the step; the next frame gets it back.
+                carry = exact - double(dt);
+                last = now;
+            }
+            if (!client->Update(dt))
+                RequestQuit();
+            client->Render();
+            if (m_frameLimit > 0 && ++frames >= m_frameLimit)
+                RequestQuit();
+        }
+    }
+
+    m_activationListeners.clear();
+    cThread::StopAll();
+    return 0;
+}

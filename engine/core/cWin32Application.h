@@ -1,0 +1,95 @@
+#pragma once
+
+#include "engine/core/Singletone.h"
+#include "engine/core/cDelegate.h"
+#include "engine/core/cSharedPointer.h"
+#include "engine/core/sApplicationParams.h"
+#include "platform/InstanceLock.h"
+#include "platform/Window.h"
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+class cApplicationClient;
+
+// The application shell: the one game window, the single-instance lock, the event
+// pump and the frame loop that drives the client. Everything here runs on the main
+// thread except IsActive and GetTime, which any thread may call.
+class cWin32Application : public Singletone<cWin32Application>
+{
+public:
+    using cActivationDelegate = cSharedPointer<cDelegate<bool>>;
+    using cClickDelegate = cSharedPointer<cDelegate<int>>;
+
+    cWin32Application();
+    // Runs on the given window, clock and event source instead of the platform's own.
+    explicit cWin32Application(std::unique_ptr<platform::Window> window);
+    ~cWin32Application() override;
+
+    // Takes the single-instance lock named after the window class; false when another
+    // copy holds it. The game calls this before it opens its log so that a refused
+    // start leaves the running copy's files alone; Create takes the lock itself when
+    // it is not held yet.
+    bool AcquireSingleInstance(const char* className);
+
+    // Stores the parameters, refuses a second instance (false, no log line) and
+    // creates and shows the window. False, with a log line, when the window fails.
+    bool Create(const sApplicationParams& params, const char* className, const char* title);
+    // Places the window: fullscreen, or windowed with a client area of exactly width
+    // by height at (x, y). Always true.
+    bool SetDisplayMode(int x, int y, int width, int height, bool fullscreen);
+
+    // The loop. Ends on a close request without a close handler, a false Update, a
+    // RequestQuit, the frame limit, or the client still unable to draw after the
+    // fourth pass following a re-activation. Stops every worker thread before it
+    // returns; returns 0.
+    int Run(cApplicationClient* client);
+    // The loop ends at the end of the current pass.
+    void RequestQuit() { m_quit.store(true, std::memory_order_release); }
+    bool IsQuitRequested() const { return m_quit.load(std::memory_order_acquire); }
+    // Ends the loop after this many frames (0: no limit); headless runs use it.
+    void SetFrameLimit(int frames) { m_frameLimit = frames; }
+
+    // Seconds on the monotonic clock, from an arbitrary origin.
+    double GetTime() const { return m_window->GetSeconds(); }
+
+    void SetTitle(const std::string& title);
+    void SetTitleW(const std::u16string& title);
+
+    // Called with the quit flag when the user asks to close the window; without one
+    // a close request ends the loop.
+    void SetCloseHandler(const cActivationDelegate& handler) { m_closeHandler = handler; }
+    // Listeners hear true when the window becomes active and false when it stops
+    // being active, while the loop runs. Equal delegates are kept once.
+    void AddActivationListener(const cActivationDelegate& listener);
+    void RemoveActivationListener(const cActivationDelegate& listener);
+    size_t GetActivationListenerCount() const { return m_activationListeners.size(); }
+    // Handlers for double clicks of the left (0), middle (1) and right (2) button;
+    // each is called with its button code.
+    void SetDoubleClickHandler(int button, const cClickDelegate& handler);
+
+    // Handles one window event; false when it ends the loop at once.
+    bool HandleEvent(const platform::Event& event);
+
+    platform::Window* GetWindowHandle() const { return m_window.get(); }
+    bool IsActive() const { return m_active.load(std::memory_order_acquire); }
+    const sApplicationParams& GetParams() const { return m_params; }
+
+private:
+    void SetActive(bool active);
+    void NotifyActivationListeners(bool active);
+
+    std::atomic<bool> m_quit{false};
+    bool m_running = false;
+    // Read by other threads without a lock.
+    std::atomic<bool> m_active{false};
+    sApplicationParams m_params;
+    std::unique_ptr<platform::Window> m_window;
+    platform::InstanceLock m_instanceLock;
+    std::vector<cActivationDelegate> m_activationListeners;
+    cActivationDelegate m_closeHandler;
+    cClickDelegate m_doubleClickHandlers[3];
+    int m_frameLimit = 0;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/core/NoCopy.h"
+#include "engine/core/Types.h"
+
+#include <string>
+
+// An open operating-system file, held through cSharedPointer inside cFile.
+// Open codes: disposition 0 create always, 1 create new, 2 open always, any other value
+// open existing; access bits 2 read, 4 write; share bits are accepted and ignored.
+class cWin32File : public NoCopy
+{
+public:
+    // A failed open logs "Could not open file: <path> error: <errno in hex>" and leaves
+    // the object invalid.
+    cWin32File(const std::string& path, u32 disposition, u32 access, u32 share);
+    virtual ~cWin32File();
+
+    bool IsValid() const;
+
+    // One complete transfer; false when the OS call fails. *done (when given) receives
+    // the bytes moved.
+    bool Read(void* buffer, u32 n, u32* done);
+    bool Write(const void* buffer, u32 n, u32* done);
+    // origin 0 start, 1 current, any other value end; 0xFFFFFFFF when the move fails.
+    u32 Seek(i32 offset, u32 origin);
+    // Size in bytes, low 32 bits.
+    u32 GetSize() const;
+    // Moves the position to n and ends the file there.
+    bool SetEnd(u32 n);
+
+private:
+    int m_handle;
+};

@@ -1,0 +1,193 @@
+#include "engine/core/cXmlNode.h"
+
+#include "engine/core/cLog.h"
+
+#include <string_view>
+#include <vector>
+
+namespace
+{
+// Splits at the first backslash; rest is empty when there is none.
+void SplitPath(std::string_view path, std::string_view& head, std::string_view& rest)
+{
+    const size_t slash = path.find('\\');
+    if (slash == std::string_view::npos)
+    {
+        head = path;
+        rest = {};
+    }
+    else
+    {
+        head = path.substr(0, slash);
+        rest = path.substr(slash + 1);
+    }
+}
+
+cXmlNode* FindNamed(cXmlNode* first, std::string_view name)
+{
+    for (cXmlNode* node = first; node; node = node->GetNext())
+        if (node->GetName() == name)
+            return node;
+    return nullptr;
+}
+} // namespace
+
+cXmlNode::cXmlNode(std::string name) : m_name(std::move(name)) {}
+
+cXmlNode::~cXmlNode()
+{
+    DeleteChildren();
+}
+
+void cXmlNode::DeleteChildren()
+{
+    if (!m_firstChild && !m_firstAttribute)
+        return;
+    // Each node's lists are detached before it is deleted, so its own destructor
+    // finds nothing left and the depth of the tree never reaches the call stack.
+    std::vector<cXmlNode*> pending;
+    auto take = [&pending](cXmlNode*& head)
+    {
+        for (cXmlNode* node = head; node; node = node->m_next)
+            pending.push_back(node);
+        head = nullptr;
+    };
+    take(m_firstChild);
+    take(m_firstAttribute);
+    while (!pending.empty())
+    {
+        cXmlNode* node = pending.back();
+        pending.pop_back();
+        take(node->m_firstChild);
+        take(node->m_firstAttribute);
+        delete node;
+    }
+}
+
+cXmlNode* cXmlNode::FindAttribute(const std::string& name) const
+{
+    return FindNamed(m_firstAttribute, name);
+}
+
+cXmlNode* cXmlNode::AddAttribute(const std::string& name)
+{
+    cXmlNode* attribute = new cXmlNode(name);
+    AppendToList(m_firstAttribute, attribute);
+    return attribute;
+}
+
+cXmlNode* cXmlNode::FindChild(const std::string& path) const
+{
+    if (path.empty())
+        return m_firstChild;
+    const cXmlNode* level = this;
+    std::string_view rest = path;
+    for (;;)
+    {
+        std::string_view head;
+        SplitPath(rest, head, rest);
+        cXmlNode* child = FindNamed(level->m_firstChild, head);
+        if (!child || rest.empty())
+            return child;
+        level = child;
+    }
+}
+
+cXmlNode* cXmlNode::AddChild(const std::string& path)
+{
+    cXmlNode* level = this;
+    std::string_view rest = path;
+    for (;;)
+    {
+        std::string_view head;
+        SplitPath(rest, head, rest);
+        cXmlNode* child = rest.empty() ? nullptr : FindNamed(level->m_firstChild, head);
+        if (!child)
+        {
+            child = new cXmlNode(std::string(head));
+            level->AppendToList(level->m_firstChild, child);
+        }
+        if (rest.empty())
+            return child;
+        level = child;
+    }
+}
+
+void cXmlNode::AppendToList(cXmlNode*& head, cXmlNode* node)
+{
+    cXmlNode* tail = head;
+    while (tail && tail->m_next)
+        tail = tail->m_next;
+    LinkAfter(head, tail, node);
+}
+
+void cXmlNode::LinkAfter(cXmlNode*& head, cXmlNode* tail, cXmlNode* node)
+{
+    node->m_parent = this;
+    node->m_next = nullptr;
+    node->m_previous = tail;
+    if (tail)
+        tail->m_next = node;
+    else
+        head = node;
+}
+
+bool cXmlNode::Unlink(cXmlNode*& head, cXmlNode* node)
+{
+    cXmlNode* found = head;
+    while (found && found != node)
+        found = found->m_next;
+    // A node that is not in this list keeps its links: clearing its parent anyway
+    // would leave it owned by a list that no longer knows its owner.
+    if (!found)
+        return false;
+    if (node->m_previous)
+        node->m_previous->m_next = node->m_next;
+    else
+        head = node->m_next;
+    if (node->m_next)
+        node->m_next->m_previous = node->m_previous;
+    node->m_parent = nullptr;
+    node->m_next = nullptr;
+    node->m_previous = nullptr;
+    return true;
+}
+
+bool cXmlNode::Adopt(cXmlNode* node)
+{
+    if (!node)
+        return false;
+    for (const cXmlNode* up = this; up; up = up->m_parent)
+    {
+        if (up == node)
+        {
+            LOG_ERROR("XML node \"%s\" cannot adopt itself or one of its ancestors", node->m_name.c_str());
+            return false;
+        }
+    }
+    if (cXmlNode* owner = node->m_parent)
+    {
+        // Held as an attribute rather than a child: take it out of that list, or it
+        // would end up owned twice.
+        if (!owner->Unlink(owner->m_firstChild, node))
+            owner->Unlink(owner->m_firstAttribute, node);
+    }
+    AppendToList(m_firstChild, node);
+    return true;
+}
+
+void cXmlNode::Swap(cXmlNode& other)
+{
+    if (&other == this)
+        return;
+    m_name.swap(other.m_name);
+    m_value.swap(other.m_value);
+    std::swap(m_firstChild, other.m_firstChild);
+    std::swap(m_firstAttribute, other.m_firstAttribute);
+    for (cXmlNode* list : {m_firstChild, m_firstAttribute})
+        for (cXmlNode* node = list; node; node = node->m_next)
+            node->m_parent = this;
+    for (cXmlNode* list : {other.m_firstChild, other.m_firstAttribute})
+        for (cXmlNode* node = list; node; node = node->m_next)
+            node->m_parent = &other;
+}

@@ -1,0 +1,369 @@
+#include "engine/core/cXmlParser.h"
+
+#include "engine/core/cLog.h"
+#include "engine/core/cMemoryStream.h"
+#include "engine/core/cXmlNode.h"
+
+#include <cstring>
+#include <vector>
+
+namespace
+{
+constexpr unsigned char kBlank = 1;
+constexpr unsigned char kDelimiter = 2;
+
+// NUL is a blank between tokens but may sit inside a word. Line breaks end names
+// like any other blank, so a tag split over lines reads the same as on one line.
+struct sByteClasses
+{
+    unsigned char classes[256] = {};
+    constexpr sByteClasses()
+    {
+        classes[0] = kBlank;
+        for (unsigned char c : {'\t', '\n', '\r', ' '})
+            classes[c] = kBlank | kDelimiter;
+        for (unsigned char c : {'"', '/', '<', '=', '>'})
+            classes[c] = kDelimiter;
+    }
+};
+constexpr sByteClasses kByteClasses;
+
+inline bool IsBlank(char c)
+{
+    return kByteClasses.classes[static_cast<unsigned char>(c)] & kBlank;
+}
+inline bool IsDelimiter(char c)
+{
+    return kByteClasses.classes[static_cast<unsigned char>(c)] & kDelimiter;
+}
+
+const char* SkipBlanks(const char* p, const char* end)
+{
+    while (p != end && IsBlank(*p))
+        ++p;
+    return p;
+}
+
+// A token is one delimiter character, or a word running up to the next delimiter.
+std::string_view TakeToken(const char*& p, const char* end)
+{
+    const char* start = p;
+    if (p == end)
+        return {};
+    if (IsDelimiter(*p))
+        ++p;
+    else
+        while (p != end && !IsDelimiter(*p))
+            ++p;
+    return std::string_view(start, size_t(p - start));
+}
+
+const char* Find(const char* p, const char* end, char c)
+{
+    return static_cast<const char*>(std::memchr(p, c, size_t(end - p)));
+}
+
+// Bytes 0 to 32 only: UTF-8 lead and continuation bytes are text, not blanks.
+std::string_view TrimText(std::string_view text)
+{
+    size_t first = 0;
+    size_t last = text.size();
+    while (first < last && static_cast<unsigned char>(text[first]) <= 32)
+        ++first;
+    while (last > first && static_cast<unsigned char>(text[last - 1]) <= 32)
+        --last;
+    return text.substr(first, last - first);
+}
+
+// One left-to-right pass, so a decoded "&" never starts another entity.
+void DecodeEntities(std::string_view raw, std::string& out)
+{
+    size_t amp = raw.find('&');
+    if (amp == std::string_view::npos)
+    {
+        out.assign(raw);
+        return;
+    }
+    out.clear();
+    out.reserve(raw.size());
+    size_t start = 0;
+    while (amp != std::string_view::npos)
+    {
+        out.append(raw.substr(start, amp - start));
+        const std::string_view rest = raw.substr(amp);
+        size_t length = 1;
+        if (rest.starts_with("&amp;"))
+        {
+            out += '&';
+            length = 5;
+        }
+        else if (rest.starts_with("&quot;"))
+        {
+            out += '"';
+            length = 6;
+        }
+        else if (rest.starts_with("&#xD;"))
+        {
+            out += '\n';
+            length = 5;
+        }
+        else if (rest.starts_with("&#xA;"))
+        {
+            length = 5;
+        }
+        else
+        {
+            out += '&';
+        }
+        start = amp + length;
+        amp = raw.find('&', start);
+    }
+    out.append(raw.substr(start));
+}
+
+int ViewLength(std::string_view text)
+{
+    return int(text.size());
+}
+
+cXmlNode* LastOf(cXmlNode* head)
+{
+    while (head && head->GetNext())
+        head = head->GetNext();
+    return head;
+}
+} // namespace
+
+cXmlParser::cXmlParser(std::string_view text, std::string sourceName)
+    : m_text(text), m_sourceName(std::move(sourceName))
+{
+}
+
+cXmlParser::cXmlParser(cStream* stream, std::string sourceName) : m_sourceName(std::move(sourceName))
+{
+    if (!stream)
+    {
+        m_readFailed = true;
+        return;
+    }
+    // A memory stream is read in place; any other stream is copied once.
+    if (auto* memory = dynamic_cast<cMemoryStream*>(stream))
+    {
+        const u32 position = memory->GetPosition();
+        const u32 size = memory->GetSize();
+        if (position < size)
+            m_text = std::string_view(reinterpret_cast<const char*>(memory->GetData()) + position,
+                                      size - position);
+        memory->Seek(0, 2);
+        return;
+    }
+    m_storage.resize(stream->GetRemaining());
+    const u32 got = m_storage.empty() ? 0 : stream->Read(m_storage.data(), u32(m_storage.size()));
+    if (got != m_storage.size())
+        m_readFailed = true;
+    m_text = m_storage;
+}
+
+std::unique_ptr<cXmlNode> cXmlParser::Parse()
+{
+    m_truncated = false;
+    const std::string prefix = m_sourceName.empty() ? std::string() : m_sourceName + ": ";
+    if (m_readFailed)
+    {
+        LOG_ERROR("%sXML document could not be read", prefix.c_str());
+        return nullptr;
+    }
+
+    // The element being filled is open.back(); the tails make appending O(1).
+    struct sOpenElement
+    {
+        cXmlNode* node;
+        cXmlNode* lastChild;
+        cXmlNode* lastAttribute;
+    };
+    std::vector<sOpenElement> open;
+    auto root = std::make_unique<cXmlNode>(std::string());
+    const char* p = m_text.data();
+    const char* const end = p + m_text.size();
+    if (end - p >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0)
+        p += 3;
+
+    bool truncated = false;
+    while (!truncated)
+    {
+        // Between tags: only blanks may come before the next "<"; element text is read
+        // right after its start tag.
+        p = SkipBlanks(p, end);
+        if (p == end)
+            break;
+        if (*p != '<')
+        {
+            const std::string_view token = TakeToken(p, end);
+            LOG_ERROR("%sXmlError::Open tag waiting, but found :%.*s", prefix.c_str(), ViewLength(token),
+                      token.data());
+            return nullptr;
+        }
+        p = SkipBlanks(p + 1, end);
+        if (p == end)
+        {
+            truncated = true;
+            break;
+        }
+
+        if (end - p >= 3 && std::memcmp(p, "!--", 3) == 0)
+        {
+            const std::string_view rest(p + 3, size_t(end - p - 3));
+            const size_t close = rest.find("-->");
+            if (close == std::string_view::npos)
+            {
+                truncated = true;
+                break;
+            }
+            p += 3 + close + 3;
+            continue;
+        }
+
+        if (*p == '/')
+        {
+            p = SkipBlanks(p + 1, end);
+            const std::string_view name = TakeToken(p, end);
+            if (p == end)
+            {
+                truncated = true;
+                break;
+            }
+            if (open.empty() || name != open.back().node->m_name)
+            {
+                const char* expected = open.empty() ? "(no open element)" : open.back().node->m_name.c_str();
+                LOG_ERROR("%sXml::Looking for name %s but found %.*s", prefix.c_str(), expected,
+                          ViewLength(name), name.data());
+                return nullptr;
+            }
+            open.pop_back();
+            const char* close = Find(p, end, '>');
+            if (!close)
+            {
+                truncated = true;
+                break;
+            }
+            p = close + 1;
+            continue;
+        }
+
+        const std::string_view name = TakeToken(p, end);
+        if (p == end)
+        {
+            truncated = true;
+            break;
+        }
+        if (name == "?xml")
+        {
+            const char* close = Find(p, end, '>');
+            if (!close)
+            {
+                truncated = true;
+                break;
+            }
+            p = close + 1;
+            continue;
+        }
+
+        cXmlNode* element;
+        if (open.empty())
+        {
+            // Every top-level element lands in the one root.
+            element = root.get();
+            element->m_name.assign(name);
+            open.push_back({element, LastOf(element->m_firstChild), LastOf(element->m_firstAttribute)});
+        }
+        else
+        {
+            sOpenElement& parent = open.back();
+            element = new cXmlNode(std::string(name));
+            parent.node->LinkAfter(parent.node->m_firstChild, parent.lastChild, element);
+            parent.lastChild = element;
+            open.push_back({element, nullptr, nullptr});
+        }
+
+        // Inside the start tag.
+        for (;;)
+        {
+            p = SkipBlanks(p, end);
+            if (p == end)
+            {
+                truncated = true;
+                break;
+            }
+            if (*p == '/')
+            {
+                p = SkipBlanks(p + 1, end);
+                if (p == end)
+                {
+                    truncated = true;
+                    break;
+                }
+                if (*p != '>')
+                {
+                    LOG_ERROR("%sXml::Missed close branch in node %s", prefix.c_str(),
+                              element->m_name.c_str());
+                    return nullptr;
+                }
+                ++p;
+                open.pop_back();
+                break;
+            }
+            if (*p == '>')
+            {
+                ++p;
+                const char* textEnd = Find(p, end, '<');
+                if (!textEnd)
+                    textEnd = end;
+                DecodeEntities(TrimText(std::string_view(p, size_t(textEnd - p))), element->m_value);
+                p = textEnd;
+                break;
+            }
+
+            const std::string_view attributeName = TakeToken(p, end);
+            sOpenElement& current = open.back();
+            cXmlNode* attribute = new cXmlNode(std::string(attributeName));
+            element->LinkAfter(element->m_firstAttribute, current.lastAttribute, attribute);
+            current.lastAttribute = attribute;
+            p = SkipBlanks(p, end);
+            if (p == end)
+            {
+                truncated = true;
+                break;
+            }
+            if (*p != '=')
+            {
+                const std::string_view token = TakeToken(p, end);
+                LOG_ERROR("%sXml::Expected '=' but found %.*s", prefix.c_str(), ViewLength(token),
+                          token.data());
+                return nullptr;
+            }
+            // Whatever stands between "=" and the opening quote is skipped.
+            const char* quote = Find(p + 1, end, '"');
+            if (!quote)
+            {
+                truncated = true;
+                break;
+            }
+            p = quote + 1;
+            const char* closing = Find(p, end, '"');
+            DecodeEntities(std::string_view(p, size_t((closing ? closing : end) - p)), attribute->m_value);
+            if (!closing)
+            {
+                truncated = true;
+                break;
+            }
+            p = closing + 1;
+        }
+    }
+
+    if (!open.empty())
+        truncated = true;
+    m_truncated = truncated;
+    if (truncated)
+        LOG_WARNING("%sXML document ends inside an element or tag; keeping what was read", prefix.c_str());
+    return root;
+}

@@ -1,0 +1,63 @@
+#include "engine/resources/cResource.h"
+
+#include "engine/core/cMemoryStream.h"
+#include "engine/resources/cResourceManager.h"
+
+cResource::cResource(const std::string& name, const cResourceSource& source) : m_name(name), m_source(source)
+{
+}
+
+cResource::~cResource() = default;
+
+void cResource::Register()
+{
+    cResourceManager::GetInstance()->AddToRegistry(nullptr, this);
+}
+
+void cResource::Unregister()
+{
+    if (cResourceManager* manager = cResourceManager::PeekInstance())
+        manager->RemoveFromRegistry(nullptr, this);
+}
+
+void cResource::RegisterIn(const char* registryName)
+{
+    cResourceManager::GetInstance()->AddToRegistry(registryName, this);
+}
+
+void cResource::UnregisterFrom(const char* registryName)
+{
+    if (cResourceManager* manager = cResourceManager::PeekInstance())
+        manager->RemoveFromRegistry(registryName, this);
+}
+
+bool cResource::WriteData(cStream* out)
+{
+    cMemoryStream data;
+    if (!m_source.ReadAll(&data) || data.GetSize() == 0)
+        return false;
+    return out->Write(data.GetData(), data.GetSize()) == data.GetSize();
+}
+
+void cResource::Configure(cXmlNode*) {}
+
+bool cResource::IsCompressible() const
+{
+    return true;
+}
+
+int cResource::AddRef()
+{
+    // Under the resource lock: a handle copied on a loader thread must not race a look-up
+    // or a release of the same resource on another.
+    cScopedLock lock(cResourceManager::GetInstance()->GetLock());
+    if (m_referenceCount == 0)
+        Load();
+    return ++m_referenceCount;
+}
+
+int cResource::Release()
+{
+    cResourceManager* manager = cResourceManager::PeekInstance();
+    return manager ? manager->ReleaseResource(this) : -1;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/core/cApplicationClient.h"
+
+class cXmlNode;
+
+// The per-frame game object: the only client of the application loop. It reads the
+// game configuration list "game_config" once, when it is built.
+class cGame : public cApplicationClient
+{
+public:
+    cGame();
+    ~cGame() override;
+
+    // OpenGL has no lost device: rendering is always possible.
+    bool CanRender() override { return true; }
+    bool Update(float dt) override;
+    void OnInactive() override {}
+    void Render() override;
+
+    // Reads "texts" (localized text tables) in document order.
+    void ReadGameConfig();
+
+private:
+    void ReadTexts(const cXmlNode* texts);
+};

@@ -1,0 +1,157 @@
+#include "platform/SdlWindow.h"
+
+#include "platform/Clock.h"
+
+#include <SDL.h>
+
+#include <cerrno>
+
+namespace platform
+{
+std::unique_ptr<Window> Window::CreateDefault()
+{
+    return std::make_unique<SdlWindow>();
+}
+
+SdlWindow::~SdlWindow()
+{
+    if (m_window)
+        SDL_DestroyWindow(m_window);
+    if (m_videoStarted)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SdlWindow::RecordError()
+{
+    m_errorCode = errno;
+    m_errorText = SDL_GetError();
+}
+
+Window::CreateResult SdlWindow::Create(const std::string& className, const std::string& title)
+{
+    if (m_window)
+        return CreateResult::Created;
+
+    // Closing the window is a request the game may refuse (it asks first), so SDL
+    // must not turn the last window's close into a quit of its own.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_APP_NAME, className.c_str());
+    errno = 0;
+    if (!m_videoStarted)
+    {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        {
+            RecordError();
+            return CreateResult::SystemFailed;
+        }
+        m_videoStarted = true;
+    }
+
+    // The real placement comes with SetDisplayMode; until then a window of the
+    // logical screen size.
+    m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1024, 768,
+                                SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+    if (!m_window)
+    {
+        RecordError();
+        return CreateResult::WindowFailed;
+    }
+    m_windowId = SDL_GetWindowID(m_window);
+    // No screen saver while the game runs.
+    SDL_DisableScreenSaver();
+    return CreateResult::Created;
+}
+
+void SdlWindow::SetTitle(const std::string& title)
+{
+    if (m_window)
+        SDL_SetWindowTitle(m_window, title.c_str());
+}
+
+void SdlWindow::SetDisplayMode(int x, int y, int width, int height, bool fullscreen)
+{
+    if (!m_window)
+        return;
+    if (fullscreen)
+    {
+        // The graphics device sizes the screen; the window only covers it, on top.
+        SDL_SetWindowSize(m_window, width, height);
+        SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN);
+    }
+    else
+    {
+        SDL_SetWindowFullscreen(m_window, 0);
+        SDL_SetWindowBordered(m_window, SDL_TRUE);
+        SDL_SetWindowResizable(m_window, SDL_FALSE);
+        SDL_SetWindowSize(m_window, width, height);
+        SDL_SetWindowPosition(m_window, x, y);
+    }
+    SDL_ShowWindow(m_window);
+    SDL_RaiseWindow(m_window);
+}
+
+namespace
+{
+int TranslateButton(Uint8 button)
+{
+    switch (button)
+    {
+    case SDL_BUTTON_LEFT:
+        return MouseButtonLeft;
+    case SDL_BUTTON_MIDDLE:
+        return MouseButtonMiddle;
+    case SDL_BUTTON_RIGHT:
+        return MouseButtonRight;
+    default:
+        return MouseButtonOther;
+    }
+}
+} // namespace
+
+bool SdlWindow::PollEvent(Event& event)
+{
+    SDL_Event e;
+    if (!SDL_PollEvent(&e))
+        return false;
+
+    event = Event{};
+    event.type = EventType::Other;
+    switch (e.type)
+    {
+    case SDL_QUIT:
+        event.type = EventType::Quit;
+        break;
+    case SDL_WINDOWEVENT:
+        if (e.window.windowID != m_windowId)
+            break;
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+            event.type = EventType::Activated;
+        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            event.type = EventType::Deactivated;
+        else if (e.window.event == SDL_WINDOWEVENT_CLOSE)
+            event.type = EventType::CloseRequest;
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        event.type = EventType::MouseButtonDown;
+        event.button = TranslateButton(e.button.button);
+        event.clicks = e.button.clicks;
+        event.x = e.button.x;
+        event.y = e.button.y;
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+void SdlWindow::WaitForEvent()
+{
+    // A null event waits without removing it from the queue.
+    SDL_WaitEvent(nullptr);
+}
+
+double SdlWindow::GetSeconds() const
+{
+    return GetMonotonicSeconds();
+}
+} // namespace platform

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/Window.h"
+
+struct SDL_Window;
+
+namespace platform
+{
+// The game window on SDL2. The video subsystem is started by Create and stopped
+// when the window goes away.
+class SdlWindow : public Window
+{
+public:
+    SdlWindow() = default;
+    ~SdlWindow() override;
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    CreateResult Create(const std::string& className, const std::string& title) override;
+    int GetLastErrorCode() const override { return m_errorCode; }
+    std::string GetLastErrorText() const override { return m_errorText; }
+    bool IsCreated() const override { return m_window != nullptr; }
+    void SetTitle(const std::string& title) override;
+    void SetDisplayMode(int x, int y, int width, int height, bool fullscreen) override;
+
+    bool PollEvent(Event& event) override;
+    void WaitForEvent() override;
+
+    double GetSeconds() const override;
+
+    // For the rest of the platform layer (the OpenGL device draws into it).
+    SDL_Window* GetSdlWindow() const { return m_window; }
+
+private:
+    void RecordError();
+
+    SDL_Window* m_window = nullptr;
+    unsigned m_windowId = 0;
+    bool m_videoStarted = false;
+    int m_errorCode = 0;
+    std::string m_errorText;
+};
+} // namespace platform

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace platform
+{
+enum class EventType
+{
+    None,
+    Activated,       // the window gained the input focus
+    Deactivated,     // the window lost the input focus
+    CloseRequest,    // the user asked to close the window (close box, Alt+F4)
+    Quit,            // the process is told to end (a signal); no question asked
+    MouseButtonDown, // button, clicks and position are set
+    Other,           // anything the shell does not handle itself
+};
+
+enum MouseButton
+{
+    MouseButtonLeft = 0,
+    MouseButtonMiddle = 1,
+    MouseButtonRight = 2,
+    MouseButtonOther = -1,
+};
+
+struct Event
+{
+    EventType type = EventType::None;
+    int button = MouseButtonOther;
+    // Consecutive clicks at one place: 2 on a double click, 3 on the next, and so on.
+    int clicks = 0;
+    // Client coordinates of the cursor, in window pixels.
+    int x = 0;
+    int y = 0;
+};
+
+// The whole platform contract of the application shell: the one game window, its
+// event queue and the clock. A port implements this class and nothing else for the
+// shell; tests drive the shell through a fake of it.
+class Window
+{
+public:
+    virtual ~Window() = default;
+
+    enum class CreateResult
+    {
+        Created,
+        SystemFailed, // the window system itself could not be started
+        WindowFailed, // the window system runs but refused the window
+    };
+
+    // Creates and shows the window. The class name identifies the program to the
+    // desktop; the title is UTF-8.
+    virtual CreateResult Create(const std::string& className, const std::string& title) = 0;
+    // The error code (errno) and the message of the last failure, for the log.
+    virtual int GetLastErrorCode() const = 0;
+    virtual std::string GetLastErrorText() const = 0;
+    virtual bool IsCreated() const = 0;
+    virtual void SetTitle(const std::string& title) = 0;
+    // Fullscreen, or windowed without a resizing frame with a client area of exactly
+    // width by height at (x, y).
+    virtual void SetDisplayMode(int x, int y, int width, int height, bool fullscreen) = 0;
+
+    // Takes the next pending event, at most one per call; false when none is pending.
+    virtual bool PollEvent(Event& event) = 0;
+    // Sleeps until an event is pending, without taking it.
+    virtual void WaitForEvent() = 0;
+
+    // Seconds on a monotonic clock from an arbitrary origin; callable from any thread.
+    virtual double GetSeconds() const = 0;
+
+    // The window of this platform: SDL2.
+    static std::unique_ptr<Window> CreateDefault();
+};
+} // namespace platform

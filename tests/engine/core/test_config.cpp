@@ -1,0 +1,267 @@
+#include "engine/core/cConfig.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+std::string ToEnginePath(const fs::path& path)
+{
+    std::string text = path.string();
+    std::replace(text.begin(), text.end(), '/', '\\');
+    return text;
+}
+
+// A configuration under a private HOME and XDG_DATA_HOME, created afresh per test.
+class ConfigTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        for (const char* name : {"HOME", "XDG_DATA_HOME"})
+        {
+            const char* value = std::getenv(name);
+            m_saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+        }
+        std::random_device random;
+        m_root = fs::temp_directory_path() / ("config_test_" + std::to_string(random()));
+        fs::create_directories(m_root / "home");
+        fs::create_directories(m_root / "data");
+        setenv("HOME", (m_root / "home").c_str(), 1);
+        setenv("XDG_DATA_HOME", (m_root / "data").c_str(), 1);
+        SingletoneBase::DestroyAll();
+        m_userFolder = m_root / "data" / "Corlin's games" / "kv2";
+    }
+
+    void TearDown() override
+    {
+        SingletoneBase::DestroyAll();
+        for (const auto& [name, value] : m_saved)
+        {
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        }
+        std::error_code ignored;
+        fs::remove_all(m_root, ignored);
+    }
+
+    cConfig* Config()
+    {
+        cConfig* config = cConfig::GetInstance();
+        config->SetValue("short_name", "kv2");
+        return config;
+    }
+
+    void WriteConfigFile(const std::string& text)
+    {
+        fs::create_directories(m_userFolder);
+        WriteFile(m_userFolder / "kv2.xml", text);
+    }
+
+    fs::path m_root;
+    fs::path m_userFolder;
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
+};
+
+// The graphics device and the sound manager, as far as the configuration sees them.
+struct sOwners
+{
+    void GetVolume(float* value) { *value = volume; }
+    void SetVolume(float* value) { volume = *value; }
+
+    void Bind(cConfig* config)
+    {
+        PropertyMap& map = config->GetProperties();
+        const char* videoKeys[] = {"video.x", "video.y", "video.width", "video.height", "video.bpp"};
+        int* videoMembers[] = {&x, &y, &width, &height, &bpp};
+        for (int i = 0; i < 5; ++i)
+        {
+            config->AddPersistentKey(videoKeys[i]);
+            map.BindInt(videoKeys[i], videoMembers[i]);
+        }
+        config->AddPersistentKey("video.window");
+        map.BindBool("video.window", &window);
+        config->AddPersistentKey("music_volume");
+        map.BindFloat("music_volume", MakeMemberDelegate(this, &sOwners::GetVolume),
+                      MakeMemberDelegate(this, &sOwners::SetVolume));
+    }
+
+    int x = 0, y = 0, width = 1024, height = 768, bpp = 32;
+    bool window = false;
+    float volume = 1.0f;
+};
+} // namespace
+
+TEST_F(ConfigTest, DefaultsAndLoadWithoutFile)
+{
+    cConfig* config = Config();
+    EXPECT_EQ(config->GetValue("company name"), "Corlin's games");
+    EXPECT_EQ(config->GetValue("music_volume"), "1.0");
+    EXPECT_EQ(config->GetValue("sound_volume"), "1.0");
+    EXPECT_EQ(config->GetValue("pack_files_directory"), "Data");
+    EXPECT_EQ(config->GetValue("log"), "true");
+    EXPECT_EQ(config->GetValue("hard_log"), "true");
+    EXPECT_EQ(config->GetValue("application_name"), "");
+    EXPECT_EQ(config->GetValue("user_directory"), ToEnginePath(m_root / "data"));
+    EXPECT_EQ(config->GetValue("log_directory"), ToEnginePath(m_root / "data"));
+    EXPECT_FALSE(config->GetValue("exe_directory").empty());
+    EXPECT_EQ(config->GetValue("engine_directory"), config->GetValue("exe_directory"));
+    EXPECT_EQ(config->GetValue("never set"), "");
+
+    EXPECT_TRUE(config->Load());
+    EXPECT_TRUE(fs::is_directory(m_userFolder));
+    EXPECT_EQ(config->GetUserFolder(), ToEnginePath(m_userFolder));
+    EXPECT_EQ(config->GetValue("engine_directory"), ToEnginePath(m_userFolder));
+    EXPECT_EQ(config->GetValue("log_directory"), ToEnginePath(m_userFolder));
+    EXPECT_EQ(config->GetValue("log"), "true");
+}
+
+TEST_F(ConfigTest, FileValuesReachMembersBoundLaterAndSaveWritesTheMembers)
+{
+    WriteConfigFile("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                    "<settings>\n"
+                    "\t<config>\n"
+                    "\t\t<item id=\"video.width\" value=\"800\"/>\n"
+                    "\t\t<item id=\"video.height\" value=\"480\"/>\n"
+                    "\t\t<item id=\"video.height\" value=\"600\"/>\n"
+                    "\t\t<item id=\"video.window\" value=\"true\"/>\n"
+                    "\t\t<item id=\"music_volume\" value=\"0.5\"/>\n"
+                    "\t\t<item id=\"custom_key\" value=\"kept in memory\"/>\n"
+                    "\t\t<item value=\"no id\"/>\n"
+                    "\t\t<item id=\"log\"/>\n"
+                    "\t\t<entry id=\"log_directory\" value=\"C:\\logs\"/>\n"
+                    "\t</config>\n"
+                    "</settings>");
+    cConfig* config = Config();
+    ASSERT_TRUE(config->Load());
+    EXPECT_EQ(config->GetValue("custom_key"), "kept in memory");
+    EXPECT_EQ(config->GetValue(""), "") << "an item without id sets nothing";
+    EXPECT_EQ(config->GetValue("log"), "true") << "an item without value keeps the key";
+    // Items are applied after the load points the folders at the user folder.
+    EXPECT_EQ(config->GetValue("log_directory"), "C:\\logs");
+
+    sOwners owners;
+    owners.Bind(config);
+    EXPECT_EQ(owners.width, 800);
+    EXPECT_EQ(owners.height, 600) << "the later duplicate wins";
+    EXPECT_EQ(owners.x, 0);
+    EXPECT_EQ(owners.bpp, 32) << "a key without a value leaves the member alone";
+    EXPECT_TRUE(owners.window);
+    EXPECT_EQ(owners.volume, 0.5f);
+
+    // The options window changes values; a key marked twice is saved once.
+    config->SetValue("video.width", "1280");
+    owners.volume = 0.25f;
+    config->AddPersistentKey("video.width");
+    config->SetValue("video.x", true, "7");
+    EXPECT_EQ(owners.x, 7);
+    ASSERT_TRUE(config->Save());
+
+    EXPECT_EQ(ReadFile(m_userFolder / "kv2.xml"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                                  "<config>\n"
+                                                  "\t<config>\n"
+                                                  "\t\t<item id=\"video.x\" value=\"7\"/>\n"
+                                                  "\t\t<item id=\"video.y\" value=\"0\"/>\n"
+                                                  "\t\t<item id=\"video.width\" value=\"1280\"/>\n"
+                                                  "\t\t<item id=\"video.height\" value=\"600\"/>\n"
+                                                  "\t\t<item id=\"video.bpp\" value=\"32\"/>\n"
+                                                  "\t\t<item id=\"video.window\" value=\"true\"/>\n"
+                                                  "\t\t<item id=\"music_volume\" value=\"0.250000\"/>\n"
+                                                  "\t</config>\n"
+                                                  "</config>");
+}
+
+TEST_F(ConfigTest, SavedFileLoadsBackIntoTheNextRun)
+{
+    {
+        cConfig* config = Config();
+        ASSERT_TRUE(config->Load());
+        config->SetValue("video.window", true, "false");
+        config->SetValue("profile_name", true, "A \"quoted\" & odd\nname");
+        ASSERT_TRUE(config->Save());
+    }
+    SingletoneBase::DestroyAll();
+    cConfig* config = Config();
+    ASSERT_TRUE(config->Load());
+    EXPECT_EQ(config->GetValue("video.window"), "false");
+    EXPECT_EQ(config->GetValue("profile_name"), "A \"quoted\" & odd\nname");
+}
+
+TEST_F(ConfigTest, BrokenFilesKeepTheDefaultsAndStayOnDisk)
+{
+    const std::string broken[] = {
+        "<config><config><item id=\"video.width\" value=\"800\"/></wrong></config>",
+        "<config <config><item id=\"video.width\" value=\"800\"/></config></config>",
+        "<config><config><item id=\"video.width\" value=\"800\"/></config></config></config>",
+        "<config><flat id=\"video.width\" value=\"800\"/></config>",
+        std::string("\x00\xFF\xFE garbage <<", 14),
+        "",
+    };
+    for (const std::string& text : broken)
+    {
+        SingletoneBase::DestroyAll();
+        WriteConfigFile(text);
+        cConfig* config = Config();
+        EXPECT_FALSE(config->Load()) << text;
+        EXPECT_EQ(config->GetValue("video.width"), "") << text;
+        EXPECT_EQ(config->GetValue("log"), "true") << text;
+        // The folders still point at the user folder, so the log can open.
+        EXPECT_EQ(config->GetValue("log_directory"), ToEnginePath(m_userFolder));
+        EXPECT_EQ(ReadFile(m_userFolder / "kv2.xml"), text);
+    }
+}
+
+TEST_F(ConfigTest, SaveWithoutPersistentKeysKeepsTheFile)
+{
+    const std::string saved = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config>\n\t<config>\n"
+                              "\t\t<item id=\"video.width\" value=\"800\"/>\n\t</config>\n</config>";
+    WriteConfigFile(saved);
+    cConfig* config = Config();
+    ASSERT_TRUE(config->Load());
+    // A start-up that ended before any owner marked its keys.
+    config->SetValue("video.width", "640");
+    EXPECT_TRUE(config->Save());
+    EXPECT_EQ(ReadFile(m_userFolder / "kv2.xml"), saved);
+}
+
+TEST_F(ConfigTest, FailedSaveIsReportedAndLeavesTheTargetAlone)
+{
+    cConfig* config = Config();
+    ASSERT_TRUE(config->Load());
+    config->SetValue("video.width", true, "800");
+
+    // Something that cannot be replaced stands where the file goes.
+    fs::create_directories(m_userFolder / "kv2.xml" / "occupied");
+    EXPECT_FALSE(config->Save());
+    EXPECT_TRUE(fs::is_directory(m_userFolder / "kv2.xml" / "occupied"));
+
+    // A folder that does not exist.
+    config->SetValue("engine_directory", ToEnginePath(m_root / "missing" / "folder"));
+    EXPECT_FALSE(config->Save());
+    EXPECT_FALSE(fs::exists(m_root / "missing"));
+}

@@ -1,0 +1,147 @@
+#include "ResourceFixture.h"
+
+#include "engine/resources/cDataResource.h"
+#include "engine/resources/cResourceGroup.h"
+#include "engine/resources/cXmlResource.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+using ::testing::internal::CaptureStderr;
+using ::testing::internal::GetCapturedStderr;
+
+class ResourceGroupTest : public cResourceFixture
+{
+protected:
+    // "name/type" of every resource of the group, in the order the group added them.
+    std::vector<std::string> Listing(const std::string& group)
+    {
+        std::vector<std::string> out;
+        const cResourceGroup* found = Manager()->FindGroup(group);
+        if (!found)
+            return out;
+        for (const cResource* resource : found->GetResources())
+            out.push_back(resource->GetName() + "/" + resource->GetTypeName());
+        return out;
+    }
+
+    // The bytes of the file the look-up finds, read through the resource's source.
+    std::string FoundBytes(const std::string& name)
+    {
+        cCountedResource* resource = Manager()->GetResource<cCountedResource>(name);
+        if (!resource)
+            return "<not found>";
+        cMemoryStream bytes;
+        resource->GetSource().ReadAll(&bytes);
+        resource->Release();
+        return std::string(reinterpret_cast<const char*>(bytes.GetData()), bytes.GetSize());
+    }
+};
+
+TEST_F(ResourceGroupTest, ScannedFilesAreNamedAfterTheirFileNames)
+{
+    WriteFile("data/Sprites/Button.PNG", "button");
+    WriteFile("data/a.b.png", "a.b");
+    WriteFile("data/readme", "readme");
+    WriteFile("data/Menu.XML", "<menu/>");
+    Manager()->MountGroup("data");
+
+    // Subfolders first, then the folder's own files; each listing in byte order.
+    EXPECT_EQ(Listing("data"),
+              (std::vector<std::string>{"button/counted", "menu/xml", "a.b/counted", "readme/data"}));
+    EXPECT_EQ(FoundBytes("button"), "button");
+    EXPECT_EQ(FoundBytes("a.b"), "a.b");
+
+    // Sources are absolute: the current directory, a backslash and the file name.
+    const cResource* readme = Manager()->FindGroup("data")->GetResources()[3];
+    const std::string path = readme->GetSource().GetPath();
+    EXPECT_EQ(path.substr(path.size() - 12), "\\data\\readme");
+    EXPECT_EQ(path.find('/'), std::string::npos);
+    EXPECT_EQ(path[0], '\\');
+}
+
+TEST_F(ResourceGroupTest, LaterAdditionsHideEarlierOnes)
+{
+    // A folder's own file hides the same name below it; of sibling folders, the later in
+    // byte order wins ("B" sorts before "a"); a later group hides an earlier one.
+    WriteFile("data/x.png", "outer");
+    WriteFile("data/menu/x.png", "inner");
+    WriteFile("data/B/y.png", "upper B");
+    WriteFile("data/a/y.png", "lower a");
+    WriteFile("data/z.png", "first group");
+    WriteFile("extra/z.png", "second group");
+    Manager()->MountGroup("data");
+    Manager()->MountGroup("extra");
+
+    EXPECT_EQ(FoundBytes("x"), "outer");
+    EXPECT_EQ(FoundBytes("y"), "lower a");
+    EXPECT_EQ(FoundBytes("z"), "second group");
+    // Both stay owned by their groups.
+    EXPECT_EQ(Listing("data").size(), 5u);
+}
+
+TEST_F(ResourceGroupTest, SvnFoldersAreSkippedAtAnyDepth)
+{
+    WriteFile("data/.svn/top.png", "");
+    WriteFile("data/deep/er/.svn/entries.png", "");
+    WriteFile("data/deep/er/.svn/sub/more.png", "");
+    WriteFile("data/deep/er/kept.png", "");
+    Manager()->MountGroup("data");
+    EXPECT_EQ(Listing("data"), (std::vector<std::string>{"kept/counted"}));
+}
+
+TEST_F(ResourceGroupTest, ResourceListsDeclareOrBecomeData)
+{
+    WriteFile("data/fonts.resource", R"(<resources>
+  <resource name="Title" type="declared" size="24"/>
+  <resource name="body" type="declared" size="12"/>
+</resources>)");
+    WriteFile("data/notes.resource", "");
+    WriteFile("data/other.resource", "<resources><item/></resources>");
+    Manager()->MountGroup("data");
+
+    EXPECT_EQ(Listing("data"),
+              (std::vector<std::string>{"Title/declared", "body/declared", "notes/data", "other/data"}));
+    cDeclaredResource* title = Manager()->GetResource<cDeclaredResource>("Title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->m_size, "24");
+    title->Release();
+    // The list file itself is the data resource's source.
+    const cResource* notes = Manager()->FindGroup("data")->GetResources()[2];
+    EXPECT_NE(notes->GetSource().GetPath().find("notes.resource"), std::string::npos);
+}
+
+TEST_F(ResourceGroupTest, MountingIsOnceAndLeavesTheCurrentDirectory)
+{
+    WriteFile("data/one.png", "");
+    const fs::path before = fs::current_path();
+    Manager()->MountGroup("data");
+    EXPECT_EQ(fs::current_path(), before);
+
+    WriteFile("data/two.png", "");
+    Manager()->MountGroup("data");
+    EXPECT_EQ(Listing("data"), (std::vector<std::string>{"one/counted"}));
+}
+
+TEST_F(ResourceGroupTest, MissingNameGivesAnEmptyGroupWithAWarning)
+{
+    CaptureStderr();
+    Manager()->MountGroup("nothing_here");
+    const std::string log = GetCapturedStderr();
+    ASSERT_NE(Manager()->FindGroup("nothing_here"), nullptr);
+    EXPECT_TRUE(Listing("nothing_here").empty());
+    EXPECT_NE(log.find("Warning: Resource group nothing_here"), std::string::npos);
+}
+
+TEST_F(ResourceGroupTest, EmptyFolderGivesAnEmptyGroupSilently)
+{
+    fs::create_directories("data/empty");
+    CaptureStderr();
+    Manager()->MountGroup("data");
+    EXPECT_EQ(GetCapturedStderr(), "");
+    EXPECT_TRUE(Listing("data").empty());
+}
+} // namespace

@@ -1,0 +1,126 @@
+// Runs the real program on a copy of the demo, headless, as a player or CI would.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class Kv2Process : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_root = fs::temp_directory_path() /
+                 ("kv2_process_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_root);
+        fs::create_directories(m_root / "home");
+        fs::copy(fs::path(KV2_SOURCE_DIR) / "demo", m_root / "game", fs::copy_options::recursive);
+    }
+    void TearDown() override { fs::remove_all(m_root); }
+
+    fs::path ConfigFile() const { return m_root / "home" / "share" / "Corlin's games" / "kv2" / "kv2.xml"; }
+
+    // Each run has its own HOME, XDG folders and lock folder, so tests run side by side.
+    std::string Command(const std::string& arguments) const
+    {
+        const std::string home = (m_root / "home").string();
+        return "cd '" + (m_root / "game").string() + "' && HOME='" + home + "' XDG_DATA_HOME='" + home +
+               "/share' XDG_RUNTIME_DIR='" + home + "' SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
+               "ASAN_OPTIONS=detect_leaks=0 sh -c 'echo $$ > \"$0\"; exec \"$@\"' '" + (m_root / "pid").string() +
+               "' '" + KV2_BINARY + "' " + arguments;
+    }
+
+    int Run(const std::string& arguments) const
+    {
+        int status = std::system((Command(arguments) + " >/dev/null 2>&1").c_str());
+        return WEXITSTATUS(status);
+    }
+
+    fs::path m_root;
+};
+
+const char* const kSavedConfig = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config>\n\t<config>\n\t\t<item "
+                                 "id=\"video.width\" value=\"800\"/>\n\t</config>\n</config>";
+
+void WriteConfig(const fs::path& path)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << kSavedConfig;
+}
+} // namespace
+
+TEST_F(Kv2Process, RunsAFixedNumberOfFramesAndEndsWithTheLogFooter)
+{
+    ASSERT_EQ(Run("--frames 5"), 0);
+    const std::string log = ReadFile(m_root / "game" / "kv2.txt");
+    EXPECT_EQ(log.rfind("======== kv2 Log: ", 0), 0u) << log;
+    EXPECT_NE(log.find("\n======== kv2 Log end: "), std::string::npos) << log;
+}
+
+TEST_F(Kv2Process, PackWritesBothPacksAndLeavesTheConfigurationAlone)
+{
+    WriteConfig(ConfigFile());
+    ASSERT_EQ(Run("-pack"), 0);
+    for (const char* name : {"my_data", "my_localization"})
+    {
+        const std::string pack = ReadFile(m_root / "game" / name);
+        ASSERT_GE(pack.size(), 4u) << name;
+        EXPECT_EQ(pack.substr(0, 4), "RDFZ") << name;
+    }
+    EXPECT_EQ(ReadFile(ConfigFile()), kSavedConfig);
+}
+
+TEST_F(Kv2Process, PackIsAWholeArgument)
+{
+    ASSERT_EQ(Run("-packed --frames 2"), 0);
+    EXPECT_FALSE(fs::exists(m_root / "game" / "my_data"));
+}
+
+TEST_F(Kv2Process, SecondInstanceLeavesTheFirstOnesLogAndConfigurationAlone)
+{
+    WriteConfig(ConfigFile());
+    // The first copy runs until it is asked to quit.
+    ASSERT_EQ(std::system(("(" + Command("") + ") >/dev/null 2>&1 &").c_str()), 0);
+    const fs::path log = m_root / "game" / "kv2.txt";
+    std::string first;
+    for (int i = 0; i < 200 && first.empty(); ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        first = ReadFile(log);
+    }
+    ASSERT_FALSE(first.empty());
+
+    const std::string firstPid = ReadFile(m_root / "pid");
+    fs::remove(m_root / "pid");
+
+    EXPECT_EQ(Run("--frames 2"), 0);
+    EXPECT_EQ(ReadFile(log), first);
+    EXPECT_EQ(ReadFile(ConfigFile()), kSavedConfig);
+
+    // A termination request is a quit like the close box: the first copy ends cleanly.
+    std::system(("kill -TERM " + firstPid).c_str());
+    std::string ended;
+    for (int i = 0; i < 200 && ended.find("Log end") == std::string::npos; ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        ended = ReadFile(log);
+    }
+    EXPECT_NE(ended.find("\n======== kv2 Log end: "), std::string::npos) << ended;
+}

@@ -1,0 +1,66 @@
+#!/usr/bin/env python3
+"""Writes the binary files of the demo game's data tree.
+
+The texts and lists of the demo are written by hand; the images here are tiny but valid
+PNG files, made with the standard library only, so that the tree can be rebuilt anywhere:
+
+    python3 tools/make_demo.py            # writes below demo/ next to this folder
+    python3 tools/make_demo.py OUT_DIR    # writes below OUT_DIR instead
+
+The output is the same bytes on every run.
+"""
+
+import os
+import struct
+import sys
+import zlib
+
+
+def png(width, height, pixel_rows):
+    """An 8-bit RGBA PNG; pixel_rows holds height rows of width (r, g, b, a) tuples."""
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    raw = b"".join(b"\x00" + b"".join(bytes(p) for p in row) for row in pixel_rows)
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9))
+            + chunk(b"IEND", b""))
+
+
+def solid(width, height, colour):
+    return png(width, height, [[colour] * width for _ in range(height)])
+
+
+SEA = (32, 84, 122, 255)
+DUSK = (92, 60, 110, 255)
+LAMP = (250, 204, 92, 255)
+PAPER = (222, 206, 170, 255)
+INK = (60, 44, 30, 255)
+
+# Path below the demo folder (with "/" separators), then the bytes.
+FILES = [
+    # The harbour backdrop; it hides the menu folder's image of the same name.
+    ("data/back.png", solid(4, 4, SEA)),
+    ("data/menu/back.png", solid(4, 4, DUSK)),
+    # Mixed-case folder and extension: mounted under the lower-case name "button".
+    ("data/Sprites/Button.PNG", png(2, 2, [[LAMP, SEA], [SEA, LAMP]])),
+    # A dot inside the base name: mounted as "map.old".
+    ("data/map.old.png", png(3, 2, [[PAPER, INK, PAPER], [INK, PAPER, INK]])),
+]
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, os.pardir, "demo")
+    for relative, data in FILES:
+        path = os.path.join(root, *relative.split("/"))
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as out:
+            out.write(data)
+        print("wrote", os.path.normpath(path), len(data), "bytes")
+
+
+if __name__ == "__main__":
+    main()
