@@ -75,13 +75,18 @@ std::unique_ptr<cFileStream> cLog::OpenStream(const std::string& path)
 
 void cLog::Open()
 {
+    // Read before taking the log lock: the configuration logs under its own lock.
+    const std::string shortName = ReadSetting("short_name");
+    const bool fileLogging = IsTrueText(ReadSetting("log"));
+    const bool hardLog = IsTrueText(ReadSetting("hard_log"));
+    const std::string directory = ReadSetting("log_directory");
+
     cScopedLock lock(&m_lock);
     m_stream.reset();
     m_footerWritten = false;
-    m_shortName = ReadSetting("short_name");
-    m_fileLogging = IsTrueText(ReadSetting("log"));
-    m_hardLog = IsTrueText(ReadSetting("hard_log"));
-    const std::string directory = ReadSetting("log_directory");
+    m_shortName = shortName;
+    m_fileLogging = fileLogging;
+    m_hardLog = hardLog;
     if (!directory.empty())
         CreateDirectoryTree(directory);
     m_filePath = m_shortName + ".txt";
