@@ -3,7 +3,10 @@
 #include "engine/core/cConfig.h"
 #include "engine/core/cFileStream.h"
 #include "engine/core/cLog.h"
+#include "engine/core/TextUtils.h"
 #include "engine/core/cWin32Application.h"
+#include "engine/graphics/cGraphics.h"
+#include "engine/input/cInputManager.h"
 #include "engine/math/Random.h"
 #include "engine/resources/cResourceManager.h"
 #include "engine/resources/cTextManager.h"
@@ -74,6 +77,14 @@ int GameMain(const sApplicationParams* params)
     if (!application->Create(*params, kClassName, "Loading..."))
         return 0;
 
+    // The device registers the texture resource types and binds the "video.*" keys.
+    cGraphics* graphics = cGraphics::GetInstance();
+    graphics->SetTextureMemoryThreshold(0x6C00000);
+    const i32 virtualRect[4] = {0, 0, 1024, 768};
+    graphics->SetVirtualRect(virtualRect);
+    graphics->Init(graphics->GetSettings());
+
+    cInputManager::GetInstance()->Init(false);
     cTextManager::GetInstance();
     cResourceManager* resources = cResourceManager::GetInstance();
     resources->MountGroup("data");
@@ -85,6 +96,11 @@ int GameMain(const sApplicationParams* params)
         PackGroups();
         return 0;
     }
+
+    // Exactly 800 by 600 selects compressed textures.
+    const bool small = StringToInt(config->GetValue("video.width")) == 800 &&
+                       StringToInt(config->GetValue("video.height")) == 600;
+    graphics->SelectTextureFormat(!small);
 
     {
         cGame game;

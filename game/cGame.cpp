@@ -3,11 +3,13 @@
 #include "engine/core/XmlAttributes.h"
 #include "engine/core/cWin32Application.h"
 #include "engine/core/cXmlNode.h"
+#include "engine/graphics/cGraphics.h"
+#include "engine/input/cInputManager.h"
 #include "engine/resources/cResourceHandle.h"
 #include "engine/resources/cTextManager.h"
 #include "engine/resources/cXmlResource.h"
 
-cGame::cGame()
+cGame::cGame() : m_debug(1024, 768, 1, 2000, cVector3d(0, 0, 0))
 {
     ReadGameConfig();
     const std::u16string& title = cTextManager::GetInstance()->GetText("game_title");
@@ -39,9 +41,23 @@ void cGame::ReadTexts(const cXmlNode* texts)
     }
 }
 
+bool cGame::CanRender()
+{
+    return cGraphics::GetInstance()->CanRender();
+}
+
 bool cGame::Update(float dt)
 {
+    m_debug.Update(dt);
+    cInputManager::GetInstance()->Update(dt);
     return true;
 }
 
-void cGame::Render() {}
+void cGame::Render()
+{
+    cGraphics* graphics = cGraphics::GetInstance();
+    graphics->BeginFrame();
+    if (m_showStatistics)
+        m_debug.Draw();
+    graphics->EndFrame();
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/cApplicationClient.h"
+#include "engine/graphics/cDebugManager.h"
 
 class cXmlNode;
 
@@ -12,8 +13,7 @@ public:
     cGame();
     ~cGame() override;
 
-    // OpenGL has no lost device: rendering is always possible.
-    bool CanRender() override { return true; }
+    bool CanRender() override;
     bool Update(float dt) override;
     void OnInactive() override {}
     void Render() override;
@@ -23,4 +23,8 @@ public:
 
 private:
     void ReadTexts(const cXmlNode* texts);
+
+    // Frame statistics; the line itself is drawn once fonts exist.
+    cDebugManager m_debug;
+    bool m_showStatistics = false;
 };

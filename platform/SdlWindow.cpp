@@ -1,6 +1,7 @@
 #include "platform/SdlWindow.h"
 
 #include "platform/Clock.h"
+#include "platform/SdlInputEvents.h"
 
 #include <SDL.h>
 
@@ -47,6 +48,14 @@ Window::CreateResult SdlWindow::Create(const std::string& className, const std::
         m_videoStarted = true;
     }
 
+    // The drawing device makes an OpenGL 2.1 context on this window; the pixel format is fixed with the
+    // window, so it is asked for here.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+
     // The real placement comes with SetDisplayMode; until then a window of the
     // logical screen size.
     m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1024, 768,
@@ -57,6 +66,8 @@ Window::CreateResult SdlWindow::Create(const std::string& className, const std::
         return CreateResult::WindowFailed;
     }
     m_windowId = SDL_GetWindowID(m_window);
+    // Typed characters come as text events, which the edit boxes need.
+    SDL_StartTextInput();
     // No screen saver while the game runs.
     SDL_DisableScreenSaver();
     return CreateResult::Created;
@@ -90,24 +101,6 @@ void SdlWindow::SetDisplayMode(int x, int y, int width, int height, bool fullscr
     SDL_RaiseWindow(m_window);
 }
 
-namespace
-{
-int TranslateButton(Uint8 button)
-{
-    switch (button)
-    {
-    case SDL_BUTTON_LEFT:
-        return MouseButtonLeft;
-    case SDL_BUTTON_MIDDLE:
-        return MouseButtonMiddle;
-    case SDL_BUTTON_RIGHT:
-        return MouseButtonRight;
-    default:
-        return MouseButtonOther;
-    }
-}
-} // namespace
-
 bool SdlWindow::PollEvent(Event& event)
 {
     SDL_Event e;
@@ -131,14 +124,8 @@ bool SdlWindow::PollEvent(Event& event)
         else if (e.window.event == SDL_WINDOWEVENT_CLOSE)
             event.type = EventType::CloseRequest;
         break;
-    case SDL_MOUSEBUTTONDOWN:
-        event.type = EventType::MouseButtonDown;
-        event.button = TranslateButton(e.button.button);
-        event.clicks = e.button.clicks;
-        event.x = e.button.x;
-        event.y = e.button.y;
-        break;
     default:
+        TranslateInputEvent(e, m_joysticks, event);
         break;
     }
     return true;
@@ -153,5 +140,18 @@ void SdlWindow::WaitForEvent()
 double SdlWindow::GetSeconds() const
 {
     return GetMonotonicSeconds();
+}
+
+bool SdlWindow::GetCursorPosition(int& x, int& y) const
+{
+    if (!m_window || SDL_GetMouseFocus() != m_window)
+        return false;
+    SDL_GetMouseState(&x, &y);
+    return true;
+}
+
+int SdlWindow::OpenJoysticks(int maxCount)
+{
+    return m_joysticks.Open(maxCount);
 }
 } // namespace platform

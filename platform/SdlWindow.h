@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/SdlJoysticks.h"
 #include "platform/Window.h"
 
 struct SDL_Window;
@@ -28,6 +29,9 @@ public:
 
     double GetSeconds() const override;
 
+    bool GetCursorPosition(int& x, int& y) const override;
+    int OpenJoysticks(int maxCount) override;
+
     // For the rest of the platform layer (the OpenGL device draws into it).
     SDL_Window* GetSdlWindow() const { return m_window; }
 
@@ -39,5 +43,6 @@ private:
     bool m_videoStarted = false;
     int m_errorCode = 0;
     std::string m_errorText;
+    SdlJoysticks m_joysticks;
 };
 } // namespace platform

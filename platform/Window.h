@@ -14,6 +14,16 @@ enum class EventType
     Quit,            // the process is told to end (a signal); no question asked
     MouseButtonDown, // button, clicks and position are set
     Other,           // anything the shell does not handle itself
+    // Input for the input manager; the shell passes these on.
+    KeyDown,            // key and repeat are set
+    KeyUp,              // key is set
+    TextInput,          // text is set
+    MouseMotion,        // position and movement are set
+    MouseButtonUp,      // button and position are set
+    MouseWheel,         // wheel is set
+    JoystickAxis,       // joystick, axis and value are set
+    JoystickButtonDown, // joystick and button are set
+    JoystickButtonUp,   // joystick and button are set
 };
 
 enum MouseButton
@@ -21,6 +31,7 @@ enum MouseButton
     MouseButtonLeft = 0,
     MouseButtonMiddle = 1,
     MouseButtonRight = 2,
+    MouseButtonFourth = 3,
     MouseButtonOther = -1,
 };
 
@@ -33,6 +44,21 @@ struct Event
     // Client coordinates of the cursor, in window pixels.
     int x = 0;
     int y = 0;
+    // Mouse movement since the previous motion event, in pixels.
+    int dx = 0;
+    int dy = 0;
+    // Wheel steps, positive away from the user.
+    int wheel = 0;
+    // A key code (platform/KeyCodes.h), and whether the key is held and auto-repeats.
+    int key = 0;
+    bool repeat = false;
+    // Typed characters as UTF-16 units, control characters left out.
+    std::u16string text;
+    // Joystick slot from 0 (as opened by OpenJoysticks), axis number and its raw
+    // value from -32768 to 32767; a joystick button is in button.
+    int joystick = 0;
+    int axis = 0;
+    int value = 0;
 };
 
 // The whole platform contract of the application shell: the one game window, its
@@ -69,6 +95,12 @@ public:
 
     // Seconds on a monotonic clock from an arbitrary origin; callable from any thread.
     virtual double GetSeconds() const = 0;
+
+    // Where the cursor is in client pixels; false when the window does not know.
+    virtual bool GetCursorPosition(int& x, int& y) const { return false; }
+    // Opens up to maxCount attached joysticks in slots 0, 1 ...; their events follow
+    // from then on. Returns how many were opened.
+    virtual int OpenJoysticks(int maxCount) { return 0; }
 
     // The window of this platform: SDL2.
     static std::unique_ptr<Window> CreateDefault();

@@ -137,6 +137,12 @@ void cWin32Application::SetDoubleClickHandler(int button, const cClickDelegate& 
         m_doubleClickHandlers[button] = handler;
 }
 
+const cWin32Application::cClickDelegate& cWin32Application::GetDoubleClickHandler(int button) const
+{
+    static const cClickDelegate kNone;
+    return button >= 0 && button < 3 ? m_doubleClickHandlers[button] : kNone;
+}
+
 void cWin32Application::NotifyActivationListeners(bool active)
 {
     // A copy: a listener may add or remove listeners while it is told.
@@ -185,6 +191,18 @@ bool cWin32Application::HandleEvent(const platform::Event& event)
             if (cClickDelegate handler = m_doubleClickHandlers[event.button])
                 handler->Invoke(event.button);
         }
+        [[fallthrough]];
+    case platform::EventType::KeyDown:
+    case platform::EventType::KeyUp:
+    case platform::EventType::TextInput:
+    case platform::EventType::MouseMotion:
+    case platform::EventType::MouseButtonUp:
+    case platform::EventType::MouseWheel:
+    case platform::EventType::JoystickAxis:
+    case platform::EventType::JoystickButtonDown:
+    case platform::EventType::JoystickButtonUp:
+        if (cInputDelegate handler = m_inputHandler)
+            handler->Invoke(event);
         return true;
     case platform::EventType::None:
     case platform::EventType::Other:

@@ -22,6 +22,7 @@ class cWin32Application : public Singletone<cWin32Application>
 public:
     using cActivationDelegate = cSharedPointer<cDelegate<bool>>;
     using cClickDelegate = cSharedPointer<cDelegate<int>>;
+    using cInputDelegate = cSharedPointer<cDelegate<const platform::Event&>>;
 
     cWin32Application();
     // Runs on the given window, clock and event source instead of the platform's own.
@@ -69,6 +70,11 @@ public:
     // Handlers for double clicks of the left (0), middle (1) and right (2) button;
     // each is called with its button code.
     void SetDoubleClickHandler(int button, const cClickDelegate& handler);
+    const cClickDelegate& GetDoubleClickHandler(int button) const;
+    // Hears every keyboard, text, mouse and joystick event the pump takes (the input
+    // manager); empty drops them.
+    void SetInputHandler(const cInputDelegate& handler) { m_inputHandler = handler; }
+    const cInputDelegate& GetInputHandler() const { return m_inputHandler; }
 
     // Handles one window event; false when it ends the loop at once.
     bool HandleEvent(const platform::Event& event);
@@ -91,5 +97,6 @@ private:
     std::vector<cActivationDelegate> m_activationListeners;
     cActivationDelegate m_closeHandler;
     cClickDelegate m_doubleClickHandlers[3];
+    cInputDelegate m_inputHandler;
     int m_frameLimit = 0;
 };

@@ -106,7 +106,7 @@ TEST_F(WindowTest, EventsArriveOneEachCallTranslated)
     PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
     PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
     PushClick(SDL_BUTTON_RIGHT, 2, 33, 44);
-    PushClick(SDL_BUTTON_X1, 1, 0, 0);
+    PushClick(SDL_BUTTON_X2, 1, 0, 0);
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);

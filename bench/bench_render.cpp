@@ -1,0 +1,581 @@
+// One frame of 2,000 textured, alpha-blended 32 x 32 quads over 20 textures, drawn through the engine
+// (graphics device, camera, vertex and index buffers, textures, OpenGL back end) and by a minimal OpenGL
+// program of our own drawing the same quads the plainest way (client-side arrays). Both run headless on
+// SDL's off-screen driver in the same process, each in its own window and context, and finish every
+// frame on the GPU, so the times compare like for like. Two shapes of frame: one draw per quad (every
+// sprite a scene object of its own) and one draw per texture (quads batched by texture, as text and
+// particles draw). The ratio engine / plain is printed at the end.
+
+#include "engine/core/Singletone.h"
+#include "engine/core/cWin32Application.h"
+#include "engine/graphics/cCamera.h"
+#include "engine/graphics/cGraphics.h"
+#include "engine/graphics/cIndexBuffer.h"
+#include "engine/graphics/cTexture.h"
+#include "engine/graphics/cVertexBuffer.h"
+#include "engine/graphics/sRenderState.h"
+
+#include <SDL.h>
+#include <SDL_opengl.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+constexpr int kQuadCount = 2000;
+constexpr int kTextureCount = 20;
+constexpr int kTextureSize = 64;
+constexpr float kQuadSize = 32.0f;
+constexpr int kScreenWidth = 1024;
+constexpr int kScreenHeight = 768;
+constexpr int kQuadsPerTexture = kQuadCount / kTextureCount;
+
+// Where quad i goes, its colour and its texture: spread over the screen, textures interleaved so that
+// a per-quad frame switches texture on every draw.
+struct sQuad
+{
+    float x, y;
+    unsigned char r, g, b, a;
+    int texture;
+};
+
+std::vector<sQuad> MakeQuads()
+{
+    std::vector<sQuad> quads;
+    unsigned state = 12345;
+    auto next = [&state]() { return (state = state * 214013u + 2531011u) >> 16 & 0x7fff; };
+    for (int i = 0; i < kQuadCount; ++i)
+    {
+        sQuad q;
+        q.x = static_cast<float>(next() % (kScreenWidth - 32));
+        q.y = static_cast<float>(next() % (kScreenHeight - 32));
+        q.r = static_cast<unsigned char>(128 + next() % 128);
+        q.g = static_cast<unsigned char>(128 + next() % 128);
+        q.b = static_cast<unsigned char>(128 + next() % 128);
+        q.a = static_cast<unsigned char>(96 + next() % 160);
+        q.texture = i % kTextureCount;
+        quads.push_back(q);
+    }
+    return quads;
+}
+
+// Texture t: a checkerboard in its own colour with a soft alpha ramp, rows top-down, bytes R, G, B, A.
+std::vector<unsigned char> MakeTexels(int t)
+{
+    std::vector<unsigned char> texels(kTextureSize * kTextureSize * 4);
+    for (int y = 0; y < kTextureSize; ++y)
+    {
+        for (int x = 0; x < kTextureSize; ++x)
+        {
+            unsigned char* p = &texels[(y * kTextureSize + x) * 4];
+            const bool dark = ((x / 8) + (y / 8)) % 2 != 0;
+            p[0] = static_cast<unsigned char>(dark ? 40 : 40 + t * 10);
+            p[1] = static_cast<unsigned char>(dark ? 200 - t * 5 : 90);
+            p[2] = static_cast<unsigned char>(dark ? 60 : 255 - t * 8);
+            p[3] = static_cast<unsigned char>(128 + x * 2);
+        }
+    }
+    return texels;
+}
+
+// ---------------------------------------------------------------- the engine
+
+struct sEngineVertex
+{
+    float x, y, z;
+    unsigned color; // A8R8G8B8
+    float u, v;
+};
+constexpr int kFvfXyzDiffuseTex1 = 0x142;
+
+// Corners bottom-left, bottom-right, top-right, top-left: the order the quad index buffer draws facing
+// the viewer under the y-up camera.
+void AddEngineQuad(std::vector<sEngineVertex>& out, float x, float y, unsigned color)
+{
+    out.push_back({x, y, 0, color, 0, 1});
+    out.push_back({x + kQuadSize, y, 0, color, 1, 1});
+    out.push_back({x + kQuadSize, y + kQuadSize, 0, color, 1, 0});
+    out.push_back({x, y + kQuadSize, 0, color, 0, 0});
+}
+
+sDisplayInfo BigScreen()
+{
+    return {1920, 1080, {{1024, 768}, {1920, 1080}}};
+}
+
+class cEngineScene
+{
+public:
+    bool Create(std::string& error)
+    {
+        m_home = fs::temp_directory_path() / "kv2_bench_render";
+        fs::create_directories(m_home);
+        setenv("HOME", m_home.c_str(), 1);
+        setenv("XDG_DATA_HOME", m_home.c_str(), 1);
+        cGraphics::SetDisplayQuery(&BigScreen);
+
+        sApplicationParams params;
+        params.singleInstance = false;
+        if (!cWin32Application::GetInstance()->Create(params, "kv2_bench_render", "bench"))
+        {
+            error = "no window";
+            return false;
+        }
+        m_graphics = cGraphics::GetInstance();
+        m_graphics->SetTextureMemoryThreshold(0x6C00000);
+        const i32 rect[4] = {0, 0, kScreenWidth, kScreenHeight};
+        m_graphics->SetVirtualRect(rect);
+        sGraphicsSettings settings;
+        settings.width = kScreenWidth;
+        settings.height = kScreenHeight;
+        settings.windowed = true;
+        if (!m_graphics->Init(settings) || !m_graphics->CanRender())
+        {
+            error = "no graphics device";
+            return false;
+        }
+        m_context = SDL_GL_GetCurrentContext();
+        m_window = SDL_GL_GetCurrentWindow();
+
+        m_camera.SetOrtho(0, 0, kScreenWidth, kScreenHeight, 1, 2000);
+        cMatrix eye(cVector3d(0, 0, -1800));
+        eye.LookAt(cVector3d(0, 0, 0));
+        m_camera.SetTransform(eye);
+
+        for (int t = 0; t < kTextureCount; ++t)
+        {
+            auto texture = std::make_unique<cTexture>(kTextureSize, kTextureSize, kTextureFormatA8R8G8B8,
+                                                      kTexturePoolManaged, false);
+            sLockedLevel level;
+            if (!texture->LockLevel0(&level))
+            {
+                error = "texture not lockable";
+                return false;
+            }
+            const std::vector<unsigned char> texels = MakeTexels(t);
+            for (int y = 0; y < kTextureSize; ++y)
+                std::memcpy(level.bits + y * level.pitch, &texels[y * kTextureSize * 4], kTextureSize * 4);
+            texture->UnlockLevel0();
+            m_textures.push_back(std::move(texture));
+        }
+
+        const std::vector<sQuad> quads = MakeQuads();
+        // One unit-placed quad per sprite (each sprite owns its buffer, as scene objects do) ...
+        for (const sQuad& q : quads)
+        {
+            std::vector<sEngineVertex> vertices;
+            const unsigned color = unsigned(q.a) << 24 | unsigned(q.r) << 16 | unsigned(q.g) << 8 | q.b;
+            AddEngineQuad(vertices, 0, 0, color);
+            auto buffer = std::make_unique<cVertexBuffer>(kFvfXyzDiffuseTex1, nullptr, 0);
+            buffer->SetVertices(vertices.data(), 4);
+            m_sprites.push_back(
+                {std::move(buffer), m_textures[q.texture].get(), cMatrix(cVector3d(q.x, q.y, 0))});
+        }
+        // ... and one buffer per texture holding all of its quads in place.
+        for (int t = 0; t < kTextureCount; ++t)
+        {
+            std::vector<sEngineVertex> vertices;
+            for (const sQuad& q : quads)
+            {
+                if (q.texture == t)
+                    AddEngineQuad(vertices, q.x, q.y,
+                                  unsigned(q.a) << 24 | unsigned(q.r) << 16 | unsigned(q.g) << 8 | q.b);
+            }
+            auto buffer = std::make_unique<cVertexBuffer>(kFvfXyzDiffuseTex1, nullptr, 0);
+            buffer->SetVertices(vertices.data(), static_cast<u32>(vertices.size()));
+            m_batches.push_back(std::move(buffer));
+        }
+        return true;
+    }
+
+    void Destroy()
+    {
+        MakeCurrent();
+        m_sprites.clear();
+        m_batches.clear();
+        m_textures.clear();
+        SingletoneBase::DestroyAll();
+        cGraphics::SetDisplayQuery(nullptr);
+        std::error_code ignored;
+        fs::remove_all(m_home, ignored);
+    }
+
+    void MakeCurrent() { SDL_GL_MakeCurrent(m_window, m_context); }
+
+    // Returns the draw calls of the frame.
+    int DrawFrame(bool batched)
+    {
+        const int drawCalls = DrawScene(batched);
+        m_graphics->EndFrame();
+        glFinish();
+        return drawCalls;
+    }
+
+    // The frame as drawn, before it is presented: rows top-down, R, G, B, A.
+    std::vector<u8> ReadFrame(bool batched)
+    {
+        MakeCurrent();
+        DrawScene(batched);
+        std::vector<u8> rgba;
+        int width = 0;
+        int height = 0;
+        m_graphics->GetDevice()->ReadBackBuffer(rgba, width, height);
+        m_graphics->EndFrame();
+        return rgba;
+    }
+
+private:
+    int DrawScene(bool batched)
+    {
+        m_graphics->BeginFrame();
+        m_camera.Apply();
+        m_graphics->GetQuadIndexBuffer().Bind();
+        if (batched)
+        {
+            m_graphics->SetWorldMatrix(cMatrix::Identity);
+            for (int t = 0; t < kTextureCount; ++t)
+            {
+                m_textures[t]->Bind(0);
+                m_batches[t]->Bind();
+                m_graphics->DrawIndexedTriangles(kQuadsPerTexture * 4, kQuadsPerTexture * 2);
+            }
+        }
+        else
+        {
+            for (const sSprite& sprite : m_sprites)
+            {
+                m_graphics->SetWorldMatrix(sprite.world);
+                sprite.texture->Bind(0);
+                sprite.vertices->Bind();
+                m_graphics->DrawIndexedTriangles(4, 2);
+            }
+        }
+        return GetRenderState().drawCallCount;
+    }
+
+    struct sSprite
+    {
+        std::unique_ptr<cVertexBuffer> vertices;
+        cTexture* texture;
+        cMatrix world;
+    };
+
+    fs::path m_home;
+    cGraphics* m_graphics = nullptr;
+    cCamera m_camera;
+    std::vector<std::unique_ptr<cTexture>> m_textures;
+    std::vector<sSprite> m_sprites;
+    std::vector<std::unique_ptr<cVertexBuffer>> m_batches;
+    SDL_GLContext m_context = nullptr;
+    SDL_Window* m_window = nullptr;
+};
+
+// ---------------------------------------------------------------- the plain program
+
+struct sPlainVertex
+{
+    float x, y;
+    unsigned char r, g, b, a;
+    float u, v;
+};
+
+class cPlainScene
+{
+public:
+    bool Create(std::string& error)
+    {
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        m_window = SDL_CreateWindow("plain", 0, 0, kScreenWidth, kScreenHeight,
+                                    SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (!m_window)
+        {
+            error = SDL_GetError();
+            return false;
+        }
+        m_context = SDL_GL_CreateContext(m_window);
+        if (!m_context)
+        {
+            error = SDL_GetError();
+            return false;
+        }
+        SDL_GL_MakeCurrent(m_window, m_context);
+        SDL_GL_SetSwapInterval(0);
+
+        glGenTextures(kTextureCount, m_textures);
+        for (int t = 0; t < kTextureCount; ++t)
+        {
+            const std::vector<unsigned char> texels = MakeTexels(t);
+            glBindTexture(GL_TEXTURE_2D, m_textures[t]);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kTextureSize, kTextureSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         texels.data());
+        }
+
+        const std::vector<sQuad> quads = MakeQuads();
+        for (const sQuad& q : quads)
+            m_quads.push_back(q);
+        m_unitQuad.resize(4);
+        m_batches.resize(kTextureCount);
+        for (const sQuad& q : quads)
+            AddQuad(m_batches[q.texture], q.x, q.y, q);
+        for (int i = 0; i < kQuadsPerTexture; ++i)
+        {
+            for (int k : {0, 1, 2, 2, 3, 0})
+                m_indices.push_back(static_cast<unsigned short>(4 * i + k));
+        }
+        return true;
+    }
+
+    void Destroy()
+    {
+        if (m_context)
+        {
+            SDL_GL_MakeCurrent(m_window, m_context);
+            glDeleteTextures(kTextureCount, m_textures);
+            SDL_GL_DeleteContext(m_context);
+        }
+        if (m_window)
+            SDL_DestroyWindow(m_window);
+    }
+
+    void MakeCurrent() { SDL_GL_MakeCurrent(m_window, m_context); }
+
+    int DrawFrame(bool batched)
+    {
+        const int drawCalls = DrawScene(batched);
+        SDL_GL_SwapWindow(m_window);
+        glFinish();
+        return drawCalls;
+    }
+
+    // The frame as drawn, before the swap, flipped to rows top-down: R, G, B, A.
+    std::vector<unsigned char> ReadFrame(bool batched)
+    {
+        MakeCurrent();
+        DrawScene(batched);
+        std::vector<unsigned char> rgba(kScreenWidth * kScreenHeight * 4);
+        std::vector<unsigned char> row(kScreenWidth * 4);
+        glReadPixels(0, 0, kScreenWidth, kScreenHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        for (int y = 0; y < kScreenHeight / 2; ++y)
+        {
+            unsigned char* top = &rgba[y * kScreenWidth * 4];
+            unsigned char* bottom = &rgba[(kScreenHeight - 1 - y) * kScreenWidth * 4];
+            std::memcpy(row.data(), top, row.size());
+            std::memcpy(top, bottom, row.size());
+            std::memcpy(bottom, row.data(), row.size());
+        }
+        SDL_GL_SwapWindow(m_window);
+        return rgba;
+    }
+
+private:
+    int DrawScene(bool batched)
+    {
+        int drawCalls = 0;
+        glViewport(0, 0, kScreenWidth, kScreenHeight);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glEnable(GL_TEXTURE_2D);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0, kScreenWidth, 0, kScreenHeight, -1, 1);
+        glMatrixMode(GL_MODELVIEW);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_COLOR_ARRAY);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        if (batched)
+        {
+            glLoadIdentity();
+            for (int t = 0; t < kTextureCount; ++t)
+            {
+                Point(m_batches[t].data());
+                glBindTexture(GL_TEXTURE_2D, m_textures[t]);
+                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m_indices.size()), GL_UNSIGNED_SHORT,
+                               m_indices.data());
+                ++drawCalls;
+            }
+        }
+        else
+        {
+            for (const sQuad& q : m_quads)
+            {
+                m_unitQuad.clear();
+                AddQuad(m_unitQuad, 0, 0, q);
+                Point(m_unitQuad.data());
+                glLoadIdentity();
+                glTranslatef(q.x, q.y, 0);
+                glBindTexture(GL_TEXTURE_2D, m_textures[q.texture]);
+                glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, m_indices.data());
+                ++drawCalls;
+            }
+        }
+        return drawCalls;
+    }
+
+    static void AddQuad(std::vector<sPlainVertex>& out, float x, float y, const sQuad& q)
+    {
+        out.push_back({x, y, q.r, q.g, q.b, q.a, 0, 1});
+        out.push_back({x + kQuadSize, y, q.r, q.g, q.b, q.a, 1, 1});
+        out.push_back({x + kQuadSize, y + kQuadSize, q.r, q.g, q.b, q.a, 1, 0});
+        out.push_back({x, y + kQuadSize, q.r, q.g, q.b, q.a, 0, 0});
+    }
+
+    static void Point(const sPlainVertex* v)
+    {
+        glVertexPointer(2, GL_FLOAT, sizeof(sPlainVertex), &v->x);
+        glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(sPlainVertex), &v->r);
+        glTexCoordPointer(2, GL_FLOAT, sizeof(sPlainVertex), &v->u);
+    }
+
+    SDL_Window* m_window = nullptr;
+    SDL_GLContext m_context = nullptr;
+    GLuint m_textures[kTextureCount] = {};
+    std::vector<sQuad> m_quads;
+    std::vector<sPlainVertex> m_unitQuad;
+    std::vector<std::vector<sPlainVertex>> m_batches;
+    std::vector<unsigned short> m_indices;
+};
+
+// The two programs must draw the same picture, or the times compare nothing. Quads sit on whole pixels,
+// so the pictures agree but for rounding in blending and filtering.
+bool SamePicture(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b, const char* what)
+{
+    if (a.size() != b.size() || a.empty())
+    {
+        std::fprintf(stderr, "%s: frames of different sizes\n", what);
+        return false;
+    }
+    size_t lit = 0;
+    size_t different = 0;
+    for (size_t i = 0; i < a.size(); i += 4)
+    {
+        if (a[i] + a[i + 1] + a[i + 2] > 0)
+            ++lit;
+        for (int c = 0; c < 3; ++c)
+        {
+            if (std::abs(int(a[i + c]) - int(b[i + c])) > 8)
+            {
+                ++different;
+                break;
+            }
+        }
+    }
+    const size_t pixels = a.size() / 4;
+    std::printf("%s: %.1f%% of the screen drawn, %.2f%% of pixels differ\n", what, 100.0 * lit / pixels,
+                100.0 * different / pixels);
+    return lit > pixels / 4 && different < pixels / 100;
+}
+
+cEngineScene* g_engine = nullptr;
+cPlainScene* g_plain = nullptr;
+
+void BM_EngineFrame(benchmark::State& state)
+{
+    const bool batched = state.range(0) != 0;
+    g_engine->MakeCurrent();
+    int drawCalls = 0;
+    for (auto _ : state)
+        drawCalls = g_engine->DrawFrame(batched);
+    state.counters["draw_calls"] = drawCalls;
+    state.counters["quads"] = kQuadCount;
+}
+BENCHMARK(BM_EngineFrame)->ArgName("batched")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_PlainGlFrame(benchmark::State& state)
+{
+    const bool batched = state.range(0) != 0;
+    g_plain->MakeCurrent();
+    int drawCalls = 0;
+    for (auto _ : state)
+        drawCalls = g_plain->DrawFrame(batched);
+    state.counters["draw_calls"] = drawCalls;
+    state.counters["quads"] = kQuadCount;
+}
+BENCHMARK(BM_PlainGlFrame)->ArgName("batched")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Remembers each run's time per iteration so that the ratios can be printed after the table.
+class cRatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+        {
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void PrintRatios() const
+    {
+        for (const char* arg : {"batched:0", "batched:1"})
+        {
+            const auto engine = times.find(std::string("BM_EngineFrame/") + arg);
+            const auto plain = times.find(std::string("BM_PlainGlFrame/") + arg);
+            if (engine == times.end() || plain == times.end() || plain->second <= 0.0)
+                continue;
+            std::printf("frame time engine / plain OpenGL (%s): %.2f (target <= 1.5)\n", arg,
+                        engine->second / plain->second);
+        }
+    }
+
+    std::map<std::string, double> times;
+};
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+
+    std::string error;
+    cEngineScene engine;
+    if (!engine.Create(error))
+    {
+        std::fprintf(stderr, "engine scene: %s\n", error.c_str());
+        return 1;
+    }
+    cPlainScene plain;
+    if (!plain.Create(error))
+    {
+        std::fprintf(stderr, "plain scene: %s\n", error.c_str());
+        return 1;
+    }
+    g_engine = &engine;
+    g_plain = &plain;
+    for (bool batched : {false, true})
+    {
+        const char* what = batched ? "batched" : "per quad";
+        if (!SamePicture(engine.ReadFrame(batched), plain.ReadFrame(batched), what))
+        {
+            std::fprintf(stderr, "the engine and the plain program draw different pictures (%s)\n", what);
+            return 1;
+        }
+    }
+
+    cRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
+
+    plain.Destroy();
+    engine.Destroy();
+    benchmark::Shutdown();
+    return 0;
+}

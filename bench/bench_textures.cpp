@@ -1,0 +1,115 @@
+// Texture loading speed: a PNG decoded through the engine's texture path (decode, power-of-two
+// allocation, level in the configured format) against stb_image decoding the same file alone.
+// Both report decoded bytes (width x height x 4) per second; the ratio of the two is the cost of the
+// engine's own work around the decoder.
+
+#include "engine/core/cMemoryStream.h"
+#include "engine/graphics/cTexture.h"
+#include "engine/graphics/sRenderState.h"
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <vector>
+
+namespace
+{
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+
+void Append(void* context, void* data, int size)
+{
+    auto* out = static_cast<std::vector<u8>*>(context);
+    out->insert(out->end(), static_cast<u8*>(data), static_cast<u8*>(data) + size);
+}
+
+// A photo-like RGBA picture: smooth ramps with some texture, so the PNG filters have work to do.
+const std::vector<u8>& PngFile()
+{
+    static const std::vector<u8> file = []
+    {
+        std::vector<u8> pixels(size_t(kWidth) * kHeight * 4);
+        u32 noise = 1;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+            {
+                noise = noise * 214013 + 2531011;
+                u8* p = &pixels[(size_t(y) * kWidth + x) * 4];
+                p[0] = u8(x * 255 / kWidth + ((noise >> 16) & 7));
+                p[1] = u8(y * 255 / kHeight);
+                p[2] = u8((x + y) & 0xFF);
+                p[3] = u8(255 - x / 4);
+            }
+        std::vector<u8> out;
+        stbi_write_png_to_func(Append, &out, kWidth, kHeight, 4, pixels.data(), kWidth * 4);
+        return out;
+    }();
+    return file;
+}
+
+void DecodeWithStb(const std::vector<u8>& file)
+{
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    stbi_uc* pixels = stbi_load_from_memory(file.data(), int(file.size()), &width, &height, &channels, 4);
+    benchmark::DoNotOptimize(pixels);
+    stbi_image_free(pixels);
+}
+
+constexpr int kWarmUpRounds = 5;
+
+void BM_StbImagePng(benchmark::State& state)
+{
+    const std::vector<u8>& file = PngFile();
+    for (int i = 0; i < kWarmUpRounds; ++i)
+        DecodeWithStb(file);
+    for (auto _ : state)
+        DecodeWithStb(file);
+    state.SetBytesProcessed(int64_t(state.iterations()) * kWidth * kHeight * 4);
+}
+BENCHMARK(BM_StbImagePng)->Unit(benchmark::kMillisecond);
+
+void BM_TexturePng(benchmark::State& state)
+{
+    const std::vector<u8>& file = PngFile();
+    // No device: the texture keeps its level in memory, which is all a loader thread does anyway.
+    GetRenderState().device = nullptr;
+    GetRenderState().textureFormat = kTextureFormatA8R8G8B8;
+    cMemoryStream stream;
+    stream.Write(file.data(), u32(file.size()));
+    for (int i = 0; i < kWarmUpRounds; ++i)
+    {
+        stream.Seek(0, 0);
+        cTexture texture(&stream, 0, true);
+    }
+    for (auto _ : state)
+    {
+        stream.Seek(0, 0);
+        cTexture texture(&stream, 0, true);
+        benchmark::DoNotOptimize(texture.GetImageWidth());
+        if (texture.IsEmpty())
+            state.SkipWithError("the PNG did not load");
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * kWidth * kHeight * 4);
+}
+BENCHMARK(BM_TexturePng)->Unit(benchmark::kMillisecond);
+} // namespace
+
+// Megabyte buffers freed every round would otherwise go back to the system and fault in again, and
+// whether that happens depends on the other allocations of the loop rather than on decoding: each
+// side would measure the allocator's trimming heuristics. Keeping freed memory in the process makes
+// both loops measure the decoding work.
+int main(int argc, char** argv)
+{
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,83 @@
+#include "engine/graphics/AlphaTexture.h"
+
+#include "engine/core/cLog.h"
+#include "engine/core/cStream.h"
+#include "engine/graphics/ImageDecoding.h"
+#include "engine/graphics/PvrDecoding.h"
+#include "engine/graphics/cTexture.h"
+#include "engine/graphics/sRenderState.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace
+{
+u32 ReadU32(const u8* p)
+{
+    return u32(p[0]) | (u32(p[1]) << 8) | (u32(p[2]) << 16) | (u32(p[3]) << 24);
+}
+
+// The colour image may also be a PVR file, like any texture.
+bool DecodeColorImage(const u8* data, u32 size, sImage* out)
+{
+    if (DecodeImage(data, size, out))
+        return true;
+    sPvrImage pvr;
+    if (!DecodePvrTexture(data, size, &pvr))
+        return false;
+    out->width = pvr.width;
+    out->height = pvr.height;
+    if (pvr.decompressed)
+    {
+        out->pixels = std::move(pvr.ownedPixels);
+        return true;
+    }
+    out->pixels.resize(size_t(pvr.width) * pvr.height * 4);
+    return ConvertPvrPixelsToRgba(pvr.pixels, pvr.pixelType, pvr.width, pvr.height, out->pixels.data());
+}
+} // namespace
+
+void ApplyAlphaMask(sImage* color, const sImage& mask)
+{
+    const u32 columns = std::min(color->width, mask.width);
+    const u32 rows = std::min(color->height, mask.height);
+    for (u32 y = 0; y < rows; ++y)
+        for (u32 x = 0; x < columns; ++x)
+        {
+            const u8* m = mask.At(x, y);
+            color->At(x, y)[3] = u8((m[0] + m[1] + m[2]) / 3);
+        }
+}
+
+cTexture* LoadAlphaTexture(cStream* stream)
+{
+    if (!stream)
+        return nullptr;
+    std::vector<u8> bytes(stream->GetSize());
+    stream->Seek(0, 0);
+    bytes.resize(stream->Read(bytes.data(), u32(bytes.size())));
+    const u32 size = u32(bytes.size());
+    const i32 formatCode = GetRenderState().textureFormat.load();
+
+    // The colour length comes from the file: it must fit before anything is read through it.
+    const bool hasLength = size >= 4;
+    const u32 colorSize = hasLength ? ReadU32(bytes.data()) : 0;
+    const bool colorFits = hasLength && u64(colorSize) + 4 <= size;
+    sImage color;
+    if (!colorFits || !DecodeColorImage(bytes.data() + 4, colorSize, &color))
+    {
+        if (formatCode == kTextureFormatDxt3)
+            return nullptr;
+        // The plain load path reports the damaged image and holds the empty texture.
+        cTexture* texture = new cTexture(static_cast<cStream*>(nullptr), formatCode, true);
+        return texture;
+    }
+
+    // The mask follows the colour image and its own length field; when that does not fit, there is
+    // no mask.
+    sImage mask;
+    const u64 maskStart = u64(colorSize) + 8;
+    if (maskStart < size && DecodeImage(bytes.data() + maskStart, u32(size - maskStart), &mask))
+        ApplyAlphaMask(&color, mask);
+    return new cTexture(color, formatCode, kTexturePoolManaged);
+}

@@ -1,0 +1,7 @@
+#include "engine/graphics/sRenderState.h"
+
+sRenderState& GetRenderState()
+{
+    static sRenderState state;
+    return state;
+}

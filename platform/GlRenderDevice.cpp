@@ -1,0 +1,1465 @@
+#include "platform/GlRenderDevice.h"
+
+#include "platform/SdlWindow.h"
+
+#include <SDL.h>
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+
+namespace platform
+{
+namespace
+{
+// Entry points above OpenGL 1.1, looked up at start-up.
+struct GlFunctions
+{
+    PFNGLACTIVETEXTUREPROC ActiveTexture = nullptr;
+    PFNGLCLIENTACTIVETEXTUREARBPROC ClientActiveTexture = nullptr;
+    PFNGLBLENDFUNCSEPARATEPROC BlendFuncSeparate = nullptr;
+    PFNGLBLENDEQUATIONSEPARATEPROC BlendEquationSeparate = nullptr;
+    PFNGLCOMPRESSEDTEXIMAGE2DPROC CompressedTexImage2D = nullptr;
+    PFNGLGENFRAMEBUFFERSPROC GenFramebuffers = nullptr;
+    PFNGLDELETEFRAMEBUFFERSPROC DeleteFramebuffers = nullptr;
+    PFNGLBINDFRAMEBUFFERPROC BindFramebuffer = nullptr;
+    PFNGLFRAMEBUFFERTEXTURE2DPROC FramebufferTexture2D = nullptr;
+    PFNGLFRAMEBUFFERRENDERBUFFERPROC FramebufferRenderbuffer = nullptr;
+    PFNGLCHECKFRAMEBUFFERSTATUSPROC CheckFramebufferStatus = nullptr;
+    PFNGLGENRENDERBUFFERSPROC GenRenderbuffers = nullptr;
+    PFNGLDELETERENDERBUFFERSPROC DeleteRenderbuffers = nullptr;
+    PFNGLBINDRENDERBUFFERPROC BindRenderbuffer = nullptr;
+    PFNGLRENDERBUFFERSTORAGEPROC RenderbufferStorage = nullptr;
+    PFNGLBLITFRAMEBUFFERPROC BlitFramebuffer = nullptr;
+};
+
+template <typename T> bool Load(T& fn, const char* name, const char* extName = nullptr)
+{
+    fn = reinterpret_cast<T>(SDL_GL_GetProcAddress(name));
+    if (!fn && extName)
+        fn = reinterpret_cast<T>(SDL_GL_GetProcAddress(extName));
+    return fn != nullptr;
+}
+
+bool HasExtension(const char* extensions, const char* name)
+{
+    if (!extensions)
+        return false;
+    const std::size_t n = std::strlen(name);
+    for (const char* p = extensions; (p = std::strstr(p, name)) != nullptr; p += n)
+    {
+        const bool startOk = p == extensions || p[-1] == ' ';
+        const bool endOk = p[n] == ' ' || p[n] == '\0';
+        if (startOk && endOk)
+            return true;
+    }
+    return false;
+}
+
+void ArgbToFloats(std::uint32_t argb, float out[4])
+{
+    out[0] = static_cast<float>((argb >> 16) & 0xFF) / 255.0f;
+    out[1] = static_cast<float>((argb >> 8) & 0xFF) / 255.0f;
+    out[2] = static_cast<float>(argb & 0xFF) / 255.0f;
+    out[3] = static_cast<float>((argb >> 24) & 0xFF) / 255.0f;
+}
+
+// Row-vector product a x b of row-major matrices.
+void Multiply(const float* a, const float* b, float* out)
+{
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+        {
+            float s = 0.0f;
+            for (int k = 0; k < 4; ++k)
+                s += a[r * 4 + k] * b[k * 4 + c];
+            out[r * 4 + c] = s;
+        }
+}
+
+constexpr float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+GLenum BlendFactorToGl(std::uint32_t f)
+{
+    switch (f)
+    {
+    case BlendZero:
+        return GL_ZERO;
+    case BlendSrcAlpha:
+        return GL_SRC_ALPHA;
+    case BlendInvSrcAlpha:
+        return GL_ONE_MINUS_SRC_ALPHA;
+    default:
+        return GL_ONE;
+    }
+}
+
+GLint FilterToGl(std::uint32_t f)
+{
+    return f == TextureFilterLinear ? GL_LINEAR : GL_NEAREST;
+}
+
+GLint TextureArgToGl(std::uint32_t arg)
+{
+    switch (arg)
+    {
+    case TextureArgDiffuse:
+        return GL_PRIMARY_COLOR;
+    case TextureArgTexture:
+        return GL_TEXTURE;
+    case TextureArgTFactor:
+        return GL_CONSTANT;
+    default:
+        return GL_PREVIOUS;
+    }
+}
+
+// Four-colour DXT blocks with explicit 4-bit alpha, for drivers without compressed textures.
+void DecodeDxt3(const std::uint8_t* data, int width, int height, std::vector<std::uint8_t>& rgba)
+{
+    rgba.assign(static_cast<std::size_t>(width) * height * 4, 0);
+    const int bw = (width + 3) / 4;
+    const int bh = (height + 3) / 4;
+    for (int by = 0; by < bh; ++by)
+        for (int bx = 0; bx < bw; ++bx)
+        {
+            const std::uint8_t* b = data + (static_cast<std::size_t>(by) * bw + bx) * 16;
+            const unsigned c0 = b[8] | (b[9] << 8);
+            const unsigned c1 = b[10] | (b[11] << 8);
+            std::uint8_t colors[4][3];
+            auto expand = [](unsigned c, std::uint8_t* out)
+            {
+                out[0] = static_cast<std::uint8_t>(((c >> 11) & 31) * 255 / 31);
+                out[1] = static_cast<std::uint8_t>(((c >> 5) & 63) * 255 / 63);
+                out[2] = static_cast<std::uint8_t>((c & 31) * 255 / 31);
+            };
+            expand(c0, colors[0]);
+            expand(c1, colors[1]);
+            for (int i = 0; i < 3; ++i)
+            {
+                colors[2][i] = static_cast<std::uint8_t>((2 * colors[0][i] + colors[1][i]) / 3);
+                colors[3][i] = static_cast<std::uint8_t>((colors[0][i] + 2 * colors[1][i]) / 3);
+            }
+            const std::uint32_t indices =
+                b[12] | (b[13] << 8) | (b[14] << 16) | (static_cast<std::uint32_t>(b[15]) << 24);
+            for (int py = 0; py < 4; ++py)
+                for (int px = 0; px < 4; ++px)
+                {
+                    const int x = bx * 4 + px;
+                    const int y = by * 4 + py;
+                    if (x >= width || y >= height)
+                        continue;
+                    const int i = py * 4 + px;
+                    const unsigned alpha = (b[i / 2] >> ((i & 1) * 4)) & 15;
+                    const unsigned index = (indices >> (2 * i)) & 3;
+                    std::uint8_t* out = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+                    out[0] = colors[index][0];
+                    out[1] = colors[index][1];
+                    out[2] = colors[index][2];
+                    out[3] = static_cast<std::uint8_t>(alpha * 17);
+                }
+        }
+}
+
+struct TextureRecord
+{
+    int width = 0;
+    int height = 0;
+    int format = 0;
+    bool renderTarget = false;
+    // Pixels waiting for the main thread; guarded by the texture lock.
+    std::vector<std::uint8_t> pending;
+    bool hasPending = false;
+    // Main thread only.
+    GLuint id = 0;
+    GLuint fbo = 0;
+    GLint minFilter = -1;
+    GLint magFilter = -1;
+};
+using TexturePtr = std::shared_ptr<TextureRecord>;
+
+constexpr int kMaxTextureSize = 8192;
+// Reported when the driver has no memory query: above any threshold the engine uses.
+constexpr std::uint64_t kDefaultTextureMemory = 1ull << 30;
+} // namespace
+
+struct GlRenderDevice::State
+{
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    GlFunctions gl;
+    std::thread::id mainThread;
+    DeviceCaps caps;
+    bool bgraColors = false;
+    int textureUnits = 1;
+
+    // Back buffer and the depth buffer shared with every render target.
+    int width = 0;
+    int height = 0;
+    bool fullscreen = false;
+    GLuint backFbo = 0;
+    GLuint backColor = 0;
+    GLuint depth = 0;
+    int depthWidth = 0;
+    int depthHeight = 0;
+    GLuint white = 0;
+
+    // Textures: the table is shared with loader threads.
+    std::mutex textureLock;
+    std::unordered_map<TextureHandle, TexturePtr> textures;
+    std::vector<TexturePtr> doomed;
+    TextureHandle nextHandle = 1;
+    // Set by any thread that gives a texture new pixels, so the next draw rebinds and uploads them.
+    std::atomic<bool> uploadsWaiting{false};
+
+    // Device state, main thread only.
+    std::uint32_t renderStates[static_cast<int>(RenderState::Count)] = {};
+    std::uint32_t stageStates[kMaxTextureStages][static_cast<int>(TextureStageState::Count)] = {};
+    std::uint32_t samplerStates[kMaxTextureStages][static_cast<int>(SamplerState::Count)] = {};
+    float matrices[static_cast<int>(TransformType::Count)][16] = {};
+    float clipPlanes[kMaxClipPlanes][4] = {};
+    Light lights[kMaxLights];
+    bool lightEnabled[kMaxLights] = {};
+    Material material;
+    Viewport viewport;
+    TextureHandle stageTextures[kMaxTextureStages] = {};
+    TextureHandle target = kNoTexture;
+    TexturePtr targetRecord;
+
+    const std::uint8_t* vertices = nullptr;
+    std::uint32_t vertexCount = 0;
+    VertexLayout layout;
+    const std::uint16_t* indices = nullptr;
+    std::uint32_t indexCount = 0;
+
+    bool projectionDirty = true;
+    bool worldViewDirty = true;
+    bool eyeSpaceDirty = true; // clip planes and lights, given in world space
+    bool stagesDirty = true;
+    std::vector<std::uint8_t> colorScratch;
+    std::vector<std::uint16_t> indexScratch;
+
+    bool IsMainThread() const { return std::this_thread::get_id() == mainThread; }
+
+    std::uint32_t Rs(RenderState s) const { return renderStates[static_cast<int>(s)]; }
+
+    TexturePtr Find(TextureHandle h)
+    {
+        if (h == kNoTexture)
+            return nullptr;
+        std::lock_guard lock(textureLock);
+        auto it = textures.find(h);
+        return it == textures.end() ? nullptr : it->second;
+    }
+
+    // Deletes what other threads released; main thread.
+    void ReleaseDoomed()
+    {
+        std::vector<TexturePtr> list;
+        {
+            std::lock_guard lock(textureLock);
+            list.swap(doomed);
+        }
+        for (const TexturePtr& t : list)
+        {
+            if (t->fbo)
+                gl.DeleteFramebuffers(1, &t->fbo);
+            if (t->id)
+                glDeleteTextures(1, &t->id);
+            t->fbo = 0;
+            t->id = 0;
+        }
+        if (!list.empty())
+            stagesDirty = true;
+    }
+
+    static void SetDefaultSampling(GLint filter)
+    {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    }
+
+    // Makes the GL texture and sends waiting pixels; the active unit's binding is left on it.
+    void Realize(TextureRecord& t)
+    {
+        std::vector<std::uint8_t> pixels;
+        bool upload = false;
+        {
+            std::lock_guard lock(textureLock);
+            if (t.hasPending)
+            {
+                pixels.swap(t.pending);
+                t.hasPending = false;
+                upload = true;
+            }
+        }
+        if (t.id == 0)
+        {
+            glGenTextures(1, &t.id);
+            glBindTexture(GL_TEXTURE_2D, t.id);
+            SetDefaultSampling(GL_NEAREST);
+            t.minFilter = t.magFilter = GL_NEAREST;
+            if (!upload)
+            {
+                // Storage even before the first upload, so the texture is complete.
+                glTexImage2D(GL_TEXTURE_2D, 0, t.format == TextureFormatR8G8B8 ? GL_RGB8 : GL_RGBA8, t.width,
+                             t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            }
+        }
+        else
+            glBindTexture(GL_TEXTURE_2D, t.id);
+        if (upload)
+            UploadPixels(t, pixels.data());
+    }
+
+    void UploadPixels(const TextureRecord& t, const std::uint8_t* p)
+    {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        switch (t.format)
+        {
+        case TextureFormatR8G8B8:
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, t.width, t.height, 0, GL_RGB, GL_UNSIGNED_BYTE, p);
+            break;
+        case TextureFormatX8R8G8B8:
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, p);
+            break;
+        case TextureFormatR5G6B5:
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, t.width, t.height, 0, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, p);
+            break;
+        case TextureFormatA1R5G5B5:
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, t.width, t.height, 0, GL_BGRA,
+                         GL_UNSIGNED_SHORT_1_5_5_5_REV, p);
+            break;
+        case TextureFormatA4R4G4B4:
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, t.width, t.height, 0, GL_BGRA,
+                         GL_UNSIGNED_SHORT_4_4_4_4_REV, p);
+            break;
+        case TextureFormatV8U8:
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE8_ALPHA8, t.width, t.height, 0, GL_LUMINANCE_ALPHA,
+                         GL_UNSIGNED_BYTE, p);
+            break;
+        case TextureFormatDxt3:
+            if (caps.compressedTextures)
+            {
+                gl.CompressedTexImage2D(
+                    GL_TEXTURE_2D, 0, GL_COMPRESSED_RGBA_S3TC_DXT3_EXT, t.width, t.height, 0,
+                    static_cast<GLsizei>(GetTextureDataSize(t.format, t.width, t.height)), p);
+            }
+            else
+            {
+                std::vector<std::uint8_t> rgba;
+                DecodeDxt3(p, t.width, t.height, rgba);
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                             rgba.data());
+            }
+            break;
+        default:
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, p);
+            break;
+        }
+    }
+
+    void AttachDepth(GLuint fbo)
+    {
+        gl.BindFramebuffer(GL_FRAMEBUFFER, fbo);
+        gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    }
+
+    // The shared depth buffer covers the back buffer and every render target.
+    bool EnsureDepth(int w, int h)
+    {
+        if (depth && w <= depthWidth && h <= depthHeight)
+            return true;
+        depthWidth = std::max(depthWidth, w);
+        depthHeight = std::max(depthHeight, h);
+        if (!depth)
+            gl.GenRenderbuffers(1, &depth);
+        gl.BindRenderbuffer(GL_RENDERBUFFER, depth);
+        gl.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, depthWidth, depthHeight);
+        if (glGetError() != GL_NO_ERROR)
+            return false;
+        if (backFbo)
+            AttachDepth(backFbo);
+        std::vector<TexturePtr> all;
+        {
+            std::lock_guard lock(textureLock);
+            for (auto& [h, t] : textures)
+                if (t->renderTarget)
+                    all.push_back(t);
+        }
+        for (const TexturePtr& t : all)
+            if (t->fbo)
+                AttachDepth(t->fbo);
+        BindTarget();
+        return true;
+    }
+
+    void BindTarget()
+    {
+        gl.BindFramebuffer(GL_FRAMEBUFFER, targetRecord && targetRecord->fbo ? targetRecord->fbo : backFbo);
+    }
+
+    int TargetWidth() const { return targetRecord ? targetRecord->width : width; }
+    int TargetHeight() const { return targetRecord ? targetRecord->height : height; }
+
+    void ApplyViewport()
+    {
+        glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+        glDepthRange(viewport.minZ, viewport.maxZ);
+        projectionDirty = true;
+    }
+
+    void ResetStates()
+    {
+        for (int i = 0; i < static_cast<int>(RenderState::Count); ++i)
+            renderStates[i] = GetDefaultRenderState(static_cast<RenderState>(i));
+        for (int s = 0; s < kMaxTextureStages; ++s)
+        {
+            for (int i = 0; i < static_cast<int>(TextureStageState::Count); ++i)
+                stageStates[s][i] = GetDefaultTextureStageState(s, static_cast<TextureStageState>(i));
+            samplerStates[s][0] = kDefaultSamplerFilter;
+            samplerStates[s][1] = kDefaultSamplerFilter;
+            stageTextures[s] = kNoTexture;
+        }
+        for (auto& m : matrices)
+            std::memcpy(m, kIdentity, sizeof(kIdentity));
+        for (auto& p : clipPlanes)
+            std::fill(std::begin(p), std::end(p), 0.0f);
+        for (int i = 0; i < kMaxLights; ++i)
+        {
+            lights[i] = Light{};
+            lightEnabled[i] = false;
+            glDisable(GL_LIGHT0 + i);
+        }
+        material = Material{};
+        vertices = nullptr;
+        vertexCount = 0;
+        indices = nullptr;
+        indexCount = 0;
+
+        glDisable(GL_BLEND);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_TRUE);
+        glEnable(GL_LIGHTING);
+        // Triangles counter-clockwise on the screen are culled. Rows are stored top-down, which mirrors
+        // the picture for GL's window coordinates, so what looks clockwise on screen is GL's front.
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CCW);
+        glShadeModel(GL_SMOOTH);
+        glDisable(GL_ALPHA_TEST);
+        glDisable(GL_SCISSOR_TEST);
+        for (int i = 0; i < kMaxClipPlanes; ++i)
+            glDisable(GL_CLIP_PLANE0 + i);
+        glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, GL_TRUE);
+        ApplyAmbient();
+        ApplyMaterial();
+        projectionDirty = worldViewDirty = eyeSpaceDirty = stagesDirty = true;
+    }
+
+    void ApplyBlend()
+    {
+        if (Rs(RenderState::AlphaBlendEnable))
+            glEnable(GL_BLEND);
+        else
+            glDisable(GL_BLEND);
+        const GLenum src = BlendFactorToGl(Rs(RenderState::SrcBlend));
+        const GLenum dst = BlendFactorToGl(Rs(RenderState::DestBlend));
+        if (Rs(RenderState::SeparateAlphaBlendEnable))
+        {
+            gl.BlendFuncSeparate(src, dst, BlendFactorToGl(Rs(RenderState::SrcBlendAlpha)),
+                                 BlendFactorToGl(Rs(RenderState::DestBlendAlpha)));
+            gl.BlendEquationSeparate(GL_FUNC_ADD,
+                                     Rs(RenderState::BlendOpAlpha) == BlendOpMax ? GL_MAX : GL_FUNC_ADD);
+        }
+        else
+        {
+            gl.BlendFuncSeparate(src, dst, src, dst);
+            gl.BlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
+        }
+    }
+
+    void ApplyDepth()
+    {
+        if (Rs(RenderState::ZEnable))
+            glEnable(GL_DEPTH_TEST);
+        else
+            glDisable(GL_DEPTH_TEST);
+        glDepthMask(Rs(RenderState::ZWriteEnable) ? GL_TRUE : GL_FALSE);
+    }
+
+    void ApplyAmbient()
+    {
+        float c[4];
+        ArgbToFloats(Rs(RenderState::Ambient), c);
+        glLightModelfv(GL_LIGHT_MODEL_AMBIENT, c);
+    }
+
+    void ApplyMaterial()
+    {
+        glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, material.diffuse);
+        glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, material.ambient);
+        glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, material.emissive);
+        // Specular highlights stay off, as the engine never enables them.
+        const float none[4] = {0, 0, 0, 0};
+        glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, none);
+        glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, std::clamp(material.power, 0.0f, 128.0f));
+    }
+
+    const float* Matrix(TransformType t) const { return matrices[static_cast<int>(t)]; }
+
+    // Depth from [0, 1] to GL's [-1, 1], rows top-down, and pixel centres on integers as the engine's
+    // geometry expects.
+    void LoadProjection()
+    {
+        const float ox = viewport.width > 0 ? 1.0f / static_cast<float>(viewport.width) : 0.0f;
+        const float oy = viewport.height > 0 ? 1.0f / static_cast<float>(viewport.height) : 0.0f;
+        const float fix[16] = {1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 2, 0, ox, oy, -1, 1};
+        float p[16];
+        Multiply(Matrix(TransformType::Projection), fix, p);
+        glMatrixMode(GL_PROJECTION);
+        glLoadMatrixf(p);
+        glMatrixMode(GL_MODELVIEW);
+    }
+
+    void ApplyEyeSpace()
+    {
+        glMatrixMode(GL_MODELVIEW);
+        glLoadMatrixf(Matrix(TransformType::View));
+        const std::uint32_t mask = Rs(RenderState::ClipPlaneEnable);
+        for (int i = 0; i < kMaxClipPlanes; ++i)
+        {
+            if (mask & (1u << i))
+            {
+                const GLdouble eq[4] = {clipPlanes[i][0], clipPlanes[i][1], clipPlanes[i][2],
+                                        clipPlanes[i][3]};
+                glClipPlane(GL_CLIP_PLANE0 + i, eq);
+                glEnable(GL_CLIP_PLANE0 + i);
+            }
+            else
+                glDisable(GL_CLIP_PLANE0 + i);
+        }
+        for (int i = 0; i < kMaxLights; ++i)
+        {
+            const GLenum id = GL_LIGHT0 + i;
+            if (!lightEnabled[i])
+            {
+                glDisable(id);
+                continue;
+            }
+            const Light& l = lights[i];
+            glLightfv(id, GL_DIFFUSE, l.diffuse);
+            glLightfv(id, GL_SPECULAR, l.specular);
+            glLightfv(id, GL_AMBIENT, l.ambient);
+            if (l.type == LightType::Directional)
+            {
+                // GL wants the direction towards the light.
+                const float dir[4] = {-l.direction[0], -l.direction[1], -l.direction[2], 0.0f};
+                glLightfv(id, GL_POSITION, dir);
+                glLightf(id, GL_SPOT_CUTOFF, 180.0f);
+            }
+            else
+            {
+                const float pos[4] = {l.position[0], l.position[1], l.position[2], 1.0f};
+                glLightfv(id, GL_POSITION, pos);
+                if (l.type == LightType::Spot)
+                {
+                    glLightfv(id, GL_SPOT_DIRECTION, l.direction);
+                    const float cutoff = std::clamp(l.phi * 0.5f * 57.29578f, 0.0f, 90.0f);
+                    glLightf(id, GL_SPOT_CUTOFF, cutoff);
+                    glLightf(id, GL_SPOT_EXPONENT, std::clamp(l.falloff, 0.0f, 128.0f));
+                }
+                else
+                    glLightf(id, GL_SPOT_CUTOFF, 180.0f);
+            }
+            glLightf(id, GL_CONSTANT_ATTENUATION, l.attenuation0);
+            glLightf(id, GL_LINEAR_ATTENUATION, l.attenuation1);
+            glLightf(id, GL_QUADRATIC_ATTENUATION, l.attenuation2);
+            glEnable(id);
+        }
+        eyeSpaceDirty = false;
+        worldViewDirty = true;
+    }
+
+    void ApplyStages()
+    {
+        float factor[4];
+        ArgbToFloats(Rs(RenderState::TextureFactor), factor);
+        bool active = true;
+        for (int unit = 0; unit < textureUnits; ++unit)
+        {
+            gl.ActiveTexture(GL_TEXTURE0 + unit);
+            const std::uint32_t* st = stageStates[unit];
+            const std::uint32_t colorOp = st[static_cast<int>(TextureStageState::ColorOp)];
+            // The first disabled stage ends the cascade, whatever later stages say.
+            if (!active || colorOp == TextureOpDisable)
+            {
+                active = false;
+                glDisable(GL_TEXTURE_2D);
+                continue;
+            }
+            glEnable(GL_TEXTURE_2D);
+            TexturePtr t = Find(stageTextures[unit]);
+            // A render target being drawn into cannot be sampled at the same time.
+            if (t && t == targetRecord)
+                t = nullptr;
+            if (t)
+            {
+                Realize(*t);
+                const GLint minF = FilterToGl(samplerStates[unit][static_cast<int>(SamplerState::MinFilter)]);
+                const GLint magF = FilterToGl(samplerStates[unit][static_cast<int>(SamplerState::MagFilter)]);
+                if (t->minFilter != minF)
+                    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, t->minFilter = minF);
+                if (t->magFilter != magF)
+                    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, t->magFilter = magF);
+            }
+            else
+                glBindTexture(GL_TEXTURE_2D, white); // no texture samples as opaque white
+
+            glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+            glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, factor);
+            SetCombine(GL_COMBINE_RGB, GL_SOURCE0_RGB, GL_SOURCE1_RGB, GL_OPERAND0_RGB, GL_OPERAND1_RGB,
+                       GL_SRC_COLOR, colorOp, st[static_cast<int>(TextureStageState::ColorArg1)],
+                       st[static_cast<int>(TextureStageState::ColorArg2)]);
+            SetCombine(GL_COMBINE_ALPHA, GL_SOURCE0_ALPHA, GL_SOURCE1_ALPHA, GL_OPERAND0_ALPHA,
+                       GL_OPERAND1_ALPHA, GL_SRC_ALPHA, st[static_cast<int>(TextureStageState::AlphaOp)],
+                       st[static_cast<int>(TextureStageState::AlphaArg1)],
+                       st[static_cast<int>(TextureStageState::AlphaArg2)]);
+
+            glMatrixMode(GL_TEXTURE);
+            if (unit == 0 &&
+                st[static_cast<int>(TextureStageState::TextureTransformFlags)] == TextureTransformCount2)
+            {
+                // (u, v) is taken as (u, v, 1): the translation sits in row 2, where GL has r = 0.
+                const float* d = Matrix(TransformType::Texture0);
+                const float m[16] = {d[0], d[1], 0, 0, d[4], d[5], 0, 0, 0, 0, 1, 0, d[8], d[9], 0, 1};
+                glLoadMatrixf(m);
+            }
+            else
+                glLoadIdentity();
+            glMatrixMode(GL_MODELVIEW);
+        }
+        gl.ActiveTexture(GL_TEXTURE0);
+        stagesDirty = false;
+    }
+
+    static void SetCombine(GLenum combine, GLenum src0, GLenum src1, GLenum op0, GLenum op1, GLint operand,
+                           std::uint32_t op, std::uint32_t arg1, std::uint32_t arg2)
+    {
+        glTexEnvi(GL_TEXTURE_ENV, op0, operand);
+        glTexEnvi(GL_TEXTURE_ENV, op1, operand);
+        switch (op)
+        {
+        case TextureOpModulate:
+            glTexEnvi(GL_TEXTURE_ENV, combine, GL_MODULATE);
+            glTexEnvi(GL_TEXTURE_ENV, src0, TextureArgToGl(arg1));
+            glTexEnvi(GL_TEXTURE_ENV, src1, TextureArgToGl(arg2));
+            break;
+        case TextureOpSelectArg1:
+            glTexEnvi(GL_TEXTURE_ENV, combine, GL_REPLACE);
+            glTexEnvi(GL_TEXTURE_ENV, src0, TextureArgToGl(arg1));
+            break;
+        case TextureOpSelectArg2:
+            glTexEnvi(GL_TEXTURE_ENV, combine, GL_REPLACE);
+            glTexEnvi(GL_TEXTURE_ENV, src0, TextureArgToGl(arg2));
+            break;
+        default:
+            // A disabled alpha operation under an enabled colour one passes the alpha on.
+            glTexEnvi(GL_TEXTURE_ENV, combine, GL_REPLACE);
+            glTexEnvi(GL_TEXTURE_ENV, src0, GL_PREVIOUS);
+            break;
+        }
+    }
+
+    bool SetupArrays(const std::uint8_t* base, std::uint32_t drawnVertices)
+    {
+        const VertexLayout& l = layout;
+        const GLsizei stride = static_cast<GLsizei>(l.GetStride());
+        const VertexComponent& pos = l.GetPosition();
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glVertexPointer(l.IsTransformed() ? 3 : pos.count, GL_FLOAT, stride, base + pos.offset);
+
+        const VertexComponent& normal = l.GetNormal();
+        if (normal.IsPresent() && normal.type == DeclType::Float3)
+        {
+            glEnableClientState(GL_NORMAL_ARRAY);
+            glNormalPointer(GL_FLOAT, stride, base + normal.offset);
+        }
+        else
+        {
+            glDisableClientState(GL_NORMAL_ARRAY);
+            glNormal3f(0.0f, 0.0f, 0.0f);
+        }
+
+        const VertexComponent& diffuse = l.GetDiffuse();
+        const bool hasColor = diffuse.IsPresent() && diffuse.type == DeclType::Color;
+        if (hasColor && bgraColors)
+        {
+            glEnableClientState(GL_COLOR_ARRAY);
+            glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, stride, base + diffuse.offset);
+        }
+        else if (hasColor)
+        {
+            // Vertex colours are stored B, G, R, A; without BGRA arrays they are swapped here.
+            colorScratch.resize(static_cast<std::size_t>(drawnVertices) * 4);
+            for (std::uint32_t i = 0; i < drawnVertices; ++i)
+            {
+                const std::uint8_t* c = base + static_cast<std::size_t>(i) * stride + diffuse.offset;
+                std::uint8_t* o = &colorScratch[static_cast<std::size_t>(i) * 4];
+                o[0] = c[2];
+                o[1] = c[1];
+                o[2] = c[0];
+                o[3] = c[3];
+            }
+            glEnableClientState(GL_COLOR_ARRAY);
+            glColorPointer(4, GL_UNSIGNED_BYTE, 0, colorScratch.data());
+        }
+        else
+        {
+            glDisableClientState(GL_COLOR_ARRAY);
+            glColor4f(1.0f, 1.0f, 1.0f, 1.0f); // no vertex colour draws as white
+        }
+
+        if (Rs(RenderState::DiffuseMaterialSource) == MaterialSourceColor1 && hasColor)
+        {
+            glColorMaterial(GL_FRONT_AND_BACK, GL_DIFFUSE);
+            glEnable(GL_COLOR_MATERIAL);
+        }
+        else
+        {
+            glDisable(GL_COLOR_MATERIAL);
+            glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, material.diffuse);
+        }
+
+        for (int unit = 0; unit < textureUnits; ++unit)
+        {
+            gl.ClientActiveTexture(GL_TEXTURE0 + unit);
+            const int set =
+                static_cast<int>(stageStates[unit][static_cast<int>(TextureStageState::TexCoordIndex)] & 7);
+            const VertexComponent& tc = l.GetTexCoord(set);
+            if (tc.IsPresent() && tc.count >= 1 && tc.count <= 4 &&
+                (tc.type == DeclType::Float1 || tc.type == DeclType::Float2 || tc.type == DeclType::Float3 ||
+                 tc.type == DeclType::Float4))
+            {
+                glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+                glTexCoordPointer(tc.count, GL_FLOAT, stride, base + tc.offset);
+            }
+            else
+                glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        }
+        gl.ClientActiveTexture(GL_TEXTURE0);
+        return true;
+    }
+
+    // Everything a draw needs that is kept lazily.
+    void PrepareDraw()
+    {
+        if (uploadsWaiting.exchange(false))
+            stagesDirty = true;
+        if (stagesDirty)
+            ApplyStages();
+        if (layout.IsTransformed())
+        {
+            // Positions are already in target pixels, centres on integers.
+            const float w = static_cast<float>(TargetWidth());
+            const float h = static_cast<float>(TargetHeight());
+            const float m[16] = {2.0f / w,        0,  0, 0, 0, 2.0f / h, 0, 0, 0, 0, 2, 0, 1.0f / w - 1.0f,
+                                 1.0f / h - 1.0f, -1, 1};
+            glViewport(0, 0, TargetWidth(), TargetHeight());
+            glMatrixMode(GL_PROJECTION);
+            glLoadMatrixf(m);
+            glMatrixMode(GL_MODELVIEW);
+            glLoadIdentity();
+            glDisable(GL_LIGHTING);
+            for (int i = 0; i < kMaxClipPlanes; ++i)
+                glDisable(GL_CLIP_PLANE0 + i);
+            projectionDirty = worldViewDirty = eyeSpaceDirty = true;
+            return;
+        }
+        if (Rs(RenderState::Lighting))
+            glEnable(GL_LIGHTING);
+        else
+            glDisable(GL_LIGHTING);
+        if (projectionDirty)
+        {
+            glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+            LoadProjection();
+            projectionDirty = false;
+        }
+        if (eyeSpaceDirty)
+            ApplyEyeSpace();
+        if (worldViewDirty)
+        {
+            float wv[16];
+            Multiply(Matrix(TransformType::World), Matrix(TransformType::View), wv);
+            glMatrixMode(GL_MODELVIEW);
+            glLoadMatrixf(wv);
+            worldViewDirty = false;
+        }
+    }
+
+    // Whether the vertex source holds `count` vertices from `first`.
+    bool VerticesCover(std::int64_t first, std::int64_t count) const
+    {
+        return vertices && layout.IsValid() && first >= 0 && count >= 0 &&
+               first + count <= static_cast<std::int64_t>(vertexCount);
+    }
+
+    void CreateWhite()
+    {
+        glGenTextures(1, &white);
+        glBindTexture(GL_TEXTURE_2D, white);
+        SetDefaultSampling(GL_NEAREST);
+        const std::uint8_t px[4] = {255, 255, 255, 255};
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    }
+
+    bool CreateBackBuffer(int w, int h)
+    {
+        if (backFbo)
+            gl.DeleteFramebuffers(1, &backFbo);
+        if (backColor)
+            glDeleteTextures(1, &backColor);
+        backFbo = backColor = 0;
+        width = w;
+        height = h;
+        glGenTextures(1, &backColor);
+        glBindTexture(GL_TEXTURE_2D, backColor);
+        SetDefaultSampling(GL_NEAREST);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        gl.GenFramebuffers(1, &backFbo);
+        gl.BindFramebuffer(GL_FRAMEBUFFER, backFbo);
+        gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, backColor, 0);
+        if (!EnsureDepth(w, h))
+            return false;
+        AttachDepth(backFbo);
+        return gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+
+    // Copies the back buffer into the window's back buffer, centred and scaled to keep its aspect.
+    void BlitToWindow(int& windowWidth, int& windowHeight)
+    {
+        SDL_GL_GetDrawableSize(window, &windowWidth, &windowHeight);
+        gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, windowWidth, windowHeight);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        if (windowWidth > 0 && windowHeight > 0 && width > 0 && height > 0)
+        {
+            const double scale = std::min(static_cast<double>(windowWidth) / width,
+                                          static_cast<double>(windowHeight) / height);
+            const int w = static_cast<int>(width * scale);
+            const int h = static_cast<int>(height * scale);
+            const int x = (windowWidth - w) / 2;
+            const int y = (windowHeight - h) / 2;
+            gl.BindFramebuffer(GL_READ_FRAMEBUFFER, backFbo);
+            // Our rows are top-down, the window's bottom-up: the copy flips them.
+            gl.BlitFramebuffer(0, 0, width, height, x, y + h, x + w, y, GL_COLOR_BUFFER_BIT,
+                               (w == width && h == height) ? GL_NEAREST : GL_LINEAR);
+            gl.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        }
+    }
+
+    void RestoreAfterWindow()
+    {
+        BindTarget();
+        glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+    }
+};
+
+std::unique_ptr<RenderDevice> RenderDevice::CreateDefault(Window& window, int width, int height,
+                                                          bool fullscreen, std::string& error)
+{
+    auto* sdl = dynamic_cast<SdlWindow*>(&window);
+    if (!sdl || !sdl->GetSdlWindow())
+    {
+        error = "the window has no SDL window to draw into";
+        return nullptr;
+    }
+    return GlRenderDevice::Create(sdl->GetSdlWindow(), width, height, fullscreen, error);
+}
+
+std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(SDL_Window* window, int width, int height,
+                                                       bool fullscreen, std::string& error)
+{
+    if (!window || width <= 0 || height <= 0 || width > kMaxTextureSize || height > kMaxTextureSize)
+    {
+        error = "no window or a back buffer size out of range";
+        return nullptr;
+    }
+    auto s = std::make_unique<State>();
+    s->window = window;
+    s->mainThread = std::this_thread::get_id();
+    s->context = SDL_GL_CreateContext(window);
+    if (!s->context)
+    {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    // The device owns the context from here; the destructor releases it on every failure below.
+    std::unique_ptr<GlRenderDevice> device(new GlRenderDevice(std::move(s)));
+    State& st = *device->m;
+    // Presents follow the display's refresh where the driver offers it.
+    SDL_GL_SetSwapInterval(1);
+
+    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const int major = version ? std::atoi(version) : 0;
+    const bool coreFbo = major >= 3 || HasExtension(extensions, "GL_ARB_framebuffer_object");
+    const bool extFbo = HasExtension(extensions, "GL_EXT_framebuffer_object") &&
+                        HasExtension(extensions, "GL_EXT_framebuffer_blit");
+    GlFunctions& gl = st.gl;
+    bool ok = Load(gl.ActiveTexture, "glActiveTexture", "glActiveTextureARB") &&
+              Load(gl.ClientActiveTexture, "glClientActiveTexture", "glClientActiveTextureARB") &&
+              Load(gl.BlendFuncSeparate, "glBlendFuncSeparate", "glBlendFuncSeparateEXT") &&
+              Load(gl.BlendEquationSeparate, "glBlendEquationSeparate", "glBlendEquationSeparateEXT") &&
+              Load(gl.CompressedTexImage2D, "glCompressedTexImage2D", "glCompressedTexImage2DARB");
+    if (!ok)
+    {
+        error = "OpenGL 2.1 entry points are missing";
+        return nullptr;
+    }
+    if (!coreFbo && !extFbo)
+    {
+        error = "framebuffer objects are not supported";
+        return nullptr;
+    }
+    const char* sfx = coreFbo ? nullptr : "EXT";
+    auto name = [&](const char* base) { return std::string(base) + (sfx ? sfx : ""); };
+    ok = Load(gl.GenFramebuffers, name("glGenFramebuffers").c_str()) &&
+         Load(gl.DeleteFramebuffers, name("glDeleteFramebuffers").c_str()) &&
+         Load(gl.BindFramebuffer, name("glBindFramebuffer").c_str()) &&
+         Load(gl.FramebufferTexture2D, name("glFramebufferTexture2D").c_str()) &&
+         Load(gl.FramebufferRenderbuffer, name("glFramebufferRenderbuffer").c_str()) &&
+         Load(gl.CheckFramebufferStatus, name("glCheckFramebufferStatus").c_str()) &&
+         Load(gl.GenRenderbuffers, name("glGenRenderbuffers").c_str()) &&
+         Load(gl.DeleteRenderbuffers, name("glDeleteRenderbuffers").c_str()) &&
+         Load(gl.BindRenderbuffer, name("glBindRenderbuffer").c_str()) &&
+         Load(gl.RenderbufferStorage, name("glRenderbufferStorage").c_str()) &&
+         Load(gl.BlitFramebuffer, name("glBlitFramebuffer").c_str());
+    if (!ok)
+    {
+        error = "framebuffer object entry points are missing";
+        return nullptr;
+    }
+
+    GLint units = 1;
+    glGetIntegerv(GL_MAX_TEXTURE_UNITS, &units);
+    st.textureUnits = std::clamp(static_cast<int>(units), 1, kMaxTextureStages);
+    st.caps.maxTextureStages = st.textureUnits;
+    st.caps.compressedTextures = HasExtension(extensions, "GL_EXT_texture_compression_s3tc");
+    st.bgraColors = major >= 4 || (major == 3 && version && version[2] >= '2') ||
+                    HasExtension(extensions, "GL_ARB_vertex_array_bgra") ||
+                    HasExtension(extensions, "GL_EXT_vertex_array_bgra");
+    std::uint64_t memory = kDefaultTextureMemory;
+    if (HasExtension(extensions, "GL_NVX_gpu_memory_info"))
+    {
+        GLint kb = 0;
+        glGetIntegerv(0x9049 /* current available video memory, KiB */, &kb);
+        if (kb > 0)
+            memory = static_cast<std::uint64_t>(kb) * 1024;
+    }
+    else if (HasExtension(extensions, "GL_ATI_meminfo"))
+    {
+        GLint info[4] = {};
+        glGetIntegerv(0x87FC /* free texture memory, KiB */, info);
+        if (info[0] > 0)
+            memory = static_cast<std::uint64_t>(info[0]) * 1024;
+    }
+    if (const char* env = std::getenv("KV2_TEXTURE_MEMORY"))
+    {
+        char* end = nullptr;
+        const unsigned long long v = std::strtoull(env, &end, 10);
+        if (end != env)
+            memory = v;
+    }
+    st.caps.availableTextureMemory = memory;
+    while (glGetError() != GL_NO_ERROR)
+    {
+    }
+
+    st.CreateWhite();
+    if (!device->Reset(width, height, fullscreen))
+    {
+        error = "the back buffer could not be created";
+        return nullptr;
+    }
+    return device;
+}
+
+GlRenderDevice::GlRenderDevice(std::unique_ptr<State> state) : m(std::move(state)) {}
+
+GlRenderDevice::~GlRenderDevice()
+{
+    if (!m->context)
+        return;
+    SDL_GL_MakeCurrent(m->window, m->context);
+    if (m->gl.DeleteFramebuffers)
+    {
+        {
+            std::lock_guard lock(m->textureLock);
+            for (auto& [h, t] : m->textures)
+                m->doomed.push_back(t);
+            m->textures.clear();
+        }
+        m->ReleaseDoomed();
+        if (m->backFbo)
+            m->gl.DeleteFramebuffers(1, &m->backFbo);
+        if (m->depth)
+            m->gl.DeleteRenderbuffers(1, &m->depth);
+    }
+    if (m->backColor)
+        glDeleteTextures(1, &m->backColor);
+    if (m->white)
+        glDeleteTextures(1, &m->white);
+    SDL_GL_DeleteContext(m->context);
+}
+
+bool GlRenderDevice::Reset(int width, int height, bool fullscreen)
+{
+    if (width <= 0 || height <= 0 || width > kMaxTextureSize || height > kMaxTextureSize)
+        return false;
+    m->fullscreen = fullscreen;
+    m->targetRecord.reset();
+    m->target = kNoTexture;
+    m->ReleaseDoomed();
+    if (!m->CreateBackBuffer(width, height))
+        return false;
+    m->BindTarget();
+    m->ResetStates();
+    m->ApplyBlend();
+    m->viewport = Viewport{0, 0, width, height, 0.0f, 1.0f};
+    m->ApplyViewport();
+    return true;
+}
+
+int GlRenderDevice::GetBackBufferWidth() const
+{
+    return m->width;
+}
+
+int GlRenderDevice::GetBackBufferHeight() const
+{
+    return m->height;
+}
+
+DeviceCaps GlRenderDevice::GetCaps() const
+{
+    return m->caps;
+}
+
+void GlRenderDevice::SetRenderState(RenderState state, std::uint32_t value)
+{
+    const int i = static_cast<int>(state);
+    if (i < 0 || i >= static_cast<int>(RenderState::Count))
+        return;
+    m->renderStates[i] = value;
+    switch (state)
+    {
+    case RenderState::AlphaBlendEnable:
+    case RenderState::SrcBlend:
+    case RenderState::DestBlend:
+    case RenderState::SeparateAlphaBlendEnable:
+    case RenderState::SrcBlendAlpha:
+    case RenderState::DestBlendAlpha:
+    case RenderState::BlendOpAlpha:
+        m->ApplyBlend();
+        break;
+    case RenderState::ZEnable:
+    case RenderState::ZWriteEnable:
+        m->ApplyDepth();
+        break;
+    case RenderState::Ambient:
+        m->ApplyAmbient();
+        break;
+    case RenderState::TextureFactor:
+        m->stagesDirty = true;
+        break;
+    case RenderState::ClipPlaneEnable:
+        m->eyeSpaceDirty = true;
+        break;
+    default:
+        break; // read at draw time
+    }
+}
+
+std::uint32_t GlRenderDevice::GetRenderState(RenderState state) const
+{
+    const int i = static_cast<int>(state);
+    if (i < 0 || i >= static_cast<int>(RenderState::Count))
+        return 0;
+    return m->renderStates[i];
+}
+
+void GlRenderDevice::SetTextureStageState(int stage, TextureStageState state, std::uint32_t value)
+{
+    const int i = static_cast<int>(state);
+    if (stage < 0 || stage >= kMaxTextureStages || i < 0 || i >= static_cast<int>(TextureStageState::Count))
+        return;
+    m->stageStates[stage][i] = value;
+    m->stagesDirty = true;
+}
+
+void GlRenderDevice::SetSamplerState(int unit, SamplerState state, std::uint32_t value)
+{
+    const int i = static_cast<int>(state);
+    if (unit < 0 || unit >= kMaxTextureStages || i < 0 || i >= static_cast<int>(SamplerState::Count))
+        return;
+    m->samplerStates[unit][i] = value;
+    m->stagesDirty = true;
+}
+
+void GlRenderDevice::SetTransform(TransformType type, const float* matrix16)
+{
+    const int i = static_cast<int>(type);
+    if (!matrix16 || i < 0 || i >= static_cast<int>(TransformType::Count))
+        return;
+    std::memcpy(m->matrices[i], matrix16, sizeof(float) * 16);
+    switch (type)
+    {
+    case TransformType::World:
+        m->worldViewDirty = true;
+        break;
+    case TransformType::View:
+        m->worldViewDirty = true;
+        m->eyeSpaceDirty = true;
+        break;
+    case TransformType::Projection:
+        m->projectionDirty = true;
+        break;
+    default:
+        m->stagesDirty = true;
+        break;
+    }
+}
+
+void GlRenderDevice::SetClipPlane(int index, const float* plane4)
+{
+    if (!plane4 || index < 0 || index >= kMaxClipPlanes)
+        return;
+    std::memcpy(m->clipPlanes[index], plane4, sizeof(float) * 4);
+    m->eyeSpaceDirty = true;
+}
+
+void GlRenderDevice::SetViewport(const Viewport& viewport)
+{
+    m->viewport = viewport;
+    m->ApplyViewport();
+}
+
+Viewport GlRenderDevice::GetViewport() const
+{
+    return m->viewport;
+}
+
+void GlRenderDevice::SetLight(int index, const Light& light)
+{
+    if (index < 0 || index >= kMaxLights)
+        return;
+    m->lights[index] = light;
+    m->eyeSpaceDirty = true;
+}
+
+void GlRenderDevice::EnableLight(int index, bool enable)
+{
+    if (index < 0 || index >= kMaxLights)
+        return;
+    m->lightEnabled[index] = enable;
+    m->eyeSpaceDirty = true;
+}
+
+void GlRenderDevice::SetMaterial(const Material& material)
+{
+    m->material = material;
+    m->ApplyMaterial();
+}
+
+void GlRenderDevice::Clear(std::uint32_t flags, std::uint32_t argb, float depth)
+{
+    GLbitfield bits = 0;
+    if (flags & ClearTarget)
+    {
+        float c[4];
+        ArgbToFloats(argb, c);
+        glClearColor(c[0], c[1], c[2], c[3]);
+        bits |= GL_COLOR_BUFFER_BIT;
+    }
+    if (flags & ClearZBuffer)
+    {
+        glClearDepth(depth);
+        glDepthMask(GL_TRUE); // clearing ignores the depth write state
+        bits |= GL_DEPTH_BUFFER_BIT;
+    }
+    if (!bits)
+        return;
+    const Viewport& v = m->viewport;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(v.x, v.y, v.width, v.height);
+    glClear(bits);
+    glDisable(GL_SCISSOR_TEST);
+    m->ApplyDepth();
+}
+
+void GlRenderDevice::SetVertexSource(const void* vertices, std::uint32_t vertexCount,
+                                     const VertexLayout& layout)
+{
+    m->vertices = static_cast<const std::uint8_t*>(vertices);
+    m->vertexCount = vertexCount;
+    m->layout = layout;
+}
+
+void GlRenderDevice::SetIndexSource(const std::uint16_t* indices, std::uint32_t indexCount)
+{
+    m->indices = indices;
+    m->indexCount = indexCount;
+}
+
+void GlRenderDevice::DrawPrimitive(std::uint32_t startVertex, std::uint32_t triangleCount)
+{
+    const std::int64_t count = static_cast<std::int64_t>(triangleCount) * 3;
+    if (triangleCount == 0 || !m->VerticesCover(startVertex, count))
+        return;
+    m->PrepareDraw();
+    const std::uint8_t* base = m->vertices + static_cast<std::size_t>(startVertex) * m->layout.GetStride();
+    m->SetupArrays(base, static_cast<std::uint32_t>(count));
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count));
+}
+
+void GlRenderDevice::DrawIndexedPrimitive(std::int32_t baseVertex, std::uint32_t startIndex,
+                                          std::uint32_t triangleCount)
+{
+    const std::uint64_t count = static_cast<std::uint64_t>(triangleCount) * 3;
+    if (triangleCount == 0 || !m->indices || startIndex + count > m->indexCount)
+        return;
+    const std::uint16_t* idx = m->indices + startIndex;
+    unsigned lo = 0xFFFF;
+    unsigned hi = 0;
+    for (std::uint64_t i = 0; i < count; ++i)
+    {
+        lo = std::min<unsigned>(lo, idx[i]);
+        hi = std::max<unsigned>(hi, idx[i]);
+    }
+    // Every vertex named must lie inside the source; nothing is read beyond it.
+    const std::int64_t first = static_cast<std::int64_t>(baseVertex) + lo;
+    if (!m->VerticesCover(first, static_cast<std::int64_t>(hi) - lo + 1))
+        return;
+    m->PrepareDraw();
+    // GL 2.1 has no base vertex: the arrays start at the lowest vertex used and the indices are rebased
+    // when they do not already start at 0.
+    const std::uint8_t* base = m->vertices + static_cast<std::size_t>(first) * m->layout.GetStride();
+    m->SetupArrays(base, hi - lo + 1);
+    if (lo != 0)
+    {
+        m->indexScratch.resize(count);
+        for (std::uint64_t i = 0; i < count; ++i)
+            m->indexScratch[i] = static_cast<std::uint16_t>(idx[i] - lo);
+        idx = m->indexScratch.data();
+    }
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_SHORT, idx);
+}
+
+TextureHandle GlRenderDevice::CreateTexture(int width, int height, int formatCode)
+{
+    if (width <= 0 || height <= 0 || width > kMaxTextureSize || height > kMaxTextureSize ||
+        GetTextureDataSize(formatCode, width, height) == 0)
+        return kNoTexture;
+    auto t = std::make_shared<TextureRecord>();
+    t->width = width;
+    t->height = height;
+    t->format = formatCode;
+    std::lock_guard lock(m->textureLock);
+    const TextureHandle h = m->nextHandle++;
+    m->textures.emplace(h, std::move(t));
+    return h;
+}
+
+bool GlRenderDevice::UploadTexture(TextureHandle texture, const void* pixels, std::size_t size)
+{
+    if (!pixels)
+        return false;
+    std::lock_guard lock(m->textureLock);
+    auto it = m->textures.find(texture);
+    if (it == m->textures.end())
+        return false;
+    TextureRecord& t = *it->second;
+    if (t.renderTarget || size != GetTextureDataSize(t.format, t.width, t.height))
+        return false;
+    const auto* p = static_cast<const std::uint8_t*>(pixels);
+    t.pending.assign(p, p + size);
+    t.hasPending = true;
+    m->uploadsWaiting = true;
+    return true;
+}
+
+void GlRenderDevice::DestroyTexture(TextureHandle texture)
+{
+    {
+        std::lock_guard lock(m->textureLock);
+        auto it = m->textures.find(texture);
+        if (it == m->textures.end())
+            return;
+        m->doomed.push_back(it->second);
+        m->textures.erase(it);
+    }
+    if (m->IsMainThread())
+    {
+        if (m->target == texture)
+            SetRenderTarget(kNoTexture);
+        m->ReleaseDoomed();
+    }
+}
+
+void GlRenderDevice::SetTexture(int stage, TextureHandle texture)
+{
+    if (stage < 0 || stage >= kMaxTextureStages)
+        return;
+    m->ReleaseDoomed();
+    m->stageTextures[stage] = texture;
+    m->stagesDirty = true;
+}
+
+TextureHandle GlRenderDevice::CreateRenderTarget(int width, int height)
+{
+    if (width <= 0 || height <= 0 || width > kMaxTextureSize || height > kMaxTextureSize)
+        return kNoTexture;
+    if (!m->EnsureDepth(width, height))
+        return kNoTexture;
+    auto t = std::make_shared<TextureRecord>();
+    t->width = width;
+    t->height = height;
+    t->format = TextureFormatA8R8G8B8;
+    t->renderTarget = true;
+    glGenTextures(1, &t->id);
+    glBindTexture(GL_TEXTURE_2D, t->id);
+    State::SetDefaultSampling(GL_NEAREST);
+    t->minFilter = t->magFilter = GL_NEAREST;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    m->gl.GenFramebuffers(1, &t->fbo);
+    m->gl.BindFramebuffer(GL_FRAMEBUFFER, t->fbo);
+    m->gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t->id, 0);
+    m->gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m->depth);
+    const bool complete = m->gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    m->BindTarget();
+    m->stagesDirty = true; // the creation rebinds unit 0's texture
+    if (!complete)
+    {
+        m->gl.DeleteFramebuffers(1, &t->fbo);
+        glDeleteTextures(1, &t->id);
+        return kNoTexture;
+    }
+    std::lock_guard lock(m->textureLock);
+    const TextureHandle h = m->nextHandle++;
+    m->textures.emplace(h, std::move(t));
+    return h;
+}
+
+bool GlRenderDevice::SetRenderTarget(TextureHandle target)
+{
+    TexturePtr t;
+    if (target != kNoTexture)
+    {
+        t = m->Find(target);
+        if (!t || !t->renderTarget)
+            return false;
+    }
+    m->target = target;
+    m->targetRecord = t;
+    m->BindTarget();
+    // Like a new target on the original device, the viewport becomes the whole target.
+    m->viewport = Viewport{0, 0, m->TargetWidth(), m->TargetHeight(), 0.0f, 1.0f};
+    m->ApplyViewport();
+    m->stagesDirty = true;
+    return true;
+}
+
+TextureHandle GlRenderDevice::GetRenderTarget() const
+{
+    return m->target;
+}
+
+void GlRenderDevice::ColorFill(TextureHandle target, std::uint32_t argb)
+{
+    GLuint fbo = m->backFbo;
+    if (target != kNoTexture)
+    {
+        TexturePtr t = m->Find(target);
+        if (!t || !t->renderTarget)
+            return;
+        fbo = t->fbo;
+    }
+    float c[4];
+    ArgbToFloats(argb, c);
+    m->gl.BindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(c[0], c[1], c[2], c[3]);
+    glClear(GL_COLOR_BUFFER_BIT);
+    m->BindTarget();
+}
+
+bool GlRenderDevice::ReadPixels(TextureHandle target, std::vector<std::uint8_t>& rgba, int& width,
+                                int& height)
+{
+    GLuint fbo = m->backFbo;
+    width = m->width;
+    height = m->height;
+    if (target != kNoTexture)
+    {
+        TexturePtr t = m->Find(target);
+        if (!t || !t->renderTarget)
+            return false;
+        fbo = t->fbo;
+        width = t->width;
+        height = t->height;
+    }
+    rgba.resize(static_cast<std::size_t>(width) * height * 4);
+    m->gl.BindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    // Rows are stored top-down, so GL's first row is the picture's top.
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    m->BindTarget();
+    return glGetError() == GL_NO_ERROR;
+}
+
+void GlRenderDevice::Present()
+{
+    m->ReleaseDoomed();
+    int w = 0;
+    int h = 0;
+    m->BlitToWindow(w, h);
+    SDL_GL_SwapWindow(m->window);
+    m->RestoreAfterWindow();
+}
+
+bool GlRenderDevice::ReadWindowPixels(std::vector<std::uint8_t>& rgba, int& width, int& height)
+{
+    m->BlitToWindow(width, height);
+    if (width <= 0 || height <= 0)
+    {
+        m->RestoreAfterWindow();
+        return false;
+    }
+    std::vector<std::uint8_t> rows(static_cast<std::size_t>(width) * height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    const bool ok = glGetError() == GL_NO_ERROR;
+    rgba.resize(rows.size());
+    const std::size_t stride = static_cast<std::size_t>(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&rgba[static_cast<std::size_t>(y) * stride],
+                    &rows[static_cast<std::size_t>(height - 1 - y) * stride], stride);
+    m->RestoreAfterWindow();
+    return ok;
+}
+} // namespace platform

@@ -1,0 +1,85 @@
+#include "platform/RenderDevice.h"
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+namespace platform
+{
+std::size_t GetTextureDataSize(int formatCode, int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return 0;
+    const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    switch (formatCode)
+    {
+    case TextureFormatR8G8B8:
+        return pixels * 3;
+    case TextureFormatA8R8G8B8:
+    case TextureFormatX8R8G8B8:
+        return pixels * 4;
+    case TextureFormatR5G6B5:
+    case TextureFormatA1R5G5B5:
+    case TextureFormatA4R4G4B4:
+    case TextureFormatV8U8:
+        return pixels * 2;
+    case TextureFormatDxt3:
+        return static_cast<std::size_t>((width + 3) / 4) * static_cast<std::size_t>((height + 3) / 4) * 16;
+    default:
+        return 0;
+    }
+}
+
+std::uint32_t GetDefaultRenderState(RenderState state)
+{
+    switch (state)
+    {
+    case RenderState::SrcBlend:
+    case RenderState::SrcBlendAlpha:
+        return BlendOne;
+    case RenderState::DestBlend:
+    case RenderState::DestBlendAlpha:
+        return BlendZero;
+    case RenderState::BlendOpAlpha:
+        return BlendOpAdd;
+    case RenderState::ZEnable:
+    case RenderState::ZWriteEnable:
+    case RenderState::Lighting:
+        return 1;
+    case RenderState::DiffuseMaterialSource:
+        return MaterialSourceColor1;
+    case RenderState::TextureFactor:
+        return 0xFFFFFFFFu;
+    default:
+        return 0;
+    }
+}
+
+std::uint32_t GetDefaultTextureStageState(int stage, TextureStageState state)
+{
+    switch (state)
+    {
+    case TextureStageState::ColorOp:
+        return stage == 0 ? TextureOpModulate : TextureOpDisable;
+    case TextureStageState::AlphaOp:
+        return stage == 0 ? TextureOpSelectArg1 : TextureOpDisable;
+    case TextureStageState::ColorArg1:
+    case TextureStageState::AlphaArg1:
+        return TextureArgTexture;
+    case TextureStageState::ColorArg2:
+    case TextureStageState::AlphaArg2:
+        return TextureArgCurrent;
+    case TextureStageState::TexCoordIndex:
+        return static_cast<std::uint32_t>(stage);
+    default:
+        return TextureTransformDisable;
+    }
+}
+
+bool SavePng(const std::string& path, const std::vector<std::uint8_t>& rgba, int width, int height)
+{
+    if (width <= 0 || height <= 0 || rgba.size() < static_cast<std::size_t>(width) * height * 4)
+        return false;
+    return stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4) != 0;
+}
+} // namespace platform

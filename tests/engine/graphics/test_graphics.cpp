@@ -1,0 +1,740 @@
+#include "RecordingDeviceFixture.h"
+
+#include "engine/core/cConfig.h"
+#include "engine/graphics/DisplayMode.h"
+#include "engine/graphics/GraphicsHelpers.h"
+#include "engine/graphics/cDebugManager.h"
+#include "engine/graphics/cGraphics.h"
+#include "engine/graphics/cTexture.h"
+#include "engine/graphics/cVertexBuffer.h"
+#include "engine/graphics/sRenderState.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace
+{
+// ---------------------------------------------------------------- display mode and letterbox
+
+sGraphicsSettings Wanted(i32 width, i32 height, bool windowed)
+{
+    sGraphicsSettings settings;
+    settings.x = 3;
+    settings.y = 4;
+    settings.width = width;
+    settings.height = height;
+    settings.bpp = 16;
+    settings.windowed = windowed;
+    return settings;
+}
+
+TEST(DisplayMode, WindowKeeps4To3WithAMarginInsideTheScreen)
+{
+    struct Case
+    {
+        i32 width, height, screenWidth, screenHeight;
+        i32 expectedWidth, expectedHeight;
+    };
+    const Case cases[] = {
+        {1024, 768, 1024, 768, 924, 693},   // width check only: 693 < 768
+        {1024, 768, 1920, 1080, 1024, 768}, // fits
+        {1280, 800, 1920, 1080, 1280, 800}, // fits: aspect untouched
+        {1024, 768, 1280, 720, 826, 620},   // height check: 620 x 4 / 3
+        {1024, 768, 1000, 650, 733, 550},   // both checks: 900 x 675, then the height
+        {1024, 768, 0, 0, 1024, 768},       // screen unknown: the wanted size
+    };
+    for (const Case& c : cases)
+    {
+        const sGraphicsSettings out =
+            ChooseDisplayMode(Wanted(c.width, c.height, true), c.screenWidth, c.screenHeight, {});
+        EXPECT_EQ(out.width, c.expectedWidth) << c.width << "x" << c.height << " on " << c.screenWidth;
+        EXPECT_EQ(out.height, c.expectedHeight) << c.width << "x" << c.height << " on " << c.screenWidth;
+        EXPECT_EQ(out.x, 3);
+        EXPECT_EQ(out.bpp, 16);
+        EXPECT_TRUE(out.windowed);
+    }
+}
+
+TEST(DisplayMode, FullscreenTakesTheWantedWidthElseTheWidestThenTheTallest)
+{
+    const std::vector<sDisplayModeSize> noWidth1024 = {{800, 600},   {1920, 1080}, {1280, 1024},
+                                                       {1920, 1200}, {1920, 1080}, {640, 480}};
+    const std::vector<sDisplayModeSize> common = {
+        {800, 600}, {1024, 600}, {1024, 768}, {1024, 900}, {1280, 720}};
+    struct Case
+    {
+        const char* what;
+        i32 width, height;
+        const std::vector<sDisplayModeSize>* modes;
+        i32 expectedWidth, expectedHeight;
+    };
+    const std::vector<sDisplayModeSize> none;
+    const Case cases[] = {
+        {"exact", 1024, 768, &common, 1024, 768},
+        {"width, not height: tallest of that width", 1024, 700, &common, 1024, 900},
+        {"width missing: widest, then tallest", 1024, 768, &noWidth1024, 1920, 1200},
+        {"widest with the wanted height", 1111, 1080, &noWidth1024, 1920, 1080},
+        {"nothing listed: the wanted size", 1024, 768, &none, 1024, 768},
+    };
+    for (const Case& c : cases)
+    {
+        const sGraphicsSettings out = ChooseDisplayMode(Wanted(c.width, c.height, false), 0, 0, *c.modes);
+        EXPECT_EQ(out.width, c.expectedWidth) << c.what;
+        EXPECT_EQ(out.height, c.expectedHeight) << c.what;
+        EXPECT_FALSE(out.windowed) << c.what;
+    }
+}
+
+TEST(Letterbox, PillarboxFromOneAndAHalfTimesWiderThanTall)
+{
+    struct Case
+    {
+        u32 width, height;
+        bool letterboxed;
+        u32 x, viewportWidth;
+    };
+    const Case cases[] = {
+        {1024, 768, false, 0, 1024},   {1280, 800, true, 107, 1066}, {1280, 1024, false, 0, 1280},
+        {1920, 1080, true, 240, 1440}, {1200, 800, true, 67, 1066}, // exactly 1.5
+        {1199, 800, false, 0, 1199},   {924, 693, false, 0, 924},
+    };
+    for (const Case& c : cases)
+    {
+        const sLetterbox box = ComputeLetterbox(c.width, c.height);
+        EXPECT_EQ(box.letterboxed, c.letterboxed) << c.width << "x" << c.height;
+        EXPECT_EQ(box.x, c.x) << c.width << "x" << c.height;
+        EXPECT_EQ(box.y, 0u);
+        EXPECT_EQ(box.width, c.viewportWidth) << c.width << "x" << c.height;
+        EXPECT_EQ(box.height, c.height);
+    }
+}
+
+// ---------------------------------------------------------------- the device on a recording back end
+
+namespace fs = std::filesystem;
+
+using platform::RenderState;
+using platform::TextureStageState;
+
+struct FactoryCall
+{
+    int width, height;
+    bool fullscreen;
+};
+
+// cGraphics on a fake device and a made-up screen, with the services under a private
+// HOME and created afresh per test.
+class GraphicsTest : public ::testing::Test
+{
+protected:
+    static inline cFailingRecordingDevice* s_device = nullptr;
+    static inline std::vector<FactoryCall> s_factoryCalls;
+    static inline sDisplayInfo s_display;
+
+    static std::unique_ptr<platform::RenderDevice> MakeDevice(platform::Window*, int width, int height,
+                                                              bool fullscreen, std::string&)
+    {
+        s_factoryCalls.push_back({width, height, fullscreen});
+        auto device = std::make_unique<cFailingRecordingDevice>(width, height);
+        s_device = device.get();
+        return device;
+    }
+    static sDisplayInfo QueryDisplay() { return s_display; }
+    static inline u64 s_memory = 0;
+
+    void SetUp() override
+    {
+        for (const char* name : {"HOME", "XDG_DATA_HOME"})
+        {
+            const char* value = std::getenv(name);
+            m_saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+        }
+        std::random_device random;
+        m_root = fs::temp_directory_path() / ("graphics_test_" + std::to_string(random()));
+        fs::create_directories(m_root);
+        setenv("HOME", m_root.c_str(), 1);
+        setenv("XDG_DATA_HOME", m_root.c_str(), 1);
+        SingletoneBase::DestroyAll();
+        s_device = nullptr;
+        s_factoryCalls.clear();
+        s_display = {1920, 1080, {{800, 600}, {1024, 768}, {1280, 800}, {1280, 1024}, {1920, 1080}}};
+        cGraphics::SetDeviceFactory(&MakeDevice);
+        cGraphics::SetDisplayQuery(&QueryDisplay);
+    }
+
+    void TearDown() override
+    {
+        SingletoneBase::DestroyAll();
+        cGraphics::SetDeviceFactory(nullptr);
+        cGraphics::SetDisplayQuery(nullptr);
+        for (const auto& [name, value] : m_saved)
+        {
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        }
+        std::error_code ignored;
+        fs::remove_all(m_root, ignored);
+    }
+
+    // What the game's start-up does.
+    cGraphics* Start(const sGraphicsSettings& settings)
+    {
+        cGraphics* graphics = cGraphics::GetInstance();
+        graphics->SetTextureMemoryThreshold(0x6C00000);
+        const i32 rect[4] = {0, 0, 1024, 768};
+        graphics->SetVirtualRect(rect);
+        EXPECT_TRUE(graphics->Init(settings));
+        EXPECT_NE(s_device, nullptr);
+        return graphics;
+    }
+
+    cFailingRecordingDevice& Device() { return *s_device; }
+    u32 State(RenderState state) { return Device().GetRenderState(state); }
+    u32 Stage(int stage, TextureStageState state) { return Device().GetTextureStageState(stage, state); }
+    platform::TextureHandle Target() { return Device().GetRenderTarget(); }
+    std::vector<cFailingRecordingDevice::Call> Fills()
+    {
+        return Device().CallsOf(cFailingRecordingDevice::Call::Type::ColorFill);
+    }
+
+private:
+    fs::path m_root;
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
+};
+
+sGraphicsSettings Settings(i32 width, i32 height, bool windowed)
+{
+    sGraphicsSettings settings;
+    settings.width = width;
+    settings.height = height;
+    settings.windowed = windowed;
+    return settings;
+}
+
+TEST_F(GraphicsTest, DisplayModeAndLetterboxThroughInit)
+{
+    struct Case
+    {
+        const char* what;
+        sGraphicsSettings settings;
+        sDisplayInfo display;
+        int width, height;
+        bool fullscreen, letterboxed;
+        f32 viewportX, viewportWidth;
+    };
+    const std::vector<sDisplayModeSize> no1024 = {{800, 600}, {1920, 1080}, {1280, 720}, {1600, 900}};
+    const Case cases[] = {
+        {"window on a 1024 x 768 screen",
+         Settings(1024, 768, true),
+         {1024, 768, {}},
+         924,
+         693,
+         false,
+         false,
+         0,
+         924},
+        {"1280 x 800 window", Settings(1280, 800, true), {1920, 1080, {}}, 1280, 800, false, true, 107, 1066},
+        {"1280 x 1024 window",
+         Settings(1280, 1024, true),
+         {1920, 1200, {}},
+         1280,
+         1024,
+         false,
+         false,
+         0,
+         1280},
+        {"full screen without 1024",
+         Settings(1024, 768, false),
+         {1920, 1080, no1024},
+         1920,
+         1080,
+         true,
+         true,
+         240,
+         1440},
+        {"full screen 1024 x 768",
+         Settings(1024, 768, false),
+         {1024, 768, {{1024, 768}}},
+         1024,
+         768,
+         true,
+         false,
+         0,
+         1024},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        s_display = c.display;
+        cGraphics* graphics = Start(c.settings);
+        // The device is made in a window first; the reset switches to the wanted mode.
+        ASSERT_EQ(s_factoryCalls.size(), 1u);
+        EXPECT_FALSE(s_factoryCalls[0].fullscreen);
+        ASSERT_FALSE(Device().resets.empty());
+        EXPECT_EQ(Device().resets.back().width, c.width);
+        EXPECT_EQ(Device().resets.back().height, c.height);
+        EXPECT_EQ(Device().resets.back().fullscreen, c.fullscreen);
+        EXPECT_EQ(graphics->IsLetterboxed(), c.letterboxed);
+        const sViewportRect& game = GetRenderState().gameViewport;
+        EXPECT_EQ(game.x, c.viewportX);
+        EXPECT_EQ(game.y, 0.0f);
+        EXPECT_EQ(game.width, c.viewportWidth);
+        EXPECT_EQ(game.height, static_cast<f32>(c.height));
+        SingletoneBase::DestroyAll();
+        s_factoryCalls.clear();
+    }
+}
+
+TEST_F(GraphicsTest, SettingsFollowTheVideoKeysAndOutliveTheDevice)
+{
+    cConfig* config = cConfig::GetInstance();
+    config->SetValue("video.width", "800");
+    config->SetValue("video.window", "true");
+    cGraphics* graphics = cGraphics::GetInstance();
+    EXPECT_EQ(graphics->GetSettings().width, 800);
+    EXPECT_EQ(graphics->GetSettings().height, 768);
+    EXPECT_EQ(graphics->GetSettings().bpp, 32);
+    EXPECT_TRUE(graphics->GetSettings().windowed);
+
+    config->SetValue("video.height", "600");
+    EXPECT_EQ(graphics->GetSettings().height, 600);
+    graphics->GetSettings().x = 17;
+    EXPECT_EQ(config->GetValue("video.x"), "17");
+
+    const std::vector<std::string>& keys = config->GetPersistentKeys();
+    for (const char* key : {"video.x", "video.y", "video.width", "video.height", "video.bpp", "video.window"})
+        EXPECT_EQ(std::count(keys.begin(), keys.end(), std::string(key)), 1) << key;
+
+    // Gone with the device, the keys keep their last values.
+    delete graphics;
+    EXPECT_EQ(config->GetValue("video.x"), "17");
+    EXPECT_EQ(config->GetValue("video.height"), "600");
+}
+
+TEST_F(GraphicsTest, InitBuildsTheQuadIndexBufferAndTheVirtualRect)
+{
+    cGraphics* graphics = cGraphics::GetInstance();
+    EXPECT_TRUE(graphics->Init(Settings(1024, 768, true)));
+    // A rectangle left at zero takes the settings' size.
+    EXPECT_EQ(graphics->GetVirtualRect()[2], 1024);
+    EXPECT_EQ(graphics->GetVirtualRect()[3], 768);
+    const cIndexBuffer& quads = graphics->GetQuadIndexBuffer();
+    EXPECT_EQ(quads.GetCapacity(), kQuadIndexCount);
+    EXPECT_EQ(quads.GetUsedCount(), kQuadIndexCount);
+    const std::vector<u16> expected = BuildQuadIndices(kQuadIndexCount);
+    EXPECT_EQ(std::memcmp(quads.GetData(), expected.data(), expected.size() * 2), 0);
+}
+
+TEST_F(GraphicsTest, RenderTargetsStackUpAndComeBackInOrder)
+{
+    cGraphics* graphics = Start(Settings(1024, 768, true));
+    EXPECT_EQ(graphics->PopRenderTarget(), nullptr) << "nothing pushed";
+
+    graphics->BeginFrame();
+    std::vector<platform::TextureHandle> pushed;
+    for (int i = 0; i < 3; ++i)
+    {
+        graphics->PushRenderTarget();
+        EXPECT_EQ(graphics->GetRenderTargetDepth(), i);
+        pushed.push_back(Target());
+        EXPECT_NE(pushed.back(), platform::kNoTexture);
+        // A new target is filled once, with 0x303030.
+        ASSERT_EQ(Fills().size(), static_cast<size_t>(i + 1));
+        EXPECT_EQ(Fills().back().target, pushed.back());
+        EXPECT_EQ(Fills().back().color, 0x303030u);
+        EXPECT_EQ(Device().SizeOf(pushed.back()), (std::array<int, 2>{1024, 768}));
+    }
+    for (int i = 2; i >= 0; --i)
+    {
+        cTexture* left = graphics->PopRenderTarget();
+        ASSERT_NE(left, nullptr);
+        EXPECT_EQ(left->GetHandle(), pushed[static_cast<size_t>(i)]);
+        EXPECT_EQ(Target(), i > 0 ? pushed[static_cast<size_t>(i - 1)] : platform::kNoTexture);
+    }
+    EXPECT_EQ(graphics->GetRenderTargetDepth(), -1);
+    EXPECT_EQ(graphics->PopRenderTarget(), nullptr);
+
+    // Pushed again, the targets are reused with their content: no new texture, no fill.
+    graphics->PushRenderTarget();
+    graphics->PushRenderTarget();
+    EXPECT_EQ(Target(), pushed[1]);
+    EXPECT_EQ(Fills().size(), 3u);
+    EXPECT_EQ(graphics->GetRenderTargetCount(), 3u);
+    graphics->PopRenderTarget();
+
+    // One left pushed is dropped at frame end, not deleted.
+    graphics->EndFrame();
+    EXPECT_EQ(graphics->GetRenderTargetDepth(), -1);
+    EXPECT_EQ(Target(), platform::kNoTexture);
+    EXPECT_EQ(graphics->GetRenderTargetCount(), 3u);
+    EXPECT_EQ(Device().CountCalls(cFailingRecordingDevice::Call::Type::Present), 1);
+    for (platform::TextureHandle handle : pushed)
+        EXPECT_TRUE(Device().IsLive(handle));
+}
+
+TEST_F(GraphicsTest, AFailedRenderTargetLeavesTheCurrentOneInPlace)
+{
+    cGraphics* graphics = Start(Settings(1024, 768, true));
+    graphics->BeginFrame();
+    graphics->PushRenderTarget();
+    const platform::TextureHandle outer = Target();
+
+    Device().failRenderTargets = true;
+    testing::internal::CaptureStderr();
+    graphics->PushRenderTarget();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("Render target unavailable"), std::string::npos) << log;
+    EXPECT_EQ(Target(), outer);
+    EXPECT_EQ(graphics->GetRenderTargetDepth(), 1);
+    // Push and pop stay paired: the pop gives the empty target back and returns to the outer one.
+    cTexture* failed = graphics->PopRenderTarget();
+    ASSERT_NE(failed, nullptr);
+    EXPECT_TRUE(failed->IsEmpty());
+    EXPECT_EQ(Target(), outer);
+
+    // Once the device can make it, the slot gets a real target.
+    Device().failRenderTargets = false;
+    graphics->PushRenderTarget();
+    EXPECT_NE(Target(), outer);
+    EXPECT_NE(Target(), platform::kNoTexture);
+    EXPECT_FALSE(graphics->GetRenderTarget(1)->IsEmpty());
+    graphics->EndFrame();
+}
+
+cFailingRecordingDevice* g_witnessDevice = nullptr;
+
+// Notes when it hears of the loss and the reset, and how many device resets had
+// happened by then.
+struct cResetWitness : cDirectXGraphicsObject
+{
+    explicit cResetWitness(std::vector<std::string>* log) : log(log) { AddToDeviceList(this); }
+    void OnLostDevice() override { log->push_back("lost after " + std::to_string(Resets())); }
+    void OnResetDevice() override { log->push_back("reset after " + std::to_string(Resets())); }
+    static size_t Resets() { return g_witnessDevice ? g_witnessDevice->resets.size() : 0; }
+    std::vector<std::string>* log;
+};
+
+TEST_F(GraphicsTest, ResetTellsEveryDeviceObjectAndRemakesTheRenderTargets)
+{
+    cGraphics* graphics = Start(Settings(1024, 768, true));
+    g_witnessDevice = &Device();
+    std::vector<std::string> log;
+    cResetWitness first(&log);
+    cVertexBuffer dynamic(0x142, nullptr, 0);
+    dynamic.SetDynamic(true);
+    cResetWitness second(&log);
+
+    std::vector<u8> vertices(6 * 24, 7);
+    dynamic.SetVertices(vertices.data(), 6);
+    graphics->BeginFrame();
+    graphics->PushRenderTarget();
+    graphics->PushRenderTarget();
+    graphics->PopRenderTarget();
+    graphics->PopRenderTarget();
+    dynamic.Bind();
+    graphics->SetLighting(true);
+    graphics->EndFrame();
+    const std::vector<platform::TextureHandle> before = {graphics->GetRenderTarget(0)->GetHandle(),
+                                                         graphics->GetRenderTarget(1)->GetHandle()};
+
+    const size_t resetsBefore = Device().resets.size();
+    ASSERT_TRUE(graphics->Reset(Settings(1280, 800, true)));
+    ASSERT_EQ(Device().resets.size(), resetsBefore + 1);
+    const std::string r = std::to_string(resetsBefore);
+    const std::string n = std::to_string(resetsBefore + 1);
+    EXPECT_EQ(log, (std::vector<std::string>{"lost after " + r, "lost after " + r, "reset after " + n,
+                                             "reset after " + n}));
+
+    // The stack has its former size, in fresh targets of the new size.
+    ASSERT_EQ(graphics->GetRenderTargetCount(), 2u);
+    for (size_t i = 0; i < 2; ++i)
+    {
+        const platform::TextureHandle handle = graphics->GetRenderTarget(i)->GetHandle();
+        EXPECT_NE(handle, before[i]);
+        EXPECT_EQ(Device().SizeOf(handle), (std::array<int, 2>{1280, 800}));
+        EXPECT_FALSE(Device().IsLive(before[i]));
+    }
+
+    // The states the device forgot are set again.
+    EXPECT_EQ(State(RenderState::ZEnable), 1u);
+    EXPECT_EQ(State(RenderState::ZWriteEnable), 1u);
+    EXPECT_EQ(State(RenderState::Lighting), 1u);
+    EXPECT_EQ(State(RenderState::Ambient), 0xFFFFFFFFu);
+    EXPECT_EQ(Stage(0, TextureStageState::ColorArg2), platform::TextureArgDiffuse);
+    for (int stage = 1; stage < 8; ++stage)
+    {
+        EXPECT_EQ(Stage(stage, TextureStageState::ColorOp), platform::TextureOpDisable);
+        EXPECT_EQ(Stage(stage, TextureStageState::ColorArg1), platform::TextureArgCurrent);
+        EXPECT_EQ(Stage(stage, TextureStageState::AlphaArg2), platform::TextureArgTexture);
+    }
+    EXPECT_EQ(Target(), platform::kNoTexture);
+    EXPECT_EQ(graphics->GetFullViewportBox().max.x, 1280.0f);
+
+    // The vertex buffer's content survived and reaches the device again.
+    const int sourceCalls = Device().vertexSourceCalls;
+    dynamic.Bind();
+    EXPECT_EQ(Device().vertexSourceCalls, sourceCalls + 1);
+    EXPECT_EQ(Device().vertexSource, dynamic.GetData());
+    EXPECT_EQ(std::memcmp(dynamic.GetData(), vertices.data(), vertices.size()), 0);
+    g_witnessDevice = nullptr;
+}
+
+TEST_F(GraphicsTest, AFailedResetIsTriedAgainOnActivation)
+{
+    cGraphics* graphics = Start(Settings(1024, 768, true));
+    graphics->BeginFrame();
+    graphics->PushRenderTarget();
+    graphics->PopRenderTarget();
+    graphics->EndFrame();
+
+    Device().failReset = true;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(graphics->Reset(Settings(1280, 1024, false)));
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("cDirectXGraphics(342)"), std::string::npos) << log;
+    EXPECT_NE(log.find("Reset error: 80004005"), std::string::npos) << log;
+    EXPECT_FALSE(graphics->CanRender());
+    EXPECT_EQ(graphics->GetRenderTargetCount(), 0u);
+
+    // Still failing: still lost. Deactivation does not try.
+    graphics->OnActivate(false);
+    const size_t tries = Device().resets.size();
+    testing::internal::CaptureStderr();
+    graphics->OnActivate(true);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Device().resets.size(), tries + 1);
+    EXPECT_FALSE(graphics->CanRender());
+
+    Device().failReset = false;
+    graphics->OnActivate(true);
+    EXPECT_TRUE(graphics->CanRender());
+    EXPECT_EQ(Device().resets.back().width, 1280);
+    EXPECT_TRUE(Device().resets.back().fullscreen);
+    // A working device is left alone.
+    graphics->OnActivate(true);
+    EXPECT_EQ(Device().resets.size(), tries + 2);
+}
+
+TEST_F(GraphicsTest, BeginFrameClearsTheBarsAndSetsTheFrameState)
+{
+    cGraphics* graphics = Start(Settings(1280, 800, true));
+    ASSERT_TRUE(graphics->IsLetterboxed());
+    cVertexBuffer buffer(0x142, nullptr, 0);
+    buffer.SetVertices(std::vector<u8>(24 * 3).data(), 3);
+    graphics->SetTextureFilter(1);
+    graphics->SetZEnable(false);
+    graphics->BeginFrame();
+    buffer.Bind();
+    graphics->DrawTriangles(0, 1);
+    graphics->EndFrame();
+    const int sourceCalls = Device().vertexSourceCalls;
+
+    Device().ClearCalls();
+    graphics->BeginFrame();
+    const std::vector<cFailingRecordingDevice::Call> clears =
+        Device().CallsOf(cFailingRecordingDevice::Call::Type::Clear);
+    ASSERT_EQ(clears.size(), 1u);
+    EXPECT_EQ(clears[0].value, platform::ClearTarget | platform::ClearZBuffer);
+    EXPECT_EQ(clears[0].color, 0xFF000000u);
+    EXPECT_EQ(clears[0].viewport, (platform::Viewport{0, 0, 1280, 800, 0.0f, 1.0f}));
+    EXPECT_EQ(Device().GetViewport(), (platform::Viewport{107, 0, 1066, 800, 0.0f, 1.0f}));
+
+    EXPECT_EQ(GetRenderState().triangleCount, 0);
+    EXPECT_EQ(GetRenderState().drawCallCount, 0);
+    EXPECT_EQ(State(RenderState::AlphaBlendEnable), 1u);
+    EXPECT_EQ(State(RenderState::SrcBlend), platform::BlendSrcAlpha);
+    EXPECT_EQ(State(RenderState::DestBlend), platform::BlendInvSrcAlpha);
+    EXPECT_EQ(State(RenderState::ZEnable), 1u);
+    EXPECT_EQ(Stage(0, TextureStageState::TextureTransformFlags), platform::TextureTransformCount2);
+    EXPECT_EQ(Stage(0, TextureStageState::TexCoordIndex), 0u);
+    for (int stage = 0; stage < 8; ++stage)
+    {
+        // Frame start uses the frame filter (linear), not the one set in between.
+        EXPECT_EQ(Device().GetSamplerState(stage, platform::SamplerState::MinFilter),
+                  platform::TextureFilterLinear);
+        EXPECT_EQ(GetRenderState().stageEnabled[stage], stage == 0);
+        if (stage > 0)
+        {
+            EXPECT_EQ(Stage(stage, TextureStageState::ColorOp), platform::TextureOpDisable);
+            EXPECT_EQ(Stage(stage, TextureStageState::AlphaOp), platform::TextureOpDisable);
+        }
+    }
+    // The first bind of the frame reaches the device; the second does not.
+    buffer.Bind();
+    buffer.Bind();
+    EXPECT_EQ(Device().vertexSourceCalls, sourceCalls + 1);
+    graphics->EndFrame();
+}
+
+TEST_F(GraphicsTest, DrawHelpersCountAndColour)
+{
+    cGraphics* graphics = Start(Settings(1024, 768, true));
+    cVertexBuffer buffer(0x142, nullptr, 0);
+    buffer.SetVertices(std::vector<u8>(400 * 24).data(), 400);
+    graphics->BeginFrame();
+    buffer.Bind();
+    graphics->DrawTriangles(3, 2);
+    graphics->GetQuadIndexBuffer().Bind();
+    graphics->DrawIndexedTriangles(400, 200);
+    const f32 tooRed[4] = {1.5f, 0.5f, -1.0f, 1.0f};
+    graphics->DrawColoredTriangles(0, 50, tooRed);
+    EXPECT_EQ(GetRenderState().triangleCount, 202);
+    EXPECT_EQ(GetRenderState().drawCallCount, 2);
+    using Type = cFailingRecordingDevice::Call::Type;
+    const std::vector<cFailingRecordingDevice::Call> draws = Device().GetDraws();
+    ASSERT_EQ(draws.size(), 3u);
+    EXPECT_EQ(draws[0].type, Type::Draw);
+    EXPECT_EQ(draws[0].start, 3u);
+    EXPECT_EQ(draws[1].type, Type::DrawIndexed);
+    EXPECT_EQ(draws[1].triangleCount, 200u);
+    EXPECT_EQ(draws[2].triangleCount, 50u);
+    EXPECT_EQ(Device().GetRejectedDrawCount(), 0);
+    // Unlit: through the texture factor, each component clamped.
+    EXPECT_EQ(State(RenderState::TextureFactor), 0xFFFF7F00u);
+    EXPECT_EQ(Stage(0, TextureStageState::ColorArg2), platform::TextureArgTFactor);
+    EXPECT_EQ(Stage(0, TextureStageState::AlphaArg2), platform::TextureArgTFactor);
+
+    graphics->SetLighting(true);
+    const f32 grey[4] = {0.5f, 0.5f, 0.5f, 0.25f};
+    graphics->DrawColoredTriangles(0, 1, grey);
+    EXPECT_EQ(State(RenderState::DiffuseMaterialSource), platform::MaterialSourceMaterial);
+    EXPECT_EQ(Device().GetMaterial().diffuse[3], 0.25f);
+    EXPECT_EQ(Device().GetMaterial().ambient[0], 0.5f);
+    EXPECT_EQ(Stage(0, TextureStageState::ColorArg2), platform::TextureArgDiffuse);
+    EXPECT_EQ(GetRenderState().drawCallCount, 2);
+    graphics->EndFrame();
+}
+
+TEST_F(GraphicsTest, ClipBoxPlanesKeepTheInsideOfTheBox)
+{
+    cGraphics* graphics = Start(Settings(1024, 768, true));
+    graphics->SetClipBox(true, cBoundingBox({100, 200, -10}, {300, 500, 10}));
+    EXPECT_EQ(State(RenderState::ClipPlaneEnable), 0xFu);
+    struct Point
+    {
+        f32 x, y;
+        bool inside;
+    };
+    const Point points[] = {{150, 250, true},  {99, 250, false},  {301, 250, false},
+                            {150, 199, false}, {150, 501, false}, {101, 499, true}};
+    for (const Point& p : points)
+    {
+        bool kept = true;
+        for (int i = 0; i < 4; ++i)
+        {
+            const std::array<float, 4> plane = Device().GetClipPlane(i);
+            kept = kept && plane[0] * p.x + plane[1] * p.y + plane[3] >= 0.0f;
+        }
+        EXPECT_EQ(kept, p.inside) << p.x << ", " << p.y;
+    }
+    graphics->SetClipBox(false, cBoundingBox());
+    EXPECT_EQ(State(RenderState::ClipPlaneEnable), 0u);
+}
+
+TEST_F(GraphicsTest, TextureFormatFollowsTheMemoryThreshold)
+{
+    struct Case
+    {
+        u64 memory;
+        bool allowUncompressed;
+        i32 code;
+    };
+    const Case cases[] = {{0x6C00001, true, 2},
+                          {0x6C00000, true, 8},
+                          {64u << 20, true, 8},
+                          {1u << 30, false, 8},
+                          {u64(8) << 30, true, 2}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.memory);
+        cGraphics* graphics = cGraphics::GetInstance();
+        graphics->SetTextureMemoryThreshold(0x6C00000);
+        // The memory is read when the device is made, so it is set through the factory's device.
+        cGraphics::SetDeviceFactory(
+            [](platform::Window* w, int width, int height, bool fs, std::string& e)
+            {
+                auto device = MakeDevice(w, width, height, fs, e);
+                platform::DeviceCaps caps = device->GetCaps();
+                caps.availableTextureMemory = s_memory;
+                static_cast<cFailingRecordingDevice*>(device.get())->SetCaps(caps);
+                return device;
+            });
+        s_memory = c.memory;
+        ASSERT_TRUE(graphics->Init(Settings(1024, 768, true)));
+        graphics->SelectTextureFormat(c.allowUncompressed);
+        EXPECT_EQ(GetRenderState().textureFormat.load(), c.code);
+        SingletoneBase::DestroyAll();
+    }
+}
+
+TEST_F(GraphicsTest, AnUnboundStageStaysDisabledForTheRestOfTheFrame)
+{
+    cGraphics* graphics = Start(Settings(1024, 768, true));
+    graphics->BeginFrame();
+    cTexture mask(4, 4, kTextureFormatA8R8G8B8, kTexturePoolManaged, false);
+    mask.Bind(2);
+    EXPECT_TRUE(GetRenderState().stageEnabled[2]);
+    EXPECT_EQ(Stage(2, TextureStageState::ColorOp), platform::TextureOpSelectArg1);
+
+    UnbindTextureStage(2);
+    EXPECT_EQ(Stage(2, TextureStageState::ColorOp), platform::TextureOpDisable);
+    EXPECT_EQ(Stage(2, TextureStageState::AlphaOp), platform::TextureOpDisable);
+    EXPECT_TRUE(GetRenderState().stageEnabled[2]) << "the entry stays until the next frame";
+
+    // Stage 0 and stages never enabled are left alone.
+    Device().SetTextureStageState(0, TextureStageState::ColorOp, 77);
+    Device().SetTextureStageState(3, TextureStageState::ColorOp, 77);
+    UnbindTextureStage(0);
+    UnbindTextureStage(3);
+    UnbindTextureStage(99);
+    EXPECT_EQ(Stage(0, TextureStageState::ColorOp), 77u);
+    EXPECT_EQ(Stage(3, TextureStageState::ColorOp), 77u);
+    graphics->EndFrame();
+    graphics->BeginFrame();
+    EXPECT_FALSE(GetRenderState().stageEnabled[2]);
+    graphics->EndFrame();
+}
+
+TEST_F(GraphicsTest, NoDeviceEndsTheProgramWithTheFixedLine)
+{
+    cGraphics::SetDeviceFactory(
+        [](platform::Window*, int, int, bool, std::string& error)
+        {
+            error = "refused";
+            return std::unique_ptr<platform::RenderDevice>();
+        });
+    EXPECT_EXIT(cGraphics::GetInstance()->Init(Settings(1024, 768, true)), testing::ExitedWithCode(1),
+                "cDirectXGraphics\\(272\\).*Unable create 3d device");
+}
+
+TEST(DebugManager, RateChangesOncePerGatheredSecond)
+{
+    cDebugManager stats(1024, 768, 1, 2000, cVector3d(0, 0, 0));
+    for (int i = 0; i < 60; ++i)
+    {
+        stats.Draw();
+        stats.Update(1.0f / 60.0f + 1e-6f);
+    }
+    EXPECT_NEAR(stats.GetFramesPerSecond(), 60.0f, 0.01f);
+    EXPECT_EQ(stats.GetFrameCount(), 0);
+    for (int i = 0; i < 30; ++i)
+    {
+        stats.Draw();
+        stats.Update(0.01f);
+    }
+    EXPECT_NEAR(stats.GetFramesPerSecond(), 60.0f, 0.01f) << "changed before a second had gathered";
+    GetRenderState().triangleCount = 12;
+    GetRenderState().drawCallCount = 3;
+    EXPECT_EQ(stats.FormatLine(), "FPS=60.00, tri: 12, dip: 3");
+}
+} // namespace

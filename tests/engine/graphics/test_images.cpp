@@ -1,0 +1,365 @@
+#include "engine/graphics/DdsDecoding.h"
+#include "engine/graphics/ImageDecoding.h"
+#include "tests/engine/graphics/ImageTestData.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace
+{
+struct sRgba
+{
+    int r, g, b, a;
+};
+
+void ExpectPixel(const sImage& image, u32 x, u32 y, sRgba expected, int tolerance = 0)
+{
+    const u8* p = image.At(x, y);
+    SCOPED_TRACE(testing::Message() << "pixel " << x << "," << y);
+    EXPECT_NEAR(p[0], expected.r, tolerance);
+    EXPECT_NEAR(p[1], expected.g, tolerance);
+    EXPECT_NEAR(p[2], expected.b, tolerance);
+    EXPECT_NEAR(p[3], expected.a, tolerance);
+}
+
+// One DXT colour block: two 565 end colours and 2-bit indices, pixel 0 in the low bits.
+tBytes ColorBlock(u16 c0, u16 c1, u32 indices)
+{
+    tBytes out;
+    AppendU16(&out, c0);
+    AppendU16(&out, c1);
+    AppendU32(&out, indices);
+    return out;
+}
+
+constexpr u16 kRed565 = 0xF800;
+constexpr u16 kBlue565 = 0x001F;
+} // namespace
+
+TEST(ImageDecoding, StbFormatsDecodeByContentToRgba)
+{
+    const tBytes pattern = PatternPixels(5, 3);
+    struct sCase
+    {
+        eImageFile kind;
+        int components;
+        int tolerance; // JPEG is lossy
+    } cases[] = {
+        {eImageFile::Png, 4, 0},
+        {eImageFile::Tga, 4, 0},
+        {eImageFile::Bmp, 3, 0},
+        {eImageFile::Jpeg, 3, 40},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(int(c.kind));
+        const tBytes file = EncodeImage(c.kind, 5, 3, pattern, c.components);
+        ASSERT_FALSE(file.empty());
+        sImage image;
+        ASSERT_TRUE(DecodeImage(file.data(), u32(file.size()), &image));
+        ASSERT_EQ(image.width, 5u);
+        ASSERT_EQ(image.height, 3u);
+        ASSERT_EQ(image.pixels.size(), 5u * 3 * 4);
+        for (u32 y = 0; y < 3; ++y)
+            for (u32 x = 0; x < 5; ++x)
+            {
+                const u8* p = &pattern[(y * 5 + x) * 4];
+                ExpectPixel(image, x, y, {p[0], p[1], p[2], c.components == 4 ? p[3] : 255}, c.tolerance);
+            }
+    }
+}
+
+TEST(ImageDecoding, DdsUncompressedMaskLayouts)
+{
+    // Two pixels: (200, 100, 50, 25) and (10, 20, 30, 40), in the layout each header describes.
+    struct sCase
+    {
+        const char* name;
+        u32 flags, bitCount, r, g, b, a;
+        tBytes data;
+        sRgba first, second;
+    } cases[] = {
+        {"A8R8G8B8",
+         0x41,
+         32,
+         0xFF0000,
+         0xFF00,
+         0xFF,
+         0xFF000000,
+         {50, 100, 200, 25, 30, 20, 10, 40},
+         {200, 100, 50, 25},
+         {10, 20, 30, 40}},
+        {"X8R8G8B8 ignores the unused byte",
+         0x40,
+         32,
+         0xFF0000,
+         0xFF00,
+         0xFF,
+         0,
+         {50, 100, 200, 25, 30, 20, 10, 40},
+         {200, 100, 50, 255},
+         {10, 20, 30, 255}},
+        {"A8B8G8R8",
+         0x41,
+         32,
+         0xFF,
+         0xFF00,
+         0xFF0000,
+         0xFF000000,
+         {200, 100, 50, 25, 10, 20, 30, 40},
+         {200, 100, 50, 25},
+         {10, 20, 30, 40}},
+        {"R8G8B8",
+         0x40,
+         24,
+         0xFF0000,
+         0xFF00,
+         0xFF,
+         0,
+         {50, 100, 200, 30, 20, 10},
+         {200, 100, 50, 255},
+         {10, 20, 30, 255}},
+        {"R5G6B5 white and black",
+         0x40,
+         16,
+         0xF800,
+         0x7E0,
+         0x1F,
+         0,
+         {0xFF, 0xFF, 0, 0},
+         {255, 255, 255, 255},
+         {0, 0, 0, 255}},
+        {"A1R5G5B5 red opaque, blue clear",
+         0x41,
+         16,
+         0x7C00,
+         0x3E0,
+         0x1F,
+         0x8000,
+         {0x00, 0xFC, 0x1F, 0x00},
+         {255, 0, 0, 255},
+         {0, 0, 255, 0}},
+        {"A4R4G4B4",
+         0x41,
+         16,
+         0xF00,
+         0xF0,
+         0xF,
+         0xF000,
+         {0x4F, 0x8F, 0x00, 0x00},
+         {255, 68, 255, 136},
+         {0, 0, 0, 0}},
+        {"L8", 0x20000, 8, 0xFF, 0, 0, 0, {77, 200}, {77, 77, 77, 255}, {200, 200, 200, 255}},
+        {"A8", 0x2, 8, 0, 0, 0, 0xFF, {77, 200}, {0, 0, 0, 77}, {0, 0, 0, 200}},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        tBytes file = DdsHeader(2, 1, 0, c.flags, c.bitCount, c.r, c.g, c.b, c.a);
+        AppendBytes(&file, c.data);
+        sImage image;
+        ASSERT_TRUE(DecodeImage(file.data(), u32(file.size()), &image));
+        ASSERT_EQ(image.width, 2u);
+        ASSERT_EQ(image.height, 1u);
+        ExpectPixel(image, 0, 0, c.first);
+        ExpectPixel(image, 1, 0, c.second);
+    }
+}
+
+TEST(ImageDecoding, DxtBlocksFollowTheirPalettes)
+{
+    // Indices per pixel: 0, 1, 2, 3 along the first row, then 0 everywhere.
+    const u32 indices = 0 | (1 << 2) | (2 << 4) | (3 << 6);
+    u8 rgba[64];
+
+    // Four-colour mode (c0 > c1): the thirds between red and blue.
+    tBytes block = ColorBlock(kRed565, kBlue565, indices);
+    DecodeDxt1Block(block.data(), rgba);
+    const sRgba fourColors[] = {{255, 0, 0, 255}, {0, 0, 255, 255}, {170, 0, 85, 255}, {85, 0, 170, 255}};
+    for (int i = 0; i < 4; ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rgba[i * 4], fourColors[i].r);
+        EXPECT_EQ(rgba[i * 4 + 2], fourColors[i].b);
+        EXPECT_EQ(rgba[i * 4 + 3], fourColors[i].a);
+    }
+
+    // DXT1 three-colour mode (c0 <= c1): index 2 is the midpoint, index 3 transparent black.
+    block = ColorBlock(kBlue565, kRed565, indices);
+    DecodeDxt1Block(block.data(), rgba);
+    EXPECT_EQ(rgba[2 * 4], 127);
+    EXPECT_EQ(rgba[2 * 4 + 2], 127);
+    EXPECT_EQ(rgba[2 * 4 + 3], 255);
+    EXPECT_EQ(rgba[3 * 4], 0);
+    EXPECT_EQ(rgba[3 * 4 + 3], 0);
+
+    // DXT3: explicit 4-bit alpha, and its colours always use four-colour mode.
+    tBytes dxt3;
+    AppendU32(&dxt3, 0x0000F05A); // pixels 0..3: alpha nibbles 0xA, 0x5, 0x0, 0xF
+    AppendU32(&dxt3, 0);
+    AppendBytes(&dxt3, ColorBlock(kBlue565, kRed565, indices));
+    DecodeDxt3Block(dxt3.data(), rgba);
+    EXPECT_EQ(rgba[3], 0xAA);
+    EXPECT_EQ(rgba[4 + 3], 0x55);
+    EXPECT_EQ(rgba[8 + 3], 0);
+    EXPECT_EQ(rgba[12 + 3], 255);
+    EXPECT_EQ(rgba[12], 170) << "index 3 must be a third, not transparent black";
+
+    // DXT5: eight-level alpha for a0 > a1, six levels plus 0 and 255 otherwise.
+    struct sAlphaCase
+    {
+        u8 a0, a1;
+        u8 expected[8];
+    } alphaCases[] = {
+        {210, 0, {210, 0, 180, 150, 120, 90, 60, 30}},
+        {0, 250, {0, 250, 50, 100, 150, 200, 0, 255}},
+    };
+    for (const sAlphaCase& c : alphaCases)
+    {
+        SCOPED_TRACE(int(c.a0));
+        tBytes dxt5 = {c.a0, c.a1};
+        u64 alphaIndices = 0;
+        for (u64 i = 0; i < 8; ++i)
+            alphaIndices |= i << (3 * i);
+        for (int i = 0; i < 6; ++i)
+            dxt5.push_back(u8(alphaIndices >> (8 * i)));
+        AppendBytes(&dxt5, ColorBlock(kRed565, kBlue565, 0));
+        DecodeDxt5Block(dxt5.data(), rgba);
+        for (int i = 0; i < 8; ++i)
+            EXPECT_EQ(rgba[i * 4 + 3], c.expected[i]) << "alpha index " << i;
+    }
+}
+
+TEST(ImageDecoding, DdsCompressedFilesCoverPartialEdgeBlocks)
+{
+    // A 6 x 5 image needs 2 x 2 blocks; the right and bottom blocks are cut.
+    for (const char* format : {"DXT1", "DXT3", "DXT5"})
+    {
+        SCOPED_TRACE(format);
+        const bool dxt1 = format[3] == '1';
+        tBytes file = DdsHeader(6, 5, FourCc(format), 0, 0, 0, 0, 0, 0);
+        for (int block = 0; block < 4; ++block)
+        {
+            if (!dxt1)
+            {
+                // Opaque alpha in either encoding: all nibbles 15, or a0 = a1 = 255 with index 0.
+                const bool dxt5 = format[3] == '5';
+                for (int i = 0; i < 8; ++i)
+                    file.push_back(dxt5 ? (i < 2 ? 255 : 0) : 0xFF);
+            }
+            // Block 3 (bottom right) blue, the others red.
+            AppendBytes(&file, ColorBlock(block == 3 ? kBlue565 : kRed565, 0, 0));
+        }
+        sImage image;
+        ASSERT_TRUE(DecodeImage(file.data(), u32(file.size()), &image));
+        ASSERT_EQ(image.width, 6u);
+        ASSERT_EQ(image.height, 5u);
+        ExpectPixel(image, 0, 0, {255, 0, 0, 255});
+        ExpectPixel(image, 3, 3, {255, 0, 0, 255});
+        ExpectPixel(image, 4, 4, {0, 0, 255, 255});
+        ExpectPixel(image, 5, 4, {0, 0, 255, 255});
+
+        file.resize(file.size() - 1);
+        EXPECT_FALSE(DecodeImage(file.data(), u32(file.size()), &image)) << "one byte short";
+        EXPECT_TRUE(image.IsEmpty());
+    }
+}
+
+TEST(ImageDecoding, DamagedFilesAreRejected)
+{
+    const tBytes png = EncodeImage(eImageFile::Png, 4, 4, SolidPixels(4, 4, 1, 2, 3, 4));
+    tBytes truncatedPng(png.begin(), png.begin() + long(png.size() / 2));
+    tBytes hugeDds = DdsHeader(100000, 4, FourCc("DXT1"), 0, 0, 0, 0, 0, 0);
+    tBytes unknownFourCc = DdsHeader(4, 4, FourCc("ATI2"), 0, 0, 0, 0, 0, 0);
+    unknownFourCc.resize(unknownFourCc.size() + 16);
+    tBytes oddBitCount = DdsHeader(4, 4, 0, 0x40, 12, 0xF00, 0xF0, 0xF, 0);
+    oddBitCount.resize(oddBitCount.size() + 64);
+    tBytes shortDds = EncodeDdsArgb(4, 4, SolidPixels(4, 4, 1, 2, 3, 4));
+    shortDds.resize(shortDds.size() - 4);
+    tBytes badHeaderSize = EncodeDdsArgb(1, 1, SolidPixels(1, 1, 1, 2, 3, 4));
+    badHeaderSize[4] = 100;
+    // A PNG header that declares 20000 x 20000 pixels: refused before anything is allocated.
+    tBytes hugePng = png;
+    const u8 size20000[4] = {0, 0, 0x4E, 0x20};
+    std::memcpy(&hugePng[16], size20000, 4);
+    std::memcpy(&hugePng[20], size20000, 4);
+
+    // stb_image reads zeros past the end of BMP and TGA data; these must still count as damaged.
+    const tBytes pattern = PatternPixels(8, 8);
+    tBytes shortBmp = EncodeImage(eImageFile::Bmp, 8, 8, pattern, 3);
+    shortBmp.resize(shortBmp.size() - 24);
+    tBytes halfRleTga = EncodeImage(eImageFile::Tga, 8, 8, pattern);
+    halfRleTga.resize(halfRleTga.size() / 2);
+    stbi_write_tga_with_rle = 0;
+    tBytes plainTga = EncodeImage(eImageFile::Tga, 8, 8, pattern);
+    stbi_write_tga_with_rle = 1;
+    tBytes shortPlainTga(plainTga.begin(), plainTga.end() - 4);
+    sImage plain;
+    ASSERT_TRUE(DecodeImage(plainTga.data(), u32(plainTga.size()), &plain)) << "the whole plain tga is fine";
+
+    const struct
+    {
+        const char* name;
+        tBytes bytes;
+    } cases[] = {
+        {"empty", {}},
+        {"text", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}},
+        {"half a png", truncatedPng},
+        {"png declaring 20000 squared", hugePng},
+        {"dds magic only", {'D', 'D', 'S', ' '}},
+        {"dds 100000 wide", hugeDds},
+        {"dds unknown compression", unknownFourCc},
+        {"dds 12 bits per pixel", oddBitCount},
+        {"dds short by 4 bytes", shortDds},
+        {"dds header size 100", badHeaderSize},
+        {"bmp short by one row", shortBmp},
+        {"run-length tga cut in half", halfRleTga},
+        {"plain tga short by one pixel", shortPlainTga},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        sImage image;
+        image.width = 7;
+        EXPECT_FALSE(DecodeImage(c.bytes.data(), u32(c.bytes.size()), &image));
+        EXPECT_TRUE(image.IsEmpty());
+        EXPECT_TRUE(image.pixels.empty());
+    }
+}
+
+TEST(ImageDecoding, RandomBytesNeverCrashTheDecoders)
+{
+    // Every file header with its body replaced by noise, under the sanitizers.
+    const tBytes pattern = PatternPixels(16, 16);
+    std::vector<tBytes> files = {
+        EncodeImage(eImageFile::Png, 16, 16, pattern), EncodeImage(eImageFile::Bmp, 16, 16, pattern, 3),
+        EncodeImage(eImageFile::Tga, 16, 16, pattern), EncodeImage(eImageFile::Jpeg, 16, 16, pattern, 3),
+        EncodeDdsArgb(16, 16, pattern)};
+    u32 state = 12345;
+    auto next = [&state]
+    {
+        state = state * 214013 + 2531011;
+        return u8(state >> 16);
+    };
+    for (const tBytes& original : files)
+        for (size_t keep : {size_t(8), size_t(30), size_t(60), original.size() / 2})
+        {
+            tBytes damaged = original;
+            for (size_t i = std::min(keep, damaged.size()); i < damaged.size(); ++i)
+                damaged[i] = next();
+            sImage image;
+            if (DecodeImage(damaged.data(), u32(damaged.size()), &image))
+                EXPECT_EQ(image.pixels.size(), size_t(image.width) * image.height * 4);
+            else
+                EXPECT_TRUE(image.IsEmpty());
+        }
+}
+
+TEST(ImageDecoding, RoundUpToPowerOfTwo)
+{
+    const u32 cases[][2] = {{0, 1},     {1, 1},      {2, 2},       {3, 4},
+                            {480, 512}, {640, 1024}, {1024, 1024}, {1025, 2048}};
+    for (const auto& c : cases)
+        EXPECT_EQ(RoundUpToPowerOfTwo(c[0]), c[1]) << c[0];
+}

@@ -1,0 +1,634 @@
+#include "platform/GlRenderDevice.h"
+#include "platform/SdlWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <dlfcn.h>
+#include <link.h>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+namespace
+{
+using namespace platform;
+
+// The software OpenGL driver is unloaded when each test closes its window, and it leaves a few blocks of
+// its own behind at unloading; they are the driver's, not ours. Kept loaded, the driver still holds them,
+// so the leak check stays on for everything else without a suppression.
+void PinDriverModules()
+{
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*)
+        {
+            const char* name = info->dlpi_name;
+            if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "libEGL_mesa") ||
+                         std::strstr(name, "libGLX_mesa") || std::strstr(name, "libgallium")))
+                dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+
+using Matrix = std::array<float, 16>;
+
+Matrix Identity()
+{
+    return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+}
+
+Matrix Translation(float x, float y, float z)
+{
+    Matrix m = Identity();
+    m[12] = x;
+    m[13] = y;
+    m[14] = z;
+    return m;
+}
+
+Matrix Scale(float x, float y, float z)
+{
+    Matrix m = Identity();
+    m[0] = x;
+    m[5] = y;
+    m[10] = z;
+    return m;
+}
+
+// Left-handed orthographic projection, off centre, depth to [0, 1].
+Matrix Ortho(float l, float r, float b, float t, float zn, float zf)
+{
+    return {2 / (r - l),
+            0,
+            0,
+            0,
+            0,
+            2 / (t - b),
+            0,
+            0,
+            0,
+            0,
+            1 / (zf - zn),
+            0,
+            (l + r) / (l - r),
+            (t + b) / (b - t),
+            zn / (zn - zf),
+            1};
+}
+
+struct Vertex
+{
+    float x, y, z;
+    std::uint32_t color; // ARGB
+    float u, v;
+};
+constexpr std::uint32_t kSpriteFvf = FvfXyz | FvfDiffuse | 0x100;
+
+// Two triangles, clockwise as seen on screen: the side that is drawn.
+void AddQuad(std::vector<Vertex>& out, float x0, float y0, float x1, float y1, float z, std::uint32_t color,
+             float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1)
+{
+    const Vertex bl{x0, y0, z, color, u0, v1};
+    const Vertex br{x1, y0, z, color, u1, v1};
+    const Vertex tr{x1, y1, z, color, u1, v0};
+    const Vertex tl{x0, y1, z, color, u0, v0};
+    out.insert(out.end(), {bl, tl, tr, bl, tr, br});
+}
+
+struct Rgba
+{
+    int r, g, b, a;
+};
+
+SDL_Window* CreateRawWindow(int width, int height)
+{
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    return SDL_CreateWindow("device test", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+}
+
+// The device on the game window, with the default camera of the engine: orthographic over the logical
+// 1024 by 768 screen, the eye at z -1800.
+struct GlDeviceTest : ::testing::Test
+{
+    SdlWindow window;
+    std::unique_ptr<RenderDevice> device;
+    std::vector<std::uint8_t> pixels;
+    int width = 0;
+    int height = 0;
+
+    void SetUp() override
+    {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        ASSERT_EQ(window.Create("Sample_2", "device"), Window::CreateResult::Created)
+            << window.GetLastErrorText();
+        std::string error;
+        device = RenderDevice::CreateDefault(window, 1024, 768, false, error);
+        ASSERT_TRUE(device) << error;
+        PinDriverModules();
+        SetCamera(1024, 768);
+        device->SetRenderState(RenderState::Lighting, 0);
+        device->SetRenderState(RenderState::AlphaBlendEnable, 1);
+        device->SetRenderState(RenderState::SrcBlend, BlendSrcAlpha);
+        device->SetRenderState(RenderState::DestBlend, BlendInvSrcAlpha);
+        // Stage 0 alone takes the texture's alpha; the engine multiplies in the vertex alpha.
+        device->SetTextureStageState(0, TextureStageState::AlphaOp, TextureOpModulate);
+        device->Clear(ClearTarget | ClearZBuffer, 0xFF000000, 1.0f);
+    }
+
+    void SetCamera(float w, float h, const Matrix& view = Translation(0, 0, 1800))
+    {
+        device->SetTransform(TransformType::Projection, Ortho(0, w, 0, h, 1, 2000).data());
+        device->SetTransform(TransformType::View, view.data());
+        device->SetTransform(TransformType::World, Identity().data());
+    }
+
+    void Draw(const std::vector<Vertex>& v)
+    {
+        device->SetVertexSource(v.data(), static_cast<std::uint32_t>(v.size()),
+                                VertexLayout::FromFvf(kSpriteFvf));
+        device->DrawPrimitive(0, static_cast<std::uint32_t>(v.size() / 3));
+    }
+
+    void DrawQuad(float x0, float y0, float x1, float y1, float z, std::uint32_t color)
+    {
+        std::vector<Vertex> v;
+        AddQuad(v, x0, y0, x1, y1, z, color);
+        Draw(v);
+    }
+
+    void Read(TextureHandle target = kNoTexture)
+    {
+        ASSERT_TRUE(device->ReadPixels(target, pixels, width, height));
+    }
+
+    Rgba At(int x, int y) const
+    {
+        const std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
+        return {p[0], p[1], p[2], p[3]};
+    }
+
+    int CountMatching(Rgba c) const
+    {
+        int n = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+            {
+                const Rgba p = At(x, y);
+                n += p.r == c.r && p.g == c.g && p.b == c.b;
+            }
+        return n;
+    }
+
+    TextureHandle MakeTexture(int w, int h, const std::vector<std::uint8_t>& rgba)
+    {
+        const TextureHandle t = device->CreateTexture(w, h, TextureFormatA8R8G8B8);
+        EXPECT_NE(t, kNoTexture);
+        EXPECT_TRUE(device->UploadTexture(t, rgba.data(), rgba.size()));
+        return t;
+    }
+};
+
+#define EXPECT_RGB(pixel, R, G, B)                                                                           \
+    do                                                                                                       \
+    {                                                                                                        \
+        const Rgba p_ = (pixel);                                                                             \
+        EXPECT_NEAR(p_.r, R, 2);                                                                             \
+        EXPECT_NEAR(p_.g, G, 2);                                                                             \
+        EXPECT_NEAR(p_.b, B, 2);                                                                             \
+    } while (0)
+
+TEST_F(GlDeviceTest, OrthographicQuadLandsOnLogicalPixelsFromBottomLeft)
+{
+    EXPECT_EQ(device->GetBackBufferWidth(), 1024);
+    EXPECT_EQ(device->GetViewport(), (Viewport{0, 0, 1024, 768, 0.0f, 1.0f}));
+    // Pixel centres sit on whole logical coordinates, so a quad reaching half a unit past them covers
+    // exactly 100 by 50 pixels at the bottom-left. Vertex colours are ARGB.
+    DrawQuad(-0.5f, 0.5f, 99.5f, 50.5f, 0, 0xFFFF0000);
+    Read();
+    ASSERT_EQ(width, 1024);
+    ASSERT_EQ(height, 768);
+    EXPECT_RGB(At(0, 767), 255, 0, 0);
+    EXPECT_RGB(At(99, 718), 255, 0, 0);
+    EXPECT_RGB(At(100, 767), 0, 0, 0);
+    EXPECT_RGB(At(0, 717), 0, 0, 0);
+    EXPECT_EQ(CountMatching({255, 0, 0, 255}), 100 * 50);
+
+    // A quad narrower than a pixel around the centre (10, 10) lights that pixel alone.
+    device->Clear(ClearTarget, 0xFF000000, 1.0f);
+    DrawQuad(9.6f, 9.6f, 10.4f, 10.4f, 0, 0xFF00FF00);
+    Read();
+    EXPECT_EQ(CountMatching({0, 255, 0, 255}), 1);
+    EXPECT_RGB(At(10, 758), 0, 255, 0);
+}
+
+TEST_F(GlDeviceTest, ClearStaysInsideTheViewport)
+{
+    device->SetViewport({100, 200, 50, 40, 0.0f, 1.0f});
+    device->Clear(ClearTarget, 0xFF0000FF, 1.0f);
+    Read();
+    EXPECT_EQ(CountMatching({0, 0, 255, 255}), 50 * 40);
+    EXPECT_RGB(At(100, 200), 0, 0, 255);
+    EXPECT_RGB(At(149, 239), 0, 0, 255);
+    EXPECT_RGB(At(99, 200), 0, 0, 0);
+    EXPECT_RGB(At(100, 240), 0, 0, 0);
+}
+
+TEST_F(GlDeviceTest, ViewportMapsTheCameraIntoItsRectangle)
+{
+    // A pillarboxed game area: the whole logical screen shrinks into the viewport.
+    device->SetViewport({240, 0, 512, 384, 0.0f, 1.0f});
+    DrawQuad(-0.5f, -0.5f, 1024.5f, 768.5f, 0, 0xFFFFFFFF);
+    Read();
+    EXPECT_EQ(CountMatching({255, 255, 255, 255}), 512 * 384);
+    EXPECT_RGB(At(240, 0), 255, 255, 255);
+    EXPECT_RGB(At(751, 383), 255, 255, 255);
+    EXPECT_RGB(At(239, 0), 0, 0, 0);
+}
+
+TEST_F(GlDeviceTest, ClipPlanesAreInWorldSpace)
+{
+    // The camera looks 50 units further left, so world x 100 is on screen at x 50.
+    SetCamera(1024, 768, Translation(-50, 0, 1800));
+    const float keepRightOf100[4] = {1, 0, 0, -100};
+    const float keepBelow300[4] = {0, -1, 0, 300};
+    device->SetClipPlane(0, keepRightOf100);
+    device->SetClipPlane(1, keepBelow300);
+    device->SetRenderState(RenderState::ClipPlaneEnable, 3);
+    DrawQuad(-1000, -1000, 2000, 2000, 0, 0xFFFFFFFF);
+    Read();
+    EXPECT_RGB(At(49, 700), 0, 0, 0);
+    EXPECT_RGB(At(51, 700), 255, 255, 255);
+    EXPECT_RGB(At(500, 768 - 299), 255, 255, 255);
+    EXPECT_RGB(At(500, 768 - 301), 0, 0, 0);
+
+    // Switched off, the planes no longer clip.
+    device->SetRenderState(RenderState::ClipPlaneEnable, 0);
+    DrawQuad(-1000, -1000, 2000, 2000, 0, 0xFFFF0000);
+    Read();
+    EXPECT_EQ(CountMatching({255, 0, 0, 255}), 1024 * 768);
+}
+
+TEST_F(GlDeviceTest, CounterClockwiseOnScreenIsCulled)
+{
+    std::vector<Vertex> front;
+    AddQuad(front, 100, 100, 200, 200, 0, 0xFFFFFFFF);
+    Draw(front);
+    std::vector<Vertex> back;
+    AddQuad(back, 300, 100, 400, 200, 0, 0xFFFFFFFF);
+    std::swap(back[1], back[2]);
+    std::swap(back[4], back[5]);
+    Draw(back);
+    // The front quad mirrored by a negative scale turns its back to the camera, as on the original.
+    const Matrix mirror = Scale(-1, 1, 1);
+    device->SetTransform(TransformType::World, mirror.data());
+    DrawQuad(-700, 100, -600, 200, 0, 0xFFFFFFFF);
+    Read();
+    EXPECT_RGB(At(150, 768 - 150), 255, 255, 255);
+    EXPECT_RGB(At(350, 768 - 150), 0, 0, 0);
+    EXPECT_RGB(At(650, 768 - 150), 0, 0, 0);
+    EXPECT_EQ(CountMatching({255, 255, 255, 255}), 100 * 100);
+}
+
+TEST_F(GlDeviceTest, DepthIsLessOrEqualAndTransparentPixelsStillWriteIt)
+{
+    // Nearer (smaller z) and fully transparent, drawn first: it hides what comes later behind it.
+    DrawQuad(100, 100, 300, 300, -100, 0x00FFFFFF);
+    DrawQuad(0, 0, 400, 400, 100, 0xFFFF0000);
+    // At exactly the same depth a later draw passes.
+    DrawQuad(500, 100, 600, 200, 0, 0xFF00FF00);
+    DrawQuad(500, 100, 600, 200, 0, 0xFF0000FF);
+    Read();
+    EXPECT_RGB(At(200, 768 - 200), 0, 0, 0);
+    EXPECT_RGB(At(50, 768 - 50), 255, 0, 0);
+    EXPECT_RGB(At(550, 768 - 150), 0, 0, 255);
+
+    // Without the depth test the far quad covers everything.
+    device->SetRenderState(RenderState::ZEnable, 0);
+    DrawQuad(0, 0, 400, 400, 100, 0xFFFF0000);
+    Read();
+    EXPECT_RGB(At(200, 768 - 200), 255, 0, 0);
+}
+
+TEST_F(GlDeviceTest, AlphaBlendingAndSeparateAlphaMax)
+{
+    device->Clear(ClearTarget, 0xFF0000FF, 1.0f);
+    DrawQuad(0, 0, 100, 100, 0, 0x80FF0000);
+    Read();
+    EXPECT_RGB(At(50, 768 - 50), 128, 0, 127);
+
+    // Into a target whose alpha starts at 0, the alpha channel keeps the largest alpha drawn.
+    const TextureHandle rt = device->CreateRenderTarget(64, 64);
+    ASSERT_NE(rt, kNoTexture);
+    ASSERT_TRUE(device->SetRenderTarget(rt));
+    device->ColorFill(rt, 0x00303030);
+    SetCamera(64, 64);
+    device->SetRenderState(RenderState::SeparateAlphaBlendEnable, 1);
+    device->SetRenderState(RenderState::BlendOpAlpha, BlendOpMax);
+    device->SetRenderState(RenderState::ZEnable, 0);
+    DrawQuad(-1, -1, 65, 65, 0, 0x80FFFFFF);
+    DrawQuad(-1, -1, 65, 65, 0, 0x40FFFFFF);
+    Read(rt);
+    EXPECT_NEAR(At(10, 10).a, 0x80, 1);
+    EXPECT_NEAR(At(10, 10).r, 178, 3);
+
+    // With the ordinary operation the second draw pulls alpha down.
+    device->ColorFill(rt, 0x00303030);
+    device->SetRenderState(RenderState::SeparateAlphaBlendEnable, 0);
+    DrawQuad(-1, -1, 65, 65, 0, 0x80FFFFFF);
+    DrawQuad(-1, -1, 65, 65, 0, 0x40FFFFFF);
+    Read(rt);
+    EXPECT_LT(At(10, 10).a, 0x80);
+}
+
+TEST_F(GlDeviceTest, RenderTargetIsFilledDrawnAndShownTopUp)
+{
+    const TextureHandle rt = device->CreateRenderTarget(256, 128);
+    ASSERT_NE(rt, kNoTexture);
+    device->SetViewport({10, 10, 20, 20, 0.0f, 1.0f});
+    ASSERT_TRUE(device->SetRenderTarget(rt));
+    EXPECT_EQ(device->GetRenderTarget(), rt);
+    // Selecting a target makes the viewport the whole target.
+    EXPECT_EQ(device->GetViewport(), (Viewport{0, 0, 256, 128, 0.0f, 1.0f}));
+    device->ColorFill(rt, 0xFF303030);
+    Read(rt);
+    ASSERT_EQ(width, 256);
+    ASSERT_EQ(height, 128);
+    EXPECT_RGB(At(200, 100), 0x30, 0x30, 0x30);
+
+    // Green over the top half of the target.
+    SetCamera(256, 128);
+    device->Clear(ClearZBuffer, 0, 1.0f);
+    DrawQuad(-0.5f, 63.5f, 256.5f, 128.5f, 0, 0xFF00FF00);
+    Read(rt);
+    EXPECT_RGB(At(100, 10), 0, 255, 0);
+    EXPECT_RGB(At(100, 120), 0x30, 0x30, 0x30);
+
+    // Back on the screen, the target drawn as a texture keeps its top at the top.
+    ASSERT_TRUE(device->SetRenderTarget(kNoTexture));
+    EXPECT_EQ(device->GetViewport(), (Viewport{0, 0, 1024, 768, 0.0f, 1.0f}));
+    SetCamera(1024, 768);
+    device->SetTexture(0, rt);
+    DrawQuad(-0.5f, -0.5f, 255.5f, 127.5f, 0, 0xFFFFFFFF);
+    Read();
+    EXPECT_RGB(At(100, 768 - 120), 0, 255, 0);
+    EXPECT_RGB(At(100, 768 - 10), 0x30, 0x30, 0x30);
+    device->SetTexture(0, kNoTexture);
+    device->DestroyTexture(rt);
+    EXPECT_FALSE(device->SetRenderTarget(rt));
+}
+
+TEST_F(GlDeviceTest, TextureFactorAndStageCascade)
+{
+    // Untextured stage 0 samples white: white x factor gives the factor.
+    device->SetTextureStageState(0, TextureStageState::ColorArg2, TextureArgTFactor);
+    device->SetRenderState(RenderState::TextureFactor, 0xFF00FF00);
+    DrawQuad(0, 0, 100, 100, 0, 0xFFFF0000);
+    Read();
+    EXPECT_RGB(At(50, 768 - 50), 0, 255, 0);
+
+    // Stage 0 picks a red texture; stage 1 is disabled, so stage 2 (which would black it out) is not used.
+    device->SetTextureStageState(0, TextureStageState::ColorArg2, TextureArgDiffuse);
+    const TextureHandle red = MakeTexture(1, 1, {255, 0, 0, 255});
+    const TextureHandle blue = MakeTexture(1, 1, {0, 0, 255, 255});
+    device->SetTexture(0, red);
+    device->SetTextureStageState(0, TextureStageState::ColorOp, TextureOpSelectArg1);
+    device->SetTextureStageState(1, TextureStageState::ColorOp, TextureOpDisable);
+    device->SetTexture(2, blue);
+    device->SetTextureStageState(2, TextureStageState::ColorOp, TextureOpModulate);
+    DrawQuad(100, 0, 200, 100, 0, 0xFFFFFFFF);
+    Read();
+    EXPECT_RGB(At(150, 768 - 50), 255, 0, 0);
+
+    // With stage 1 passing the colour on, stage 2 takes effect: red x blue is black.
+    device->SetTextureStageState(1, TextureStageState::ColorOp, TextureOpSelectArg1);
+    device->SetTextureStageState(1, TextureStageState::ColorArg1, TextureArgCurrent);
+    device->SetTextureStageState(1, TextureStageState::AlphaOp, TextureOpSelectArg1);
+    device->SetTextureStageState(1, TextureStageState::AlphaArg1, TextureArgCurrent);
+    device->SetTextureStageState(2, TextureStageState::AlphaOp, TextureOpSelectArg1);
+    device->SetTextureStageState(2, TextureStageState::AlphaArg1, TextureArgCurrent);
+    device->Clear(ClearTarget, 0xFFFFFFFF, 1.0f);
+    DrawQuad(200, 0, 300, 100, 1, 0xFFFFFFFF);
+    Read();
+    EXPECT_RGB(At(250, 768 - 50), 0, 0, 0);
+    device->DestroyTexture(red);
+    device->DestroyTexture(blue);
+}
+
+TEST_F(GlDeviceTest, StageZeroAppliesItsTextureMatrixWithTranslationInRowTwo)
+{
+    // Left texel red, right texel green.
+    const TextureHandle t = MakeTexture(2, 1, {255, 0, 0, 255, 0, 255, 0, 255});
+    device->SetTexture(0, t);
+    device->SetTextureStageState(0, TextureStageState::TextureTransformFlags, TextureTransformCount2);
+    Matrix m = Identity();
+    m[0] = 0.5f; // only the left half of the texture
+    device->SetTransform(TextureTransformOf(0), m.data());
+    DrawQuad(0, 0, 100, 100, 0, 0xFFFFFFFF);
+    m[8] = 0.5f; // shifted by half the texture: the right half
+    device->SetTransform(TextureTransformOf(0), m.data());
+    DrawQuad(100, 0, 200, 100, 0, 0xFFFFFFFF);
+    // Without the flag the matrix is ignored: both texels show.
+    device->SetTextureStageState(0, TextureStageState::TextureTransformFlags, TextureTransformDisable);
+    DrawQuad(200, 0, 300, 100, 0, 0xFFFFFFFF);
+    Read();
+    EXPECT_RGB(At(10, 768 - 50), 255, 0, 0);
+    EXPECT_RGB(At(90, 768 - 50), 255, 0, 0);
+    EXPECT_RGB(At(110, 768 - 50), 0, 255, 0);
+    EXPECT_RGB(At(190, 768 - 50), 0, 255, 0);
+    EXPECT_RGB(At(210, 768 - 50), 255, 0, 0);
+    EXPECT_RGB(At(290, 768 - 50), 0, 255, 0);
+    device->DestroyTexture(t);
+}
+
+TEST_F(GlDeviceTest, IndexedDrawWithBaseVertexAndRangeChecks)
+{
+    std::vector<Vertex> v;
+    AddQuad(v, 0, 0, 10, 10, 0, 0xFFFF0000); // six vertices the draw must skip
+    const Vertex quad[4] = {{100, 100, 0, 0xFF00FF00, 0, 0},
+                            {100, 200, 0, 0xFF00FF00, 0, 0},
+                            {200, 200, 0, 0xFF00FF00, 0, 0},
+                            {200, 100, 0, 0xFF00FF00, 0, 0}};
+    v.insert(v.end(), quad, quad + 4);
+    const std::uint16_t indices[] = {0, 1, 2, 0, 2, 3, 0, 1, 7};
+    device->SetVertexSource(v.data(), static_cast<std::uint32_t>(v.size()),
+                            VertexLayout::FromFvf(kSpriteFvf));
+    device->SetIndexSource(indices, 9);
+    device->DrawIndexedPrimitive(6, 0, 2);
+    // Index 7 past the base is outside the source, and a count past the indices: neither is drawn.
+    device->DrawIndexedPrimitive(6, 6, 1);
+    device->DrawIndexedPrimitive(0, 3, 3);
+    Read();
+    EXPECT_RGB(At(150, 768 - 150), 0, 255, 0);
+    EXPECT_EQ(CountMatching({0, 255, 0, 255}), 100 * 100);
+    EXPECT_EQ(CountMatching({255, 0, 0, 255}), 0);
+}
+
+TEST_F(GlDeviceTest, VertexWithoutColourIsWhite)
+{
+    struct Plain
+    {
+        float x, y, z;
+    };
+    const Plain v[3] = {{0, 0, 0}, {100, 100, 0}, {100, 0, 0}};
+    device->SetVertexSource(v, 3, VertexLayout::FromFvf(FvfXyz));
+    device->DrawPrimitive(0, 1);
+    // Asking for more triangles than the source holds draws nothing.
+    device->DrawPrimitive(1, 1);
+    Read();
+    EXPECT_RGB(At(90, 768 - 10), 255, 255, 255);
+}
+
+TEST_F(GlDeviceTest, CompressedTextureDrawsItsColour)
+{
+    // One DXT3 block: full alpha, both end colours pure red (565), every index 0.
+    const std::uint8_t block[16] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                    0x00, 0xF8, 0x00, 0xF8, 0,    0,    0,    0};
+    const TextureHandle t = device->CreateTexture(4, 4, TextureFormatDxt3);
+    ASSERT_NE(t, kNoTexture);
+    EXPECT_FALSE(device->UploadTexture(t, block, 8)); // the size must be right
+    ASSERT_TRUE(device->UploadTexture(t, block, sizeof(block)));
+    device->SetTexture(0, t);
+    DrawQuad(0, 0, 100, 100, 0, 0xFFFFFFFF);
+    Read();
+    EXPECT_RGB(At(50, 768 - 50), 255, 0, 0);
+    device->DestroyTexture(t);
+}
+
+TEST_F(GlDeviceTest, TextureFromWorkerThreadIsDrawnByMainThread)
+{
+    std::vector<std::uint8_t> green(16 * 16 * 4);
+    for (std::size_t i = 0; i < green.size(); i += 4)
+    {
+        green[i + 1] = 255;
+        green[i + 3] = 255;
+    }
+    std::atomic<TextureHandle> made{kNoTexture};
+    std::atomic<TextureHandle> doomed{kNoTexture};
+    std::thread loader(
+        [&]
+        {
+            const TextureHandle t = device->CreateTexture(16, 16, TextureFormatA8R8G8B8);
+            device->UploadTexture(t, green.data(), green.size());
+            made = t;
+            const TextureHandle d = device->CreateTexture(8, 8, TextureFormatA8R8G8B8);
+            doomed = d;
+        });
+    // The main thread keeps drawing while the loader works.
+    for (int frame = 0; frame < 20; ++frame)
+    {
+        device->Clear(ClearTarget | ClearZBuffer, 0xFF000000, 1.0f);
+        DrawQuad(0, 0, 50, 50, 0, 0xFFFFFFFF);
+    }
+    loader.join();
+    ASSERT_NE(made.load(), kNoTexture);
+    device->SetTexture(0, made);
+    device->SetTexture(1, doomed);
+    DrawQuad(0, 0, 100, 100, 0, 0xFFFFFFFF);
+    Read();
+    EXPECT_RGB(At(50, 768 - 50), 0, 255, 0);
+
+    // Released by another thread while bound: the main thread finishes the job and draws on.
+    std::thread releaser([&] { device->DestroyTexture(made); });
+    releaser.join();
+    device->SetTexture(0, made);
+    DrawQuad(100, 0, 200, 100, 0, 0xFFFF00FF);
+    Read();
+    EXPECT_RGB(At(150, 768 - 50), 255, 0, 255);
+    device->DestroyTexture(doomed);
+}
+
+TEST_F(GlDeviceTest, ResetResizesAndRestoresDefaults)
+{
+    device->SetRenderState(RenderState::Lighting, 0);
+    ASSERT_TRUE(device->Reset(800, 600, true));
+    EXPECT_EQ(device->GetBackBufferWidth(), 800);
+    EXPECT_EQ(device->GetViewport(), (Viewport{0, 0, 800, 600, 0.0f, 1.0f}));
+    EXPECT_EQ(device->GetRenderState(RenderState::Lighting), 1u);
+    EXPECT_EQ(device->GetRenderState(RenderState::TextureFactor), 0xFFFFFFFFu);
+    EXPECT_FALSE(device->Reset(0, 600, false));
+
+    device->SetRenderState(RenderState::Lighting, 0);
+    SetCamera(800, 600);
+    device->Clear(ClearTarget | ClearZBuffer, 0xFF000000, 1.0f);
+    DrawQuad(-0.5f, 0.5f, 99.5f, 50.5f, 0, 0xFFFF0000);
+    Read();
+    ASSERT_EQ(width, 800);
+    EXPECT_RGB(At(0, 599), 255, 0, 0);
+    EXPECT_EQ(CountMatching({255, 0, 0, 255}), 100 * 50);
+}
+
+TEST_F(GlDeviceTest, CapabilitiesAndMemoryOverride)
+{
+    const DeviceCaps caps = device->GetCaps();
+    EXPECT_GE(caps.maxTextureStages, 2);
+    EXPECT_LE(caps.maxTextureStages, kMaxTextureStages);
+    EXPECT_GT(caps.availableTextureMemory, 0x6C00000u);
+
+    device.reset();
+    setenv("KV2_TEXTURE_MEMORY", "1048576", 1);
+    std::string error;
+    device = RenderDevice::CreateDefault(window, 1024, 768, false, error);
+    unsetenv("KV2_TEXTURE_MEMORY");
+    ASSERT_TRUE(device) << error;
+    EXPECT_EQ(device->GetCaps().availableTextureMemory, 1048576u);
+}
+
+TEST_F(GlDeviceTest, SavePngWritesTheBackBuffer)
+{
+    DrawQuad(0, 0, 100, 100, 0, 0xFFFF0000);
+    Read();
+    const std::string path = ::testing::TempDir() + "/device_back_buffer.png";
+    ASSERT_TRUE(SavePng(path, pixels, width, height));
+    FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    std::uint8_t sig[8] = {};
+    EXPECT_EQ(std::fread(sig, 1, 8, f), 8u);
+    std::fclose(f);
+    std::remove(path.c_str());
+    EXPECT_EQ(std::memcmp(sig, "\x89PNG\r\n\x1a\n", 8), 0);
+    EXPECT_FALSE(SavePng(path, pixels, width, height + 1));
+}
+
+TEST(GlDeviceWindow, WiderWindowShowsBlackBarsBesideTheBackBuffer)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* window = CreateRawWindow(1280, 800);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    {
+        std::string error;
+        auto device = GlRenderDevice::Create(window, 1024, 768, true, error);
+        ASSERT_TRUE(device) << error;
+        PinDriverModules();
+        device->Clear(ClearTarget, 0xFFFFFFFF, 1.0f);
+        std::vector<std::uint8_t> px;
+        int w = 0;
+        int h = 0;
+        ASSERT_TRUE(device->ReadWindowPixels(px, w, h));
+        ASSERT_EQ(w, 1280);
+        ASSERT_EQ(h, 800);
+        auto red = [&](int x, int y) { return px[(static_cast<std::size_t>(y) * w + x) * 4]; };
+        // 1024 by 768 scaled to the height: 1066 wide at x 107.
+        EXPECT_EQ(red(0, 400), 0);
+        EXPECT_EQ(red(105, 400), 0);
+        EXPECT_EQ(red(110, 400), 255);
+        EXPECT_EQ(red(640, 0), 255);
+        EXPECT_EQ(red(1170, 799), 255);
+        EXPECT_EQ(red(1175, 400), 0);
+        EXPECT_EQ(red(1279, 400), 0);
+        device->Present();
+    }
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+} // namespace
