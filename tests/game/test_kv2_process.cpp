@@ -99,11 +99,14 @@ TEST_F(Kv2Process, SecondInstanceLeavesTheFirstOnesLogAndConfigurationAlone)
     // The first copy runs until it is asked to quit.
     ASSERT_EQ(std::system(("(" + Command("") + ") >/dev/null 2>&1 &").c_str()), 0);
     const fs::path log = m_root / "game" / "kv2.txt";
+    // Wait until the first copy has finished starting: its log stops growing.
     std::string first;
-    for (int i = 0; i < 200 && first.empty(); ++i)
+    for (int i = 0, still = 0; i < 300 && still < 4; ++i)
     {
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        first = ReadFile(log);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const std::string now = ReadFile(log);
+        still = (!now.empty() && now == first) ? still + 1 : 0;
+        first = now;
     }
     ASSERT_FALSE(first.empty());
 
