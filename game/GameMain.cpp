@@ -7,6 +7,9 @@
 #include "engine/core/cWin32Application.h"
 #include "engine/graphics/cGraphics.h"
 #include "engine/input/cInputManager.h"
+#include "engine/models/ModelResourceTypes.h"
+#include "engine/scene/cSceneCamera.h"
+#include "engine/scene/cSceneManager.h"
 #include "engine/math/Random.h"
 #include "engine/resources/cResourceManager.h"
 #include "engine/resources/cTextManager.h"
@@ -79,12 +82,17 @@ int GameMain(const sApplicationParams* params)
 
     // The device registers the texture resource types and binds the "video.*" keys.
     cGraphics* graphics = cGraphics::GetInstance();
+    // The model, particle and emitter types sit a layer above the device, so they are
+    // registered here, right after it.
+    RegisterModelResourceTypes();
     graphics->SetTextureMemoryThreshold(0x6C00000);
     const i32 virtualRect[4] = {0, 0, 1024, 768};
     graphics->SetVirtualRect(virtualRect);
     graphics->Init(graphics->GetSettings());
 
     cInputManager::GetInstance()->Init(false);
+    // Before mounting: the scene manager registers the template and motion types.
+    cSceneManager* scene = cSceneManager::GetInstance();
     cTextManager::GetInstance();
     cResourceManager* resources = cResourceManager::GetInstance();
     resources->MountGroup("data");
@@ -104,6 +112,15 @@ int GameMain(const sApplicationParams* params)
 
     {
         cGame game;
+
+        // The default camera: orthographic over the virtual screen, the eye at z -1800
+        // looking at the origin.
+        cCamera& camera = scene->GetCamera()->camera;
+        camera.SetOrtho(0, 0, 1024, 768, 1, 2000);
+        cMatrix eye(cVector3d(0, 0, -1800));
+        eye.LookAt(cVector3d(0, 0, 0));
+        camera.SetTransform(eye);
+
         application->SetFrameLimit(GetFrameLimit(params->commandLine));
         application->Run(&game);
     }

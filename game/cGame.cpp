@@ -5,6 +5,7 @@
 #include "engine/core/cXmlNode.h"
 #include "engine/graphics/cGraphics.h"
 #include "engine/input/cInputManager.h"
+#include "engine/scene/cSceneManager.h"
 #include "engine/resources/cResourceHandle.h"
 #include "engine/resources/cTextManager.h"
 #include "engine/resources/cXmlResource.h"
@@ -50,6 +51,9 @@ bool cGame::Update(float dt)
 {
     m_debug.Update(dt);
     cInputManager::GetInstance()->Update(dt);
+    cSceneManager* scene = cSceneManager::GetInstance();
+    scene->ProcessInput();
+    scene->Update(dt);
     return true;
 }
 
@@ -57,6 +61,7 @@ void cGame::Render()
 {
     cGraphics* graphics = cGraphics::GetInstance();
     graphics->BeginFrame();
+    cSceneManager::GetInstance()->Render();
     if (m_showStatistics)
         m_debug.Draw();
     graphics->EndFrame();

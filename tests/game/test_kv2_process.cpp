@@ -114,7 +114,11 @@ TEST_F(Kv2Process, SecondInstanceLeavesTheFirstOnesLogAndConfigurationAlone)
     fs::remove(m_root / "pid");
 
     EXPECT_EQ(Run("--frames 2"), 0);
-    EXPECT_EQ(ReadFile(log), first);
+    // The first copy may still be adding start-up lines; a second copy that had opened
+    // the log would have cut it and left its own footer.
+    const std::string after = ReadFile(log);
+    EXPECT_EQ(after.compare(0, first.size(), first), 0) << after;
+    EXPECT_EQ(after.find("Log end"), std::string::npos) << after;
     EXPECT_EQ(ReadFile(ConfigFile()), kSavedConfig);
 
     // A termination request is a quit like the close box: the first copy ends cleanly.

@@ -1,0 +1,204 @@
+#include "engine/scene/cSceneManager.h"
+
+#include "engine/graphics/cCamera.h"
+#include "engine/graphics/cGraphics.h"
+#include "engine/graphics/cLightList.h"
+#include "engine/graphics/sRenderState.h"
+#include "engine/scene/cMotionResource.h"
+#include "engine/scene/cSceneCamera.h"
+#include "engine/scene/cSceneLight.h"
+#include "engine/scene/cSceneResource.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <unordered_set>
+#include <utility>
+
+cSceneManager::cSceneManager()
+{
+    // Nothing here may ask for the scene manager: the singleton is not published until
+    // the constructor returns.
+    m_root.reset(new cSceneObject("root", nullptr));
+    RegisterBuiltinTypes();
+    RegisterMotionResourceType();
+    RegisterSceneResourceType();
+    m_renderList.reserve(kRenderListReserve);
+    m_order.reserve(kRenderListReserve);
+    m_camera = new cSceneCamera("camera", m_root.get());
+    cSceneObject::SetDeletionHook(&cSceneManager::OnObjectDeleted);
+}
+
+cSceneManager::~cSceneManager()
+{
+    cScopedLock lock(&m_lock);
+    cSceneObject::SetDeletionHook(nullptr);
+    m_modal.clear();
+    m_renderList.clear();
+    DeleteQueuedObjects();
+    m_camera = nullptr;
+    m_root.reset();
+    // "on_delete" handlers of the tree may have queued more.
+    DeleteQueuedObjects();
+}
+
+void cSceneManager::RegisterBuiltinTypes()
+{
+    // Indices follow registration order. The widget, text, model and effect types join
+    // this list as their classes exist; shader-only types need a capability nothing sets.
+    m_types.Register("object", &cSceneObject::Create);
+    m_types.Register("camera", &cSceneCamera::Create);
+    m_types.Register("scene_light", &cSceneLight::Create);
+}
+
+bool cSceneManager::HasShaderCapability() const
+{
+    return GetRenderState().shaderCapable;
+}
+
+void cSceneManager::ProcessInput()
+{
+    cScopedLock lock(&m_lock);
+    m_inputConsumed = false;
+    m_root->ProcessInput(GetTopModalWindow() != nullptr);
+}
+
+void cSceneManager::Update(f32 dt)
+{
+    cScopedLock lock(&m_lock);
+    ApplyQueuedParents();
+    m_root->Update(dt);
+    m_root->UpdateWorld(false, false);
+}
+
+void cSceneManager::Render()
+{
+    cScopedLock lock(&m_lock);
+    m_renderList.clear();
+    cCamera* current = nullptr;
+    cLightList* lights = cLightList::GetInstance();
+    lights->ClearCollected();
+    m_root->CollectRenderEntries(m_renderList, current);
+    lights->ApplyCollected();
+
+    m_order.clear();
+    for (size_t i = 0; i < m_renderList.size(); ++i)
+    {
+        const cSceneObject* object = m_renderList[i].object;
+        m_order.push_back(
+            {MakeRenderOrder(object->GetSortKey(), object->GetTransform().GetWorldMatrix().m[3][2]), u32(i)});
+    }
+    SortRenderOrder(m_order);
+
+    cGraphics* graphics = cGraphics::GetInstance();
+    const bool lighting = graphics->IsLightingEnabled();
+    bool lightingNow = lighting;
+    cCamera* applied = nullptr;
+    for (const sRenderOrderKey& key : m_order)
+    {
+        const sRenderEntry& entry = m_renderList[key.index];
+        if (entry.camera && entry.camera != applied)
+        {
+            entry.camera->Apply();
+            applied = entry.camera;
+        }
+        if (lighting && entry.object->GetLightRec() != lightingNow)
+        {
+            lightingNow = entry.object->GetLightRec();
+            graphics->SetLighting(lightingNow);
+        }
+        entry.object->Render();
+    }
+    if (lighting && !lightingNow)
+        graphics->SetLighting(true);
+}
+
+u64 cSceneManager::MakeRenderOrder(i32 sortKey, f32 z)
+{
+    // One integer compare per step of the sort instead of two float-and-int ones. A NaN has no
+    // place in an order (it would break the sort), and -0 must tie with +0.
+    if (std::isnan(z) || z == 0.0f)
+        z = 0.0f;
+    const u32 bits = std::bit_cast<u32>(z);
+    // Floats ordered as unsigned integers: negatives reversed below the positives.
+    const u32 ascending = (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
+    const u32 key = u32(sortKey) ^ 0x80000000u;
+    return (u64(key) << 32) | u64(~ascending);
+}
+
+void cSceneManager::SortRenderOrder(std::vector<sRenderOrderKey>& keys)
+{
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const sRenderOrderKey& a, const sRenderOrderKey& b) { return a.order < b.order; });
+}
+
+void cSceneManager::QueueSetParent(cSceneObject* object, cSceneObject* newParent,
+                                   const cSceneEventHandler& done)
+{
+    if (!object)
+        return;
+    cScopedLock lock(&m_lock);
+    m_queue.push_back({object, newParent, done});
+}
+
+void cSceneManager::ApplyQueuedParents()
+{
+    if (m_queue.empty())
+        return;
+    // Taken out first: a done handler that queues more gets its entries applied next frame,
+    // and the vector is never changed while it is walked.
+    std::vector<sQueuedParent> queue;
+    queue.swap(m_queue);
+    for (sQueuedParent& entry : queue)
+    {
+        // Queuing an object twice for the same parent attaches it once: re-parenting to
+        // the current parent changes nothing.
+        entry.object->GetLinks().SetParent(entry.newParent, false);
+        if (entry.done)
+            entry.done->Invoke(entry.object);
+    }
+}
+
+void cSceneManager::DeleteQueuedObjects()
+{
+    // Only detached objects are deleted, each once: one queued twice is one object, and one
+    // already under another queued object (or in the scene) belongs to its parent. Every
+    // parent is read before anything is deleted.
+    std::vector<cSceneObject*> detached;
+    std::unordered_set<cSceneObject*> seen;
+    for (const sQueuedParent& entry : m_queue)
+    {
+        if (seen.insert(entry.object).second && !entry.object->GetParent())
+            detached.push_back(entry.object);
+    }
+    m_queue.clear();
+    for (cSceneObject* object : detached)
+        delete object;
+}
+
+void cSceneManager::SetModalObject(cSceneObject* object, bool on)
+{
+    cScopedLock lock(&m_lock);
+    auto it = std::find(m_modal.begin(), m_modal.end(), object);
+    if (it != m_modal.end())
+        m_modal.erase(it);
+    if (on && object)
+        m_modal.push_back(object);
+}
+
+cSceneObject* cSceneManager::GetTopModalWindow() const
+{
+    return m_modal.empty() ? nullptr : m_modal.back();
+}
+
+void cSceneManager::ForceUpdateWorld(cSceneObject* object)
+{
+    if (object)
+        object->UpdateWorld(true, true);
+}
+
+void cSceneManager::OnObjectDeleted(cSceneObject* object)
+{
+    if (cSceneManager* manager = PeekInstance())
+        manager->SetModalObject(object, false);
+}

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "engine/core/Singletone.h"
+#include "engine/core/Types.h"
+#include "engine/core/cScopedLock.h"
+#include "engine/core/cTypeRegistry.h"
+#include "engine/math/cRay.h"
+#include "engine/scene/cSceneObject.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class cSceneCamera;
+
+// Object type name -> creator (name, parent) -> new object.
+using cSceneTypeRegistry = cTypeRegistry<cSceneObject, const std::string&, cSceneObject*>;
+
+// Owns the one scene: the root "root" and, as its first child, the default camera object
+// "camera". It creates object types by name, guards the tree with the scene lock, attaches
+// trees that other threads built, keeps the modal objects and the pick ray, and runs the
+// three passes of every frame, in this order: ProcessInput, Update, Render.
+//
+// Threads: the passes run on the main thread, each under the scene lock for its whole
+// length. Other threads build detached trees and hand them over with QueueSetParent; they
+// touch attached objects only while holding the scene lock.
+class cSceneManager : public Singletone<cSceneManager>
+{
+public:
+    // A render entry's place in the draw order (see MakeRenderOrder); index is its position in
+    // the collection.
+    struct sRenderOrderKey
+    {
+        u64 order = 0;
+        u32 index = 0;
+    };
+
+    static constexpr size_t kRenderListReserve = 50000;
+
+    cSceneManager();
+    ~cSceneManager() override;
+
+    // The input pass: clears the input-consumed flag, then walks the tree (modal objects
+    // first) until something consumes the input.
+    void ProcessInput();
+    // Attaches what was queued, then updates the tree (deleting flagged objects) and
+    // refreshes world matrices, colours and the effective flags.
+    void Update(f32 dt);
+    // Collects the visible objects, switches the lights they reach, sorts and draws them.
+    // Between the graphics device's BeginFrame and EndFrame.
+    void Render();
+
+    // Any thread. The next Update makes object the last child of newParent (keeping its
+    // local matrix), then calls done with it, on the main thread under the scene lock.
+    void QueueSetParent(cSceneObject* object, cSceneObject* newParent, const cSceneEventHandler& done);
+
+    // Removes the object from the modal list; with on, appends it as the new top.
+    void SetModalObject(cSceneObject* object, bool on);
+    // The last modal object, null when nothing is modal.
+    cSceneObject* GetTopModalWindow() const;
+    size_t GetModalCount() const { return m_modal.size(); }
+
+    // The world update of the object's subtree, forced at every level.
+    void ForceUpdateWorld(cSceneObject* object);
+
+    cSceneTypeRegistry& GetTypeRegistry() { return m_types; }
+    // -1 for a name not registered.
+    i32 FindTypeIndex(const std::string& name) const { return m_types.FindIndex(name); }
+    // "" for an index no name has.
+    std::string GetTypeName(i32 index) const { return m_types.GetName(index); }
+
+    cSceneObject* GetRoot() const { return m_root.get(); }
+    cSceneCamera* GetCamera() const { return m_camera; }
+    cCriticalSection& GetSceneLock() { return m_lock; }
+
+    // The ray through the cursor, set by the camera object visited last in the input walk.
+    const cRay& GetPickRay() const { return m_pickRay; }
+    void SetPickRay(const cRay& ray) { m_pickRay = ray; }
+
+    // Set by whatever took this frame's input; it ends the input walk.
+    bool IsInputConsumed() const { return m_inputConsumed; }
+    void SetInputConsumed(bool consumed) { m_inputConsumed = consumed; }
+
+    // Whether the device runs shaders. Nothing sets it, so shader-only object types are not
+    // registered and template nodes that need shaders are not built.
+    bool HasShaderCapability() const;
+
+    // The entries of the last Render, in collection order; valid until the next Update.
+    const cRenderList& GetRenderList() const { return m_renderList; }
+
+    // Sort key and world z packed into one number that ascends in draw order: sort key
+    // ascending, then the larger z (farther) first. A NaN z counts as 0.
+    static u64 MakeRenderOrder(i32 sortKey, f32 z);
+    // Sorts into draw order; entries equal in both keys keep their collection order, which is
+    // tree order.
+    static void SortRenderOrder(std::vector<sRenderOrderKey>& keys);
+
+private:
+    struct sQueuedParent
+    {
+        cSceneObject* object = nullptr;
+        cSceneObject* newParent = nullptr;
+        cSceneEventHandler done;
+    };
+
+    void RegisterBuiltinTypes();
+    void ApplyQueuedParents();
+    // At exit: deletes the queued objects that nothing else owns, each once.
+    void DeleteQueuedObjects();
+    static void OnObjectDeleted(cSceneObject* object);
+
+    cCriticalSection m_lock;
+    cSceneTypeRegistry m_types;
+    std::vector<sQueuedParent> m_queue;
+    std::unique_ptr<cSceneObject> m_root;
+    cSceneCamera* m_camera = nullptr; // owned by the tree
+    cRay m_pickRay;
+    std::vector<cSceneObject*> m_modal;
+    cRenderList m_renderList;
+    std::vector<sRenderOrderKey> m_order;
+    bool m_inputConsumed = false;
+};

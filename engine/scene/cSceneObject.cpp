@@ -1,0 +1,338 @@
+#include "engine/scene/cSceneObject.h"
+
+#include "engine/core/cLog.h"
+#include "engine/core/cScopedLock.h"
+#include "engine/math/cMatrix.h"
+#include "engine/scene/cAnimationProxy.h"
+#include "engine/scene/cMotionPlayer.h"
+#include "engine/scene/cMotionProxy.h"
+#include "engine/scene/cSceneControllerBase.h"
+#include "engine/scene/cSceneManager.h"
+#include "engine/scene/cSceneNodeDesc.h"
+#include "engine/scene/cSceneVisitor.h"
+
+#include <atomic>
+
+namespace
+{
+std::atomic<cSceneObject::DeletionHook> s_deletionHook{nullptr};
+
+// Objects at or below this opacity are skipped whole by the render collection.
+constexpr f32 kMinVisibleAlpha = 0.0001f;
+} // namespace
+
+cSceneObject* cSceneObject::Create(const std::string& name, cSceneObject* parent)
+{
+    return new cSceneObject(name, parent);
+}
+
+void cSceneObject::SetDeletionHook(DeletionHook hook)
+{
+    s_deletionHook.store(hook);
+}
+
+cSceneObject::cSceneObject(const std::string& name, cSceneObject* parent)
+    : m_links(new cSceneLinks(this)), m_name(name), m_properties(this)
+{
+    m_onDelete = &m_events["on_delete"];
+    m_animationProxy.reset(new cAnimationProxy(this));
+    m_motionProxy.reset(new cMotionProxy(this));
+    m_links->SetParent(parent, false);
+    UpdateWorld(true, true);
+    PropertyMap& map = m_properties.GetMap();
+    map.BindInt("sort", &m_sortKey);
+    map.BindBool("light_rec", &m_lightRec);
+}
+
+cSceneObject::~cSceneObject()
+{
+    if (*m_onDelete)
+    {
+        // A copy: the handler may replace itself while it runs.
+        cSceneEventHandler handler = *m_onDelete;
+        handler->Invoke(this);
+    }
+    if (DeletionHook hook = s_deletionHook.load())
+        hook(this);
+    m_links->SetParent(nullptr, false);
+    // Children go while this object is still whole, so that their "on_delete"
+    // handlers may still look at their parent.
+    m_links->DeleteChildren();
+    m_motionProxy.reset();
+    m_animationProxy.reset();
+    m_controller.reset();
+}
+
+void cSceneObject::OnLoaded() {}
+
+void cSceneObject::OnPreInput() {}
+
+bool cSceneObject::HandleInput()
+{
+    return false;
+}
+
+void cSceneObject::RefreshState() {}
+
+void cSceneObject::SetModel(const std::string& name)
+{
+    if (m_controller)
+        m_controller->SetModel(name);
+}
+
+i32 cSceneObject::Accept(cSceneVisitor* visitor)
+{
+    return 0;
+}
+
+const char* cSceneObject::GetTypeName() const
+{
+    return "object";
+}
+
+void cSceneObject::Render()
+{
+    if (m_controller)
+        m_controller->Render();
+}
+
+void cSceneObject::CollectRenderEntries(cRenderList& list, cCamera*& currentCamera)
+{
+    // Written so that a NaN alpha skips too.
+    if (!(m_transform.GetWorldColor().a > kMinVisibleAlpha))
+        return;
+    if (m_controller || m_alwaysCollect)
+        list.push_back({this, currentCamera});
+    for (cSceneObject* child : m_links->GetChildren())
+    {
+        const cSceneProperties& p = child->m_properties;
+        if (p.IsVisible() && !p.IsFresh())
+            child->CollectRenderEntries(list, currentCamera);
+    }
+}
+
+void cSceneObject::Update(f32 dt)
+{
+    m_properties.SetFresh(false);
+    if (m_controller)
+        m_controller->Update(dt);
+    if (cMotionPlayer* player = m_motionProxy->GetPlayer(); player && player->IsPlaying())
+        player->Advance(dt);
+
+    m_links->SetWalkValid(true);
+    const std::vector<cSceneObject*>& children = m_links->GetChildren();
+    for (std::size_t i = 0; i < children.size();)
+    {
+        cSceneObject* child = children[i];
+        if (child->m_deleted)
+        {
+            // The next child moves into this position; it is looked at next, whatever
+            // the deletion did to the walk-valid flag.
+            m_links->TakeChildAt(i);
+            delete child;
+            continue;
+        }
+        if (child->m_properties.IsVisible())
+            child->Update(dt);
+        if (!m_links->IsWalkValid())
+            break;
+        ++i;
+    }
+}
+
+void cSceneObject::RenderSubtree()
+{
+    if (!m_properties.IsVisible())
+        return;
+    if (m_controller)
+        m_controller->Render();
+    for (cSceneObject* child : m_links->GetChildren())
+    {
+        const cSceneProperties& p = child->m_properties;
+        if (p.IsVisible() && !p.IsFresh())
+            child->RenderSubtree();
+    }
+}
+
+void cSceneObject::ApplyDesc(const cSceneNodeDesc& node)
+{
+    if (!node.model.empty())
+        SetModel(node.model);
+    if (m_controller)
+        for (const sSceneAnimationDesc& animation : node.animations)
+            m_controller->SetAnimationSpeed(animation.name, animation.speed);
+
+    m_transform.SetLocalMatrix(node.local);
+    m_transform.SetColor(node.color);
+    bool force = true;
+    m_transform.UpdateWorldMatrix(force);
+    force = true;
+    m_transform.UpdateWorldColor(force);
+
+    if (!node.motion.empty())
+        m_motionProxy->CreatePlayer(node.motion);
+    if (cMotionPlayer* player = m_motionProxy->GetPlayer())
+        player->AddMotions(node.motions);
+
+    for (const sScenePropertyDesc& property : node.properties)
+        m_properties.SetProperty(property.name, property.value);
+
+    cSceneManager* manager = cSceneManager::GetInstance();
+    const u32 required =
+        manager->HasShaderCapability() ? cSceneNodeDesc::kShaderMustBe : cSceneNodeDesc::kShaderMustNotBe;
+    for (const cSceneNodeDesc& childNode : node.children)
+    {
+        if (childNode.shaderRequirement != cSceneNodeDesc::kShaderAny &&
+            childNode.shaderRequirement != required)
+            continue;
+        cSceneObject* child = nullptr;
+        if (childNode.typeIndex >= 0 && childNode.typeIndex < manager->GetTypeRegistry().GetCount())
+        {
+            child = manager->GetTypeRegistry().CreateByIndex(childNode.typeIndex, childNode.name, this);
+        }
+        else
+        {
+            LOG_WARNING("Scene node \"%s\" under \"%s\" has no known type; built as a plain object",
+                        childNode.name.c_str(), m_name.c_str());
+            child = Create(childNode.name, this);
+        }
+        if (!child)
+        {
+            LOG_ERROR("Scene node \"%s\" under \"%s\" could not be created", childNode.name.c_str(),
+                      m_name.c_str());
+            continue;
+        }
+        cSceneProperties& p = child->m_properties;
+        p.SetEnabled(childNode.enable);
+        p.SetFresh(!p.IsVisible() && childNode.visible && !p.IsEffectiveVisible());
+        p.SetVisible(childNode.visible);
+        child->ApplyDesc(childNode);
+    }
+
+    OnLoaded();
+}
+
+void cSceneObject::UpdateWorld(bool forceMatrix, bool forceColour)
+{
+    m_transform.UpdateWorldMatrix(forceMatrix);
+    m_transform.UpdateWorldColor(forceColour);
+    const cSceneObject* parent = m_links->GetParent();
+    const bool parentVisible = !parent || parent->m_properties.IsEffectiveVisible();
+    const bool parentEnabled = !parent || parent->m_properties.IsEffectiveEnabled();
+    m_properties.SetEffective(m_properties.IsVisible() && parentVisible,
+                              m_properties.IsEnabled() && parentEnabled);
+    for (cSceneObject* child : m_links->GetChildren())
+        child->UpdateWorld(forceMatrix, forceColour);
+}
+
+void cSceneObject::ProcessInput(bool modal)
+{
+    cSceneManager* manager = cSceneManager::GetInstance();
+    OnPreInput();
+    if (!modal || manager->GetTopModalWindow() == this)
+        modal = HandleInput();
+
+    m_links->SetWalkValid(true);
+    const std::vector<cSceneObject*>& children = m_links->GetChildren();
+    for (std::size_t i = 0; i < children.size(); ++i)
+    {
+        if (manager->IsInputConsumed())
+            break;
+        cSceneObject* child = children[i];
+        if (child->m_properties.IsVisible() && child->m_properties.IsEnabled())
+            child->ProcessInput(modal);
+        if (!m_links->IsWalkValid())
+            break;
+    }
+}
+
+cRay* cSceneObject::GetPickRay(cRay* out)
+{
+    const cMatrix& inverse = m_transform.GetInverseWorld();
+    const cRay& ray = cSceneManager::GetInstance()->GetPickRay();
+    cVector3d origin;
+    cVector3d end;
+    TransformPoint(&origin, ray.origin, inverse);
+    TransformPoint(&end, ray.origin + ray.direction, inverse);
+    *out = cRay(origin, end - origin);
+    return out;
+}
+
+bool cSceneObject::HitTest()
+{
+    cRay ray;
+    GetPickRay(&ray);
+    if (m_controller && m_controller->HitTest(ray))
+        return true;
+    for (cSceneObject* child : m_links->GetChildren())
+    {
+        const cSceneProperties& p = child->m_properties;
+        if (p.IsVisible() && p.IsEnabled() && child->HitTest())
+            return true;
+    }
+    return false;
+}
+
+bool cSceneObject::HitTestVisual(const cRay& ray)
+{
+    return m_controller && m_controller->HitTest(ray);
+}
+
+void cSceneObject::FlagForDeletion()
+{
+    // Without a scene manager there is no scene and no pass to race with.
+    if (cSceneManager* manager = cSceneManager::PeekInstance())
+    {
+        cScopedLock lock(&manager->GetSceneLock());
+        m_deleted = true;
+        return;
+    }
+    m_deleted = true;
+}
+
+void cSceneObject::SetModal(bool on)
+{
+    cSceneManager::GetInstance()->SetModalObject(this, on);
+}
+
+void cSceneObject::MoveInParent(bool toFirst)
+{
+    if (cSceneObject* parent = m_links->GetParent())
+        parent->m_links->MoveChild(this, toFirst);
+}
+
+bool cSceneObject::IsAnimating()
+{
+    return m_motionProxy->IsAnyMotionPlaying() || m_animationProxy->IsAnyAnimationPlaying();
+}
+
+void cSceneObject::SetEventHandler(const std::string& event, const cSceneEventHandler& handler)
+{
+    m_events[event] = handler;
+}
+
+cSceneEventHandler& cSceneObject::GetEventHandler(const std::string& event)
+{
+    return m_events[event];
+}
+
+void cSceneObject::FireEvent(const std::string& event)
+{
+    auto it = m_events.find(event);
+    if (it == m_events.end() || !it->second)
+        return;
+    cSceneEventHandler handler = it->second;
+    handler->Invoke(this);
+}
+
+void cSceneObject::SetSortKeyRecursive(i32 key)
+{
+    m_sortKey = key;
+    for (cSceneObject* child : m_links->GetChildren())
+        child->SetSortKeyRecursive(key);
+}
+
+void cSceneObject::SetController(cSceneControllerBase* controller)
+{
+    m_controller.reset(controller);
+}

@@ -1,0 +1,149 @@
+#pragma once
+
+#include "engine/core/NoCopy.h"
+#include "engine/core/Types.h"
+#include "engine/core/cDelegate.h"
+#include "engine/core/cSharedPointer.h"
+#include "engine/math/cRay.h"
+#include "engine/scene/cSceneLinks.h"
+#include "engine/scene/cSceneProperties.h"
+#include "engine/scene/cTransform.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class cAnimationProxy;
+class cCamera;
+class cMotionProxy;
+class cSceneControllerBase;
+class cSceneNodeDesc;
+class cSceneObject;
+class cSceneVisitor;
+
+// One handler per event name; fired with the object that owns the event.
+using cSceneEventHandler = cSharedPointer<cDelegate<cSceneObject*>>;
+
+// One object to draw, with the camera object current when it was collected (null:
+// whatever camera the device has).
+struct sRenderEntry
+{
+    cSceneObject* object = nullptr;
+    cCamera* camera = nullptr;
+};
+using cRenderList = std::vector<sRenderEntry>;
+
+// The node of the scene graph. Every widget, text, camera, window and effect is one.
+// It owns its children, its visual (controller) and its two proxies; names need not
+// be unique. Objects are built detached on any thread and attached through the scene
+// manager's re-parent queue; once attached, an object is deleted only by its parent's
+// update after FlagForDeletion.
+class cSceneObject : public NoCopy
+{
+public:
+    // Creator of the type "object" for the type registry.
+    static cSceneObject* Create(const std::string& name, cSceneObject* parent);
+
+    // A null parent makes a detached object; otherwise it is appended as the parent's last child.
+    cSceneObject(const std::string& name, cSceneObject* parent);
+
+    // The virtual operations, in their fixed order; subclasses append theirs after them.
+    // At the end of ApplyDesc, after the children are built.
+    virtual void OnLoaded();
+    // First thing for every object the input walk visits.
+    virtual void OnPreInput();
+    // The object's input handler; the result is the modal state its children are walked with.
+    virtual bool HandleInput();
+    // After SetEnabled, so that widgets show their state.
+    virtual void RefreshState();
+    // Forwards to the controller.
+    virtual void SetModel(const std::string& name);
+    // Base objects ignore visitors and answer 0.
+    virtual i32 Accept(cSceneVisitor* visitor);
+    virtual const char* GetTypeName() const;
+    virtual ~cSceneObject();
+    // Draws this object alone through its controller.
+    virtual void Render();
+    // Appends {object, camera} for this object and its drawable subtree. The camera
+    // reference is shared by the whole walk: a camera object stores itself there.
+    virtual void CollectRenderEntries(cRenderList& list, cCamera*& currentCamera);
+    virtual void Update(f32 dt);
+    // Draws the visible, non-fresh subtree at once, without sorting (render targets).
+    virtual void RenderSubtree();
+
+    // Builds the object's state and children from a template node.
+    void ApplyDesc(const cSceneNodeDesc& node);
+
+    // The world update of this object and its whole subtree: a change at one level
+    // forces every level below it; the effective flags are recomputed everywhere.
+    void UpdateWorld(bool forceMatrix, bool forceColour);
+    // The input walk: depth-first in child order, a parent before its children,
+    // ending when the scene's input-consumed flag is set.
+    void ProcessInput(bool modal);
+
+    // The scene's pick ray in this object's local space (direction not normalised).
+    cRay* GetPickRay(cRay* out);
+    // The pick ray hits this object's visual or one of a visible, enabled descendant.
+    bool HitTest();
+    bool HitTestVisual(const cRay& ray);
+
+    // Under the scene lock; the parent's next update deletes the object. Any thread.
+    void FlagForDeletion();
+    bool IsFlaggedForDeletion() const { return m_deleted; }
+
+    void SetModal(bool on);
+    void MoveInParent(bool toFirst);
+    bool IsAnimating();
+
+    // Replaces any earlier handler of that event.
+    void SetEventHandler(const std::string& event, const cSceneEventHandler& handler);
+    // The event's entry, made empty on first mention.
+    cSceneEventHandler& GetEventHandler(const std::string& event);
+    // Invokes the event's handler, if one is set, with this object.
+    void FireEvent(const std::string& event);
+
+    const std::string& GetName() const { return m_name; }
+    cSceneLinks& GetLinks() { return *m_links; }
+    const cSceneLinks& GetLinks() const { return *m_links; }
+    cSceneObject* GetParent() const { return m_links->GetParent(); }
+    const std::vector<cSceneObject*>& GetChildren() const { return m_links->GetChildren(); }
+    cSceneProperties& GetProperties() { return m_properties; }
+    const cSceneProperties& GetProperties() const { return m_properties; }
+    cTransform& GetTransform() { return m_transform; }
+    const cTransform& GetTransform() const { return m_transform; }
+
+    i32 GetSortKey() const { return m_sortKey; }
+    void SetSortKey(i32 key) { m_sortKey = key; }
+    void SetSortKeyRecursive(i32 key);
+    bool GetLightRec() const { return m_lightRec; }
+    void SetLightRec(bool on) { m_lightRec = on; }
+    bool IsAlwaysCollect() const { return m_alwaysCollect; }
+    void SetAlwaysCollect(bool on) { m_alwaysCollect = on; }
+
+    cSceneControllerBase* GetController() const { return m_controller.get(); }
+    // Takes ownership; the controller installed before is deleted.
+    void SetController(cSceneControllerBase* controller);
+    cAnimationProxy& GetAnimationProxy() { return *m_animationProxy; }
+    cMotionProxy& GetMotionProxy() { return *m_motionProxy; }
+
+    // Called by every destructor, after "on_delete" and before the object leaves its
+    // parent. The scene manager installs one to drop the object from its modal list,
+    // and clears it before it tears the scene down.
+    using DeletionHook = void (*)(cSceneObject*);
+    static void SetDeletionHook(DeletionHook hook);
+
+private:
+    std::unique_ptr<cSceneLinks> m_links;
+    std::string m_name;
+    cDelegateMap<cSceneObject*> m_events;
+    cSceneProperties m_properties;
+    cTransform m_transform;
+    cSceneEventHandler* m_onDelete = nullptr;
+    i32 m_sortKey = 0;
+    bool m_deleted = false;
+    bool m_alwaysCollect = false;
+    bool m_lightRec = false;
+    std::unique_ptr<cSceneControllerBase> m_controller;
+    std::unique_ptr<cAnimationProxy> m_animationProxy;
+    std::unique_ptr<cMotionProxy> m_motionProxy;
+};

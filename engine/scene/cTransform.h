@@ -1,0 +1,76 @@
+#pragma once
+
+#include "engine/core/Types.h"
+#include "engine/math/cBoundingBox.h"
+#include "engine/math/cMatrix.h"
+#include "engine/math/cOrientedBox.h"
+#include "engine/math/sColor.h"
+
+// Where a scene object is and how it is tinted: local and world matrix, local and
+// world colour, bounds and a pick box. world = local x parent world; the world
+// colour is the channel-wise minimum of the parent's world colour and the local one.
+// World values are refreshed by the scene's world update, only where something is
+// dirty or forced.
+class cTransform
+{
+public:
+    cTransform();
+    virtual ~cTransform();
+
+    cTransform* GetParent() const { return m_parent; }
+    void SetParent(cTransform* parent) { m_parent = parent; }
+
+    const cMatrix& GetLocalMatrix() const { return m_local; }
+    void SetLocalMatrix(const cMatrix& m);
+    const cMatrix& GetWorldMatrix() const { return m_world; }
+    // Places the object at m in world space: the local matrix becomes m x inverse(parent world).
+    void SetWorldMatrix(const cMatrix& m);
+    // Inverse of the world matrix, recomputed only after the world matrix changed.
+    const cMatrix& GetInverseWorld();
+
+    const sColor& GetColor() const { return m_localColor; }
+    const sColor& GetWorldColor() const { return m_worldColor; }
+    void SetColor(f32 r, f32 g, f32 b, f32 a);
+    void SetColor(const sColor& c) { SetColor(c.r, c.g, c.b, c.a); }
+
+    bool IsMatrixDirty() const { return m_matrixDirty; }
+    void SetMatrixDirty() { m_matrixDirty = true; }
+    bool IsColorDirty() const { return m_colorDirty; }
+    void SetColorDirty() { m_colorDirty = true; }
+
+    // One step of the world update. Each does its work when force or its dirty flag
+    // is set, and then sets force so that everything below follows.
+    void UpdateWorldMatrix(bool& force);
+    void UpdateWorldColor(bool& force);
+
+    const cBoundingBox& GetLocalBounds() const { return m_localBounds; }
+    void SetLocalBounds(const cBoundingBox& box);
+    const cBoundingBox& GetWorldBounds() const { return m_worldBounds; }
+    bool IsWorldBoundsStale() const { return m_worldBoundsStale; }
+    void UpdateWorldBounds();
+
+    // Flat boxes span z -1000 to 1000 so that flat sprites can be picked from any depth.
+    void SetPickBox(bool flat);
+    const cOrientedBox& GetPickBox() const { return m_pickBox; }
+    bool IsDeepPickBoxStale() const { return m_deepPickBoxStale; }
+    bool IsFlatPickBoxStale() const { return m_flatPickBoxStale; }
+
+private:
+    void MarkWorldChanged();
+
+    cTransform* m_parent = nullptr;
+    cBoundingBox m_worldBounds;
+    bool m_worldBoundsStale = true;
+    cOrientedBox m_pickBox;
+    bool m_deepPickBoxStale = true;
+    bool m_flatPickBoxStale = true;
+    cMatrix m_world;
+    cMatrix m_local;
+    cBoundingBox m_localBounds;
+    cMatrix m_inverseWorld;
+    bool m_inverseValid = false;
+    bool m_matrixDirty = true;
+    bool m_colorDirty = true;
+    sColor m_localColor{1.0f, 1.0f, 1.0f, 1.0f};
+    sColor m_worldColor{1.0f, 1.0f, 1.0f, 1.0f};
+};

@@ -1,0 +1,192 @@
+#pragma once
+
+// The demo's model files, built in code. The model tool writes them to disk; the model tests build
+// them again and check that the files on disk are exactly what this code writes.
+
+#include "engine/models/ModelData.h"
+
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace demo_models
+{
+struct sDemoModel
+{
+    std::string fileName;
+    sModelData data;
+};
+
+// Vertex layouts used below.
+constexpr u32 kFvfXyz = 0x002;
+constexpr u32 kFvfDiffuse = 0x040;
+constexpr u32 kFvfTex1 = 0x100;
+
+struct sColoredVertex
+{
+    float x, y, z;
+    u32 diffuse;
+    float u, v;
+};
+
+struct sPlainVertex
+{
+    float x, y, z;
+    float u, v;
+};
+
+template <class T> std::vector<u8> VertexBytes(const std::vector<T>& vertices)
+{
+    std::vector<u8> bytes(vertices.size() * sizeof(T));
+    if (!bytes.empty())
+        std::memcpy(bytes.data(), vertices.data(), bytes.size());
+    return bytes;
+}
+
+// A width x height quad in the xy plane with its lower left corner at the origin, textured over
+// (u0, v0)-(u1, v1); v grows downward on the texture while y grows upward on the screen. The
+// vertices go lower left, upper left, upper right, lower right: both triangles run clockwise as
+// seen by the default camera.
+inline std::vector<sColoredVertex> ColoredQuad(float width, float height, float u0, float v0, float u1,
+                                               float v1)
+{
+    const u32 white = 0xFFFFFFFFu;
+    return {{0, 0, 0, white, u0, v1},
+            {0, height, 0, white, u0, v0},
+            {width, height, 0, white, u1, v0},
+            {width, 0, 0, white, u1, v1}};
+}
+
+inline sModelSubset WholeMeshSubset(const std::string& texture)
+{
+    sModelSubset subset;
+    subset.startIndex = 0;
+    subset.triangleCount = 2;
+    subset.texMatrices.push_back(cMatrix());
+    subset.textures.push_back(texture);
+    return subset;
+}
+
+inline sModelData QuadBase(const std::string& name, float width, float height)
+{
+    sModelData data;
+    data.name = name;
+    data.boundsMin = {0, 0, 0};
+    data.boundsMax = {width, height, 0};
+    data.indices = {0, 1, 2, 2, 3, 0};
+    return data;
+}
+
+// A static textured quad: what most scene objects draw.
+inline sModelData Quad()
+{
+    sModelData data = QuadBase("quad", 128, 128);
+    data.vertexFormat = kFvfXyz | kFvfDiffuse | kFvfTex1;
+    data.vertexBytes = VertexBytes(ColoredQuad(128, 128, 0, 0, 1, 1));
+    data.subsets.push_back(WholeMeshSubset("models\\demo_quad.png"));
+    return data;
+}
+
+// Eight cells in two rows of four; "idle" runs through all of them once a second.
+inline sModelData SpriteSheet()
+{
+    sModelData data = QuadBase("sprite_sheet", 64, 64);
+    data.vertexFormat = kFvfXyz | kFvfDiffuse | kFvfTex1;
+    data.vertexBytes = VertexBytes(ColoredQuad(64, 64, 0, 0, 0.25f, 0.5f));
+    data.subsets.push_back(WholeMeshSubset("models\\demo_sheet.png"));
+    data.textureAnim.frameWidth = 0.25f;
+    data.textureAnim.frameHeight = 0.5f;
+    data.textureAnim.frameCount = 8;
+    data.textureAnim.columns = 4;
+    data.textureAnim.clips["idle"] = {0, 8, 1.0f, true};
+    return data;
+}
+
+// A button whose three states are cells of one atlas row; each state is a clip that holds its cell.
+inline sModelData ButtonAtlas()
+{
+    sModelData data = QuadBase("button_atlas", 192, 48);
+    data.vertexFormat = kFvfXyz | kFvfDiffuse | kFvfTex1;
+    data.vertexBytes = VertexBytes(ColoredQuad(192, 48, 0, 0, 1.0f / 3, 1));
+    data.subsets.push_back(WholeMeshSubset("models\\demo_button.png"));
+    data.textureAnim.frameWidth = 1.0f / 3;
+    data.textureAnim.frameHeight = 1.0f;
+    data.textureAnim.frameCount = 3;
+    data.textureAnim.columns = 3;
+    data.textureAnim.clips["normal"] = {0, 0, 0, false};
+    data.textureAnim.clips["hover"] = {1, 1, 0, false};
+    data.textureAnim.clips["pressed"] = {2, 2, 0, false};
+    return data;
+}
+
+// The quad again, described by a vertex declaration instead of a format code.
+inline sModelData DeclaredQuad()
+{
+    using platform::DeclType;
+    using platform::DeclUsage;
+    sModelData data = QuadBase("declared_quad", 128, 128);
+    data.vertexFormat = kModelDeclarationFormat;
+    data.declaration = {{0, 0, DeclType::Float3, 0, DeclUsage::Position, 0},
+                        {0, 12, DeclType::Float2, 0, DeclUsage::TexCoord, 0},
+                        {platform::kDeclarationEndStream, 0, DeclType::Unused, 0, DeclUsage::Position, 0}};
+    data.vertexBytes = VertexBytes(std::vector<sPlainVertex>{
+        {0, 0, 0, 0, 1}, {0, 128, 0, 0, 0}, {128, 128, 0, 1, 0}, {128, 0, 0, 1, 1}});
+    data.subsets.push_back(WholeMeshSubset("models\\demo_quad.png"));
+    return data;
+}
+
+// A quad that grows out of its lower edge: two position frames, clip "appear".
+inline sModelData MorphQuad()
+{
+    sModelData data = QuadBase("morph_quad", 128, 128);
+    data.vertexFormat = kFvfXyz | kFvfDiffuse | kFvfTex1;
+    data.vertexBytes = VertexBytes(ColoredQuad(128, 128, 0, 0, 1, 1));
+    data.subsets.push_back(WholeMeshSubset("models\\demo_quad.png"));
+    sModelMorphStream positions;
+    positions.usage = kMorphPosition;
+    positions.frames = {{{0, 0, 0}, {0, 0, 0}, {128, 0, 0}, {128, 0, 0}},
+                        {{0, 0, 0}, {0, 128, 0}, {128, 128, 0}, {128, 0, 0}}};
+    data.morph.streams.push_back(positions);
+    data.morph.frameTimes = {0, 1};
+    data.morph.clips["appear"] = {0, 1, 0.5f, false};
+    return data;
+}
+
+// A quad on a two-bone chain that sways: the lower edge follows "root", the upper edge "tip".
+inline sModelData SkinnedQuad()
+{
+    sModelData data = QuadBase("skinned_quad", 128, 128);
+    data.vertexFormat = kFvfXyz | kFvfDiffuse | kFvfTex1;
+    data.vertexBytes = VertexBytes(ColoredQuad(128, 128, 0, 0, 1, 1));
+    data.subsets.push_back(WholeMeshSubset("models\\demo_quad.png"));
+
+    data.skin.paletteNames = {"root", "tip"};
+    sModelSkinBone root{"root", {{0, 1.0f}, {3, 1.0f}}, cMatrix()};
+    sModelSkinBone tip{"tip", {{1, 1.0f}, {2, 1.0f}}, cMatrix(cVector3d(0, -64, 0))};
+    data.skin.bones = {root, tip};
+    sModelBone tipNode{"tip", 1, cMatrix(cVector3d(0, 64, 0)), {}};
+    sModelBone rootNode{"root", 0, cMatrix(), {tipNode}};
+    data.skin.roots = {rootNode};
+
+    data.skeletalClips["working"] = {"working", 0, 2};
+    data.channels.keyTimes = {0, 1, 2};
+    // Identity, then a turn of 0.1 radians about z, then back.
+    const cQuaternion still(0, 0, 0, 1);
+    const cQuaternion turned(0, 0, 0.0499792f, 0.9987503f);
+    sModelChannel rootChannel{"root", {}, {still, still, still}, {}};
+    sModelChannel tipChannel{"tip", {}, {still, turned, still}, {}};
+    data.channels.channels = {rootChannel, tipChannel};
+    return data;
+}
+
+inline std::vector<sDemoModel> BuildDemoModels()
+{
+    return {{"quad.model", Quad()},
+            {"sprite_sheet.model", SpriteSheet()},
+            {"button_atlas.model", ButtonAtlas()},
+            {"declared_quad.model", DeclaredQuad()},
+            {"morph_quad.model", MorphQuad()},
+            {"skinned_quad.model", SkinnedQuad()}};
+}
+} // namespace demo_models
