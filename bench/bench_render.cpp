@@ -14,6 +14,7 @@
 #include "engine/graphics/cTexture.h"
 #include "engine/graphics/cVertexBuffer.h"
 #include "engine/graphics/sRenderState.h"
+#include "platform/RenderDevice.h"
 
 #include <SDL.h>
 #include <SDL_opengl.h>
@@ -98,14 +99,14 @@ struct sEngineVertex
 };
 constexpr int kFvfXyzDiffuseTex1 = 0x142;
 
-// Corners bottom-left, bottom-right, top-right, top-left: the order the quad index buffer draws facing
-// the viewer under the y-up camera.
+// Corners bottom-left, top-left, top-right, bottom-right of the y-up screen: the quad index buffer's
+// (0, 1, 2), (2, 3, 0) then run clockwise as seen, the side the device draws.
 void AddEngineQuad(std::vector<sEngineVertex>& out, float x, float y, unsigned color)
 {
     out.push_back({x, y, 0, color, 0, 1});
-    out.push_back({x + kQuadSize, y, 0, color, 1, 1});
-    out.push_back({x + kQuadSize, y + kQuadSize, 0, color, 1, 0});
     out.push_back({x, y + kQuadSize, 0, color, 0, 0});
+    out.push_back({x + kQuadSize, y + kQuadSize, 0, color, 1, 0});
+    out.push_back({x + kQuadSize, y, 0, color, 1, 1});
 }
 
 sDisplayInfo BigScreen()
@@ -359,22 +360,14 @@ public:
         return drawCalls;
     }
 
-    // The frame as drawn, before the swap, flipped to rows top-down: R, G, B, A.
+    // The frame as drawn, before the swap: rows top-down (as drawn), R, G, B, A.
     std::vector<unsigned char> ReadFrame(bool batched)
     {
         MakeCurrent();
         DrawScene(batched);
         std::vector<unsigned char> rgba(kScreenWidth * kScreenHeight * 4);
-        std::vector<unsigned char> row(kScreenWidth * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, kScreenWidth, kScreenHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-        for (int y = 0; y < kScreenHeight / 2; ++y)
-        {
-            unsigned char* top = &rgba[y * kScreenWidth * 4];
-            unsigned char* bottom = &rgba[(kScreenHeight - 1 - y) * kScreenWidth * 4];
-            std::memcpy(row.data(), top, row.size());
-            std::memcpy(top, bottom, row.size());
-            std::memcpy(bottom, row.data(), row.size());
-        }
         SDL_GL_SwapWindow(m_window);
         return rgba;
     }
@@ -392,7 +385,13 @@ private:
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
-        glOrtho(0, kScreenWidth, 0, kScreenHeight, -1, 1);
+        // The engine's device conventions, done the plain way in the projection: pixel centres on whole
+        // coordinates of a screen whose rows run top-down, so the y-up screen is sampled at each pixel's
+        // left and top edges, and rows stored top row first, so quad edges that fall on pixel centres
+        // are settled by the rasterizer exactly as in the engine's back buffer. Without the half pixel
+        // every filtered texel boundary lands one pixel apart; without the row order every quad is one
+        // row off.
+        glOrtho(-0.5, kScreenWidth - 0.5, kScreenHeight + 0.5, 0.5, -1, 1);
         glMatrixMode(GL_MODELVIEW);
         glEnableClientState(GL_VERTEX_ARRAY);
         glEnableClientState(GL_COLOR_ARRAY);
@@ -563,7 +562,16 @@ int main(int argc, char** argv)
     for (bool batched : {false, true})
     {
         const char* what = batched ? "batched" : "per quad";
-        if (!SamePicture(engine.ReadFrame(batched), plain.ReadFrame(batched), what))
+        const std::vector<unsigned char> engineFrame = engine.ReadFrame(batched);
+        const std::vector<unsigned char> plainFrame = plain.ReadFrame(batched);
+        // KV2_DUMP_FRAMES=<folder> keeps both pictures for a look when they disagree.
+        if (const char* dump = std::getenv("KV2_DUMP_FRAMES"))
+        {
+            const std::string suffix = batched ? "_batched.png" : "_per_quad.png";
+            platform::SavePng(std::string(dump) + "/engine" + suffix, engineFrame, kScreenWidth, kScreenHeight);
+            platform::SavePng(std::string(dump) + "/plain" + suffix, plainFrame, kScreenWidth, kScreenHeight);
+        }
+        if (!SamePicture(engineFrame, plainFrame, what))
         {
             std::fprintf(stderr, "the engine and the plain program draw different pictures (%s)\n", what);
             return 1;

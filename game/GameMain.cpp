@@ -5,6 +5,7 @@
 #include "engine/core/cLog.h"
 #include "engine/core/TextUtils.h"
 #include "engine/core/cWin32Application.h"
+#include "engine/cursor/cCursorManager.h"
 #include "engine/graphics/cGraphics.h"
 #include "engine/input/cInputManager.h"
 #include "engine/models/ModelResourceTypes.h"
@@ -14,6 +15,7 @@
 #include "engine/resources/cResourceManager.h"
 #include "engine/resources/cTextManager.h"
 #include "game/cGame.h"
+#include "platform/RenderDevice.h"
 
 #include <cstdlib>
 #include <sstream>
@@ -30,6 +32,21 @@ std::vector<std::string> SplitArguments(const std::string& commandLine)
     for (std::string word; in >> word;)
         arguments.push_back(word);
     return arguments;
+}
+
+// The back buffer still holds the last frame when the loop ends.
+void SaveScreenshot(const std::string& path)
+{
+    std::vector<u8> rgba;
+    int width = 0;
+    int height = 0;
+    platform::RenderDevice* device = cGraphics::GetInstance()->GetDevice();
+    if (!device || !device->ReadBackBuffer(rgba, width, height) || !platform::SavePng(path, rgba, width, height))
+    {
+        LOG_ERROR("The screenshot \"%s\" could not be saved", path.c_str());
+        return;
+    }
+    LOG_TEXT("Screenshot saved to \"%s\" (%d x %d)", path.c_str(), width, height);
 }
 
 // Writes the groups "data" and "localization" into "my_data" and "my_localization".
@@ -60,6 +77,15 @@ int GetFrameLimit(const std::string& commandLine)
         if (arguments[i] == "--frames")
             return std::max(0, std::atoi(arguments[i + 1].c_str()));
     return 0;
+}
+
+std::string GetCommandLineValue(const std::string& commandLine, const std::string& name)
+{
+    std::vector<std::string> arguments = SplitArguments(commandLine);
+    for (size_t i = 0; i + 1 < arguments.size(); ++i)
+        if (arguments[i] == name)
+            return arguments[i + 1];
+    return "";
 }
 
 int GameMain(const sApplicationParams* params)
@@ -105,13 +131,23 @@ int GameMain(const sApplicationParams* params)
         return 0;
     }
 
-    // Exactly 800 by 600 selects compressed textures.
+    // Exactly 800 by 600 selects compressed textures and the system cursors.
     const bool small = StringToInt(config->GetValue("video.width")) == 800 &&
                        StringToInt(config->GetValue("video.height")) == 600;
     graphics->SelectTextureFormat(!small);
 
+    // The sprite cursors come with the game configuration, which cGame reads.
+    cCursorManager* cursors = cCursorManager::GetInstance();
+    cursors->AddSystemCursor("cursor", cCursorManager::kCursorId);
+    cursors->AddSystemCursor("dialog", cCursorManager::kDialogId);
+    cursors->AddSystemCursor("hours", cCursorManager::kHoursId);
+    cursors->AddSystemCursor("lens", cCursorManager::kLensId);
+    cursors->SetSystemMode(small);
+
     {
         cGame game;
+        cursors->SetCursor("cursor");
+        cursors->SetVisible(true);
 
         // The default camera: orthographic over the virtual screen, the eye at z -1800
         // looking at the origin.
@@ -121,8 +157,16 @@ int GameMain(const sApplicationParams* params)
         eye.LookAt(cVector3d(0, 0, 0));
         camera.SetTransform(eye);
 
+        // A fixed step makes every run of the same length end on the same picture.
+        const float step = StringToFloat(GetCommandLineValue(params->commandLine, "--fixed-step"));
+        if (step > 0.0f)
+            game.SetFixedStep(step);
         application->SetFrameLimit(GetFrameLimit(params->commandLine));
         application->Run(&game);
+
+        const std::string screenshot = GetCommandLineValue(params->commandLine, "--screenshot");
+        if (!screenshot.empty())
+            SaveScreenshot(screenshot);
     }
     config->Save();
     return 0;

@@ -10,3 +10,6 @@ int GameMain(const sApplicationParams* params);
 bool HasCommandLineSwitch(const std::string& commandLine, const std::string& name);
 // The number after "--frames" (a headless run stops after that many frames), or 0.
 int GetFrameLimit(const std::string& commandLine);
+// The word after a switch such as "--screenshot" (the switch's value), or "" when the switch is
+// missing or last.
+std::string GetCommandLineValue(const std::string& commandLine, const std::string& name);

@@ -1,11 +1,16 @@
 #include "game/cGame.h"
 
 #include "engine/core/XmlAttributes.h"
+#include "engine/core/cLog.h"
 #include "engine/core/cWin32Application.h"
 #include "engine/core/cXmlNode.h"
+#include "engine/cursor/cCursorManager.h"
 #include "engine/graphics/cGraphics.h"
 #include "engine/input/cInputManager.h"
+#include "engine/scene/cAnimationProxy.h"
+#include "engine/scene/cMotionProxy.h"
 #include "engine/scene/cSceneManager.h"
+#include "engine/scene/cSceneResource.h"
 #include "engine/resources/cResourceHandle.h"
 #include "engine/resources/cTextManager.h"
 #include "engine/resources/cXmlResource.h"
@@ -18,7 +23,16 @@ cGame::cGame() : m_debug(1024, 768, 1, 2000, cVector3d(0, 0, 0))
         cWin32Application::GetInstance()->SetTitleW(title);
 }
 
-cGame::~cGame() = default;
+cGame::~cGame()
+{
+    // The scene goes while every service it uses still lives. A scene never attached is
+    // still in the manager's queue, which deletes it.
+    if (m_scene)
+    {
+        cScopedLock lock(&cSceneManager::GetInstance()->GetSceneLock());
+        delete m_scene;
+    }
+}
 
 void cGame::ReadGameConfig()
 {
@@ -29,7 +43,40 @@ void cGame::ReadGameConfig()
     {
         if (element->GetName() == "texts")
             ReadTexts(element);
+        else if (element->GetName() == "cursors")
+            cCursorManager::GetInstance()->ReadCursors(element);
+        else if (element->GetName() == "scene")
+            ReadScene(element);
     }
+}
+
+void cGame::ReadScene(const cXmlNode* element)
+{
+    const std::string name = GetXmlAttribute(element, "name", "");
+    cResourceHandle<cSceneResource> resource(name);
+    if (!resource || !resource->GetRoot())
+    {
+        LOG_ERROR("The scene \"%s\" named in game_config has no template", name.c_str());
+        return;
+    }
+    cSceneManager* manager = cSceneManager::GetInstance();
+    cScopedLock lock(&manager->GetSceneLock());
+    // Built detached, then handed to the scene through the queue like any loaded tree.
+    cSceneObject* scene = new cSceneObject(resource->GetRoot()->name, nullptr);
+    scene->ApplyDesc(*resource->GetRoot());
+    const std::string motion = GetXmlAttribute(element, "motion", "");
+    if (!motion.empty())
+        scene->GetMotionProxy().PlayMotion(motion);
+    const std::string animation = GetXmlAttribute(element, "animation", "");
+    if (!animation.empty())
+        scene->GetAnimationProxy().PlayAnimation(animation);
+    manager->QueueSetParent(scene, manager->GetRoot(),
+                            cSceneEventHandler(MakeMemberDelegate(this, &cGame::OnSceneAttached)));
+}
+
+void cGame::OnSceneAttached(cSceneObject* scene)
+{
+    m_scene = scene;
 }
 
 void cGame::ReadTexts(const cXmlNode* texts)
@@ -49,11 +96,14 @@ bool cGame::CanRender()
 
 bool cGame::Update(float dt)
 {
+    if (m_fixedStep > 0.0f)
+        dt = m_fixedStep;
     m_debug.Update(dt);
     cInputManager::GetInstance()->Update(dt);
     cSceneManager* scene = cSceneManager::GetInstance();
     scene->ProcessInput();
     scene->Update(dt);
+    cCursorManager::GetInstance()->Update(dt);
     return true;
 }
 
@@ -62,6 +112,7 @@ void cGame::Render()
     cGraphics* graphics = cGraphics::GetInstance();
     graphics->BeginFrame();
     cSceneManager::GetInstance()->Render();
+    cCursorManager::GetInstance()->Draw();
     if (m_showStatistics)
         m_debug.Draw();
     graphics->EndFrame();

@@ -3,6 +3,7 @@
 #include "engine/core/cApplicationClient.h"
 #include "engine/graphics/cDebugManager.h"
 
+class cSceneObject;
 class cXmlNode;
 
 // The per-frame game object: the only client of the application loop. It reads the
@@ -18,13 +19,27 @@ public:
     void OnInactive() override {}
     void Render() override;
 
-    // Reads "texts" (localized text tables) in document order.
+    // Reads "texts" (localized text tables), "cursors" (the sprite cursors) and "scene" (the scene
+    // shown at start) in document order.
     void ReadGameConfig();
+
+    // Every frame then advances the game by exactly this many seconds (0: the measured time), so
+    // that a headless run shows the same picture every time.
+    void SetFixedStep(float seconds) { m_fixedStep = seconds; }
+
+    // The scene named in game_config, once it is attached under the scene root; null before.
+    cSceneObject* GetScene() const { return m_scene; }
 
 private:
     void ReadTexts(const cXmlNode* texts);
+    // <scene name="template" motion="clip" animation="clip"/>: builds the template and attaches it
+    // under the scene root, playing the motion and the model animation over the whole tree.
+    void ReadScene(const cXmlNode* element);
+    void OnSceneAttached(cSceneObject* scene);
 
     // Frame statistics; the line itself is drawn once fonts exist.
     cDebugManager m_debug;
     bool m_showStatistics = false;
+    cSceneObject* m_scene = nullptr;
+    float m_fixedStep = 0.0f;
 };

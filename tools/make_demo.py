@@ -2,7 +2,8 @@
 """Writes the binary files of the demo game's data tree.
 
 The texts and lists of the demo are written by hand; the images here are tiny but valid
-PNG files, made with the standard library only, so that the tree can be rebuilt anywhere:
+PNG files, made with the standard library only, so that the tree can be rebuilt anywhere.
+The pictures of the lantern room, the demo's first scene, are drawn by room_art.py:
 
     python3 tools/make_demo.py            # writes below demo/ next to this folder
     python3 tools/make_demo.py OUT_DIR    # writes below OUT_DIR instead
@@ -18,12 +19,18 @@ import zlib
 
 def png(width, height, pixel_rows):
     """An 8-bit RGBA PNG; pixel_rows holds height rows of width (r, g, b, a) tuples."""
+    return png_bytes(width, height, b"".join(b"".join(bytes(p) for p in row) for row in pixel_rows))
+
+
+def png_bytes(width, height, rgba):
+    """An 8-bit RGBA PNG of rows of width * 4 bytes, top row first."""
 
     def chunk(kind, data):
         body = kind + data
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
 
-    raw = b"".join(b"\x00" + b"".join(bytes(p) for p in row) for row in pixel_rows)
+    stride = width * 4
+    raw = b"".join(b"\x00" + bytes(rgba[y * stride:(y + 1) * stride]) for y in range(height))
     header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9))
             + chunk(b"IEND", b""))
@@ -51,10 +58,18 @@ FILES = [
 ]
 
 
+def room_files():
+    """The lantern room's pictures; the models that show them come from the model tool."""
+    import room_art
+
+    return [("data/room/" + name, png_bytes(canvas.width, canvas.height, canvas.pixels))
+            for name, canvas in sorted(room_art.pictures().items())]
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, os.pardir, "demo")
-    for relative, data in FILES:
+    for relative, data in FILES + room_files():
         path = os.path.join(root, *relative.split("/"))
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "wb") as out:

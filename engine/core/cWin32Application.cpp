@@ -58,11 +58,17 @@ std::string TitleToUtf8(const std::u16string& in)
 
 cWin32Application::cWin32Application() : cWin32Application(platform::Window::CreateDefault()) {}
 
-cWin32Application::cWin32Application(std::unique_ptr<platform::Window> window) : m_window(std::move(window))
+cWin32Application::cWin32Application(std::unique_ptr<platform::Window> window)
+    : m_window(std::move(window)), m_cursors(platform::Cursors::CreateDefault())
 {
 }
 
 cWin32Application::~cWin32Application() = default;
+
+void cWin32Application::SetCursors(std::unique_ptr<platform::Cursors> cursors)
+{
+    m_cursors = cursors ? std::move(cursors) : platform::Cursors::CreateDefault();
+}
 
 bool cWin32Application::AcquireSingleInstance(const char* className)
 {

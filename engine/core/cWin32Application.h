@@ -4,6 +4,7 @@
 #include "engine/core/cDelegate.h"
 #include "engine/core/cSharedPointer.h"
 #include "engine/core/sApplicationParams.h"
+#include "platform/Cursors.h"
 #include "platform/InstanceLock.h"
 #include "platform/Window.h"
 
@@ -79,6 +80,13 @@ public:
     // Handles one window event; false when it ends the loop at once.
     bool HandleEvent(const platform::Event& event);
 
+    // The window's pointer, kept for the window until the next call (main thread).
+    void SetCursor(platform::CursorHandle cursor) { m_cursors->SetCursor(cursor); }
+    void ShowCursor(bool show) { m_cursors->ShowCursor(show); }
+    // Where cursors are made and freed; tests put a fake in place of the platform's.
+    platform::Cursors* GetCursors() const { return m_cursors.get(); }
+    void SetCursors(std::unique_ptr<platform::Cursors> cursors);
+
     platform::Window* GetWindowHandle() const { return m_window.get(); }
     bool IsActive() const { return m_active.load(std::memory_order_acquire); }
     const sApplicationParams& GetParams() const { return m_params; }
@@ -93,6 +101,8 @@ private:
     std::atomic<bool> m_active{false};
     sApplicationParams m_params;
     std::unique_ptr<platform::Window> m_window;
+    // After the window: the cursors go before the video system does.
+    std::unique_ptr<platform::Cursors> m_cursors;
     platform::InstanceLock m_instanceLock;
     std::vector<cActivationDelegate> m_activationListeners;
     cActivationDelegate m_closeHandler;

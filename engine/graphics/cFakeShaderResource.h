@@ -9,6 +9,8 @@ class cFakeShaderResource : public cResource
 {
 public:
     static constexpr const char* kTypeName = "shader";
+    // Searched by the shader look-ups; the base Register never writes to it.
+    static constexpr const char* kRegistryName = "shader";
 
     cFakeShaderResource(const std::string& name, const cResourceSource& source);
     static cResource* Create(const std::string& name, const cResourceSource& source);

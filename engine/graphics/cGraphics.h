@@ -124,7 +124,9 @@ public:
     bool IsLetterboxed() const { return m_letterboxed; }
     bool IsZEnabled() const { return m_zEnabled; }
     bool IsLightingEnabled() const { return m_lighting; }
+    // The filter every frame starts with (linear unless changed).
     u32 GetTextureFilter() const { return m_textureFilter; }
+    void SetDefaultTextureFilter(u32 filter) { m_textureFilter = filter; }
 
     // The camera applied last this frame; null at frame start.
     cCamera* GetCurrentCamera() const { return m_currentCamera; }

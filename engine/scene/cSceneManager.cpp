@@ -6,7 +6,11 @@
 #include "engine/graphics/sRenderState.h"
 #include "engine/scene/cMotionResource.h"
 #include "engine/scene/cSceneCamera.h"
+#include "engine/scene/cSceneEmitter.h"
+#include "engine/scene/cSceneGeometry.h"
 #include "engine/scene/cSceneLight.h"
+#include "engine/scene/cScenePSystem.h"
+#include "engine/scene/cSceneRenderTarget.h"
 #include "engine/scene/cSceneResource.h"
 
 #include <algorithm>
@@ -47,7 +51,11 @@ void cSceneManager::RegisterBuiltinTypes()
     // Indices follow registration order. The widget, text, model and effect types join
     // this list as their classes exist; shader-only types need a capability nothing sets.
     m_types.Register("object", &cSceneObject::Create);
+    m_types.Register("geometry", &cSceneGeometry::Create);
     m_types.Register("camera", &cSceneCamera::Create);
+    m_types.Register("render_target", &cSceneRenderTarget::Create);
+    m_types.Register("psystem", &cScenePSystem::Create);
+    m_types.Register("emitter", &cSceneEmitter::Create);
     m_types.Register("scene_light", &cSceneLight::Create);
 }
 

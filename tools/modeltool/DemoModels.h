@@ -180,6 +180,44 @@ inline sModelData SkinnedQuad()
     return data;
 }
 
+// One picture of the lantern room (data/room, drawn by tools/room_art.py) on a quad of its own size
+// in pixels, so that it shows one texel per pixel on the virtual screen.
+inline sModelData RoomPicture(const std::string& name, float width, float height)
+{
+    sModelData data = QuadBase(name, width, height);
+    data.vertexFormat = kFvfXyz | kFvfDiffuse | kFvfTex1;
+    data.vertexBytes = VertexBytes(ColoredQuad(width, height, 0, 0, 1, 1));
+    data.subsets.push_back(WholeMeshSubset("room\\lamp_" + name + ".png"));
+    return data;
+}
+
+// The flame inside the lantern: eight cells of 48 x 64 in two rows, "idle" loops through them
+// once a second.
+inline sModelData RoomFlame()
+{
+    sModelData data = QuadBase("room_flame", 48, 64);
+    data.vertexFormat = kFvfXyz | kFvfDiffuse | kFvfTex1;
+    data.vertexBytes = VertexBytes(ColoredQuad(48, 64, 0, 0, 0.25f, 0.5f));
+    data.subsets.push_back(WholeMeshSubset("room\\lamp_room_flame.png"));
+    data.textureAnim.frameWidth = 0.25f;
+    data.textureAnim.frameHeight = 0.5f;
+    data.textureAnim.frameCount = 8;
+    data.textureAnim.columns = 4;
+    data.textureAnim.clips["idle"] = {0, 8, 1.0f, true};
+    return data;
+}
+
+// The sprite cursor: a 32 x 32 arrow (data/cursors, drawn by tools/make_cursors.py) whose tip is the
+// quad's upper left corner, so a hot spot of (0, -32, 0) puts the tip on the mouse.
+inline sModelData CursorArrow()
+{
+    sModelData data = QuadBase("cursor_arrow", 32, 32);
+    data.vertexFormat = kFvfXyz | kFvfDiffuse | kFvfTex1;
+    data.vertexBytes = VertexBytes(ColoredQuad(32, 32, 0, 0, 1, 1));
+    data.subsets.push_back(WholeMeshSubset("cursors\\cursor_arrow.png"));
+    return data;
+}
+
 inline std::vector<sDemoModel> BuildDemoModels()
 {
     return {{"quad.model", Quad()},
@@ -187,6 +225,22 @@ inline std::vector<sDemoModel> BuildDemoModels()
             {"button_atlas.model", ButtonAtlas()},
             {"declared_quad.model", DeclaredQuad()},
             {"morph_quad.model", MorphQuad()},
-            {"skinned_quad.model", SkinnedQuad()}};
+            {"skinned_quad.model", SkinnedQuad()},
+            {"cursor_arrow.model", CursorArrow()},
+            // The lantern room, the demo's first scene.
+            {"room_back.model", RoomPicture("room_back", 1024, 768)},
+            {"room_table.model", RoomPicture("room_table", 448, 224)},
+            {"room_lamp.model", RoomPicture("room_lamp", 224, 384)},
+            {"room_flame.model", RoomFlame()},
+            {"room_logbook.model", RoomPicture("room_logbook", 128, 72)},
+            {"room_telescope.model", RoomPicture("room_telescope", 160, 48)},
+            {"room_oilcan.model", RoomPicture("room_oilcan", 72, 96)},
+            {"room_key.model", RoomPicture("room_key", 64, 32)},
+            {"room_compass.model", RoomPicture("room_compass", 64, 64)},
+            {"room_note.model", RoomPicture("room_note", 96, 112)},
+            {"room_frame.model", RoomPicture("room_frame", 176, 136)},
+            // The painting shows what its render target drew, squeezed from the whole screen.
+            {"room_canvas.model", RoomPicture("room_canvas", 160, 120)},
+            {"room_seascape.model", RoomPicture("room_seascape", 1024, 768)}};
 }
 } // namespace demo_models

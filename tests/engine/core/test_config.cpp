@@ -227,7 +227,10 @@ TEST_F(ConfigTest, BrokenFilesKeepTheDefaultsAndStayOnDisk)
         SingletoneBase::DestroyAll();
         WriteConfigFile(text);
         cConfig* config = Config();
+        testing::internal::CaptureStderr();
         EXPECT_FALSE(config->Load()) << text;
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find("the defaults stand"), std::string::npos) << text << log;
         EXPECT_EQ(config->GetValue("video.width"), "") << text;
         EXPECT_EQ(config->GetValue("log"), "true") << text;
         // The folders still point at the user folder, so the log can open.

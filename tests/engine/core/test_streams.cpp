@@ -373,14 +373,21 @@ TEST(StreamStrings, BadCountsAreRejectedWithoutAllocating)
         Fill(narrow, c.bytes);
         const bool wideOnly = std::string(c.what) == "odd wide bytes";
         std::string text = "old";
+        testing::internal::CaptureStderr();
         EXPECT_EQ(ReadString(narrow, text), wideOnly) << c.what;
+        const std::string narrowLog = testing::internal::GetCapturedStderr();
         EXPECT_EQ(text, wideOnly ? std::string("a\0", 2) : std::string()) << c.what;
+        // A rejected read says why; a good one stays quiet.
+        EXPECT_EQ(narrowLog.find("stream: string") != std::string::npos, !wideOnly) << c.what << narrowLog;
 
         cMemoryStream wide;
         Fill(wide, c.bytes);
         std::u16string wideText = u"old";
+        testing::internal::CaptureStderr();
         EXPECT_FALSE(ReadWideString(wide, wideText)) << c.what;
+        const std::string wideLog = testing::internal::GetCapturedStderr();
         EXPECT_TRUE(wideText.empty()) << c.what;
+        EXPECT_NE(wideLog.find("stream: wide string"), std::string::npos) << c.what << wideLog;
     }
 }
 

@@ -423,8 +423,12 @@ TEST(XmlParser, MalformedDocumentsAreRejected)
     };
     for (const char* text : cases)
     {
-        cXmlParser parser(text);
+        cXmlParser parser(text, "broken.xml");
+        testing::internal::CaptureStderr();
         EXPECT_EQ(parser.Parse(), nullptr) << text;
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find("broken.xml"), std::string::npos) << text << ": " << log;
+        EXPECT_NE(log.find("Error"), std::string::npos) << text << ": " << log;
     }
 }
 

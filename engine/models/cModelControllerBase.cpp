@@ -1,0 +1,399 @@
+#include "engine/models/cModelControllerBase.h"
+
+#include "engine/graphics/cIndexBuffer.h"
+#include "engine/graphics/cVertexBuffer.h"
+#include "engine/models/cAnimator.h"
+#include "engine/models/cModel.h"
+#include "engine/models/cTextureAnimator.h"
+#include "engine/resources/cResource.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+constexpr f32 kPlaneEpsilon = 0.0001f;
+constexpr f32 kRayEpsilon = 0.00001f;
+
+// Dividing by zero gives infinities or NaN, which every test below rejects anyway; refusing it
+// here keeps floating-point traps and sanitizers quiet and gives the same answers.
+bool Divide(f32 numerator, f32 denominator, f32* out)
+{
+    if (denominator == 0.0f)
+        return false;
+    *out = numerator / denominator;
+    return true;
+}
+
+// Two coordinates of a point projected onto the plane of the axes the triangle spans best.
+struct sPoint2
+{
+    f32 first;
+    f32 second;
+};
+
+sPoint2 Project(const cVector3d& v, int droppedAxis)
+{
+    switch (droppedAxis)
+    {
+    case 0:
+        return {v.y, v.z};
+    case 1:
+        return {v.x, v.z};
+    default:
+        return {v.x, v.y};
+    }
+}
+
+// The triangle hit of HitTest: the plane first, then barycentric coordinates in 2-D.
+bool HitsTriangle(const cRay& ray, const cVector3d& p0, const cVector3d& p1, const cVector3d& p2)
+{
+    cVector3d n = (p1 - p0).Cross(p2 - p0);
+    f32 d = -n.Dot(p0);
+    const f32 length = n.Length();
+    if (length >= kPlaneEpsilon)
+    {
+        n = n / length;
+        d /= length;
+    }
+    const f32 c = n.Dot(ray.direction);
+    if (!(std::fabs(c) >= kPlaneEpsilon))
+        return false; // parallel to the plane
+    const f32 t = -(n.Dot(ray.origin) + d) / c;
+    if (!(t > 0.0f))
+        return false; // the plane lies behind the origin
+    const cVector3d point = ray.origin + ray.direction * t;
+
+    const f32 ax = std::fabs(n.x);
+    const f32 ay = std::fabs(n.y);
+    const f32 az = std::fabs(n.z);
+    const f32 largest = std::fmax(ax, std::fmax(ay, az));
+    int dropped = 2;
+    if (std::fabs(largest - ax) < kPlaneEpsilon)
+        dropped = 0;
+    else if (std::fabs(largest - ay) < kPlaneEpsilon)
+        dropped = 1;
+
+    const sPoint2 p = Project(point - p0, dropped);
+    const sPoint2 b1 = Project(p1 - p0, dropped);
+    const sPoint2 b2 = Project(p2 - p0, dropped);
+    f32 alpha = 0.0f;
+    f32 beta = 0.0f;
+    if (std::fabs(b1.first) < kPlaneEpsilon)
+    {
+        if (!Divide(p.first, b2.first, &beta) || !(beta >= 0.0f && beta <= 1.0f))
+            return false;
+        if (!Divide(p.second - b2.second * beta, b1.second, &alpha) || !(alpha >= 0.0f))
+            return false;
+    }
+    else
+    {
+        if (!Divide(b1.first * p.second - b1.second * p.first, b1.first * b2.second - b1.second * b2.first,
+                    &beta) ||
+            !(beta >= 0.0f && beta <= 1.0f))
+            return false;
+        if (!Divide(p.first - b2.first * beta, b1.first, &alpha) || !(alpha >= 0.0f))
+            return false;
+    }
+    return alpha + beta <= 1.0f;
+}
+
+bool Between(f32 value, f32 a, f32 b)
+{
+    return a <= b ? (a <= value && value <= b) : (b <= value && value <= a);
+}
+
+// A ray running along a triangle's plane meets it on an edge. Only x and y are compared: in the
+// scene's planes of constant z that is where the edge and the line of the ray cross.
+bool HitsEdge(const cRay& ray, const cVector3d& e0, const cVector3d& e1, f32* distance)
+{
+    const cVector3d& o = ray.origin;
+    const cVector3d& dir = ray.direction;
+    const f32 dx = e0.x - e1.x;
+    const f32 dy = e1.y - e0.y;
+    const f32 h = dir.y * dx + dy * dir.x;
+    if (std::fabs(h) < kRayEpsilon)
+        return false;
+    const f32 rayTerm = dir.x * o.y - o.x * dir.y;
+    const f32 edgeTerm = e1.x * e0.y - e0.x * e1.y;
+    const f32 x = (-dir.x * edgeTerm - dx * rayTerm) / h;
+    const f32 y = (dy * rayTerm - dir.y * edgeTerm) / h;
+    if (!Between(x, e0.x, e1.x) || !Between(y, e0.y, e1.y))
+        return false;
+    *distance = cVector3d(x - o.x, y - o.y, -o.z).Length();
+    return true;
+}
+
+// Moller-Trumbore. The distance is along the line of the ray and t is not tested for sign: a
+// triangle behind the origin is reported with a negative distance, so it wins as the nearest.
+bool IntersectsTriangle(const cRay& ray, const cVector3d& p0, const cVector3d& p1, const cVector3d& p2,
+                        f32* distance)
+{
+    const cVector3d e1 = p1 - p0;
+    const cVector3d e2 = p2 - p0;
+    const cVector3d p = ray.direction.Cross(e2);
+    const f32 det = e1.Dot(p);
+    if (-kRayEpsilon < det && det < kRayEpsilon)
+    {
+        f32 nearest = cModelControllerBase::kNoHitDistance;
+        bool hit = false;
+        const cVector3d* edges[3][2] = {{&p0, &p1}, {&p1, &p2}, {&p0, &p2}};
+        for (const auto& edge : edges)
+        {
+            f32 d = 0.0f;
+            if (HitsEdge(ray, *edge[0], *edge[1], &d))
+            {
+                hit = true;
+                if (d < nearest)
+                    nearest = d;
+            }
+        }
+        if (hit)
+            *distance = nearest;
+        return hit;
+    }
+    const f32 inverse = 1.0f / det;
+    const cVector3d s = ray.origin - p0;
+    const f32 u = s.Dot(p) * inverse;
+    if (!(u >= 0.0f && u <= 1.0f))
+        return false;
+    const cVector3d q = s.Cross(e1);
+    const f32 v = ray.direction.Dot(q) * inverse;
+    if (!(v >= 0.0f && u + v <= 1.0f))
+        return false;
+    const f32 t = e2.Dot(q) * inverse;
+    *distance = t * ray.direction.Length();
+    return true;
+}
+} // namespace
+
+cModelControllerBase::cModelControllerBase() = default;
+
+cModelControllerBase::cModelControllerBase(const cModelReference& model)
+{
+    SetModel(model);
+}
+
+cModelControllerBase::cModelControllerBase(const cModelControllerBase& other)
+{
+    Assign(other);
+}
+
+cModelControllerBase& cModelControllerBase::operator=(const cModelControllerBase& other)
+{
+    Assign(other);
+    return *this;
+}
+
+cModelControllerBase::~cModelControllerBase()
+{
+    DeleteAnimator();
+    m_materials.clear();
+    ReleaseOwnVertexBuffer();
+    SetShader(nullptr);
+}
+
+void cModelControllerBase::SetModel(const cModelReference& model)
+{
+    // A copy first: the reference may be this controller's own.
+    m_model = cModelReference(model);
+    cModel* bound = m_model.GetModel();
+
+    m_indexBuffer = bound ? &bound->GetIndexBuffer() : nullptr;
+    m_drawVertexBuffer = bound ? &bound->GetVertexBuffer() : nullptr;
+
+    m_materials.clear();
+    if (bound)
+    {
+        m_materials.reserve(bound->GetSubsets().size());
+        for (const sModelSubset& subset : bound->GetSubsets())
+            m_materials.emplace_back(subset);
+    }
+
+    cAnimator* animator = bound ? CreateAnimator(*bound) : nullptr;
+    DeleteAnimator();
+    m_animator = animator;
+
+    ReleaseOwnVertexBuffer();
+    if (m_animator && m_animator->NeedsOwnVertexBuffer())
+        MakeOwnVertexBuffer();
+}
+
+void cModelControllerBase::Assign(const cModelControllerBase& other)
+{
+    if (&other == this)
+        return;
+    m_model = other.m_model;
+    SetShader(other.m_shader);
+    cModel* bound = m_model.GetModel();
+    m_indexBuffer = other.m_indexBuffer;
+    m_drawVertexBuffer = bound ? &bound->GetVertexBuffer() : nullptr;
+    m_materials = other.m_materials;
+
+    DeleteAnimator();
+    m_animator = other.m_animator ? other.m_animator->Clone(this) : nullptr;
+
+    // Never the other's copy: its animator rewrites that one every frame.
+    ReleaseOwnVertexBuffer();
+    if (m_animator && m_animator->NeedsOwnVertexBuffer())
+        MakeOwnVertexBuffer();
+}
+
+cAnimator* cModelControllerBase::CreateAnimator(const cModel& model)
+{
+    // Skeletal clips and morph frames take precedence over a sprite sheet; their animators are
+    // not part of the engine yet, so those models stay still rather than play the wrong data.
+    if (model.HasSkeletalAnimation())
+        return nullptr;
+    if (model.HasMorphAnimation())
+        return nullptr;
+    if (model.HasTextureAnimation())
+        return new cTextureAnimator(this, model.GetTextureAnim());
+    return nullptr;
+}
+
+void cModelControllerBase::DeleteAnimator()
+{
+    delete m_animator;
+    m_animator = nullptr;
+}
+
+void cModelControllerBase::MakeOwnVertexBuffer()
+{
+    const cModel* model = m_model.GetModel();
+    if (m_ownVertexBuffer || !model)
+        return;
+    const sModelData& data = model->GetData();
+    cVertexBuffer* buffer = nullptr;
+    if (data.vertexFormat == kModelDeclarationFormat)
+        buffer = new cVertexBuffer(cVertexBuffer::kDeclarationFormat,
+                                   data.declaration.empty() ? nullptr : data.declaration.data(),
+                                   u32(data.declaration.size()));
+    else
+        buffer = new cVertexBuffer(i32(data.vertexFormat), nullptr, 0);
+    buffer->SetDynamic(true);
+    const u32 stride = buffer->GetStride();
+    const u32 count = stride ? u32(data.vertexBytes.size() / stride) : 0;
+    buffer->SetVertices(data.vertexBytes.data(), count);
+    m_ownVertexBuffer.Reset(buffer);
+    m_drawVertexBuffer = buffer;
+}
+
+void cModelControllerBase::ReleaseOwnVertexBuffer()
+{
+    if (!m_ownVertexBuffer)
+        return;
+    if (m_drawVertexBuffer == m_ownVertexBuffer.Get())
+    {
+        cModel* model = m_model.GetModel();
+        m_drawVertexBuffer = model ? &model->GetVertexBuffer() : nullptr;
+    }
+    m_ownVertexBuffer.Release();
+}
+
+void cModelControllerBase::SetTextureOffset(f32 u, f32 v)
+{
+    for (cMaterialController& material : m_materials)
+        material.SetTextureOffset(u, v);
+}
+
+void cModelControllerBase::SetShader(cResource* shader)
+{
+    if (shader == m_shader)
+        return;
+    if (shader)
+        shader->AddRef();
+    if (m_shader)
+        m_shader->Release();
+    m_shader = shader;
+}
+
+cVector3d cModelControllerBase::sPositions::Get(u32 vertex) const
+{
+    // Vertex bytes need not be aligned for floats.
+    f32 xyz[3];
+    std::memcpy(xyz, bytes + size_t(vertex) * stride, sizeof(xyz));
+    return {xyz[0], xyz[1], xyz[2]};
+}
+
+bool cModelControllerBase::GetPositions(sPositions* out) const
+{
+    const cModel* model = m_model.GetModel();
+    if (!model || !m_drawVertexBuffer)
+        return false;
+    out->stride = m_drawVertexBuffer->GetStride();
+    if (out->stride < 3 * sizeof(f32))
+        return false;
+    if (cVertexBuffer* own = m_ownVertexBuffer.Get())
+    {
+        out->bytes = static_cast<const u8*>(own->Lock(0, 0, true));
+        out->count = out->bytes ? own->GetUsedCount() : 0;
+        own->Unlock();
+    }
+    else
+    {
+        const std::vector<u8>& bytes = model->GetVertexBytes();
+        out->bytes = bytes.data();
+        out->count = u32(bytes.size() / out->stride);
+    }
+    return out->bytes != nullptr && out->count > 0;
+}
+
+bool cModelControllerBase::HitTest(const cRay& ray) const
+{
+    const cModel* model = m_model.GetModel();
+    if (!model || !model->GetBoundingBox().IntersectsSegment(ray))
+        return false;
+    sPositions positions;
+    if (!GetPositions(&positions))
+        return false;
+    const std::vector<u16>& indices = model->GetIndices();
+    for (size_t i = 0; i + 2 < indices.size(); i += 3)
+    {
+        const u16 a = indices[i];
+        const u16 b = indices[i + 1];
+        const u16 c = indices[i + 2];
+        if (a >= positions.count || b >= positions.count || c >= positions.count)
+            continue;
+        if (HitsTriangle(ray, positions.Get(a), positions.Get(b), positions.Get(c)))
+            return true;
+    }
+    return false;
+}
+
+bool cModelControllerBase::IntersectRay(const cRay& ray, cVector3d* point) const
+{
+    const cModel* model = m_model.GetModel();
+    if (!model || !model->GetBoundingBox().IntersectsSegment(ray))
+        return false;
+    f32 nearest = kNoHitDistance;
+    bool hit = false;
+    sPositions positions;
+    if (GetPositions(&positions))
+    {
+        const std::vector<u16>& indices = model->GetIndices();
+        for (size_t i = 0; i + 2 < indices.size(); i += 3)
+        {
+            const u16 a = indices[i];
+            const u16 b = indices[i + 1];
+            const u16 c = indices[i + 2];
+            if (a >= positions.count || b >= positions.count || c >= positions.count)
+                continue;
+            // A hit counts only nearer than the best so far, so that the point always shows it.
+            f32 distance = 0.0f;
+            if (IntersectsTriangle(ray, positions.Get(a), positions.Get(b), positions.Get(c), &distance) &&
+                distance < nearest)
+            {
+                nearest = distance;
+                hit = true;
+            }
+        }
+    }
+    if (point)
+    {
+        cVector3d direction = ray.direction;
+        direction.Normalize();
+        *point = ray.origin + direction * nearest;
+    }
+    return hit;
+}

@@ -1,0 +1,113 @@
+#include "engine/scene/cRenderTargetController.h"
+
+#include "engine/graphics/GraphicsHelpers.h"
+#include "engine/graphics/cGraphics.h"
+#include "engine/graphics/cTexture.h"
+#include "engine/graphics/sRenderState.h"
+#include "engine/models/cMaterialController.h"
+#include "engine/scene/cSceneObject.h"
+#include "platform/RenderDevice.h"
+
+#include <cmath>
+#include <vector>
+
+namespace
+{
+struct sQuadVertex
+{
+    f32 x, y, z;
+    f32 u, v;
+};
+
+// Two triangles over the virtual screen, shifted by half a pixel so that texel centres land on pixel
+// centres; the target is stored top-down, so v = 0 is its top row, at the top of the screen.
+constexpr sQuadVertex kQuad[cRenderTargetController::kQuadVertexCount] = {
+    {-0.5f, 0.5f, 0.0f, 0.0f, 1.0f},     {-0.5f, 768.5f, 0.0f, 0.0f, 0.0f},
+    {1023.5f, 768.5f, 0.0f, 1.0f, 0.0f}, {1023.5f, 768.5f, 0.0f, 1.0f, 0.0f},
+    {1023.5f, 0.5f, 0.0f, 1.0f, 1.0f},   {-0.5f, 0.5f, 0.0f, 0.0f, 1.0f},
+};
+
+bool IsDrawableTarget(const cTexture* texture)
+{
+    return texture && texture->IsRenderTarget() && !texture->IsEmpty();
+}
+} // namespace
+
+cRenderTargetController::cRenderTargetController(cSceneObject* owner) : cModelVisualController(owner)
+{
+    // A target built from a template without a model never has SetModel called, and must still
+    // show on the quad.
+    BuildQuad();
+}
+
+cRenderTargetController::~cRenderTargetController() = default;
+
+void cRenderTargetController::BuildQuad()
+{
+    m_quad.SetFormat(kQuadFormat, nullptr, 0);
+    m_quad.SetVertices(kQuad, kQuadVertexCount);
+}
+
+void cRenderTargetController::SetModel(const std::string& name)
+{
+    cModelVisualController::SetModel(name);
+    if (!m_instance.GetModel())
+        BuildQuad();
+}
+
+void cRenderTargetController::SetColor(f32 r, f32 g, f32 b, f32 a)
+{
+    m_color[0] = r;
+    m_color[1] = g;
+    m_color[2] = b;
+    m_color[3] = a;
+}
+
+void cRenderTargetController::BeginTarget(u32 fillColor)
+{
+    cGraphics* graphics = cGraphics::GetInstance();
+    graphics->SetSeparateAlphaBlend(true, platform::BlendOpMax);
+    graphics->PushRenderTarget();
+    const i32 depth = graphics->GetRenderTargetDepth();
+    if (cTexture* target = graphics->GetRenderTarget(size_t(depth)))
+        target->FillColor(fillColor);
+    ClearDepthBuffer();
+}
+
+void cRenderTargetController::DrawTarget()
+{
+    cGraphics* graphics = cGraphics::GetInstance();
+    cTexture* target = graphics->PopRenderTarget();
+    graphics->SetSeparateAlphaBlend(false, platform::BlendOpAdd);
+    sRenderState& state = GetRenderState();
+    if (graphics->GetRenderTargetDepth() < 0 && state.device)
+    {
+        // Selecting the back buffer made the viewport the whole of it; the quad belongs in the
+        // game's part (which differs when the screen is pillarboxed).
+        const sViewportRect& v = state.gameViewport;
+        state.device->SetViewport({int(std::lround(v.x)), int(std::lround(v.y)), int(std::lround(v.width)),
+                                   int(std::lround(v.height)), v.minZ, v.maxZ});
+    }
+    if (m_owner)
+        graphics->SetWorldMatrix(m_owner->GetTransform().GetWorldMatrix());
+    // A target that could not be made left the subtree drawn straight onto the screen: there is
+    // nothing to show over it.
+    if (!IsDrawableTarget(target))
+        return;
+
+    if (m_instance.GetModel())
+    {
+        std::vector<cMaterialController>& materials = m_instance.GetMaterials();
+        if (!materials.empty())
+            materials.front().SetTexture(0, target);
+        m_instance.Draw(m_color[0], m_color[1], m_color[2], m_color[3]);
+        // The stack's textures are remade on a device reset; keep no pointer to one.
+        if (!materials.empty())
+            materials.front().SetTexture(0, nullptr);
+        return;
+    }
+    target->Bind(0);
+    graphics->GetQuadIndexBuffer().Bind();
+    m_quad.Bind();
+    graphics->DrawColoredTriangles(0, 2, m_color);
+}

@@ -1,0 +1,258 @@
+// The demo's first picture: the real program runs headless on a copy of the demo for a fixed
+// number of frames of a fixed length, saves its back buffer and the picture is compared with the
+// reference kept beside this file.
+//
+// The reference is reviewed by eye whenever it changes. To renew it after an intended change of
+// the scene, run from demo/:
+//   SDL_VIDEODRIVER=offscreen kv2 --frames 42 --fixed-step 0.015625 --screenshot \
+//       ../tests/game/data/demo_reference.png
+#include "engine/graphics/ImageDecoding.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+// 42 steps of 1/64 s end at 0.65625 s: the note's "appear" (0.5 s) is over and the flame's
+// "idle" (eight cells a second) shows cell 5, well inside it. Both numbers are exact in binary,
+// so every run adds up to the same time.
+const char* const kRunArguments = "--frames 42 --fixed-step 0.015625";
+
+// A pixel matches when no channel is off by more than this; a picture matches when nearly every
+// pixel does and no 32 x 32 tile has many that do not, so that one small missing object, lost in
+// the whole, still fails.
+constexpr int kChannelTolerance = 6;
+constexpr double kMinMatchingShare = 0.995;
+constexpr double kMinTileMatchingShare = 0.9;
+constexpr int kTile = 32;
+
+std::vector<u8> ReadBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<u8>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool LoadPicture(const fs::path& path, sImage* out)
+{
+    const std::vector<u8> bytes = ReadBytes(path);
+    return !bytes.empty() && DecodeImage(bytes.data(), u32(bytes.size()), out);
+}
+
+struct sComparison
+{
+    bool sameSize = false;
+    double matchingShare = 0.0;
+    // The tile with the smallest share of matching pixels, by its top left pixel (y down).
+    double worstTileShare = 0.0;
+    u32 worstTileX = 0;
+    u32 worstTileY = 0;
+
+    bool Matches() const
+    {
+        return sameSize && matchingShare >= kMinMatchingShare && worstTileShare >= kMinTileMatchingShare;
+    }
+    std::string Describe() const
+    {
+        std::ostringstream s;
+        if (!sameSize)
+            return "the pictures differ in size";
+        s << matchingShare * 100 << "% of the pixels match (at least " << kMinMatchingShare * 100
+          << "% needed); the worst tile, at (" << worstTileX << ", " << worstTileY << "), matches "
+          << worstTileShare * 100 << "% (at least " << kMinTileMatchingShare * 100 << "% needed)";
+        return s.str();
+    }
+};
+
+// RGB only: the back buffer's alpha is what blending left there, not part of the picture.
+sComparison Compare(const sImage& actual, const sImage& expected)
+{
+    sComparison result;
+    result.sameSize = !expected.IsEmpty() && actual.width == expected.width && actual.height == expected.height;
+    if (!result.sameSize)
+        return result;
+    const u32 tilesX = (expected.width + kTile - 1) / kTile;
+    const u32 tilesY = (expected.height + kTile - 1) / kTile;
+    std::vector<u32> tileGood(size_t(tilesX) * tilesY, 0);
+    std::vector<u32> tileAll(size_t(tilesX) * tilesY, 0);
+    u64 good = 0;
+    for (u32 y = 0; y < expected.height; ++y)
+    {
+        for (u32 x = 0; x < expected.width; ++x)
+        {
+            const u8* a = actual.At(x, y);
+            const u8* e = expected.At(x, y);
+            const bool match = std::abs(a[0] - e[0]) <= kChannelTolerance &&
+                               std::abs(a[1] - e[1]) <= kChannelTolerance &&
+                               std::abs(a[2] - e[2]) <= kChannelTolerance;
+            const size_t tile = size_t(y / kTile) * tilesX + x / kTile;
+            ++tileAll[tile];
+            tileGood[tile] += match;
+            good += match;
+        }
+    }
+    result.matchingShare = double(good) / (double(expected.width) * expected.height);
+    result.worstTileShare = 1.0;
+    for (size_t tile = 0; tile < tileAll.size(); ++tile)
+    {
+        const double share = double(tileGood[tile]) / tileAll[tile];
+        if (share < result.worstTileShare)
+        {
+            result.worstTileShare = share;
+            result.worstTileX = u32(tile % tilesX) * kTile;
+            result.worstTileY = u32(tile / tilesX) * kTile;
+        }
+    }
+    return result;
+}
+
+class DemoPicture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_root = fs::temp_directory_path() /
+                 ("kv2_picture_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_root);
+        fs::create_directories(m_root / "home");
+        fs::copy(fs::path(KV2_SOURCE_DIR) / "demo", m_root / "game", fs::copy_options::recursive);
+        ASSERT_TRUE(LoadPicture(kReference, &m_reference)) << "cannot read " << kReference;
+    }
+    void TearDown() override { fs::remove_all(m_root); }
+
+    // Runs the program on the copy of the demo, headless, with its own HOME; the picture it saved,
+    // or an empty one.
+    sImage Run(const std::string& arguments)
+    {
+        const fs::path shot = m_root / "shot.png";
+        fs::remove(shot);
+        const std::string home = (m_root / "home").string();
+        const std::string command = "cd '" + (m_root / "game").string() + "' && HOME='" + home +
+                                    "' XDG_DATA_HOME='" + home + "/share' XDG_RUNTIME_DIR='" + home +
+                                    "' SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 '" +
+                                    KV2_BINARY + "' " + arguments + " --screenshot '" + shot.string() +
+                                    "' >/dev/null 2>&1";
+        const int status = std::system(command.c_str());
+        EXPECT_EQ(WEXITSTATUS(status), 0) << command;
+        sImage picture;
+        EXPECT_TRUE(LoadPicture(shot, &picture)) << "no screenshot at " << shot;
+        return picture;
+    }
+
+    // A failed comparison leaves the picture beside the test program, to be looked at.
+    void KeepForReview(const fs::path& shot) const
+    {
+        const fs::path kept = fs::current_path() / "demo_picture_actual.png";
+        std::error_code ignored;
+        fs::copy_file(shot, kept, fs::copy_options::overwrite_existing, ignored);
+        ADD_FAILURE() << "the picture differs from the reference; it is kept at " << kept;
+    }
+
+    // Removes the template node of that name from the copy of the demo.
+    void RemoveNode(const std::string& name)
+    {
+        const fs::path path = m_root / "game" / "data" / "scenes" / "lantern_room.resource";
+        std::string text;
+        {
+            std::ifstream in(path);
+            std::stringstream s;
+            s << in.rdbuf();
+            text = s.str();
+        }
+        const size_t at = text.find("<geometry name=\"" + name + "\"");
+        ASSERT_NE(at, std::string::npos);
+        text.erase(at, text.find("/>", at) + 2 - at);
+        std::ofstream(path, std::ios::trunc) << text;
+    }
+
+    const fs::path kReference = fs::path(KV2_SOURCE_DIR) / "tests" / "game" / "data" / "demo_reference.png";
+    fs::path m_root;
+    sImage m_reference;
+};
+} // namespace
+
+TEST_F(DemoPicture, TheDemoSceneLooksLikeTheReference)
+{
+    const sImage picture = Run(kRunArguments);
+    ASSERT_FALSE(picture.IsEmpty());
+    EXPECT_EQ(picture.width, 1024u);
+    EXPECT_EQ(picture.height, 768u);
+    const sComparison comparison = Compare(picture, m_reference);
+    EXPECT_TRUE(comparison.Matches()) << comparison.Describe();
+    if (!comparison.Matches())
+        KeepForReview(m_root / "shot.png");
+}
+
+// The comparison is only worth something if it refuses pictures that are wrong.
+TEST_F(DemoPicture, ABlankScreenDoesNotMatch)
+{
+    sImage blank = m_reference;
+    for (u32 y = 0; y < blank.height; ++y)
+        for (u32 x = 0; x < blank.width; ++x)
+            std::copy_n(m_reference.At(0, blank.height - 1), 4, blank.At(x, y));
+    const sComparison comparison = Compare(blank, m_reference);
+    EXPECT_FALSE(comparison.Matches()) << comparison.Describe();
+    EXPECT_LT(comparison.matchingShare, 0.5);
+}
+
+// The smallest object of the room left out of the scene is found, though nearly all of the
+// picture still matches.
+TEST_F(DemoPicture, AMissingObjectDoesNotMatch)
+{
+    RemoveNode("key");
+    const sImage picture = Run(kRunArguments);
+    ASSERT_FALSE(picture.IsEmpty());
+    const sComparison comparison = Compare(picture, m_reference);
+    EXPECT_FALSE(comparison.Matches()) << comparison.Describe();
+    // The key lies on the floor at x 300 to 364, rows 708 to 740.
+    EXPECT_GE(comparison.worstTileX, 288u);
+    EXPECT_LT(comparison.worstTileX, 364u);
+    EXPECT_GE(comparison.worstTileY, 672u);
+}
+
+// Stopped at another time, the flame shows another cell of its sprite sheet.
+TEST_F(DemoPicture, AnotherSpriteFrameDoesNotMatch)
+{
+    const sImage picture = Run("--frames 13 --fixed-step 0.0625"); // 0.8125 s: cell 6
+    ASSERT_FALSE(picture.IsEmpty());
+    const sComparison comparison = Compare(picture, m_reference);
+    EXPECT_FALSE(comparison.Matches()) << comparison.Describe();
+    // The flame burns at x 788 to 836, rows 368 to 432.
+    EXPECT_GE(comparison.worstTileX, 768u);
+    EXPECT_LT(comparison.worstTileX, 836u);
+    EXPECT_GE(comparison.worstTileY, 352u);
+    EXPECT_LT(comparison.worstTileY, 432u);
+}
+
+// "-pack" writes the data and localization packs; mounted in place of the folders, they give the
+// same scene.
+TEST_F(DemoPicture, TheSceneReadFromThePacksLooksTheSame)
+{
+    const fs::path game = m_root / "game";
+    const std::string home = (m_root / "home").string();
+    const std::string pack = "cd '" + game.string() + "' && HOME='" + home + "' XDG_DATA_HOME='" + home +
+                             "/share' XDG_RUNTIME_DIR='" + home +
+                             "' SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 '" +
+                             KV2_BINARY + "' -pack >/dev/null 2>&1";
+    ASSERT_EQ(WEXITSTATUS(std::system(pack.c_str())), 0);
+    // A file of the group's name is mounted as a pack.
+    for (const char* group : {"data", "localization"})
+    {
+        fs::remove_all(game / group);
+        fs::rename(game / ("my_" + std::string(group)), game / group);
+    }
+    const sImage picture = Run(kRunArguments);
+    ASSERT_FALSE(picture.IsEmpty());
+    const sComparison comparison = Compare(picture, m_reference);
+    EXPECT_TRUE(comparison.Matches()) << comparison.Describe();
+}
