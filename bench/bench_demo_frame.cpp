@@ -192,9 +192,8 @@ void BM_DemoFrame(benchmark::State& state, eDevice device)
         state.ResumeTiming();
     }
     state.counters["objects"] = double(bench.objects);
-    state.counters["per_object"] = benchmark::Counter(double(bench.objects),
-                                                      benchmark::Counter::kIsIterationInvariantRate |
-                                                          benchmark::Counter::kInvert);
+    state.counters["per_object"] = benchmark::Counter(
+        double(bench.objects), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 } // namespace
 

@@ -41,7 +41,8 @@ void SaveScreenshot(const std::string& path)
     int width = 0;
     int height = 0;
     platform::RenderDevice* device = cGraphics::GetInstance()->GetDevice();
-    if (!device || !device->ReadBackBuffer(rgba, width, height) || !platform::SavePng(path, rgba, width, height))
+    if (!device || !device->ReadBackBuffer(rgba, width, height) ||
+        !platform::SavePng(path, rgba, width, height))
     {
         LOG_ERROR("The screenshot \"%s\" could not be saved", path.c_str());
         return;

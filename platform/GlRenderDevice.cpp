@@ -186,6 +186,19 @@ struct TextureRecord
 using TexturePtr = std::shared_ptr<TextureRecord>;
 
 constexpr int kMaxTextureSize = 8192;
+constexpr GLuint kUnknownBinding = ~0u;
+
+// What was last sent to one texture unit, so that a texture change re-sends only what changed: sprites
+// switch texture on nearly every draw, and the combiner setup of every unit would go out each time.
+struct AppliedStage
+{
+    int enabled = -1; // GL_TEXTURE_2D; -1 when not known
+    GLuint texture = kUnknownBinding;
+    bool combineKnown = false;
+    std::uint32_t combine[7] = {}; // colour op and arguments, alpha op and arguments, texture factor
+    bool matrixKnown = false;
+    float matrix[16] = {};
+};
 // Reported when the driver has no memory query: above any threshold the engine uses.
 constexpr std::uint64_t kDefaultTextureMemory = 1ull << 30;
 } // namespace
@@ -243,6 +256,10 @@ struct GlRenderDevice::State
     bool worldViewDirty = true;
     bool eyeSpaceDirty = true; // clip planes and lights, given in world space
     bool stagesDirty = true;
+    // Set when a texture got new pixels: textures already bound must be realized again.
+    bool realizeBound = false;
+    AppliedStage applied[kMaxTextureStages];
+    int activeUnit = -1; // -1 when not known
     std::vector<std::uint8_t> colorScratch;
     std::vector<std::uint16_t> indexScratch;
 
@@ -277,7 +294,29 @@ struct GlRenderDevice::State
             t->id = 0;
         }
         if (!list.empty())
+        {
+            // Deleting a bound texture binds 0 in its place.
+            ForgetAppliedStages();
             stagesDirty = true;
+        }
+    }
+
+    // After GL texture state was changed behind ApplyStages' back (a texture bound for creation, deleted
+    // or a reset), everything is sent again at the next draw.
+    void ForgetAppliedStages()
+    {
+        for (AppliedStage& a : applied)
+            a = AppliedStage{};
+        activeUnit = -1;
+    }
+
+    void SelectUnit(int unit)
+    {
+        if (activeUnit != unit)
+        {
+            gl.ActiveTexture(GL_TEXTURE0 + unit);
+            activeUnit = unit;
+        }
     }
 
     static void SetDefaultSampling(GLint filter)
@@ -465,6 +504,7 @@ struct GlRenderDevice::State
         ApplyAmbient();
         ApplyMaterial();
         projectionDirty = worldViewDirty = eyeSpaceDirty = stagesDirty = true;
+        ForgetAppliedStages();
     }
 
     void ApplyBlend()
@@ -593,64 +633,107 @@ struct GlRenderDevice::State
 
     void ApplyStages()
     {
-        float factor[4];
-        ArgbToFloats(Rs(RenderState::TextureFactor), factor);
         bool active = true;
         for (int unit = 0; unit < textureUnits; ++unit)
         {
-            gl.ActiveTexture(GL_TEXTURE0 + unit);
+            AppliedStage& a = applied[unit];
             const std::uint32_t* st = stageStates[unit];
             const std::uint32_t colorOp = st[static_cast<int>(TextureStageState::ColorOp)];
             // The first disabled stage ends the cascade, whatever later stages say.
             if (!active || colorOp == TextureOpDisable)
             {
                 active = false;
-                glDisable(GL_TEXTURE_2D);
+                if (a.enabled != 0)
+                {
+                    SelectUnit(unit);
+                    glDisable(GL_TEXTURE_2D);
+                    a.enabled = 0;
+                }
                 continue;
             }
-            glEnable(GL_TEXTURE_2D);
+            if (a.enabled != 1)
+            {
+                SelectUnit(unit);
+                glEnable(GL_TEXTURE_2D);
+                a.enabled = 1;
+            }
             TexturePtr t = Find(stageTextures[unit]);
             // A render target being drawn into cannot be sampled at the same time.
             if (t && t == targetRecord)
                 t = nullptr;
             if (t)
             {
-                Realize(*t);
+                // A texture is realized whenever it is bound anew, so pixels given while it was not bound
+                // are sent then.
+                if (t->id == 0 || a.texture != t->id || realizeBound)
+                {
+                    SelectUnit(unit);
+                    Realize(*t);
+                    a.texture = t->id;
+                }
                 const GLint minF = FilterToGl(samplerStates[unit][static_cast<int>(SamplerState::MinFilter)]);
                 const GLint magF = FilterToGl(samplerStates[unit][static_cast<int>(SamplerState::MagFilter)]);
+                if (t->minFilter != minF || t->magFilter != magF)
+                    SelectUnit(unit);
                 if (t->minFilter != minF)
                     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, t->minFilter = minF);
                 if (t->magFilter != magF)
                     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, t->magFilter = magF);
             }
-            else
+            else if (a.texture != white)
+            {
+                SelectUnit(unit);
                 glBindTexture(GL_TEXTURE_2D, white); // no texture samples as opaque white
+                a.texture = white;
+            }
 
-            glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
-            glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, factor);
-            SetCombine(GL_COMBINE_RGB, GL_SOURCE0_RGB, GL_SOURCE1_RGB, GL_OPERAND0_RGB, GL_OPERAND1_RGB,
-                       GL_SRC_COLOR, colorOp, st[static_cast<int>(TextureStageState::ColorArg1)],
-                       st[static_cast<int>(TextureStageState::ColorArg2)]);
-            SetCombine(GL_COMBINE_ALPHA, GL_SOURCE0_ALPHA, GL_SOURCE1_ALPHA, GL_OPERAND0_ALPHA,
-                       GL_OPERAND1_ALPHA, GL_SRC_ALPHA, st[static_cast<int>(TextureStageState::AlphaOp)],
-                       st[static_cast<int>(TextureStageState::AlphaArg1)],
-                       st[static_cast<int>(TextureStageState::AlphaArg2)]);
+            const std::uint32_t combine[7] = {colorOp,
+                                              st[static_cast<int>(TextureStageState::ColorArg1)],
+                                              st[static_cast<int>(TextureStageState::ColorArg2)],
+                                              st[static_cast<int>(TextureStageState::AlphaOp)],
+                                              st[static_cast<int>(TextureStageState::AlphaArg1)],
+                                              st[static_cast<int>(TextureStageState::AlphaArg2)],
+                                              Rs(RenderState::TextureFactor)};
+            if (!a.combineKnown || std::memcmp(a.combine, combine, sizeof(combine)) != 0)
+            {
+                SelectUnit(unit);
+                float factor[4];
+                ArgbToFloats(combine[6], factor);
+                glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+                glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, factor);
+                SetCombine(GL_COMBINE_RGB, GL_SOURCE0_RGB, GL_SOURCE1_RGB, GL_OPERAND0_RGB, GL_OPERAND1_RGB,
+                           GL_SRC_COLOR, combine[0], combine[1], combine[2]);
+                SetCombine(GL_COMBINE_ALPHA, GL_SOURCE0_ALPHA, GL_SOURCE1_ALPHA, GL_OPERAND0_ALPHA,
+                           GL_OPERAND1_ALPHA, GL_SRC_ALPHA, combine[3], combine[4], combine[5]);
+                std::memcpy(a.combine, combine, sizeof(combine));
+                a.combineKnown = true;
+            }
 
-            glMatrixMode(GL_TEXTURE);
+            float m[16];
             if (unit == 0 &&
                 st[static_cast<int>(TextureStageState::TextureTransformFlags)] == TextureTransformCount2)
             {
                 // (u, v) is taken as (u, v, 1): the translation sits in row 2, where GL has r = 0.
                 const float* d = Matrix(TransformType::Texture0);
-                const float m[16] = {d[0], d[1], 0, 0, d[4], d[5], 0, 0, 0, 0, 1, 0, d[8], d[9], 0, 1};
-                glLoadMatrixf(m);
+                const float uv[16] = {d[0], d[1], 0, 0, d[4], d[5], 0, 0, 0, 0, 1, 0, d[8], d[9], 0, 1};
+                std::memcpy(m, uv, sizeof(m));
             }
             else
-                glLoadIdentity();
-            glMatrixMode(GL_MODELVIEW);
+                std::memcpy(m, kIdentity, sizeof(m));
+            if (!a.matrixKnown || std::memcmp(a.matrix, m, sizeof(m)) != 0)
+            {
+                SelectUnit(unit);
+                glMatrixMode(GL_TEXTURE);
+                glLoadMatrixf(m);
+                glMatrixMode(GL_MODELVIEW);
+                std::memcpy(a.matrix, m, sizeof(m));
+                a.matrixKnown = true;
+            }
         }
-        gl.ActiveTexture(GL_TEXTURE0);
+        // Code outside binds textures on unit 0.
+        SelectUnit(0);
         stagesDirty = false;
+        realizeBound = false;
     }
 
     static void SetCombine(GLenum combine, GLenum src0, GLenum src1, GLenum op0, GLenum op1, GLint operand,
@@ -765,7 +848,7 @@ struct GlRenderDevice::State
     void PrepareDraw()
     {
         if (uploadsWaiting.exchange(false))
-            stagesDirty = true;
+            stagesDirty = realizeBound = true;
         if (stagesDirty)
             ApplyStages();
         if (layout.IsTransformed())
@@ -1062,7 +1145,8 @@ DeviceCaps GlRenderDevice::GetCaps() const
 void GlRenderDevice::SetRenderState(RenderState state, std::uint32_t value)
 {
     const int i = static_cast<int>(state);
-    if (i < 0 || i >= static_cast<int>(RenderState::Count))
+    // Unchanged values send nothing: the engine sets its states before every draw.
+    if (i < 0 || i >= static_cast<int>(RenderState::Count) || m->renderStates[i] == value)
         return;
     m->renderStates[i] = value;
     switch (state)
@@ -1105,7 +1189,8 @@ std::uint32_t GlRenderDevice::GetRenderState(RenderState state) const
 void GlRenderDevice::SetTextureStageState(int stage, TextureStageState state, std::uint32_t value)
 {
     const int i = static_cast<int>(state);
-    if (stage < 0 || stage >= kMaxTextureStages || i < 0 || i >= static_cast<int>(TextureStageState::Count))
+    if (stage < 0 || stage >= kMaxTextureStages || i < 0 || i >= static_cast<int>(TextureStageState::Count) ||
+        m->stageStates[stage][i] == value)
         return;
     m->stageStates[stage][i] = value;
     m->stagesDirty = true;
@@ -1114,7 +1199,8 @@ void GlRenderDevice::SetTextureStageState(int stage, TextureStageState state, st
 void GlRenderDevice::SetSamplerState(int unit, SamplerState state, std::uint32_t value)
 {
     const int i = static_cast<int>(state);
-    if (unit < 0 || unit >= kMaxTextureStages || i < 0 || i >= static_cast<int>(SamplerState::Count))
+    if (unit < 0 || unit >= kMaxTextureStages || i < 0 || i >= static_cast<int>(SamplerState::Count) ||
+        m->samplerStates[unit][i] == value)
         return;
     m->samplerStates[unit][i] = value;
     m->stagesDirty = true;
@@ -1123,7 +1209,8 @@ void GlRenderDevice::SetSamplerState(int unit, SamplerState state, std::uint32_t
 void GlRenderDevice::SetTransform(TransformType type, const float* matrix16)
 {
     const int i = static_cast<int>(type);
-    if (!matrix16 || i < 0 || i >= static_cast<int>(TransformType::Count))
+    if (!matrix16 || i < 0 || i >= static_cast<int>(TransformType::Count) ||
+        std::memcmp(m->matrices[i], matrix16, sizeof(float) * 16) == 0)
         return;
     std::memcpy(m->matrices[i], matrix16, sizeof(float) * 16);
     switch (type)
@@ -1325,6 +1412,8 @@ void GlRenderDevice::SetTexture(int stage, TextureHandle texture)
     if (stage < 0 || stage >= kMaxTextureStages)
         return;
     m->ReleaseDoomed();
+    if (m->stageTextures[stage] == texture)
+        return; // handles are never reused, and new pixels are noticed at the next draw
     m->stageTextures[stage] = texture;
     m->stagesDirty = true;
 }
@@ -1351,7 +1440,8 @@ TextureHandle GlRenderDevice::CreateRenderTarget(int width, int height)
     m->gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m->depth);
     const bool complete = m->gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     m->BindTarget();
-    m->stagesDirty = true; // the creation rebinds unit 0's texture
+    m->ForgetAppliedStages(); // the creation rebound the active unit's texture
+    m->stagesDirty = true;
     if (!complete)
     {
         m->gl.DeleteFramebuffers(1, &t->fbo);

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Writes the binary files of the demo game's data tree.
 
-The texts and lists of the demo are written by hand; the images here are tiny but valid
-PNG files, made with the standard library only, so that the tree can be rebuilt anywhere.
-The pictures of the lantern room, the demo's first scene, are drawn by room_art.py:
+The texts and lists of the demo are written by hand. The images are PNG files made with the
+standard library only, so that the tree can be rebuilt anywhere: a few tiny ones here, and the
+pictures of the lantern room, the demo's first scene, drawn by room_art.py (its models come from
+kv2_modeltool):
 
     python3 tools/make_demo.py            # writes below demo/ next to this folder
     python3 tools/make_demo.py OUT_DIR    # writes below OUT_DIR instead

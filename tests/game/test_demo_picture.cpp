@@ -1,11 +1,10 @@
 // The demo's first picture: the real program runs headless on a copy of the demo for a fixed
 // number of frames of a fixed length, saves its back buffer and the picture is compared with the
-// reference kept beside this file.
+// reference kept in data/ beside this file.
 //
 // The reference is reviewed by eye whenever it changes. To renew it after an intended change of
-// the scene, run from demo/:
-//   SDL_VIDEODRIVER=offscreen kv2 --frames 42 --fixed-step 0.015625 --screenshot \
-//       ../tests/game/data/demo_reference.png
+// the scene, run the program the way Run below does, in a copy of demo/ (it writes its log
+// there), with these arguments and --screenshot pointing at the reference.
 #include "engine/graphics/ImageDecoding.h"
 
 #include <gtest/gtest.h>
@@ -77,7 +76,8 @@ struct sComparison
 sComparison Compare(const sImage& actual, const sImage& expected)
 {
     sComparison result;
-    result.sameSize = !expected.IsEmpty() && actual.width == expected.width && actual.height == expected.height;
+    result.sameSize =
+        !expected.IsEmpty() && actual.width == expected.width && actual.height == expected.height;
     if (!result.sameSize)
         return result;
     const u32 tilesX = (expected.width + kTile - 1) / kTile;
@@ -137,11 +137,11 @@ protected:
         const fs::path shot = m_root / "shot.png";
         fs::remove(shot);
         const std::string home = (m_root / "home").string();
-        const std::string command = "cd '" + (m_root / "game").string() + "' && HOME='" + home +
-                                    "' XDG_DATA_HOME='" + home + "/share' XDG_RUNTIME_DIR='" + home +
-                                    "' SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 '" +
-                                    KV2_BINARY + "' " + arguments + " --screenshot '" + shot.string() +
-                                    "' >/dev/null 2>&1";
+        const std::string command =
+            "cd '" + (m_root / "game").string() + "' && HOME='" + home + "' XDG_DATA_HOME='" + home +
+            "/share' XDG_RUNTIME_DIR='" + home +
+            "' SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 '" + KV2_BINARY +
+            "' " + arguments + " --screenshot '" + shot.string() + "' >/dev/null 2>&1";
         const int status = std::system(command.c_str());
         EXPECT_EQ(WEXITSTATUS(status), 0) << command;
         sImage picture;
@@ -240,10 +240,11 @@ TEST_F(DemoPicture, TheSceneReadFromThePacksLooksTheSame)
 {
     const fs::path game = m_root / "game";
     const std::string home = (m_root / "home").string();
-    const std::string pack = "cd '" + game.string() + "' && HOME='" + home + "' XDG_DATA_HOME='" + home +
-                             "/share' XDG_RUNTIME_DIR='" + home +
-                             "' SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 '" +
-                             KV2_BINARY + "' -pack >/dev/null 2>&1";
+    const std::string pack =
+        "cd '" + game.string() + "' && HOME='" + home + "' XDG_DATA_HOME='" + home +
+        "/share' XDG_RUNTIME_DIR='" + home +
+        "' SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 '" + KV2_BINARY +
+        "' -pack >/dev/null 2>&1";
     ASSERT_EQ(WEXITSTATUS(std::system(pack.c_str())), 0);
     // A file of the group's name is mounted as a pack.
     for (const char* group : {"data", "localization"})
@@ -255,4 +256,31 @@ TEST_F(DemoPicture, TheSceneReadFromThePacksLooksTheSame)
     ASSERT_FALSE(picture.IsEmpty());
     const sComparison comparison = Compare(picture, m_reference);
     EXPECT_TRUE(comparison.Matches()) << comparison.Describe();
+}
+
+// A game_config that names a template nobody declared: a clear log line, and the program runs
+// on with an empty scene.
+TEST_F(DemoPicture, AnUnknownSceneIsLoggedAndLeavesTheScreenEmpty)
+{
+    const fs::path config = m_root / "game" / "data" / "game_config.xml";
+    std::string text;
+    {
+        std::ifstream in(config);
+        std::stringstream s;
+        s << in.rdbuf();
+        text = s.str();
+    }
+    const size_t at = text.find("<scene name=\"lantern_room\"");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, std::string("<scene name=\"lantern_room\"").size(), "<scene name=\"nowhere\"");
+    std::ofstream(config, std::ios::trunc) << text;
+
+    const sImage picture = Run(kRunArguments);
+    ASSERT_FALSE(picture.IsEmpty());
+    EXPECT_FALSE(Compare(picture, m_reference).Matches());
+    std::ifstream in(m_root / "game" / "kv2.txt");
+    std::stringstream log;
+    log << in.rdbuf();
+    EXPECT_NE(log.str().find("The scene \"nowhere\" named in game_config has no template"), std::string::npos)
+        << log.str();
 }

@@ -1,0 +1,36 @@
+// The switches of the program's command line: whole words, a value after its switch.
+#include "game/GameMain.h"
+
+#include <gtest/gtest.h>
+
+TEST(CommandLine, SwitchValuesAreTheWordAfterTheSwitch)
+{
+    struct Case
+    {
+        const char* commandLine;
+        const char* name;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"--frames 42 --screenshot shot.png", "--screenshot", "shot.png"},
+        {"--screenshot shot.png --frames 42", "--screenshot", "shot.png"},
+        {"--fixed-step 0.015625", "--fixed-step", "0.015625"},
+        // The first of two.
+        {"--screenshot a.png --screenshot b.png", "--screenshot", "a.png"},
+        // Last, with nothing after it.
+        {"--frames 42 --screenshot", "--screenshot", ""},
+        // Only the whole word is the switch.
+        {"--screenshots a.png -screenshot b.png", "--screenshot", ""},
+        {"", "--screenshot", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GetCommandLineValue(c.commandLine, c.name), c.expected) << c.commandLine;
+}
+
+TEST(CommandLine, FrameLimitIsANumberOrZero)
+{
+    EXPECT_EQ(GetFrameLimit("--frames 42"), 42);
+    EXPECT_EQ(GetFrameLimit("--frames -3"), 0);
+    EXPECT_EQ(GetFrameLimit("--frames"), 0);
+    EXPECT_EQ(GetFrameLimit("--screenshot x.png"), 0);
+}
