@@ -20,9 +20,9 @@ The output is the same bytes on every run.
 """
 
 import os
-import struct
 import sys
-import zlib
+
+from make_textures import png  # the same encoder as the demo textures
 
 SIZE = 32
 CLEAR = (0, 0, 0, 0)
@@ -35,19 +35,6 @@ GLASS = (170, 210, 240, 110)
 
 # The pointer outline, tip first, in pixel coordinates (y down).
 ARROW = [(1, 1), (1, 23), (6, 18), (10, 27), (14, 25), (10, 17), (17, 17)]
-
-
-def png(rows):
-    width, height = len(rows[0]), len(rows)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    raw = b"".join(b"\x00" + b"".join(bytes(p) for p in row) for row in rows)
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9))
-            + chunk(b"IEND", b""))
 
 
 def blank():

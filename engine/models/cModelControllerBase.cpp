@@ -339,15 +339,12 @@ bool cModelControllerBase::GetPositions(sPositions* out) const
     return out->bytes != nullptr && out->count > 0;
 }
 
-bool cModelControllerBase::HitTest(const cRay& ray) const
+template <class tVisit> bool cModelControllerBase::VisitTriangles(const cModel& model, tVisit visit) const
 {
-    const cModel* model = m_model.GetModel();
-    if (!model || !model->GetBoundingBox().IntersectsSegment(ray))
-        return false;
     sPositions positions;
     if (!GetPositions(&positions))
         return false;
-    const std::vector<u16>& indices = model->GetIndices();
+    const std::vector<u16>& indices = model.GetIndices();
     for (size_t i = 0; i + 2 < indices.size(); i += 3)
     {
         const u16 a = indices[i];
@@ -355,10 +352,19 @@ bool cModelControllerBase::HitTest(const cRay& ray) const
         const u16 c = indices[i + 2];
         if (a >= positions.count || b >= positions.count || c >= positions.count)
             continue;
-        if (HitsTriangle(ray, positions.Get(a), positions.Get(b), positions.Get(c)))
+        if (visit(positions.Get(a), positions.Get(b), positions.Get(c)))
             return true;
     }
     return false;
+}
+
+bool cModelControllerBase::HitTest(const cRay& ray) const
+{
+    const cModel* model = m_model.GetModel();
+    if (!model || !model->GetBoundingBox().IntersectsSegment(ray))
+        return false;
+    return VisitTriangles(*model, [&ray](const cVector3d& p0, const cVector3d& p1, const cVector3d& p2)
+                          { return HitsTriangle(ray, p0, p1, p2); });
 }
 
 bool cModelControllerBase::IntersectRay(const cRay& ray, cVector3d* point) const
@@ -368,27 +374,19 @@ bool cModelControllerBase::IntersectRay(const cRay& ray, cVector3d* point) const
         return false;
     f32 nearest = kNoHitDistance;
     bool hit = false;
-    sPositions positions;
-    if (GetPositions(&positions))
-    {
-        const std::vector<u16>& indices = model->GetIndices();
-        for (size_t i = 0; i + 2 < indices.size(); i += 3)
-        {
-            const u16 a = indices[i];
-            const u16 b = indices[i + 1];
-            const u16 c = indices[i + 2];
-            if (a >= positions.count || b >= positions.count || c >= positions.count)
-                continue;
-            // A hit counts only nearer than the best so far, so that the point always shows it.
-            f32 distance = 0.0f;
-            if (IntersectsTriangle(ray, positions.Get(a), positions.Get(b), positions.Get(c), &distance) &&
-                distance < nearest)
-            {
-                nearest = distance;
-                hit = true;
-            }
-        }
-    }
+    // Every triangle is tried: a hit counts only nearer than the best so far, so that the point always
+    // shows it.
+    VisitTriangles(*model,
+                   [&](const cVector3d& p0, const cVector3d& p1, const cVector3d& p2)
+                   {
+                       f32 distance = 0.0f;
+                       if (IntersectsTriangle(ray, p0, p1, p2, &distance) && distance < nearest)
+                       {
+                           nearest = distance;
+                           hit = true;
+                       }
+                       return false;
+                   });
     if (point)
     {
         cVector3d direction = ray.direction;

@@ -87,6 +87,9 @@ private:
         cVector3d Get(u32 vertex) const;
     };
     bool GetPositions(sPositions* out) const;
+    // Calls visit with the corners of every triangle of the model whose indices are in range, until a
+    // call returns true; returns whether one did.
+    template <class tVisit> bool VisitTriangles(const cModel& model, tVisit visit) const;
 
     cModelReference m_model;
     cResource* m_shader = nullptr;

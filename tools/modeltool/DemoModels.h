@@ -78,27 +78,35 @@ inline sModelData QuadBase(const std::string& name, float width, float height)
     return data;
 }
 
+// The shape of most demo models: a width x height quad showing the first cell of a texture cut into
+// columns x rows cells; a texture of more than one cell makes the model a sprite sheet.
+inline sModelData TexturedQuad(const std::string& name, float width, float height, const std::string& texture,
+                               u32 columns = 1, u32 rows = 1)
+{
+    sModelData data = QuadBase(name, width, height);
+    data.vertexFormat = kFvfXyz | kFvfDiffuse | kFvfTex1;
+    data.vertexBytes = VertexBytes(ColoredQuad(width, height, 0, 0, 1.0f / columns, 1.0f / rows));
+    data.subsets.push_back(WholeMeshSubset(texture));
+    if (columns * rows > 1)
+    {
+        data.textureAnim.frameWidth = 1.0f / columns;
+        data.textureAnim.frameHeight = 1.0f / rows;
+        data.textureAnim.frameCount = columns * rows;
+        data.textureAnim.columns = columns;
+    }
+    return data;
+}
+
 // A static textured quad: what most scene objects draw.
 inline sModelData Quad()
 {
-    sModelData data = QuadBase("quad", 128, 128);
-    data.vertexFormat = kFvfXyz | kFvfDiffuse | kFvfTex1;
-    data.vertexBytes = VertexBytes(ColoredQuad(128, 128, 0, 0, 1, 1));
-    data.subsets.push_back(WholeMeshSubset("models\\demo_quad.png"));
-    return data;
+    return TexturedQuad("quad", 128, 128, "models\\demo_quad.png");
 }
 
 // Eight cells in two rows of four; "idle" runs through all of them once a second.
 inline sModelData SpriteSheet()
 {
-    sModelData data = QuadBase("sprite_sheet", 64, 64);
-    data.vertexFormat = kFvfXyz | kFvfDiffuse | kFvfTex1;
-    data.vertexBytes = VertexBytes(ColoredQuad(64, 64, 0, 0, 0.25f, 0.5f));
-    data.subsets.push_back(WholeMeshSubset("models\\demo_sheet.png"));
-    data.textureAnim.frameWidth = 0.25f;
-    data.textureAnim.frameHeight = 0.5f;
-    data.textureAnim.frameCount = 8;
-    data.textureAnim.columns = 4;
+    sModelData data = TexturedQuad("sprite_sheet", 64, 64, "models\\demo_sheet.png", 4, 2);
     data.textureAnim.clips["idle"] = {0, 8, 1.0f, true};
     return data;
 }
@@ -106,14 +114,7 @@ inline sModelData SpriteSheet()
 // A button whose three states are cells of one atlas row; each state is a clip that holds its cell.
 inline sModelData ButtonAtlas()
 {
-    sModelData data = QuadBase("button_atlas", 192, 48);
-    data.vertexFormat = kFvfXyz | kFvfDiffuse | kFvfTex1;
-    data.vertexBytes = VertexBytes(ColoredQuad(192, 48, 0, 0, 1.0f / 3, 1));
-    data.subsets.push_back(WholeMeshSubset("models\\demo_button.png"));
-    data.textureAnim.frameWidth = 1.0f / 3;
-    data.textureAnim.frameHeight = 1.0f;
-    data.textureAnim.frameCount = 3;
-    data.textureAnim.columns = 3;
+    sModelData data = TexturedQuad("button_atlas", 192, 48, "models\\demo_button.png", 3, 1);
     data.textureAnim.clips["normal"] = {0, 0, 0, false};
     data.textureAnim.clips["hover"] = {1, 1, 0, false};
     data.textureAnim.clips["pressed"] = {2, 2, 0, false};
@@ -139,10 +140,7 @@ inline sModelData DeclaredQuad()
 // A quad that grows out of its lower edge: two position frames, clip "appear".
 inline sModelData MorphQuad()
 {
-    sModelData data = QuadBase("morph_quad", 128, 128);
-    data.vertexFormat = kFvfXyz | kFvfDiffuse | kFvfTex1;
-    data.vertexBytes = VertexBytes(ColoredQuad(128, 128, 0, 0, 1, 1));
-    data.subsets.push_back(WholeMeshSubset("models\\demo_quad.png"));
+    sModelData data = TexturedQuad("morph_quad", 128, 128, "models\\demo_quad.png");
     sModelMorphStream positions;
     positions.usage = kMorphPosition;
     positions.frames = {{{0, 0, 0}, {0, 0, 0}, {128, 0, 0}, {128, 0, 0}},
@@ -156,10 +154,7 @@ inline sModelData MorphQuad()
 // A quad on a two-bone chain that sways: the lower edge follows "root", the upper edge "tip".
 inline sModelData SkinnedQuad()
 {
-    sModelData data = QuadBase("skinned_quad", 128, 128);
-    data.vertexFormat = kFvfXyz | kFvfDiffuse | kFvfTex1;
-    data.vertexBytes = VertexBytes(ColoredQuad(128, 128, 0, 0, 1, 1));
-    data.subsets.push_back(WholeMeshSubset("models\\demo_quad.png"));
+    sModelData data = TexturedQuad("skinned_quad", 128, 128, "models\\demo_quad.png");
 
     data.skin.paletteNames = {"root", "tip"};
     sModelSkinBone root{"root", {{0, 1.0f}, {3, 1.0f}}, cMatrix()};
@@ -184,25 +179,14 @@ inline sModelData SkinnedQuad()
 // in pixels, so that it shows one texel per pixel on the virtual screen.
 inline sModelData RoomPicture(const std::string& name, float width, float height)
 {
-    sModelData data = QuadBase(name, width, height);
-    data.vertexFormat = kFvfXyz | kFvfDiffuse | kFvfTex1;
-    data.vertexBytes = VertexBytes(ColoredQuad(width, height, 0, 0, 1, 1));
-    data.subsets.push_back(WholeMeshSubset("room\\lamp_" + name + ".png"));
-    return data;
+    return TexturedQuad(name, width, height, "room\\lamp_" + name + ".png");
 }
 
 // The flame inside the lantern: eight cells of 48 x 64 in two rows, "idle" loops through them
 // once a second.
 inline sModelData RoomFlame()
 {
-    sModelData data = QuadBase("room_flame", 48, 64);
-    data.vertexFormat = kFvfXyz | kFvfDiffuse | kFvfTex1;
-    data.vertexBytes = VertexBytes(ColoredQuad(48, 64, 0, 0, 0.25f, 0.5f));
-    data.subsets.push_back(WholeMeshSubset("room\\lamp_room_flame.png"));
-    data.textureAnim.frameWidth = 0.25f;
-    data.textureAnim.frameHeight = 0.5f;
-    data.textureAnim.frameCount = 8;
-    data.textureAnim.columns = 4;
+    sModelData data = TexturedQuad("room_flame", 48, 64, "room\\lamp_room_flame.png", 4, 2);
     data.textureAnim.clips["idle"] = {0, 8, 1.0f, true};
     return data;
 }
@@ -211,11 +195,7 @@ inline sModelData RoomFlame()
 // quad's upper left corner, so a hot spot of (0, -32, 0) puts the tip on the mouse.
 inline sModelData CursorArrow()
 {
-    sModelData data = QuadBase("cursor_arrow", 32, 32);
-    data.vertexFormat = kFvfXyz | kFvfDiffuse | kFvfTex1;
-    data.vertexBytes = VertexBytes(ColoredQuad(32, 32, 0, 0, 1, 1));
-    data.subsets.push_back(WholeMeshSubset("cursors\\cursor_arrow.png"));
-    return data;
+    return TexturedQuad("cursor_arrow", 32, 32, "cursors\\cursor_arrow.png");
 }
 
 inline std::vector<sDemoModel> BuildDemoModels()

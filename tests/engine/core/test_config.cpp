@@ -1,4 +1,5 @@
 #include "engine/core/cConfig.h"
+#include "support/TestHome.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
-#include <random>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -20,12 +19,6 @@ std::string ReadFile(const fs::path& path)
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& text)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
 }
 
 std::string ToEnginePath(const fs::path& path)
@@ -41,34 +34,15 @@ class ConfigTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        for (const char* name : {"HOME", "XDG_DATA_HOME"})
-        {
-            const char* value = std::getenv(name);
-            m_saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-        }
-        std::random_device random;
-        m_root = fs::temp_directory_path() / ("config_test_" + std::to_string(random()));
-        fs::create_directories(m_root / "home");
-        fs::create_directories(m_root / "data");
-        setenv("HOME", (m_root / "home").c_str(), 1);
-        setenv("XDG_DATA_HOME", (m_root / "data").c_str(), 1);
+        fs::create_directories(m_home.Root() / "home");
+        fs::create_directories(m_home.Root() / "data");
+        m_home.SetVariable("HOME", (m_home.Root() / "home").string());
+        m_home.SetVariable("XDG_DATA_HOME", (m_home.Root() / "data").string());
         SingletoneBase::DestroyAll();
-        m_userFolder = m_root / "data" / "Corlin's games" / "kv2";
+        m_userFolder = m_home.Root() / "data" / "Corlin's games" / "kv2";
     }
 
-    void TearDown() override
-    {
-        SingletoneBase::DestroyAll();
-        for (const auto& [name, value] : m_saved)
-        {
-            if (value)
-                setenv(name.c_str(), value->c_str(), 1);
-            else
-                unsetenv(name.c_str());
-        }
-        std::error_code ignored;
-        fs::remove_all(m_root, ignored);
-    }
+    void TearDown() override { SingletoneBase::DestroyAll(); }
 
     cConfig* Config()
     {
@@ -80,12 +54,11 @@ protected:
     void WriteConfigFile(const std::string& text)
     {
         fs::create_directories(m_userFolder);
-        WriteFile(m_userFolder / "kv2.xml", text);
+        cTestHome::WriteFile(m_userFolder / "kv2.xml", text);
     }
 
-    fs::path m_root;
+    cTestHome m_home{"config_test_"};
     fs::path m_userFolder;
-    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
 };
 
 // The graphics device and the sound manager, as far as the configuration sees them.
@@ -127,8 +100,8 @@ TEST_F(ConfigTest, DefaultsAndLoadWithoutFile)
     EXPECT_EQ(config->GetValue("log"), "true");
     EXPECT_EQ(config->GetValue("hard_log"), "true");
     EXPECT_EQ(config->GetValue("application_name"), "");
-    EXPECT_EQ(config->GetValue("user_directory"), ToEnginePath(m_root / "data"));
-    EXPECT_EQ(config->GetValue("log_directory"), ToEnginePath(m_root / "data"));
+    EXPECT_EQ(config->GetValue("user_directory"), ToEnginePath(m_home.Root() / "data"));
+    EXPECT_EQ(config->GetValue("log_directory"), ToEnginePath(m_home.Root() / "data"));
     EXPECT_FALSE(config->GetValue("exe_directory").empty());
     EXPECT_EQ(config->GetValue("engine_directory"), config->GetValue("exe_directory"));
     EXPECT_EQ(config->GetValue("never set"), "");
@@ -264,7 +237,7 @@ TEST_F(ConfigTest, FailedSaveIsReportedAndLeavesTheTargetAlone)
     EXPECT_TRUE(fs::is_directory(m_userFolder / "kv2.xml" / "occupied"));
 
     // A folder that does not exist.
-    config->SetValue("engine_directory", ToEnginePath(m_root / "missing" / "folder"));
+    config->SetValue("engine_directory", ToEnginePath(m_home.Root() / "missing" / "folder"));
     EXPECT_FALSE(config->Save());
-    EXPECT_FALSE(fs::exists(m_root / "missing"));
+    EXPECT_FALSE(fs::exists(m_home.Root() / "missing"));
 }

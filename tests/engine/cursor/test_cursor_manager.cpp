@@ -8,13 +8,15 @@
 #include "engine/core/cXmlDocument.h"
 #include "engine/core/cXmlNode.h"
 #include "engine/cursor/cCursorManager.h"
-#include "engine/graphics/RecordingDeviceFixture.h"
 #include "engine/graphics/cGraphics.h"
 #include "engine/input/cInputManager.h"
 #include "engine/models/ModelFile.h"
 #include "engine/models/ModelResourceTypes.h"
 #include "engine/models/cAnimator.h"
 #include "engine/resources/cResourceManager.h"
+#include "support/ModelFiles.h"
+#include "support/RecordingGraphics.h"
+#include "support/TestHome.h"
 #include "tools/modeltool/DemoModels.h"
 
 #include <gtest/gtest.h>
@@ -22,10 +24,7 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <optional>
-#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -95,51 +94,25 @@ using Calls = std::vector<std::string>;
 class CursorManagerTest : public ::testing::Test
 {
 protected:
-    static inline cFailingRecordingDevice* s_device = nullptr;
-
-    static std::unique_ptr<platform::RenderDevice> MakeDevice(platform::Window*, int width, int height, bool,
-                                                              std::string&)
-    {
-        auto device = std::make_unique<cFailingRecordingDevice>(width, height);
-        s_device = device.get();
-        return device;
-    }
-    static sDisplayInfo QueryDisplay() { return {1920, 1080, {{1024, 768}}}; }
-
     void SetUp() override
     {
-        for (const char* name : {"HOME", "XDG_DATA_HOME"})
-        {
-            const char* value = std::getenv(name);
-            m_saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-        }
-        std::random_device random;
-        m_root = fs::temp_directory_path() / ("cursor_manager_test_" + std::to_string(random()));
-        fs::create_directories(m_root / "data" / "cursors");
-        fs::create_directories(m_root / "data" / "models");
-        setenv("HOME", m_root.c_str(), 1);
-        setenv("XDG_DATA_HOME", m_root.c_str(), 1);
-        m_previousDirectory = fs::current_path();
-        fs::current_path(m_root);
+        m_home.Enter();
+        fs::create_directories(m_home.Root() / "data" / "cursors");
+        fs::create_directories(m_home.Root() / "data" / "models");
         SingletoneBase::DestroyAll();
 
         for (const char* image : {"system_cursor.png", "system_dialog.png", "cursor_arrow.png"})
-            fs::copy_file(kDemoData / "cursors" / image, m_root / "data" / "cursors" / image);
-        WriteFile("data/cursors/system_lens.png", "\x89PNG\r\n\x1a\n but then nothing of a picture");
-        WriteModel("data/models/cursor_arrow.model", demo_models::CursorArrow());
-        WriteModel("data/models/sprite_sheet.model", demo_models::SpriteSheet());
-        fs::copy_file(kDemoData / "models" / "demo_sheet.png", m_root / "data" / "models" / "demo_sheet.png");
+            fs::copy_file(kDemoData / "cursors" / image, m_home.Root() / "data" / "cursors" / image);
+        cTestHome::WriteFile("data/cursors/system_lens.png",
+                             "\x89PNG\r\n\x1a\n but then nothing of a picture");
+        WriteModelFile("data/models/cursor_arrow.model", demo_models::CursorArrow());
+        WriteModelFile("data/models/sprite_sheet.model", demo_models::SpriteSheet());
+        fs::copy_file(kDemoData / "models" / "demo_sheet.png",
+                      m_home.Root() / "data" / "models" / "demo_sheet.png");
 
-        s_device = nullptr;
-        cGraphics::SetDeviceFactory(&MakeDevice);
-        cGraphics::SetDisplayQuery(&QueryDisplay);
+        m_device = cRecordingGraphics::Start();
+        ASSERT_NE(m_device, nullptr);
         graphics = cGraphics::GetInstance();
-        const i32 rect[4] = {0, 0, 1024, 768};
-        graphics->SetVirtualRect(rect);
-        sGraphicsSettings settings;
-        settings.windowed = true;
-        ASSERT_TRUE(graphics->Init(settings));
-        ASSERT_NE(s_device, nullptr);
         RegisterModelResourceTypes();
         cResourceManager::GetInstance()->MountGroup("data");
 
@@ -152,31 +125,7 @@ protected:
     void TearDown() override
     {
         SingletoneBase::DestroyAll();
-        cGraphics::SetDeviceFactory(nullptr);
-        cGraphics::SetDisplayQuery(nullptr);
-        fs::current_path(m_previousDirectory);
-        for (const auto& [name, value] : m_saved)
-        {
-            if (value)
-                setenv(name.c_str(), value->c_str(), 1);
-            else
-                unsetenv(name.c_str());
-        }
-        std::error_code ignored;
-        fs::remove_all(m_root, ignored);
-    }
-
-    static void WriteFile(const fs::path& path, const std::string& bytes)
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), std::streamsize(bytes.size()));
-    }
-
-    static void WriteModel(const fs::path& path, const sModelData& data)
-    {
-        cMemoryStream stream;
-        ASSERT_TRUE(WriteModelData(stream, data));
-        WriteFile(path, std::string(reinterpret_cast<const char*>(stream.GetData()), stream.GetSize()));
+        cRecordingGraphics::Stop();
     }
 
     // Asks for the cursor and lets the main thread apply it.
@@ -210,16 +159,15 @@ protected:
         return sprite;
     }
 
-    cFailingRecordingDevice& Device() { return *s_device; }
+    cFailingRecordingDevice& Device() { return *m_device; }
 
     cGraphics* graphics = nullptr;
     cCursorManager* manager = nullptr;
     cFakeCursors* cursors = nullptr;
 
 private:
-    fs::path m_root;
-    fs::path m_previousDirectory;
-    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
+    cTestHome m_home{"cursor_manager_test_"};
+    cFailingRecordingDevice* m_device = nullptr;
 };
 
 TEST_F(CursorManagerTest, StartsInSpriteModeHiddenWithNothingSelected)

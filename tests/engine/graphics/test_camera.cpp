@@ -5,6 +5,7 @@
 #include "engine/graphics/cGraphics.h"
 #include "engine/graphics/sRenderState.h"
 #include "engine/math/Projection.h"
+#include "support/TestHome.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +13,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <numbers>
-#include <optional>
-#include <random>
 #include <string>
 
 namespace
@@ -213,15 +212,6 @@ protected:
 
     void SetUp() override
     {
-        for (const char* name : {"HOME", "XDG_DATA_HOME"})
-        {
-            const char* value = std::getenv(name);
-            m_saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-        }
-        m_root = fs::temp_directory_path() / ("camera_test_" + std::to_string(std::random_device()()));
-        fs::create_directories(m_root);
-        setenv("HOME", m_root.c_str(), 1);
-        setenv("XDG_DATA_HOME", m_root.c_str(), 1);
         SingletoneBase::DestroyAll();
         cGraphics::SetDeviceFactory(&MakeDevice);
         cGraphics::SetDisplayQuery(&QueryDisplay);
@@ -233,15 +223,6 @@ protected:
         s_device = nullptr;
         cGraphics::SetDeviceFactory(nullptr);
         cGraphics::SetDisplayQuery(nullptr);
-        for (const auto& [name, value] : m_saved)
-        {
-            if (value)
-                setenv(name.c_str(), value->c_str(), 1);
-            else
-                unsetenv(name.c_str());
-        }
-        std::error_code ignored;
-        fs::remove_all(m_root, ignored);
     }
 
     // Full screen at the given size; 1920 x 1080 gives the pillarbox at X 240, 1440 wide.
@@ -266,8 +247,7 @@ protected:
     }
 
 private:
-    fs::path m_root;
-    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
+    cTestHome m_home{"camera_test_"};
 };
 
 void ExpectSameMatrix(const std::array<float, 16>& actual, const cMatrix& expected)

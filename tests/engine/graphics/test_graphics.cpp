@@ -8,6 +8,7 @@
 #include "engine/graphics/cTexture.h"
 #include "engine/graphics/cVertexBuffer.h"
 #include "engine/graphics/sRenderState.h"
+#include "support/TestHome.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +16,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -152,16 +151,6 @@ protected:
 
     void SetUp() override
     {
-        for (const char* name : {"HOME", "XDG_DATA_HOME"})
-        {
-            const char* value = std::getenv(name);
-            m_saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-        }
-        std::random_device random;
-        m_root = fs::temp_directory_path() / ("graphics_test_" + std::to_string(random()));
-        fs::create_directories(m_root);
-        setenv("HOME", m_root.c_str(), 1);
-        setenv("XDG_DATA_HOME", m_root.c_str(), 1);
         SingletoneBase::DestroyAll();
         s_device = nullptr;
         s_factoryCalls.clear();
@@ -175,15 +164,6 @@ protected:
         SingletoneBase::DestroyAll();
         cGraphics::SetDeviceFactory(nullptr);
         cGraphics::SetDisplayQuery(nullptr);
-        for (const auto& [name, value] : m_saved)
-        {
-            if (value)
-                setenv(name.c_str(), value->c_str(), 1);
-            else
-                unsetenv(name.c_str());
-        }
-        std::error_code ignored;
-        fs::remove_all(m_root, ignored);
     }
 
     // What the game's start-up does.
@@ -208,8 +188,7 @@ protected:
     }
 
 private:
-    fs::path m_root;
-    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
+    cTestHome m_home{"graphics_test_"};
 };
 
 sGraphicsSettings Settings(i32 width, i32 height, bool windowed)

@@ -1,17 +1,17 @@
-#include "engine/core/cWin32Application.h"
 #include "engine/graphics/GraphicsHelpers.h"
 #include "engine/graphics/cGraphics.h"
 #include "engine/graphics/cTexture.h"
 #include "engine/graphics/cVertexBuffer.h"
 #include "engine/graphics/sRenderState.h"
 #include "platform/RenderDevice.h"
+#include "support/BackBuffer.h"
+#include "support/OffscreenWindow.h"
+#include "support/TestHome.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -55,25 +55,7 @@ sGraphicsSettings Settings(i32 width, i32 height, bool windowed)
     return settings;
 }
 
-struct sPixel
-{
-    u8 r, g, b, a;
-    bool operator==(const sPixel&) const = default;
-};
-
-struct sFrame
-{
-    std::vector<u8> rgba;
-    int width = 0;
-    int height = 0;
-
-    // x right, y down from the top-left, in back-buffer pixels.
-    sPixel At(int x, int y) const
-    {
-        const size_t i = (size_t(y) * size_t(width) + size_t(x)) * 4;
-        return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
-    }
-};
+using sPixel = sRgba;
 
 // The real device in a window on SDL's off-screen driver, with a private HOME.
 class GraphicsOnGlTest : public ::testing::Test
@@ -81,26 +63,8 @@ class GraphicsOnGlTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        for (const char* name : {"HOME", "XDG_DATA_HOME", "SDL_VIDEODRIVER"})
-        {
-            const char* value = std::getenv(name);
-            m_saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-        }
-        std::random_device random;
-        m_root = fs::temp_directory_path() / ("graphics_gl_test_" + std::to_string(random()));
-        fs::create_directories(m_root);
-        setenv("HOME", m_root.c_str(), 1);
-        setenv("XDG_DATA_HOME", m_root.c_str(), 1);
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
         cGraphics::SetDisplayQuery(&BigScreen);
-
-        sApplicationParams params;
-        params.singleInstance = false;
-        cWin32Application* application = cWin32Application::GetInstance();
-        if (!application->GetWindowHandle()->IsCreated())
-        {
-            ASSERT_TRUE(application->Create(params, "kv2_graphics_test", "graphics"));
-        }
+        ASSERT_TRUE(OpenOffscreenWindow(m_home, "kv2_graphics_test", "graphics"));
     }
 
     void TearDown() override
@@ -109,15 +73,6 @@ protected:
         // The device goes; the window stays (see the top of the file).
         delete cGraphics::PeekInstance();
         cGraphics::SetDisplayQuery(nullptr);
-        for (const auto& [name, value] : m_saved)
-        {
-            if (value)
-                setenv(name.c_str(), value->c_str(), 1);
-            else
-                unsetenv(name.c_str());
-        }
-        std::error_code ignored;
-        fs::remove_all(m_root, ignored);
     }
 
     // One frame the way the engine draws: two quads on the screen, a render target
@@ -183,8 +138,7 @@ protected:
     std::unique_ptr<cVertexBuffer> m_vertices;
 
 private:
-    fs::path m_root;
-    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
+    cTestHome m_home{"graphics_gl_test_"};
 };
 
 TEST_F(GraphicsOnGlTest, AResetToAnotherModeDrawsTheSameAgain)

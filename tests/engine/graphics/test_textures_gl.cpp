@@ -4,37 +4,19 @@
 #include "engine/graphics/sRenderState.h"
 #include "platform/RenderDevice.h"
 #include "platform/SdlWindow.h"
+#include "support/GlDriver.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
-#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <link.h>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
-
-// The software OpenGL driver is unloaded when the window closes and leaves a few blocks of its own
-// behind at unloading; they are the driver's, not ours. Kept loaded, the driver still holds them, so
-// the leak check stays on for everything else.
-void PinDriverModules()
-{
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void*)
-        {
-            const char* name = info->dlpi_name;
-            if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "libEGL_mesa") ||
-                         std::strstr(name, "libGLX_mesa") || std::strstr(name, "libgallium")))
-                dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-            return 0;
-        },
-        nullptr);
-}
 
 namespace
 {

@@ -10,6 +10,8 @@
 #include "engine/models/cTextureAnimator.h"
 #include "engine/resources/cResourceManager.h"
 #include "platform/RecordingRenderDevice.h"
+#include "support/ModelFiles.h"
+#include "support/TestHome.h"
 #include "tools/modeltool/DemoModels.h"
 
 #include <gtest/gtest.h>
@@ -18,9 +20,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -115,11 +115,8 @@ protected:
     void SetUp() override
     {
         setenv("KV2_LOG_STDERR", "1", 1);
-        m_previous = fs::current_path();
-        std::random_device random;
-        m_root = fs::temp_directory_path() / ("kv2_model_controller_" + std::to_string(random()));
-        fs::create_directories(m_root / "data");
-        fs::current_path(m_root);
+        m_home.Enter();
+        fs::create_directories(m_home.Root() / "data");
         RegisterTextureResourceTypes();
         RegisterModelResourceTypes();
         sRenderState& state = GetRenderState();
@@ -139,17 +136,11 @@ protected:
         state.device = nullptr;
         state.boundVertexBuffer = nullptr;
         state.boundIndexBuffer = nullptr;
-        fs::current_path(m_previous);
-        std::error_code ignored;
-        fs::remove_all(m_root, ignored);
     }
 
     void WriteModel(const std::string& name, const sModelData& data)
     {
-        cMemoryStream stream;
-        ASSERT_TRUE(WriteModelData(stream, data));
-        std::ofstream out(m_root / "data" / (name + ".model"), std::ios::binary);
-        out.write(reinterpret_cast<const char*>(stream.GetData()), std::streamsize(stream.GetSize()));
+        WriteModelFile(m_home.Root() / "data" / (name + ".model"), data);
     }
     // A texture of one colour (bytes R, G, B, A).
     void WriteTexture(const std::string& fileName, int width, int height, std::array<u8, 4> rgba)
@@ -157,7 +148,7 @@ protected:
         std::vector<u8> pixels;
         for (int i = 0; i < width * height; ++i)
             pixels.insert(pixels.end(), rgba.begin(), rgba.end());
-        ASSERT_TRUE(platform::SavePng((m_root / "data" / fileName).string(), pixels, width, height));
+        ASSERT_TRUE(platform::SavePng((m_home.Root() / "data" / fileName).string(), pixels, width, height));
     }
     void Mount() { cResourceManager::GetInstance()->MountGroup("data"); }
 
@@ -181,8 +172,7 @@ protected:
     }
 
     platform::RecordingRenderDevice m_device;
-    fs::path m_root;
-    fs::path m_previous;
+    cTestHome m_home{"kv2_model_controller_"};
 };
 
 // A ray against a model, through both hit tests.

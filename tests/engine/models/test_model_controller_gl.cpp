@@ -7,41 +7,23 @@
 #include "engine/resources/cResourceManager.h"
 #include "platform/RenderDevice.h"
 #include "platform/SdlWindow.h"
+#include "support/GlDriver.h"
+#include "support/ModelFiles.h"
+#include "support/TestHome.h"
 #include "tools/modeltool/DemoModels.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdlib>
-#include <cstring>
-#include <dlfcn.h>
 #include <filesystem>
-#include <fstream>
-#include <link.h>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
 namespace
 {
 namespace fs = std::filesystem;
-
-// The software OpenGL driver leaves a few blocks of its own behind when it is unloaded; kept loaded,
-// it still holds them, so the leak check stays on for everything else.
-void PinDriverModules()
-{
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void*)
-        {
-            const char* name = info->dlpi_name;
-            if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "libEGL_mesa") ||
-                         std::strstr(name, "libGLX_mesa") || std::strstr(name, "libgallium")))
-                dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-            return 0;
-        },
-        nullptr);
-}
 
 // Row-vector matrices: orthographic over the logical screen, y up, depth to [0, 1]; the eye at z -1800.
 constexpr float kProjection[16] = {2.0f / 1024, 0,           0, 0,  0,  2.0f / 768,   0, 0, 0,
@@ -56,8 +38,8 @@ class ModelDrawTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("KV2_LOG_STDERR", "1", 1);
+        m_home.SetVariable("SDL_VIDEODRIVER", "offscreen");
+        m_home.SetVariable("KV2_LOG_STDERR", "1");
         ASSERT_EQ(m_window.Create("Sample_2", "models"), platform::Window::CreateResult::Created);
         std::string error;
         m_device = platform::RenderDevice::CreateDefault(m_window, 1024, 768, false, error);
@@ -75,25 +57,18 @@ protected:
                                        platform::TextureTransformCount2);
         m_device->Clear(platform::ClearTarget | platform::ClearZBuffer, 0xFF000000, 1.0f);
 
-        m_previous = fs::current_path();
-        std::random_device random;
-        m_root = fs::temp_directory_path() / ("kv2_model_draw_" + std::to_string(random()));
-        fs::create_directories(m_root / "data");
-        fs::current_path(m_root);
+        m_home.Enter();
+        fs::create_directories(m_home.Root() / "data");
         RegisterTextureResourceTypes();
         RegisterModelResourceTypes();
 
         // A sheet of two cells, red then green; the quad shows one cell (u 0 to 0.5).
         const std::vector<u8> pixels = {255, 0, 0, 255, 0, 255, 0, 255};
-        ASSERT_TRUE(platform::SavePng((m_root / "data" / "cells.png").string(), pixels, 2, 1));
+        ASSERT_TRUE(platform::SavePng((m_home.Root() / "data" / "cells.png").string(), pixels, 2, 1));
         sModelData quad = demo_models::Quad();
         quad.vertexBytes = demo_models::VertexBytes(demo_models::ColoredQuad(128, 128, 0, 0, 0.5f, 1));
         quad.subsets[0].textures = {"Textures\\Cells.PNG"};
-        cMemoryStream stream;
-        ASSERT_TRUE(WriteModelData(stream, quad));
-        std::ofstream out(m_root / "data" / "cells.model", std::ios::binary);
-        out.write(reinterpret_cast<const char*>(stream.GetData()), std::streamsize(stream.GetSize()));
-        out.close();
+        WriteModelFile(m_home.Root() / "data" / "cells.model", quad);
         cResourceManager::GetInstance()->MountGroup("data");
     }
     void TearDown() override
@@ -103,9 +78,6 @@ protected:
         GetRenderState().boundVertexBuffer = nullptr;
         GetRenderState().boundIndexBuffer = nullptr;
         m_device.reset();
-        fs::current_path(m_previous);
-        std::error_code ignored;
-        fs::remove_all(m_root, ignored);
     }
 
     // The pixel in the middle of the quad (its corner at the origin, bottom left of the screen).
@@ -123,8 +95,7 @@ protected:
 
     platform::SdlWindow m_window;
     std::unique_ptr<platform::RenderDevice> m_device;
-    fs::path m_root;
-    fs::path m_previous;
+    cTestHome m_home{"kv2_model_draw_"};
 };
 
 void ExpectColour(const std::array<int, 4>& actual, int r, int g, int b)

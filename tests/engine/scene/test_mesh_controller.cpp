@@ -4,7 +4,6 @@
 
 #include "engine/core/Singletone.h"
 #include "engine/core/cMemoryStream.h"
-#include "engine/graphics/RecordingDeviceFixture.h"
 #include "engine/graphics/cGraphics.h"
 #include "engine/graphics/sRenderState.h"
 #include "engine/models/ModelFile.h"
@@ -20,16 +19,16 @@
 #include "engine/scene/cSceneManager.h"
 #include "engine/scene/cSceneResource.h"
 #include "engine/scene/cSceneVisitor.h"
+#include "support/ModelFiles.h"
+#include "support/RecordingGraphics.h"
+#include "support/TestHome.h"
 #include "tools/modeltool/DemoModels.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -71,40 +70,19 @@ private:
 class MeshControllerTest : public ::testing::Test
 {
 protected:
-    static inline cFailingRecordingDevice* s_device = nullptr;
-
-    static std::unique_ptr<platform::RenderDevice> MakeDevice(platform::Window*, int width, int height, bool,
-                                                              std::string&)
-    {
-        auto device = std::make_unique<cFailingRecordingDevice>(width, height);
-        s_device = device.get();
-        return device;
-    }
-    static sDisplayInfo QueryDisplay() { return {1920, 1080, {{1024, 768}}}; }
-
     void SetUp() override
     {
-        for (const char* name : {"HOME", "XDG_DATA_HOME"})
-        {
-            const char* value = std::getenv(name);
-            m_saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-        }
-        std::random_device random;
-        m_root = fs::temp_directory_path() / ("mesh_controller_test_" + std::to_string(random()));
-        fs::create_directories(m_root / "data" / "models");
-        setenv("HOME", m_root.c_str(), 1);
-        setenv("XDG_DATA_HOME", m_root.c_str(), 1);
-        m_previousDirectory = fs::current_path();
-        fs::current_path(m_root);
+        m_home.Enter();
+        fs::create_directories(m_home.Root() / "data" / "models");
         SingletoneBase::DestroyAll();
 
-        WriteModel("data/models/quad.model", demo_models::Quad());
-        WriteModel("data/models/sprite_sheet.model", demo_models::SpriteSheet());
+        WriteModelFile("data/models/quad.model", demo_models::Quad());
+        WriteModelFile("data/models/sprite_sheet.model", demo_models::SpriteSheet());
         for (const char* texture : {"demo_quad.png", "demo_sheet.png"})
-            fs::copy_file(kDemoModels / texture, m_root / "data" / "models" / texture);
+            fs::copy_file(kDemoModels / texture, m_home.Root() / "data" / "models" / texture);
         // A shader file exists, yet shader look-ups never find it.
-        WriteFile("data/glow.fx", "");
-        WriteFile("data/templates.resource", R"(<resources>
+        cTestHome::WriteFile("data/glow.fx", "");
+        cTestHome::WriteFile("data/templates.resource", R"(<resources>
   <resource name="shelf" type="scene_resource">
     <geometry name="vase" model="quad" filter="1" local="1 0 0 0 1 0 0 0 1 300 200 0"/>
     <geometry name="cat" model="sprite_sheet" local="1 0 0 0 1 0 0 0 1 500 200 0">
@@ -113,16 +91,9 @@ protected:
   </resource>
 </resources>)");
 
-        s_device = nullptr;
-        cGraphics::SetDeviceFactory(&MakeDevice);
-        cGraphics::SetDisplayQuery(&QueryDisplay);
+        m_device = cRecordingGraphics::Start();
+        ASSERT_NE(m_device, nullptr);
         graphics = cGraphics::GetInstance();
-        const i32 rect[4] = {0, 0, 1024, 768};
-        graphics->SetVirtualRect(rect);
-        sGraphicsSettings settings;
-        settings.windowed = true;
-        ASSERT_TRUE(graphics->Init(settings));
-        ASSERT_NE(s_device, nullptr);
         RegisterModelResourceTypes();
         manager = cSceneManager::GetInstance();
         cResourceManager::GetInstance()->MountGroup("data");
@@ -131,31 +102,7 @@ protected:
     void TearDown() override
     {
         SingletoneBase::DestroyAll();
-        cGraphics::SetDeviceFactory(nullptr);
-        cGraphics::SetDisplayQuery(nullptr);
-        fs::current_path(m_previousDirectory);
-        for (const auto& [name, value] : m_saved)
-        {
-            if (value)
-                setenv(name.c_str(), value->c_str(), 1);
-            else
-                unsetenv(name.c_str());
-        }
-        std::error_code ignored;
-        fs::remove_all(m_root, ignored);
-    }
-
-    static void WriteFile(const fs::path& path, const std::string& bytes)
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), std::streamsize(bytes.size()));
-    }
-
-    static void WriteModel(const fs::path& path, const sModelData& data)
-    {
-        cMemoryStream stream;
-        ASSERT_TRUE(WriteModelData(stream, data));
-        WriteFile(path, std::string(reinterpret_cast<const char*>(stream.GetData()), stream.GetSize()));
+        cRecordingGraphics::Stop();
     }
 
     // A detached geometry object with that model bound (none for an empty name).
@@ -176,15 +123,14 @@ protected:
         return dynamic_cast<const cTextureAnimator*>(Mesh(object)->GetModelInstance()->GetAnimator());
     }
 
-    cFailingRecordingDevice& Device() { return *s_device; }
+    cFailingRecordingDevice& Device() { return *m_device; }
 
     cGraphics* graphics = nullptr;
     cSceneManager* manager = nullptr;
 
 private:
-    fs::path m_root;
-    fs::path m_previousDirectory;
-    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
+    cTestHome m_home{"mesh_controller_test_"};
+    cFailingRecordingDevice* m_device = nullptr;
 };
 
 TEST_F(MeshControllerTest, GeometryInstallsAMeshControllerAndNamesItsType)

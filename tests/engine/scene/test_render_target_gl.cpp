@@ -1,5 +1,4 @@
 #include "engine/core/Singletone.h"
-#include "engine/core/cWin32Application.h"
 #include "engine/graphics/cCamera.h"
 #include "engine/graphics/cGraphics.h"
 #include "engine/graphics/cVertexBuffer.h"
@@ -8,13 +7,16 @@
 #include "engine/scene/cSceneManager.h"
 #include "engine/scene/cSceneRenderTarget.h"
 #include "platform/RenderDevice.h"
+#include "support/BackBuffer.h"
+#include "support/ColoredRects.h"
+#include "support/DefaultCamera.h"
+#include "support/OffscreenWindow.h"
+#include "support/TestHome.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -24,22 +26,6 @@
 namespace
 {
 namespace fs = std::filesystem;
-
-struct sColoredVertex
-{
-    f32 x, y, z;
-    u32 color;
-};
-constexpr i32 kFvfXyzDiffuse = 0x42;
-
-// A rectangle as two triangles, clockwise as the default camera sees it.
-void AddRect(std::vector<sColoredVertex>& out, f32 x0, f32 y0, f32 x1, f32 y1, u32 color)
-{
-    const sColoredVertex bl{x0, y0, 0, color}, tl{x0, y1, 0, color}, tr{x1, y1, 0, color},
-        br{x1, y0, 0, color};
-    for (const sColoredVertex& v : {bl, tl, tr, tr, br, bl})
-        out.push_back(v);
-}
 
 sDisplayInfo BigScreen()
 {
@@ -55,23 +41,12 @@ sGraphicsSettings Settings(i32 width, i32 height)
     return settings;
 }
 
+// In ints, so that differences can go below zero; the frame's alpha plays no part here.
 struct sPixel
 {
     int r, g, b;
-};
-
-struct sFrame
-{
-    std::vector<u8> rgba;
-    int width = 0;
-    int height = 0;
-
-    // x right, y down from the top-left, in back-buffer pixels.
-    sPixel At(int x, int y) const
-    {
-        const size_t i = (size_t(y) * size_t(width) + size_t(x)) * 4;
-        return {rgba[i], rgba[i + 1], rgba[i + 2]};
-    }
+    sPixel(int red, int green, int blue) : r(red), g(green), b(blue) {}
+    sPixel(const sRgba& pixel) : r(pixel.r), g(pixel.g), b(pixel.b) {}
 };
 
 // The back buffer may differ from the exact value by rounding in the driver's blending.
@@ -92,26 +67,8 @@ class RenderTargetOnGlTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        for (const char* name : {"HOME", "XDG_DATA_HOME", "SDL_VIDEODRIVER"})
-        {
-            const char* value = std::getenv(name);
-            m_saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-        }
-        std::random_device random;
-        m_root = fs::temp_directory_path() / ("render_target_gl_test_" + std::to_string(random()));
-        fs::create_directories(m_root);
-        setenv("HOME", m_root.c_str(), 1);
-        setenv("XDG_DATA_HOME", m_root.c_str(), 1);
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
         cGraphics::SetDisplayQuery(&BigScreen);
-
-        sApplicationParams params;
-        params.singleInstance = false;
-        cWin32Application* application = cWin32Application::GetInstance();
-        if (!application->GetWindowHandle()->IsCreated())
-        {
-            ASSERT_TRUE(application->Create(params, "kv2_render_target_test", "render target"));
-        }
+        ASSERT_TRUE(OpenOffscreenWindow(m_home, "kv2_render_target_test", "render target"));
         graphics = cGraphics::GetInstance();
         const i32 rect[4] = {0, 0, 1024, 768};
         graphics->SetVirtualRect(rect);
@@ -119,11 +76,7 @@ protected:
 
         manager = cSceneManager::GetInstance();
         // What the game does at start-up.
-        cCamera& camera = manager->GetCamera()->camera;
-        camera.SetOrtho(0, 0, 1024, 768, 1, 2000);
-        cMatrix eye(cVector3d(0, 0, -1800));
-        eye.LookAt(cVector3d(0, 0, 0));
-        camera.SetTransform(eye);
+        SetDefaultCamera(manager->GetCamera()->camera);
 
         // The picture: a 200 x 100 rectangle at (100, 100), red over green, inside the target.
         target = new cSceneRenderTarget("target", manager->GetRoot());
@@ -141,15 +94,6 @@ protected:
         delete cSceneManager::PeekInstance();
         delete cGraphics::PeekInstance();
         cGraphics::SetDisplayQuery(nullptr);
-        for (const auto& [name, value] : m_saved)
-        {
-            if (value)
-                setenv(name.c_str(), value->c_str(), 1);
-            else
-                unsetenv(name.c_str());
-        }
-        std::error_code ignored;
-        fs::remove_all(m_root, ignored);
     }
 
     // One frame as the game draws it; the back buffer before presenting.
@@ -172,8 +116,7 @@ protected:
     cSceneRenderTarget* target = nullptr;
 
 private:
-    fs::path m_root;
-    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
+    cTestHome m_home{"render_target_gl_test_"};
     int m_dumped = 0;
 };
 

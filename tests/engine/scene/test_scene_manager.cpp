@@ -13,6 +13,8 @@
 #include "engine/scene/cSceneNodeDesc.h"
 #include "engine/scene/cSceneObject.h"
 #include "platform/RecordingRenderDevice.h"
+#include "support/DefaultCamera.h"
+#include "support/TestHome.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +24,6 @@
 #include <filesystem>
 #include <limits>
 #include <map>
-#include <optional>
-#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -135,16 +135,6 @@ class SceneManagerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        for (const char* name : {"HOME", "XDG_DATA_HOME"})
-        {
-            const char* value = std::getenv(name);
-            m_saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-        }
-        std::random_device random;
-        m_home = fs::temp_directory_path() / ("scene_manager_test_" + std::to_string(random()));
-        fs::create_directories(m_home);
-        setenv("HOME", m_home.c_str(), 1);
-        setenv("XDG_DATA_HOME", m_home.c_str(), 1);
         SingletoneBase::DestroyAll();
         g_journal.clear();
         g_draws.clear();
@@ -157,27 +147,13 @@ protected:
         manager->GetTypeRegistry().Register("probe", &cProbe::Create);
         root = manager->GetRoot();
 
-        // What the game does at start-up.
-        cCamera& camera = manager->GetCamera()->camera;
-        camera.SetOrtho(0, 0, 1024, 768, 1, 2000);
-        cMatrix eye(cVector3d(0, 0, -1800));
-        eye.LookAt(cVector3d(0, 0, 0));
-        camera.SetTransform(eye);
+        SetDefaultCamera(manager->GetCamera()->camera);
     }
 
     void TearDown() override
     {
         SingletoneBase::DestroyAll();
         GetRenderState().device = nullptr;
-        for (const auto& [name, value] : m_saved)
-        {
-            if (value)
-                setenv(name.c_str(), value->c_str(), 1);
-            else
-                unsetenv(name.c_str());
-        }
-        std::error_code ignored;
-        fs::remove_all(m_home, ignored);
     }
 
     void Frame(f32 dt = 0.02f)
@@ -202,8 +178,7 @@ protected:
     cSceneObject* root = nullptr;
 
 private:
-    fs::path m_home;
-    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
+    cTestHome m_home{"scene_manager_test_"};
 };
 
 using Names = std::vector<std::string>;

@@ -2,9 +2,7 @@
 // on SDL's off-screen driver, the default camera, a mouse press injected as the window would
 // deliver it, and the scene's input pass asking each object whether the pick ray hits it.
 
-#include "engine/core/cMemoryStream.h"
 #include "engine/core/cScopedLock.h"
-#include "engine/core/cWin32Application.h"
 #include "engine/graphics/cGraphics.h"
 #include "engine/input/cInputManager.h"
 #include "engine/models/ModelFile.h"
@@ -14,15 +12,16 @@
 #include "engine/scene/cSceneGeometry.h"
 #include "engine/scene/cSceneManager.h"
 #include "platform/RenderDevice.h"
+#include "support/DefaultCamera.h"
+#include "support/ModelFiles.h"
+#include "support/OffscreenWindow.h"
+#include "support/TestHome.h"
 #include "tools/modeltool/DemoModels.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -70,36 +69,16 @@ class ScenePickingOnGlTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        for (const char* name : {"HOME", "XDG_DATA_HOME", "SDL_VIDEODRIVER"})
-        {
-            const char* value = std::getenv(name);
-            m_saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-        }
-        std::random_device random;
-        m_root = fs::temp_directory_path() / ("scene_picking_gl_" + std::to_string(random()));
-        fs::create_directories(m_root / "data");
-        setenv("HOME", m_root.c_str(), 1);
-        setenv("XDG_DATA_HOME", m_root.c_str(), 1);
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        m_previousDirectory = fs::current_path();
-        fs::current_path(m_root);
+        m_home.Enter();
+        fs::create_directories(m_home.Root() / "data");
 
         // The demo's 128 x 128 quad and its texture.
-        cMemoryStream stream;
-        ASSERT_TRUE(WriteModelData(stream, demo_models::Quad()));
-        std::ofstream(m_root / "data" / "quad.model", std::ios::binary)
-            .write(reinterpret_cast<const char*>(stream.GetData()), std::streamsize(stream.GetSize()));
+        WriteModelFile("data/quad.model", demo_models::Quad());
         fs::copy_file(fs::path(KV2_SOURCE_DIR) / "demo" / "data" / "models" / "demo_quad.png",
-                      m_root / "data" / "demo_quad.png");
+                      m_home.Root() / "data" / "demo_quad.png");
 
         cGraphics::SetDisplayQuery(&BigScreen);
-        cWin32Application* application = cWin32Application::GetInstance();
-        if (!application->GetWindowHandle()->IsCreated())
-        {
-            sApplicationParams params;
-            params.singleInstance = false;
-            ASSERT_TRUE(application->Create(params, "kv2_picking_test", "picking"));
-        }
+        ASSERT_TRUE(OpenOffscreenWindow(m_home, "kv2_picking_test", "picking"));
         cGraphics* graphics = cGraphics::GetInstance();
         const i32 virtualRect[4] = {0, 0, 1024, 768};
         graphics->SetVirtualRect(virtualRect);
@@ -115,12 +94,7 @@ protected:
         m_scene->GetTypeRegistry().Register("click_probe", &cClickProbe::Create);
         cResourceManager::GetInstance()->MountGroup("data");
 
-        // The game's default camera: orthographic over the virtual screen, y up, the eye at z -1800.
-        cCamera& camera = m_scene->GetCamera()->camera;
-        camera.SetOrtho(0, 0, 1024, 768, 1, 2000);
-        cMatrix eye(cVector3d(0, 0, -1800));
-        eye.LookAt(cVector3d(0, 0, 0));
-        camera.SetTransform(eye);
+        SetDefaultCamera(m_scene->GetCamera()->camera);
 
         cClickProbe::s_hits.clear();
     }
@@ -133,16 +107,6 @@ protected:
         // The device goes; the window stays (see the top of the file).
         delete cGraphics::PeekInstance();
         cGraphics::SetDisplayQuery(nullptr);
-        fs::current_path(m_previousDirectory);
-        for (const auto& [name, value] : m_saved)
-        {
-            if (value)
-                setenv(name.c_str(), value->c_str(), 1);
-            else
-                unsetenv(name.c_str());
-        }
-        std::error_code ignored;
-        fs::remove_all(m_root, ignored);
     }
 
     // A probe showing the quad with its lower left corner at (x, y) on the y-up screen.
@@ -207,9 +171,7 @@ protected:
     int m_height = 0;
 
 private:
-    fs::path m_root;
-    fs::path m_previousDirectory;
-    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
+    cTestHome m_home{"scene_picking_gl_"};
 };
 } // namespace
 

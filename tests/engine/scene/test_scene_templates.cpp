@@ -17,6 +17,7 @@
 #include "engine/scene/cSceneNodeDesc.h"
 #include "engine/scene/cSceneObject.h"
 #include "engine/scene/cSceneResource.h"
+#include "support/TestHome.h"
 
 #include <gtest/gtest.h>
 
@@ -25,8 +26,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <optional>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -524,43 +523,21 @@ class SceneTemplateDemoTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        for (const char* name : {"HOME", "XDG_DATA_HOME"})
-        {
-            const char* value = std::getenv(name);
-            m_saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-        }
-        std::random_device random;
-        m_temp = fs::temp_directory_path() /
-                 ("kv2_scene_templates_" + std::to_string(random()) + "_" + std::to_string(random()));
-        fs::create_directories(m_temp / "home");
-        setenv("HOME", (m_temp / "home").c_str(), 1);
-        setenv("XDG_DATA_HOME", (m_temp / "home").c_str(), 1);
-        m_previousDirectory = fs::current_path();
-        fs::current_path(kDemoDirectory);
+        fs::create_directories(m_home.Root() / "home");
+        m_home.SetVariable("HOME", (m_home.Root() / "home").string());
+        m_home.SetVariable("XDG_DATA_HOME", (m_home.Root() / "home").string());
+        m_home.Enter(kDemoDirectory);
         SingletoneBase::DestroyAll();
         // The scene manager registers the template and motion types before anything is mounted.
         cSceneManager::GetInstance();
     }
 
-    void TearDown() override
-    {
-        SingletoneBase::DestroyAll();
-        fs::current_path(m_previousDirectory);
-        for (const auto& [name, value] : m_saved)
-        {
-            if (value)
-                setenv(name.c_str(), value->c_str(), 1);
-            else
-                unsetenv(name.c_str());
-        }
-        std::error_code ignored;
-        fs::remove_all(m_temp, ignored);
-    }
+    void TearDown() override { SingletoneBase::DestroyAll(); }
 
     // Packs the mounted "data" group into my_data in the temporary folder, as "-pack" does.
     void PackData()
     {
-        cFileStream pack((m_temp / "my_data").string(), cFileStream::kOpenAlways,
+        cFileStream pack((m_home.Root() / "my_data").string(), cFileStream::kOpenAlways,
                          cFileStream::kAccessReadWrite, cFileStream::kShareRead);
         ASSERT_TRUE(pack.IsOpen());
         ASSERT_TRUE(cResourceManager::GetInstance()->PackGroup("data", &pack, 0));
@@ -570,7 +547,7 @@ protected:
     void RemountFromPack()
     {
         SingletoneBase::DestroyAll();
-        fs::current_path(m_temp);
+        m_home.Enter();
         cSceneManager::GetInstance();
         cResourceManager::GetInstance()->MountGroup("my_data");
         cResourceGroup* group = cResourceManager::GetInstance()->FindGroup("my_data");
@@ -578,9 +555,7 @@ protected:
         EXPECT_TRUE(group->IsPack());
     }
 
-    fs::path m_temp;
-    fs::path m_previousDirectory;
-    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
+    cTestHome m_home{"kv2_scene_templates_"};
 };
 
 // Builds a detached window from a template, as windows build themselves.

@@ -24,6 +24,11 @@
 #include "engine/scene/cSceneVisitor.h"
 #include "platform/RecordingRenderDevice.h"
 #include "platform/RenderDevice.h"
+#include "support/ColoredRects.h"
+#include "support/DefaultCamera.h"
+#include "support/ModelFiles.h"
+#include "support/RecordingGraphics.h"
+#include "support/TestHome.h"
 #include "tools/modeltool/DemoModels.h"
 
 #include <gtest/gtest.h>
@@ -34,9 +39,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -51,22 +53,6 @@ using platform::RenderState;
 
 // Warnings and plain lines reach stderr too, where the tests read them; set before the log exists.
 const bool kLogToStderr = setenv("KV2_LOG_STDERR", "1", 1) == 0;
-
-struct sColoredVertex
-{
-    f32 x, y, z;
-    u32 color;
-};
-constexpr i32 kFvfXyzDiffuse = 0x42;
-
-// A rectangle as two triangles, clockwise as the default camera sees it.
-void AddRect(std::vector<sColoredVertex>& out, f32 x0, f32 y0, f32 x1, f32 y1, u32 color)
-{
-    const sColoredVertex bl{x0, y0, 0, color}, tl{x0, y1, 0, color}, tr{x1, y1, 0, color},
-        br{x1, y0, 0, color};
-    for (const sColoredVertex& v : {bl, tl, tr, tr, br, bl})
-        out.push_back(v);
-}
 
 cSceneGameVB* MakeRect(const std::string& name, cSceneObject* parent, u32 color = 0xFFFF0000)
 {
@@ -112,73 +98,31 @@ public:
 class SpecialObjectsTest : public ::testing::Test
 {
 protected:
-    static inline platform::RecordingRenderDevice* s_device = nullptr;
-
-    static std::unique_ptr<platform::RenderDevice> MakeDevice(platform::Window*, int width, int height, bool,
-                                                              std::string&)
-    {
-        auto device = std::make_unique<platform::RecordingRenderDevice>(width, height);
-        s_device = device.get();
-        return device;
-    }
     static sDisplayInfo Display() { return {1920, 1080, {{1024, 768}, {1920, 1080}}}; }
 
     void SetUp() override
     {
-        for (const char* name : {"HOME", "XDG_DATA_HOME"})
-        {
-            const char* value = std::getenv(name);
-            m_saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-        }
-        std::random_device random;
-        m_root = fs::temp_directory_path() / ("special_objects_test_" + std::to_string(random()));
-        fs::create_directories(m_root / "data");
-        m_previousDirectory = fs::current_path();
-        fs::current_path(m_root);
-        setenv("HOME", m_root.c_str(), 1);
-        setenv("XDG_DATA_HOME", m_root.c_str(), 1);
+        m_home.Enter();
+        fs::create_directories(m_home.Root() / "data");
         SingletoneBase::DestroyAll();
 
-        cGraphics::SetDeviceFactory(&MakeDevice);
-        cGraphics::SetDisplayQuery(&Display);
+        m_device = cRecordingGraphics::Start(&Display);
+        ASSERT_NE(m_device, nullptr);
         graphics = cGraphics::GetInstance();
-        const i32 rect[4] = {0, 0, 1024, 768};
-        graphics->SetVirtualRect(rect);
-        sGraphicsSettings settings;
-        settings.width = 1024;
-        settings.height = 768;
-        settings.windowed = true;
-        ASSERT_TRUE(graphics->Init(settings));
         RegisterModelResourceTypes();
 
         manager = cSceneManager::GetInstance();
         root = manager->GetRoot();
-        cCamera& camera = manager->GetCamera()->camera;
-        camera.SetOrtho(0, 0, 1024, 768, 1, 2000);
-        cMatrix eye(cVector3d(0, 0, -1800));
-        eye.LookAt(cVector3d(0, 0, 0));
-        camera.SetTransform(eye);
+        SetDefaultCamera(manager->GetCamera()->camera);
     }
 
     void TearDown() override
     {
         SingletoneBase::DestroyAll();
-        cGraphics::SetDeviceFactory(nullptr);
-        cGraphics::SetDisplayQuery(nullptr);
-        s_device = nullptr;
-        fs::current_path(m_previousDirectory);
-        for (const auto& [name, value] : m_saved)
-        {
-            if (value)
-                setenv(name.c_str(), value->c_str(), 1);
-            else
-                unsetenv(name.c_str());
-        }
-        std::error_code ignored;
-        fs::remove_all(m_root, ignored);
+        cRecordingGraphics::Stop();
     }
 
-    platform::RecordingRenderDevice& Device() { return *s_device; }
+    platform::RecordingRenderDevice& Device() { return *m_device; }
 
     // One frame as the game draws it; the device keeps only this frame's calls.
     void Frame(f32 dt = 0.02f)
@@ -192,15 +136,11 @@ protected:
 
     static void WriteModel(const std::string& file, const sModelData& data)
     {
-        cMemoryStream stream;
-        ASSERT_TRUE(WriteModelData(stream, data));
-        std::ofstream out(fs::path("data") / file, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(stream.GetData()), std::streamsize(stream.GetSize()));
+        WriteModelFile(fs::path("data") / file, data);
     }
     static void WriteFile(const std::string& file, const std::string& bytes)
     {
-        std::ofstream out(fs::path("data") / file, std::ios::binary);
-        out.write(bytes.data(), std::streamsize(bytes.size()));
+        cTestHome::WriteFile(fs::path("data") / file, bytes);
     }
     static void Mount() { cResourceManager::GetInstance()->MountGroup("data"); }
 
@@ -277,9 +217,8 @@ protected:
     cSceneObject* root = nullptr;
 
 private:
-    fs::path m_root;
-    fs::path m_previousDirectory;
-    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
+    cTestHome m_home{"special_objects_test_"};
+    cFailingRecordingDevice* m_device = nullptr;
 };
 
 cSceneRenderTarget* MakeTarget(cSceneObject* parent, bool force)
