@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -512,10 +513,17 @@ class cRatioReporter : public benchmark::ConsoleReporter
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
+        // With --benchmark_repetitions the median is kept: single runs on a busy machine scatter widely.
         for (const Run& run : runs)
         {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            const std::string name = run.run_name.str();
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !medians.count(name))
+                times[name] = run.GetAdjustedRealTime();
+            else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+            {
+                times[name] = run.GetAdjustedRealTime();
+                medians.insert(name);
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -534,6 +542,7 @@ public:
     }
 
     std::map<std::string, double> times;
+    std::set<std::string> medians;
 };
 } // namespace
 
@@ -568,7 +577,8 @@ int main(int argc, char** argv)
         if (const char* dump = std::getenv("KV2_DUMP_FRAMES"))
         {
             const std::string suffix = batched ? "_batched.png" : "_per_quad.png";
-            platform::SavePng(std::string(dump) + "/engine" + suffix, engineFrame, kScreenWidth, kScreenHeight);
+            platform::SavePng(std::string(dump) + "/engine" + suffix, engineFrame, kScreenWidth,
+                              kScreenHeight);
             platform::SavePng(std::string(dump) + "/plain" + suffix, plainFrame, kScreenWidth, kScreenHeight);
         }
         if (!SamePicture(engineFrame, plainFrame, what))

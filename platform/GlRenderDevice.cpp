@@ -6,6 +6,7 @@
 
 #include <GL/gl.h>
 #include <GL/glext.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <atomic>
@@ -981,6 +982,12 @@ std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(SDL_Window* window, int w
         error = "no window or a back buffer size out of range";
         return nullptr;
     }
+#ifdef M_TRIM_THRESHOLD
+    // Software drivers allocate and free a block of some 64 KiB on every draw. With the C library's
+    // default trim threshold the top of the heap goes back to the system after each draw and is faulted
+    // in again by the next, which costs more than the draw itself; keeping freed memory avoids it.
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+#endif
     auto s = std::make_unique<State>();
     s->window = window;
     s->mainThread = std::this_thread::get_id();

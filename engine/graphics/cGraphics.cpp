@@ -376,7 +376,12 @@ cTexture* cGraphics::PopRenderTarget()
     if (m_renderTargetDepth < 0)
     {
         if (m_device)
+        {
+            // Selecting the back buffer makes the viewport the whole of it; drawing goes on in the
+            // game's part, which differs when the screen is letterboxed.
             m_device->SetRenderTarget(platform::kNoTexture);
+            m_device->SetViewport(ToDeviceViewport(GetRenderState().gameViewport));
+        }
     }
     else
         SelectRenderTarget(GetRenderTarget(static_cast<size_t>(m_renderTargetDepth)));

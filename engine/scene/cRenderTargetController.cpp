@@ -3,12 +3,10 @@
 #include "engine/graphics/GraphicsHelpers.h"
 #include "engine/graphics/cGraphics.h"
 #include "engine/graphics/cTexture.h"
-#include "engine/graphics/sRenderState.h"
 #include "engine/models/cMaterialController.h"
 #include "engine/scene/cSceneObject.h"
 #include "platform/RenderDevice.h"
 
-#include <cmath>
 #include <vector>
 
 namespace
@@ -79,15 +77,6 @@ void cRenderTargetController::DrawTarget()
     cGraphics* graphics = cGraphics::GetInstance();
     cTexture* target = graphics->PopRenderTarget();
     graphics->SetSeparateAlphaBlend(false, platform::BlendOpAdd);
-    sRenderState& state = GetRenderState();
-    if (graphics->GetRenderTargetDepth() < 0 && state.device)
-    {
-        // Selecting the back buffer made the viewport the whole of it; the quad belongs in the
-        // game's part (which differs when the screen is pillarboxed).
-        const sViewportRect& v = state.gameViewport;
-        state.device->SetViewport({int(std::lround(v.x)), int(std::lround(v.y)), int(std::lround(v.width)),
-                                   int(std::lround(v.height)), v.minZ, v.maxZ});
-    }
     if (m_owner)
         graphics->SetWorldMatrix(m_owner->GetTransform().GetWorldMatrix());
     // A target that could not be made left the subtree drawn straight onto the screen: there is

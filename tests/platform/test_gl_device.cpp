@@ -424,6 +424,77 @@ TEST_F(GlDeviceTest, TextureFactorAndStageCascade)
     device->DestroyTexture(blue);
 }
 
+// The device sends only the stage state that changed since the last draw; each draw must still show
+// its own texture, combiner, texture matrix and pixels, also after GL was touched behind its back.
+TEST_F(GlDeviceTest, StateKeptBetweenDrawsFollowsEveryChange)
+{
+    const TextureHandle red = MakeTexture(1, 1, {255, 0, 0, 255});
+    const TextureHandle green = MakeTexture(2, 1, {0, 255, 0, 255, 0, 0, 255, 255}); // green, then blue
+    device->SetSamplerState(0, SamplerState::MinFilter, TextureFilterPoint);
+    device->SetSamplerState(0, SamplerState::MagFilter, TextureFilterPoint);
+    device->SetTextureStageState(0, TextureStageState::ColorArg2, TextureArgDiffuse);
+    device->SetTextureStageState(0, TextureStageState::TextureTransformFlags, TextureTransformCount2);
+    Matrix shiftHalf = Identity();
+    shiftHalf[8] = 0.5f; // moves u onto the right texel
+    struct Step
+    {
+        TextureHandle texture;
+        std::uint32_t colorOp;
+        bool shifted;
+        std::uint32_t vertex;
+        Rgba expected;
+    };
+    const Step steps[] = {
+        {red, TextureOpModulate, false, 0xFFFFFFFF, {255, 0, 0, 255}},
+        {green, TextureOpModulate, false, 0xFFFFFFFF, {0, 255, 0, 255}},
+        {red, TextureOpModulate, false, 0xFFFFFFFF, {255, 0, 0, 255}},   // back to a texture sent before
+        {green, TextureOpModulate, true, 0xFFFFFFFF, {0, 0, 255, 255}},  // the matrix alone changes
+        {green, TextureOpModulate, false, 0xFF808080, {0, 128, 0, 255}}, // and back; vertex colour counts
+        {green, TextureOpSelectArg2, false, 0xFF808080, {128, 128, 128, 255}},  // the combiner alone
+        {kNoTexture, TextureOpModulate, false, 0xFFFFFF00, {255, 255, 0, 255}}, // white stands in
+        {red, TextureOpModulate, false, 0xFFFFFFFF, {255, 0, 0, 255}},
+    };
+    for (int i = 0; i < static_cast<int>(std::size(steps)); ++i)
+    {
+        const Step& s = steps[i];
+        device->SetTexture(0, s.texture);
+        device->SetTextureStageState(0, TextureStageState::ColorOp, s.colorOp);
+        device->SetTransform(TransformType::Texture0, s.shifted ? shiftHalf.data() : Identity().data());
+        const float x = 40.0f * static_cast<float>(i);
+        std::vector<Vertex> v;
+        AddQuad(v, x, 0, x + 30, 30, 0, s.vertex, 0, 0, 0.5f, 1);
+        Draw(v);
+    }
+    Read();
+    for (int i = 0; i < static_cast<int>(std::size(steps)); ++i)
+    {
+        SCOPED_TRACE(i);
+        const Rgba e = steps[i].expected;
+        EXPECT_RGB(At(40 * i + 15, 768 - 15), e.r, e.g, e.b);
+    }
+
+    // New pixels for the texture that stays bound are drawn at the next draw.
+    device->SetTexture(0, red);
+    DrawQuad(0, 100, 30, 130, 0, 0xFFFFFFFF);
+    const std::vector<std::uint8_t> white = {255, 255, 255, 255};
+    ASSERT_TRUE(device->UploadTexture(red, white.data(), white.size()));
+    DrawQuad(40, 100, 70, 130, 0, 0xFFFFFFFF);
+    // A render target made between draws binds its own texture behind the stages' back.
+    const TextureHandle target = device->CreateRenderTarget(64, 64);
+    ASSERT_NE(target, kNoTexture);
+    DrawQuad(80, 100, 110, 130, 0, 0xFF00FFFF);
+    // A texture destroyed while bound: the stage draws as untextured white.
+    device->DestroyTexture(red);
+    DrawQuad(120, 100, 150, 130, 0, 0xFFFF00FF);
+    Read();
+    EXPECT_RGB(At(15, 768 - 115), 255, 0, 0);
+    EXPECT_RGB(At(55, 768 - 115), 255, 255, 255);
+    EXPECT_RGB(At(95, 768 - 115), 0, 255, 255);
+    EXPECT_RGB(At(135, 768 - 115), 255, 0, 255);
+    device->DestroyTexture(target);
+    device->DestroyTexture(green);
+}
+
 TEST_F(GlDeviceTest, StageZeroAppliesItsTextureMatrixWithTranslationInRowTwo)
 {
     // Left texel red, right texel green.
