@@ -1,12 +1,10 @@
 #include "platform/GlRenderDevice.h"
 #include "platform/SdlWindow.h"
+#include "support/GlDriver.h"
 
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-
-#include <dlfcn.h>
-#include <link.h>
 
 #include <array>
 #include <atomic>
@@ -19,23 +17,6 @@
 namespace
 {
 using namespace platform;
-
-// The software OpenGL driver is unloaded when each test closes its window, and it leaves a few blocks of
-// its own behind at unloading; they are the driver's, not ours. Kept loaded, the driver still holds them,
-// so the leak check stays on for everything else without a suppression.
-void PinDriverModules()
-{
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void*)
-        {
-            const char* name = info->dlpi_name;
-            if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "libEGL_mesa") ||
-                         std::strstr(name, "libGLX_mesa") || std::strstr(name, "libgallium")))
-                dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-            return 0;
-        },
-        nullptr);
-}
 
 using Matrix = std::array<float, 16>;
 
