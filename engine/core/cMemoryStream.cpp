@@ -110,28 +110,7 @@ u32 cMemoryStream::Write(const void* buffer, u32 n)
 
 u32 cMemoryStream::Seek(i32 offset, u32 origin)
 {
-    u32 position;
-    switch (origin)
-    {
-    case 0:
-        position = u32(offset);
-        break;
-    case 1:
-        position = m_position + u32(offset);
-        break;
-    case 2:
-        position = m_size + u32(offset);
-        break;
-    default:
-        return m_position;
-    }
-    // The sum wraps like the 32-bit arithmetic it stands for; read back as signed,
-    // a negative result means "before the start".
-    if (i32(position) < 0)
-        position = 0;
-    else if (position > m_size)
-        position = m_size;
-    m_position = position;
+    m_position = ClampSeek(m_position, m_size, offset, origin);
     return m_position;
 }
 

@@ -40,6 +40,30 @@ u32 cStream::ClampCopyCount(cStream& source, u32 count)
     return std::min(count, source.GetRemaining());
 }
 
+u32 cStream::ClampSeek(u32 position, u32 size, i32 offset, u32 origin)
+{
+    u32 target;
+    switch (origin)
+    {
+    case 0:
+        target = u32(offset);
+        break;
+    case 1:
+        target = position + u32(offset);
+        break;
+    case 2:
+        target = size + u32(offset);
+        break;
+    default:
+        return position;
+    }
+    // The sum wraps like the 32-bit arithmetic it stands for; read back as signed,
+    // a negative result means "before the start".
+    if (i32(target) < 0)
+        return 0;
+    return std::min(target, size);
+}
+
 bool cStream::CopyFrom(cStream& source, u32 count)
 {
     if (count == 0)

@@ -45,4 +45,8 @@ protected:
     // The byte count CopyFrom moves: all of a rewound source for kWholeStream,
     // otherwise at most what remains after the source's position.
     static u32 ClampCopyCount(cStream& source, u32 count);
+
+    // The position a Seek moves to in a stream of size bytes, clamped to [0, size];
+    // an unknown origin keeps the current position.
+    static u32 ClampSeek(u32 position, u32 size, i32 offset, u32 origin);
 };

@@ -43,25 +43,6 @@ u32 cStreamWindow::Write(const void*, u32)
 
 u32 cStreamWindow::Seek(i32 offset, u32 origin)
 {
-    u32 position;
-    switch (origin)
-    {
-    case 0:
-        position = u32(offset);
-        break;
-    case 1:
-        position = m_position + u32(offset);
-        break;
-    case 2:
-        position = m_size + u32(offset);
-        break;
-    default:
-        return m_position;
-    }
-    if (i32(position) < 0)
-        position = 0;
-    else if (position > m_size)
-        position = m_size;
-    m_position = position;
+    m_position = ClampSeek(m_position, m_size, offset, origin);
     return m_position;
 }

@@ -1,11 +1,11 @@
 #include "engine/graphics/cIndexBuffer.h"
 
+#include "engine/graphics/BufferStorage.h"
 #include "engine/graphics/sRenderState.h"
 #include "platform/RenderDevice.h"
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 
 namespace
 {
@@ -25,20 +25,7 @@ void cIndexBuffer::Reserve(u32 capacity)
     m_capacity = capacity;
     m_usedCount = std::min(m_usedCount, capacity);
     Unbind();
-    if (capacity == 0 || capacity > kMaxIndices)
-    {
-        std::vector<u16>().swap(m_data);
-        return;
-    }
-    try
-    {
-        m_data.resize(capacity);
-        m_data.shrink_to_fit();
-    }
-    catch (const std::bad_alloc&)
-    {
-        std::vector<u16>().swap(m_data);
-    }
+    AllocateStorage(m_data, capacity, kMaxIndices);
 }
 
 void cIndexBuffer::Resize(u32 count)
@@ -46,19 +33,17 @@ void cIndexBuffer::Resize(u32 count)
     if (count == m_usedCount)
         return;
     if (count > m_capacity)
-        Reserve(count + count / 10 + 2);
+        Reserve(GrownCapacity(count));
     m_usedCount = count;
     Unbind();
 }
 
 u16* cIndexBuffer::Lock(u32 first, u32 count)
 {
+    // Memory needs no locking: any first below the used count gives at least one
+    // index, whatever the count.
+    (void)count;
     if (first >= m_usedCount || m_data.empty())
-        return nullptr;
-    if (count == 0)
-        count = m_usedCount;
-    count = std::min(count, m_usedCount - first);
-    if (count == 0)
         return nullptr;
     return m_data.data() + first;
 }

@@ -1,21 +1,16 @@
 #include "engine/graphics/cVertexBuffer.h"
 
+#include "engine/graphics/BufferStorage.h"
 #include "engine/graphics/sRenderState.h"
 #include "platform/RenderDevice.h"
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 
 namespace
 {
 // Larger buffers are refused as a failed creation rather than tried.
 constexpr u64 kMaxBufferBytes = u64(1) << 30;
-
-u32 GrownCapacity(u32 count)
-{
-    return count + count / 10 + 2;
-}
 } // namespace
 
 cVertexBuffer::cVertexBuffer(i32 format, const platform::VertexElement* elements, u32 elementCount)
@@ -65,21 +60,7 @@ void cVertexBuffer::Reserve(u32 capacity)
     m_capacity = capacity;
     m_usedCount = std::min(m_usedCount, capacity);
     Unbind();
-    const u64 bytes = u64(capacity) * m_stride;
-    if (bytes == 0 || bytes > kMaxBufferBytes)
-    {
-        // No storage: locks return null and copies copy nothing, as after a failed creation.
-        std::vector<u8>().swap(m_data);
-        return;
-    }
-    try
-    {
-        m_data.resize(static_cast<size_t>(bytes));
-    }
-    catch (const std::bad_alloc&)
-    {
-        std::vector<u8>().swap(m_data);
-    }
+    AllocateStorage(m_data, u64(capacity) * m_stride, kMaxBufferBytes);
 }
 
 void cVertexBuffer::Resize(u32 count)
@@ -94,14 +75,11 @@ void cVertexBuffer::Resize(u32 count)
 
 void* cVertexBuffer::Lock(u32 first, u32 count, bool keepContent)
 {
-    // The content always stays in memory, so discarding is a no-op here.
+    // The content always stays in memory, so discarding is a no-op here, and any
+    // first below the used count gives at least one vertex, whatever the count.
     (void)keepContent;
+    (void)count;
     if (first >= m_usedCount || m_data.empty())
-        return nullptr;
-    if (count == 0)
-        count = m_usedCount;
-    count = std::min(count, m_usedCount - first);
-    if (count == 0)
         return nullptr;
     return m_data.data() + size_t(first) * m_stride;
 }
