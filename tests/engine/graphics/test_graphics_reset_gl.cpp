@@ -1,15 +1,18 @@
 #include "engine/graphics/GraphicsHelpers.h"
+#include "engine/graphics/cCamera.h"
 #include "engine/graphics/cGraphics.h"
 #include "engine/graphics/cTexture.h"
 #include "engine/graphics/cVertexBuffer.h"
 #include "engine/graphics/sRenderState.h"
 #include "platform/RenderDevice.h"
 #include "support/BackBuffer.h"
+#include "support/DefaultCamera.h"
 #include "support/OffscreenWindow.h"
 #include "support/TestHome.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -189,3 +192,176 @@ TEST_F(GraphicsOnGlTest, AResetToAnotherModeDrawsTheSameAgain)
     EXPECT_EQ(graphics->GetRenderTargetCount(), 1u);
 }
 } // namespace
+
+namespace
+{
+// Six vertices of a quad for a triangle list, clockwise as the default camera sees it.
+void AddListQuad(std::vector<sVertex>& out, f32 x0, f32 y0, f32 x1, f32 y1, f32 z, u32 color)
+{
+    const sVertex bl{x0, y0, z, color, 0, 1}, tl{x0, y1, z, color, 0, 0}, tr{x1, y1, z, color, 1, 0},
+        br{x1, y0, z, color, 1, 1};
+    for (const sVertex& v : {bl, tl, tr, tr, br, bl})
+        out.push_back(v);
+}
+
+cMatrix Scaling(f32 x, f32 y, f32 z)
+{
+    cMatrix m = cMatrix::Identity;
+    m.m[0][0] = x;
+    m.m[1][1] = y;
+    m.m[2][2] = z;
+    return m;
+}
+} // namespace
+
+// One frame through cGraphics and the game's default camera, on the plain screen and on a pillarboxed
+// one: where logical points land, and the device rules the engine relies on (culling, clip box, depth,
+// blending, a render target pushed, filled, drawn into and popped).
+TEST_F(GraphicsOnGlTest, TheDefaultCameraDrawsTheLogicalScreenByTheDeviceRules)
+{
+    cGraphics* graphics = cGraphics::GetInstance();
+    graphics->SetTextureMemoryThreshold(0x6C00000);
+    ASSERT_TRUE(graphics->Init(Settings(1024, 768, true)));
+
+    enum : u32
+    {
+        kRed = 0xFFFF0000,
+        kGreen = 0xFF00FF00,
+        kBlue = 0xFF0000FF,
+        kYellow = 0xFFFFFF00,
+        kWhite = 0xFFFFFFFF,
+    };
+    std::vector<sVertex> v;
+    AddListQuad(v, 99.5f, 99.5f, 299.5f, 199.5f, 0, kRed);     // quad 0: exact pixel edges
+    AddListQuad(v, -500, 100, -400, 200, 0, kWhite);           // 1: drawn mirrored
+    AddListQuad(v, 550, 50, 750, 250, 0, kGreen);              // 2: drawn through a clip box
+    AddListQuad(v, 100, 400, 200, 500, -100, 0x00FFFFFF);      // 3: near and fully transparent
+    AddListQuad(v, 50, 350, 250, 550, 100, kBlue);             // 4: far, drawn after it
+    AddListQuad(v, 300, 350, 500, 550, 0, kBlue);              // 5: blended over
+    AddListQuad(v, 300, 350, 500, 550, 0, 0x80FFFFFF);         // 6: half-transparent white
+    AddListQuad(v, 0, 0, 512, 384, 0, kYellow);                // 7: into the render target
+    AddListQuad(v, 600.5f, 400.5f, 900.5f, 600.5f, 0, kWhite); // 8: the render target shown
+
+    struct sCase
+    {
+        sGraphicsSettings settings;
+        i32 x, width, height; // the game viewport
+    } cases[] = {
+        {Settings(1024, 768, true), 0, 1024, 768},
+        {Settings(1280, 800, true), 107, 1066, 800},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.settings.width);
+        ASSERT_TRUE(graphics->Reset(c.settings));
+        ASSERT_EQ(graphics->IsLetterboxed(), c.x != 0);
+        cVertexBuffer buffer(kFvfXyzDiffuseTex1, nullptr, 0);
+        buffer.SetVertices(v.data(), u32(v.size()));
+        cCamera camera;
+        SetDefaultCamera(camera);
+        cCamera clipped;
+        SetDefaultCamera(clipped);
+        clipped.SetClipRect(true, cBoundingBox(cVector3d(600, 100, -1), cVector3d(700, 200, 1)));
+        auto draw = [&](int quad) { graphics->DrawTriangles(u32(quad) * 6, 2); };
+
+        graphics->BeginFrame();
+        camera.Apply();
+        graphics->SetWorldMatrix(cMatrix::Identity);
+        buffer.Bind();
+
+        // Made by the first push and filled; after a reset the stack's target is made again unfilled.
+        const bool fresh = graphics->GetRenderTargetCount() == 0;
+        graphics->PushRenderTarget();
+        ClearDepthBuffer();
+        draw(7);
+        cTexture* target = graphics->PopRenderTarget();
+        ASSERT_NE(target, nullptr);
+        // A new target starts as 0x303030 with alpha 0; the yellow quad covers its lower-left quarter.
+        sFrame inside;
+        ASSERT_TRUE(
+            graphics->GetDevice()->ReadPixels(target->GetHandle(), inside.rgba, inside.width, inside.height));
+        ASSERT_EQ(inside.width, c.settings.width);
+        EXPECT_EQ(inside.At(inside.width / 4, inside.height * 3 / 4), (sPixel{255, 255, 0, 255}));
+        if (fresh)
+            EXPECT_EQ(inside.At(inside.width * 3 / 4, inside.height / 4), (sPixel{0x30, 0x30, 0x30, 0}));
+        camera.Apply();
+        ClearDepthBuffer();
+
+        draw(0);
+        graphics->SetWorldMatrix(Scaling(-1, 1, 1));
+        draw(1);
+        graphics->SetWorldMatrix(cMatrix::Identity);
+        clipped.Apply();
+        draw(2);
+        camera.Apply();
+        for (int quad : {3, 4, 5, 6})
+            draw(quad);
+        target->Bind(0);
+        draw(8);
+        graphics->GetDevice()->SetTexture(0, platform::kNoTexture);
+
+        sFrame frame;
+        ASSERT_TRUE(graphics->GetDevice()->ReadBackBuffer(frame.rgba, frame.width, frame.height));
+        graphics->EndFrame();
+        ASSERT_EQ(frame.width, c.settings.width);
+        ASSERT_EQ(frame.height, c.settings.height);
+        if (const char* dump = std::getenv("KV2_DUMP_FRAMES"))
+            platform::SavePng(std::string(dump) + "/camera_" + std::to_string(frame.width) + ".png",
+                              frame.rgba, frame.width, frame.height);
+
+        // The back-buffer pixel whose centre shows logical (x, y): pixel centres sit on whole
+        // coordinates, and the logical y runs up from the bottom of the game viewport.
+        auto at = [&](f32 x, f32 y)
+        {
+            return frame.At(c.x + int(std::floor(x * f32(c.width) / 1024.0f)),
+                            int(std::floor((768.0f - y) * f32(c.height) / 768.0f)));
+        };
+        const sPixel red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255}, black{0, 0, 0, 255},
+            yellow{255, 255, 0, 255};
+        const struct
+        {
+            const char* what;
+            f32 x, y;
+            sPixel expected;
+        } probes[] = {
+            {"red inside", 200, 150, red},
+            {"left of red", 95, 150, black},
+            {"above red", 200, 205, black},
+            {"mirrored quad culled", 450, 150, black},
+            {"inside the clip box", 650, 150, green},
+            {"clipped left", 575, 150, black},
+            {"clipped right", 725, 150, black},
+            {"clipped below", 650, 75, black},
+            {"clipped above", 650, 225, black},
+            {"transparent but nearer", 150, 450, black},
+            {"far quad elsewhere", 75, 375, blue},
+            {"render target, drawn part", 675, 450, yellow},
+            {"render target, the rest transparent", 825, 550, black},
+        };
+        for (const auto& p : probes)
+        {
+            SCOPED_TRACE(p.what);
+            EXPECT_EQ(at(p.x, p.y), p.expected);
+        }
+        const sPixel blended = at(400, 450);
+        EXPECT_NEAR(blended.r, 128, 2);
+        EXPECT_NEAR(blended.g, 128, 2);
+        EXPECT_EQ(blended.b, 255);
+        if (c.x != 0)
+        {
+            EXPECT_EQ(frame.At(c.x - 1, 400), black) << "left bar";
+            EXPECT_EQ(frame.At(c.x + c.width, 400), black) << "right bar";
+            continue;
+        }
+        // On the plain screen the red quad covers exactly its 200 x 100 pixels.
+        int redPixels = 0;
+        for (int y = 0; y < frame.height; ++y)
+            for (int x = 0; x < frame.width; ++x)
+                redPixels += frame.At(x, y) == red;
+        EXPECT_EQ(redPixels, 200 * 100);
+        EXPECT_EQ(frame.At(100, 768 - 100), red);
+        EXPECT_EQ(frame.At(299, 768 - 199), red);
+        EXPECT_EQ(frame.At(99, 768 - 100), black);
+        EXPECT_EQ(frame.At(300, 768 - 199), black);
+    }
+}

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -88,6 +89,54 @@ protected:
         m_device->DrawPrimitive(0, 2);
     }
 
+    static constexpr f32 kCell = 128;
+    static constexpr f32 kSize = 64;
+    static f32 CellX(size_t i) { return f32(i % 8) * kCell; }
+    static f32 CellY(size_t i) { return f32(i / 8) * kCell; }
+
+    // Loaded as the game loads it: "aimg" through the alpha-texture loader, everything else by content.
+    static std::unique_ptr<cTexture> LoadDemoTexture(const char* name)
+    {
+        const std::vector<u8> bytes =
+            ReadFile(fs::path(KV2_SOURCE_DIR) / "demo" / "data" / "textures" / name);
+        if (bytes.empty())
+            return nullptr;
+        cMemoryStream stream;
+        stream.Write(bytes.data(), u32(bytes.size()));
+        stream.Seek(0, 0);
+        return std::unique_ptr<cTexture>(fs::path(name).extension() == ".aimg"
+                                             ? LoadAlphaTexture(&stream)
+                                             : new cTexture(&stream, 0, true));
+    }
+
+    std::vector<u8> ReadFrame()
+    {
+        std::vector<u8> frame;
+        int width = 0;
+        int height = 0;
+        EXPECT_TRUE(m_device->ReadBackBuffer(frame, width, height));
+        EXPECT_EQ(width, 1024);
+        EXPECT_EQ(height, 768);
+        return frame;
+    }
+
+    // The image pixel under a sample point of cell `cell` (from the level the texture keeps in memory),
+    // times its alpha over black, is what the screen shows there.
+    static void ExpectDrawn(const std::vector<u8>& frame, cTexture& texture, size_t cell)
+    {
+        const int sx = int(CellX(cell) + kSize * 0.75f);
+        const int syUp = int(CellY(cell) + kSize * 0.25f);
+        const u32 ix = u32(0.75f * f32(texture.GetImageWidth()));
+        const u32 iy = u32(0.75f * f32(texture.GetImageHeight()));
+        sLockedLevel level;
+        ASSERT_TRUE(texture.LockLevel0(&level));
+        const u8* texel = level.bits + size_t(iy) * level.pitch + ix * 4;
+        const u8* pixel = &frame[(size_t(767 - syUp) * 1024 + size_t(sx)) * 4];
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(pixel[c], texel[c] * texel[3] / 255, 12) << "channel " << c;
+        texture.UnlockLevel0();
+    }
+
     platform::SdlWindow m_window;
     std::unique_ptr<platform::RenderDevice> m_device;
 };
@@ -95,90 +144,79 @@ protected:
 
 TEST_F(TextureDrawTest, EveryDemoFormatDraws)
 {
-    const fs::path folder = fs::path(KV2_SOURCE_DIR) / "demo" / "data" / "textures";
     const char* names[] = {"demo_photo.png",       "demo_jpeg.jpg",        "demo_bmp24.bmp",
                            "demo_tga32.tga",       "demo_dxt1.dds",        "demo_dxt3.dds",
                            "demo_argb.dds",        "demo_rgba.pvr",        "demo_pvrtc4.pvr",
                            "demo_mask_white.aimg", "demo_mask_black.aimg", "demo_mask_grey.aimg",
                            "demo_mask_red.aimg",   "demo_mask_cut.aimg"};
-    constexpr f32 kCell = 128;
-    constexpr f32 kSize = 64;
     std::vector<std::unique_ptr<cTexture>> textures;
     for (size_t i = 0; i < std::size(names); ++i)
     {
         SCOPED_TRACE(names[i]);
-        const std::vector<u8> bytes = ReadFile(folder / names[i]);
-        ASSERT_FALSE(bytes.empty());
-        cMemoryStream stream;
-        stream.Write(bytes.data(), u32(bytes.size()));
-        stream.Seek(0, 0);
-        std::unique_ptr<cTexture> texture(fs::path(names[i]).extension() == ".aimg"
-                                              ? LoadAlphaTexture(&stream)
-                                              : new cTexture(&stream, 0, true));
+        std::unique_ptr<cTexture> texture = LoadDemoTexture(names[i]);
         ASSERT_TRUE(texture);
         ASSERT_FALSE(texture->IsEmpty());
-        DrawImage(*texture, f32(i % 8) * kCell, f32(i / 8) * kCell, kSize);
+        DrawImage(*texture, CellX(i), CellY(i), kSize);
         textures.push_back(std::move(texture));
     }
-    std::vector<u8> frame;
-    int width = 0;
-    int height = 0;
-    ASSERT_TRUE(m_device->ReadBackBuffer(frame, width, height));
-    ASSERT_EQ(width, 1024);
-
+    const std::vector<u8> frame = ReadFrame();
     for (size_t i = 0; i < textures.size(); ++i)
     {
         SCOPED_TRACE(names[i]);
-        cTexture& texture = *textures[i];
-        // The image pixel under the sample point, from the level the texture keeps in memory.
-        const int sx = int(f32(i % 8) * kCell + kSize * 0.75f);
-        const int syUp = int(f32(i / 8) * kCell + kSize * 0.25f);
-        const u32 ix = u32(0.75f * f32(texture.GetImageWidth()));
-        const u32 iy = u32(0.75f * f32(texture.GetImageHeight()));
-        sLockedLevel level;
-        ASSERT_TRUE(texture.LockLevel0(&level));
-        const u8* texel = level.bits + size_t(iy) * level.pitch + ix * 4;
-        const u8* pixel = &frame[(size_t(767 - syUp) * size_t(width) + size_t(sx)) * 4];
-        for (int c = 0; c < 3; ++c)
-            EXPECT_NEAR(pixel[c], texel[c] * texel[3] / 255, 12) << "channel " << c;
-        texture.UnlockLevel0();
+        ExpectDrawn(frame, *textures[i], i);
     }
 }
 
-TEST_F(TextureDrawTest, TextureLoadedOnALoaderThreadIsDrawnAndReleased)
+TEST_F(TextureDrawTest, TexturesLoadedOnALoaderThreadWhileTheMainThreadDraws)
 {
-    const std::vector<u8> bytes =
-        ReadFile(fs::path(KV2_SOURCE_DIR) / "demo" / "data" / "textures" / "demo_argb.dds");
-    ASSERT_FALSE(bytes.empty());
-    std::unique_ptr<cTexture> texture;
+    const char* names[] = {"demo_photo.png", "demo_argb.dds", "demo_dxt3.dds", "demo_mask_grey.aimg",
+                           "demo_pvrtc4.pvr"};
+    std::unique_ptr<cTexture> own = LoadDemoTexture("demo_tga32.tga");
+    ASSERT_TRUE(own && !own->IsEmpty());
+    std::vector<std::unique_ptr<cTexture>> loaded(std::size(names));
+    std::atomic<bool> done{false};
     std::thread loader(
         [&]
         {
-            cMemoryStream stream;
-            stream.Write(bytes.data(), u32(bytes.size()));
-            stream.Seek(0, 0);
-            texture = std::make_unique<cTexture>(&stream, 0, true);
+            for (size_t i = 0; i < std::size(names); ++i)
+                loaded[i] = LoadDemoTexture(names[i]);
+            done = true;
         });
+    // The main thread draws whole frames with a texture of its own the whole time.
+    int frames = 0;
+    while (!done || frames < 3)
+    {
+        m_device->Clear(platform::ClearTarget | platform::ClearZBuffer, 0xFF000000, 1.0f);
+        DrawImage(*own, CellX(0), CellY(0), kSize);
+        m_device->Present();
+        ++frames;
+    }
     loader.join();
-    ASSERT_FALSE(texture->IsEmpty());
-    DrawImage(*texture, 0, 0, 64);
 
-    std::vector<u8> frame;
-    int width = 0;
-    int height = 0;
-    ASSERT_TRUE(m_device->ReadBackBuffer(frame, width, height));
-    sLockedLevel level;
-    ASSERT_TRUE(texture->LockLevel0(&level));
-    const u8* texel = level.bits + 48 * level.pitch + 48 * 4;
-    const u8* pixel = &frame[(size_t(767 - 16) * size_t(width) + 48) * 4];
-    for (int c = 0; c < 3; ++c)
-        EXPECT_NEAR(pixel[c], texel[c] * texel[3] / 255, 12) << "channel " << c;
-    texture->UnlockLevel0();
+    m_device->Clear(platform::ClearTarget | platform::ClearZBuffer, 0xFF000000, 1.0f);
+    DrawImage(*own, CellX(0), CellY(0), kSize);
+    for (size_t i = 0; i < loaded.size(); ++i)
+    {
+        SCOPED_TRACE(names[i]);
+        ASSERT_TRUE(loaded[i]);
+        ASSERT_FALSE(loaded[i]->IsEmpty());
+        DrawImage(*loaded[i], CellX(i + 1), CellY(i + 1), kSize);
+    }
+    std::vector<u8> frame = ReadFrame();
+    ExpectDrawn(frame, *own, 0);
+    for (size_t i = 0; i < loaded.size(); ++i)
+    {
+        SCOPED_TRACE(names[i]);
+        ExpectDrawn(frame, *loaded[i], i + 1);
+    }
 
-    // Released on another thread: the device carries it out, and the next frame draws without it.
-    std::thread releaser([&] { texture.reset(); });
+    // Released on another thread while still bound: the device carries the release out, and the next
+    // frame draws without them.
+    std::thread releaser([&] { loaded.clear(); });
     releaser.join();
-    m_device->Clear(platform::ClearTarget, 0xFF000000, 1.0f);
-    m_device->SetTexture(0, platform::kNoTexture);
+    m_device->Clear(platform::ClearTarget | platform::ClearZBuffer, 0xFF000000, 1.0f);
+    DrawImage(*own, CellX(0), CellY(0), kSize);
+    frame = ReadFrame();
+    ExpectDrawn(frame, *own, 0);
     m_device->Present();
 }
