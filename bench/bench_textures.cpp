@@ -12,6 +12,10 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <cstdio>
+#include <map>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace
@@ -96,6 +100,39 @@ void BM_TexturePng(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * kWidth * kHeight * 4);
 }
 BENCHMARK(BM_TexturePng)->Unit(benchmark::kMillisecond);
+// Keeps each run's time per iteration (the median with --benchmark_repetitions) to print the ratio.
+class cRatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+        {
+            const std::string name = run.run_name.str();
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !m_medians.count(name))
+                m_times[name] = run.GetAdjustedRealTime();
+            else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+            {
+                m_times[name] = run.GetAdjustedRealTime();
+                m_medians.insert(name);
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void PrintRatio() const
+    {
+        const auto engine = m_times.find("BM_TexturePng");
+        const auto stb = m_times.find("BM_StbImagePng");
+        if (engine != m_times.end() && stb != m_times.end() && engine->second > 0.0)
+            std::printf("PNG decode time engine / stb_image alone: %.2f (target <= 1.2)\n",
+                        engine->second / stb->second);
+    }
+
+private:
+    std::map<std::string, double> m_times;
+    std::set<std::string> m_medians;
+};
 } // namespace
 
 // Megabyte buffers freed every round would otherwise go back to the system and fault in again, and
@@ -109,7 +146,9 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    cRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatio();
     benchmark::Shutdown();
     return 0;
 }
