@@ -274,9 +274,22 @@ TEST_F(SceneManagerTest, PassesWalkDepthFirstParentBeforeChildren)
     // Disabled objects are still updated and drawn; hidden ones are not.
     EXPECT_EQ(Journal("update"), (Names{"a", "a1", "a2", "a21", "b", "disabled"}));
     EXPECT_EQ(Journal("draw"), (Names{"a", "a1", "a2", "a21", "b", "disabled"}));
-    // Input, then update, then drawing.
+    // Input, then update, then drawing: no pass starts before the one before it has ended.
     EXPECT_EQ(g_journal.front(), "pre:a");
     EXPECT_EQ(g_journal.back(), "draw:disabled");
+    const std::string passOrder[] = {"pre", "update", "draw"};
+    size_t pass = 0;
+    for (const std::string& entry : g_journal)
+    {
+        const std::string kind = entry.substr(0, entry.find(':'));
+        const std::string current = kind == "input" ? "pre" : kind;
+        while (pass < std::size(passOrder) && passOrder[pass] != current)
+            ++pass;
+        ASSERT_LT(pass, std::size(passOrder)) << entry << " came after a later pass had begun";
+    }
+    // Every draw found the default camera already applied to the device.
+    for (const sDraw& draw : g_draws)
+        EXPECT_EQ(draw.camera, &manager->GetCamera()->camera) << draw.name;
 }
 
 TEST_F(SceneManagerTest, InputWalkStopsOnceConsumedAndStartsAfreshNextFrame)

@@ -773,8 +773,13 @@ TEST_F(SceneTemplateDemoTest, DamagedPackEntryIsRefused)
     for (const std::string& data : damaged)
     {
         cSceneResource copy("lamp_room", cResourceSource(cSharedPointer<cStream>(StreamOf(data)), ""));
+        ::testing::internal::CaptureStderr();
         EXPECT_FALSE(copy.Load());
+        const std::string log = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(copy.GetRoot(), nullptr);
+        EXPECT_EQ(copy.FindNode("lamp_room"), nullptr);
+        // The refusal names the template, so a player's log says which pack entry is broken.
+        EXPECT_NE(log.find("Scene template lamp_room is damaged and was refused"), std::string::npos) << log;
     }
 }
 
