@@ -594,6 +594,23 @@ TEST_F(GraphicsTest, DrawHelpersCountAndColour)
     graphics->EndFrame();
 }
 
+// The quad indices are 16-bit: from quad 16384 on they would name quad 0's vertices again, so a longer
+// batch is a caller's mistake that debug builds stop at.
+TEST_F(GraphicsTest, QuadBatchesPastTheSixteenBitIndicesStopDebugBuilds)
+{
+    cGraphics* graphics = Start(Settings(1024, 768, true));
+    constexpr u32 kQuads = kMaxQuadsPerBatch + 1;
+    cVertexBuffer buffer(0x142, nullptr, 0);
+    buffer.SetVertices(std::vector<u8>(size_t(kQuads) * 4 * 24).data(), kQuads * 4);
+    graphics->BeginFrame();
+    buffer.Bind();
+    graphics->GetQuadIndexBuffer().Bind();
+    graphics->DrawIndexedTriangles(kMaxQuadsPerBatch * 4, kMaxQuadsPerBatch * 2);
+    EXPECT_EQ(Device().GetDraws().size(), 1u);
+    EXPECT_DEBUG_DEATH(graphics->DrawIndexedTriangles(kQuads * 4, kQuads * 2), "kMaxQuadsPerBatch");
+    graphics->EndFrame();
+}
+
 TEST_F(GraphicsTest, ClipBoxPlanesKeepTheInsideOfTheBox)
 {
     cGraphics* graphics = Start(Settings(1024, 768, true));
