@@ -275,6 +275,9 @@ TEST(ImageDecoding, DamagedFilesAreRejected)
     unknownFourCc.resize(unknownFourCc.size() + 16);
     tBytes oddBitCount = DdsHeader(4, 4, 0, 0x40, 12, 0xF00, 0xF0, 0xF, 0);
     oddBitCount.resize(oddBitCount.size() + 64);
+    // An 8 x 8 DXT3 image needs four 16-byte blocks; this one has three.
+    tBytes shortDxt3 = DdsHeader(8, 8, FourCc("DXT3"), 0, 0, 0, 0, 0, 0);
+    shortDxt3.resize(shortDxt3.size() + 3 * 16, 0xFF);
     tBytes shortDds = EncodeDdsArgb(4, 4, SolidPixels(4, 4, 1, 2, 3, 4));
     shortDds.resize(shortDds.size() - 4);
     tBytes badHeaderSize = EncodeDdsArgb(1, 1, SolidPixels(1, 1, 1, 2, 3, 4));
@@ -312,6 +315,7 @@ TEST(ImageDecoding, DamagedFilesAreRejected)
         {"dds unknown compression", unknownFourCc},
         {"dds 12 bits per pixel", oddBitCount},
         {"dds short by 4 bytes", shortDds},
+        {"dxt3 short by a block", shortDxt3},
         {"dds header size 100", badHeaderSize},
         {"bmp short by one row", shortBmp},
         {"run-length tga cut in half", halfRleTga},
