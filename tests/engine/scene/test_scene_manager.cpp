@@ -526,7 +526,8 @@ TEST_F(SceneManagerTest, ObjectsStillQueuedAtExitAreDeletedOnce)
 TEST_F(SceneManagerTest, TreeBuiltOnAWorkerIsAttachedByTheNextUpdate)
 {
     cSceneObject* layer = new cSceneObject("layer", root);
-    Probe("existing", layer);
+    cProbe* existing = Probe("existing", layer);
+    existing->SetEventHandler("on_delete", recorder.DeleteHandler());
     std::atomic<cSceneObject*> built{nullptr};
 
     std::thread worker(
@@ -551,6 +552,8 @@ TEST_F(SceneManagerTest, TreeBuiltOnAWorkerIsAttachedByTheNextUpdate)
                 cScopedLock lock(&manager->GetSceneLock());
                 manager->QueueSetParent(top, layer, recorder.DoneHandler());
             }
+            // Loaders also retire what they replace; the main thread's update deletes it.
+            existing->FlagForDeletion();
             built.store(top);
         });
     // The main thread keeps running frames meanwhile.
@@ -566,11 +569,13 @@ TEST_F(SceneManagerTest, TreeBuiltOnAWorkerIsAttachedByTheNextUpdate)
     EXPECT_EQ(top->GetChildren().front()->GetName(), "lens");
     ASSERT_EQ(recorder.doneThreads.size(), 1u);
     EXPECT_EQ(recorder.doneThreads[0], std::this_thread::get_id());
+    EXPECT_EQ(recorder.deleted, (std::map<std::string, int>{{"existing", 1}}));
+    EXPECT_EQ(layer->GetChildren(), (std::vector<cSceneObject*>{top}));
     // Its 100 probes are updated and drawn like everything else.
     g_journal.clear();
     Frame(0.001f);
-    EXPECT_EQ(Journal("update").size(), 101u);
-    EXPECT_EQ(Journal("draw").size(), 101u);
+    EXPECT_EQ(Journal("update").size(), 100u);
+    EXPECT_EQ(Journal("draw").size(), 100u);
 }
 
 // ---------------------------------------------------------------- cameras
