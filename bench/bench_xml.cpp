@@ -8,41 +8,51 @@
 
 namespace
 {
-// About 1 MB shaped like a location script: states holding click commands, each with
-// nested commands of several attributes and some text.
+// About 1 MB shaped like a location script: the document element holds the states;
+// each state holds chains of commands (a command runs the commands nested in it),
+// whose arguments are "item" children with a "name", and branches chosen by "result".
 const std::string& LocationScript()
 {
     static const std::string text = []
     {
         cXmlDocument document("location");
         cXmlNode& root = document.GetRoot();
-        root.AddAttribute("name")->SetValue("location1");
-        root.AddAttribute("music")->SetValue("track03");
+        auto item = [](cXmlNode* command, const std::string& name)
+        { command->AddChild("item")->AddAttribute("name")->SetValue(name); };
         std::string formatted;
         for (int state = 0; formatted.size() < 1000000; ++state)
         {
             cXmlNode* stateNode = root.AddChild("state");
-            stateNode->AddAttribute("name")->SetValue("state" + std::to_string(state));
+            stateNode->AddAttribute("name")->SetValue(state == 0 ? "startup"
+                                                                 : "state_" + std::to_string(state));
             for (int click = 0; click < 20; ++click)
             {
                 const std::string n = std::to_string(state * 20 + click);
-                cXmlNode* command = stateNode->AddChild("command");
-                command->AddAttribute("type")->SetValue("click");
-                command->AddAttribute("object")->SetValue("door_" + n);
-                command->AddAttribute("result")->SetValue("ok");
-                cXmlNode* add = command->AddChild("command");
-                add->AddAttribute("type")->SetValue("addinventory");
-                add->AddAttribute("item")->SetValue("key_" + n);
-                add->AddAttribute("x")->SetValue("512.500000");
-                add->AddAttribute("y")->SetValue("384.250000");
-                cXmlNode* sound = command->AddChild("command");
-                sound->AddAttribute("type")->SetValue("sound");
-                sound->AddAttribute("name")->SetValue("journal_page");
-                sound->AddAttribute("loop")->SetValue("false");
-                cXmlNode* say = command->AddChild("command");
-                say->AddAttribute("type")->SetValue("text");
-                say->AddAttribute("id")->SetValue("hint_" + n);
-                say->SetValue("The door is locked & the \"key\" is gone.\nLook behind the painting.");
+                cXmlNode* clickNode = stateNode->AddChild("click");
+                clickNode->AddAttribute("object")->SetValue("door_" + n);
+                clickNode->AddAttribute("item")->SetValue("key_" + n);
+
+                cXmlNode* opened = clickNode->AddChild("isininventory");
+                opened->AddAttribute("result")->SetValue("ok");
+                item(opened, "key_" + n);
+                cXmlNode* drop = opened->AddChild("dropinventory");
+                item(drop, "key_" + n + "#1");
+                cXmlNode* hide = drop->AddChild("hidefade");
+                item(hide, "door_closed_" + n);
+                item(hide, "door_shadow_" + n);
+                cXmlNode* show = hide->AddChild("showfade");
+                item(show, "door_open_" + n);
+                cXmlNode* sound = show->AddChild("sound");
+                item(sound, "door_creak");
+                cXmlNode* next = sound->AddChild("state");
+                next->AddAttribute("name")->SetValue("state_" + std::to_string(state + 1));
+
+                cXmlNode* locked = clickNode->AddChild("hint");
+                locked->AddAttribute("result")->SetValue("fail");
+                item(locked, "hint_locked_door");
+                cXmlNode* aim = locked->AddChild("addaim");
+                aim->AddChild("item")->AddAttribute("name")->SetValue("find_key_" + n);
+                aim->GetFirstChild()->AddAttribute("arg")->SetValue("3");
             }
             formatted = document.Format();
         }
@@ -57,11 +67,15 @@ void BM_XmlParseLocationScript(benchmark::State& state)
     for (auto _ : state)
     {
         cXmlDocument document;
-        const bool ok = document.Parse(std::string_view(text));
-        benchmark::DoNotOptimize(ok);
-        benchmark::DoNotOptimize(document.GetRoot().GetFirstChild());
+        if (!document.Parse(std::string_view(text)) ||
+            !document.GetRoot().FindChild("state\\click\\isininventory\\item"))
+        {
+            state.SkipWithError("the document did not parse");
+            break;
+        }
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+    state.counters["document_bytes"] = double(text.size());
 }
 BENCHMARK(BM_XmlParseLocationScript)->Unit(benchmark::kMillisecond);
 
@@ -74,8 +88,11 @@ void BM_XmlLoadFromMemoryStream(benchmark::State& state)
     for (auto _ : state)
     {
         cXmlDocument document;
-        const bool ok = document.Load(stream);
-        benchmark::DoNotOptimize(ok);
+        if (!document.Load(stream))
+        {
+            state.SkipWithError("the document did not load");
+            break;
+        }
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
@@ -97,10 +114,13 @@ void BM_StreamReadString(benchmark::State& state)
     for (auto _ : state)
     {
         stream.Seek(0, 0);
+        bool ok = true;
         for (int i = 0; i < count; ++i)
+            ok &= ReadString(stream, out);
+        if (!ok)
         {
-            const bool ok = ReadString(stream, out);
-            benchmark::DoNotOptimize(ok);
+            state.SkipWithError("a string did not read back");
+            break;
         }
         benchmark::DoNotOptimize(out.data());
     }

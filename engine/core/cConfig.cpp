@@ -79,7 +79,12 @@ bool cConfig::Load()
     std::vector<cPathInfo> files;
     ListDirectory(directories, files, path);
     if (files.empty())
-        return true;
+    {
+        if (directories.empty())
+            return true;
+        LOG_ERROR("Configuration file \"%s\" is a folder; the defaults stand", path.c_str());
+        return false;
+    }
 
     cFileStream stream(path, cFileStream::kOpenExisting, cFileStream::kAccessRead, cFileStream::kShareRead);
     if (!stream.IsOpen())

@@ -185,8 +185,6 @@ std::unique_ptr<cXmlNode> cXmlParser::Parse()
     auto root = std::make_unique<cXmlNode>(std::string());
     const char* p = m_text.data();
     const char* const end = p + m_text.size();
-    if (end - p >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0)
-        p += 3;
 
     bool truncated = false;
     while (!truncated)
@@ -199,6 +197,10 @@ std::unique_ptr<cXmlNode> cXmlParser::Parse()
         if (*p != '<')
         {
             const std::string_view token = TakeToken(p, end);
+            // The UTF-8 signature may stand wherever a tag may start (files joined
+            // together); the word it begins is skipped with it.
+            if (token.starts_with("\xEF\xBB\xBF"))
+                continue;
             LOG_ERROR("%sXmlError::Open tag waiting, but found :%.*s", prefix.c_str(), ViewLength(token),
                       token.data());
             return nullptr;

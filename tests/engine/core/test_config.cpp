@@ -212,6 +212,36 @@ TEST_F(ConfigTest, BrokenFilesKeepTheDefaultsAndStayOnDisk)
     }
 }
 
+TEST_F(ConfigTest, UnreadableFileKeepsTheDefaults)
+{
+    const fs::path file = m_userFolder / "kv2.xml";
+    for (const bool folder : {true, false})
+    {
+        SCOPED_TRACE(folder ? "a folder in its place" : "no read permission");
+        SingletoneBase::DestroyAll();
+        fs::remove_all(file);
+        if (folder)
+        {
+            fs::create_directories(file / "inside");
+        }
+        else
+        {
+            WriteConfigFile("<config><config><item id=\"video.width\" value=\"800\"/></config></config>");
+            fs::permissions(file, fs::perms::none);
+            if (std::ifstream(file).good())
+                continue; // root reads it anyway
+        }
+        cConfig* config = Config();
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(config->Load());
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find("the defaults stand"), std::string::npos) << log;
+        EXPECT_EQ(config->GetValue("video.width"), "");
+        EXPECT_EQ(config->GetValue("log_directory"), ToEnginePath(m_userFolder));
+        fs::permissions(file, fs::perms::owner_all);
+    }
+}
+
 TEST_F(ConfigTest, SaveWithoutPersistentKeysKeepsTheFile)
 {
     const std::string saved = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config>\n\t<config>\n"

@@ -77,11 +77,15 @@ struct Target
     int sum = 0;
 };
 int g_free = 0;
-void FreeHandler(int v) { g_free += v; }
+void FreeHandler(int v)
+{
+    g_free += v;
+}
 } // namespace
 
 TEST(Delegate, EqualityAndInvoke)
 {
+    g_free = 0;
     Target t, u;
     cSharedPointer<cDelegate<int>> a(MakeMemberDelegate(&t, &Target::OnA));
     cSharedPointer<cDelegate<int>> a2(MakeMemberDelegate(&t, &Target::OnA));

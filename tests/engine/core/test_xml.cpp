@@ -345,6 +345,8 @@ TEST(XmlParser, AcceptedDocumentsGiveTheseTrees)
     };
     const sCase cases[] = {
         {"signature", "\xEF\xBB\xBF<a x=\"1\"/>", "<a x=\"1\"/>", false},
+        {"signature between tags", "<a><b/>\n\xEF\xBB\xBF<c/></a>", "<a>\n\t<b/>\n\t<c/>\n</a>", false},
+        {"signature glued to a word", "\xEF\xBB\xBFjunk <a/>", "<a/>", false},
         {"declaration", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a/>", "<a/>", false},
         {"self-closing root at the end", "<a/>", "<a/>", false},
         {"blanks inside tags", "< a  x = \"1\" / >", "<a x=\"1\"/>", false},
