@@ -7,13 +7,13 @@
 #include "engine/cursor/cCursorManager.h"
 #include "engine/graphics/cGraphics.h"
 #include "engine/input/cInputManager.h"
+#include "engine/resources/cResourceHandle.h"
+#include "engine/resources/cTextManager.h"
+#include "engine/resources/cXmlResource.h"
 #include "engine/scene/cAnimationProxy.h"
 #include "engine/scene/cMotionProxy.h"
 #include "engine/scene/cSceneManager.h"
 #include "engine/scene/cSceneResource.h"
-#include "engine/resources/cResourceHandle.h"
-#include "engine/resources/cTextManager.h"
-#include "engine/resources/cXmlResource.h"
 
 cGame::cGame() : m_debug(1024, 768, 1, 2000, cVector3d(0, 0, 0))
 {
@@ -99,7 +99,16 @@ bool cGame::Update(float dt)
     if (m_fixedStep > 0.0f)
         dt = m_fixedStep;
     m_debug.Update(dt);
-    cInputManager::GetInstance()->Update(dt);
+    // The window may show the back buffer scaled or between bars; the pick ray wants back-buffer
+    // pixels.
+    f32 scaleX = 1.0f;
+    f32 scaleY = 1.0f;
+    f32 offsetX = 0.0f;
+    f32 offsetY = 0.0f;
+    cGraphics::GetInstance()->GetCursorTransform(&scaleX, &scaleY, &offsetX, &offsetY);
+    cInputManager* input = cInputManager::GetInstance();
+    input->SetCursorTransform(scaleX, scaleY, offsetX, offsetY);
+    input->Update(dt);
     cSceneManager* scene = cSceneManager::GetInstance();
     scene->ProcessInput();
     scene->Update(dt);

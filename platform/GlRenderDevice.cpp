@@ -930,6 +930,21 @@ struct GlRenderDevice::State
         return gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     }
 
+    // The back buffer centred and scaled to keep its aspect in a window of that size, with y up as
+    // GL counts it. False when either has no size.
+    bool FitInWindow(int windowWidth, int windowHeight, int& x, int& y, int& w, int& h) const
+    {
+        if (windowWidth <= 0 || windowHeight <= 0 || width <= 0 || height <= 0)
+            return false;
+        const double scale =
+            std::min(static_cast<double>(windowWidth) / width, static_cast<double>(windowHeight) / height);
+        w = static_cast<int>(width * scale);
+        h = static_cast<int>(height * scale);
+        x = (windowWidth - w) / 2;
+        y = (windowHeight - h) / 2;
+        return true;
+    }
+
     // Copies the back buffer into the window's back buffer, centred and scaled to keep its aspect.
     void BlitToWindow(int& windowWidth, int& windowHeight)
     {
@@ -939,14 +954,12 @@ struct GlRenderDevice::State
         glViewport(0, 0, windowWidth, windowHeight);
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
-        if (windowWidth > 0 && windowHeight > 0 && width > 0 && height > 0)
+        int x = 0;
+        int y = 0;
+        int w = 0;
+        int h = 0;
+        if (FitInWindow(windowWidth, windowHeight, x, y, w, h))
         {
-            const double scale = std::min(static_cast<double>(windowWidth) / width,
-                                          static_cast<double>(windowHeight) / height);
-            const int w = static_cast<int>(width * scale);
-            const int h = static_cast<int>(height * scale);
-            const int x = (windowWidth - w) / 2;
-            const int y = (windowHeight - h) / 2;
             gl.BindFramebuffer(GL_READ_FRAMEBUFFER, backFbo);
             // Our rows are top-down, the window's bottom-up: the copy flips them.
             gl.BlitFramebuffer(0, 0, width, height, x, y + h, x + w, y, GL_COLOR_BUFFER_BIT,
@@ -1536,6 +1549,32 @@ void GlRenderDevice::Present()
     m->BlitToWindow(w, h);
     SDL_GL_SwapWindow(m->window);
     m->RestoreAfterWindow();
+}
+
+bool GlRenderDevice::GetWindowPlacement(int& x, int& y, int& width, int& height) const
+{
+    if (!m->window)
+        return false;
+    int pixelsWide = 0;
+    int pixelsHigh = 0;
+    int pointsWide = 0;
+    int pointsHigh = 0;
+    SDL_GL_GetDrawableSize(m->window, &pixelsWide, &pixelsHigh);
+    SDL_GetWindowSize(m->window, &pointsWide, &pointsHigh);
+    int left = 0;
+    int bottom = 0;
+    int w = 0;
+    int h = 0;
+    if (pointsWide <= 0 || pointsHigh <= 0 || !m->FitInWindow(pixelsWide, pixelsHigh, left, bottom, w, h))
+        return false;
+    // Mouse events count in window points, y down; the drawable may have more pixels than points.
+    const double sx = static_cast<double>(pointsWide) / pixelsWide;
+    const double sy = static_cast<double>(pointsHigh) / pixelsHigh;
+    x = static_cast<int>(left * sx);
+    y = static_cast<int>((pixelsHigh - bottom - h) * sy);
+    width = static_cast<int>(w * sx);
+    height = static_cast<int>(h * sy);
+    return width > 0 && height > 0;
 }
 
 bool GlRenderDevice::ReadWindowPixels(std::vector<std::uint8_t>& rgba, int& width, int& height)

@@ -62,6 +62,7 @@ public:
     bool ReadPixels(TextureHandle target, std::vector<std::uint8_t>& rgba, int& width, int& height) override;
 
     void Present() override;
+    bool GetWindowPlacement(int& x, int& y, int& width, int& height) const override;
 
     // What the window shows once presented (the letterboxed back buffer), rows top-down, R, G, B, A.
     bool ReadWindowPixels(std::vector<std::uint8_t>& rgba, int& width, int& height);

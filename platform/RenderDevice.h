@@ -291,6 +291,9 @@ public:
 
     // Shows the back buffer in the window, letterboxed when the window's aspect differs.
     virtual void Present() = 0;
+    // Where Present shows the back buffer, in the window coordinates of mouse events: the top left
+    // corner and the size. False when the back buffer is not shown in a window.
+    virtual bool GetWindowPlacement(int& x, int& y, int& width, int& height) const { return false; }
 
     // The OpenGL device on this window (the window must be the platform's own). Null on failure, with
     // the reason in `error`.

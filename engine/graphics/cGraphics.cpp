@@ -268,6 +268,24 @@ void cGraphics::UpdateLetterbox()
     m_device->SetViewport(ToDeviceViewport(viewport));
 }
 
+void cGraphics::GetCursorTransform(f32* scaleX, f32* scaleY, f32* offsetX, f32* offsetY) const
+{
+    *scaleX = 1.0f;
+    *scaleY = 1.0f;
+    *offsetX = 0.0f;
+    *offsetY = 0.0f;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    if (!m_device || !m_device->GetWindowPlacement(x, y, width, height) || width <= 0 || height <= 0)
+        return;
+    *scaleX = static_cast<f32>(m_device->GetBackBufferWidth()) / static_cast<f32>(width);
+    *scaleY = static_cast<f32>(m_device->GetBackBufferHeight()) / static_cast<f32>(height);
+    *offsetX = -static_cast<f32>(x) * *scaleX;
+    *offsetY = -static_cast<f32>(y) * *scaleY;
+}
+
 void cGraphics::BeginFrame()
 {
     sRenderState& state = GetRenderState();

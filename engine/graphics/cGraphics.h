@@ -122,6 +122,10 @@ public:
     platform::RenderDevice* GetDevice() const { return m_device.get(); }
     cIndexBuffer& GetQuadIndexBuffer() { return m_quadIndexBuffer; }
     bool IsLetterboxed() const { return m_letterboxed; }
+    // How a mouse position in window coordinates becomes back-buffer pixels (back = window *
+    // scale + offset), from where the device shows the back buffer in its window; one to
+    // one when it does not say.
+    void GetCursorTransform(f32* scaleX, f32* scaleY, f32* offsetX, f32* offsetY) const;
     bool IsZEnabled() const { return m_zEnabled; }
     bool IsLightingEnabled() const { return m_lighting; }
     // The filter every frame starts with (linear unless changed).

@@ -77,8 +77,8 @@ public:
     void OnDoubleClick(int button);
 
     // Maps client pixels to back-buffer pixels: back = client * scale + offset. The
-    // graphics device sets it when the back buffer is shown scaled or letterboxed;
-    // until then the two are the same.
+    // game sets it every frame from where the graphics device shows the back buffer
+    // (scaled or between bars); until then the two are the same.
     void SetCursorTransform(f32 scaleX, f32 scaleY, f32 offsetX, f32 offsetY);
 
     const sInputRecord& GetRecord(int slot) const { return m_records[slot]; }
