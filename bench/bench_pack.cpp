@@ -1,4 +1,5 @@
-// Pack reading against bare zlib, mounting a large pack, and name look-ups.
+// Pack reading against bare zlib, mounting a large pack, and name look-ups. The ratio
+// pack / plain zlib is printed at the end (target below 1.2).
 
 #include "engine/core/cFileStream.h"
 #include "engine/core/cMemoryStream.h"
@@ -10,11 +11,15 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -131,79 +136,150 @@ public:
     }
 };
 
-void BM_ReadPackEntries(benchmark::State& state)
+// One pass over every entry of the mounted "mixed" pack; the plain bytes read, or -1.
+int64_t ReadEveryEntry(const std::vector<cResource*>& resources)
 {
-    cBenchData::Get();
-    cBenchData::Restart();
-    cResourceManager::GetInstance()->MountGroup("mixed");
-    const std::vector<cResource*>& resources =
-        cResourceManager::GetInstance()->FindGroup("mixed")->GetResources();
-    size_t bytes = 0;
-    for (auto _ : state)
+    int64_t bytes = 0;
+    for (const cResource* resource : resources)
     {
-        for (const cResource* resource : resources)
-        {
-            cMemoryStream out;
-            resource->GetSource().ReadAll(&out);
-            bytes += out.GetSize();
-            benchmark::DoNotOptimize(out.GetData());
-        }
+        cMemoryStream out;
+        if (!resource->GetSource().ReadAll(&out))
+            return -1;
+        bytes += out.GetSize();
+        benchmark::DoNotOptimize(out.GetData());
     }
-    state.SetBytesProcessed(int64_t(bytes));
-    state.counters["entries"] = double(resources.size());
+    return bytes;
 }
-BENCHMARK(BM_ReadPackEntries)->Unit(benchmark::kMillisecond);
 
-// The same entries decompressed by zlib straight from memory (stored ones copied).
-void BM_PlainUncompress(benchmark::State& state)
+struct sBlock
 {
-    const cBenchData& data = cBenchData::Get();
-    const u8* file = reinterpret_cast<const u8*>(data.mixedBytes.data());
-    // Walk the directory: magic, method name, header, count, entries.
+    const u8* bytes;
+    u32 size;
+    bool zlib;
+};
+
+// The entry blocks of the "mixed" pack as they lie in its bytes in memory: magic, method name,
+// header, count, then the directory.
+std::vector<sBlock> FindBlocks(const std::string& pack)
+{
+    const u8* file = reinterpret_cast<const u8*>(pack.data());
     size_t at = 4;
     at += 4 + GetU32(file + at);
     at += 4 + GetU32(file + at);
     const u32 count = GetU32(file + at);
     at += 4;
-    struct sBlock
-    {
-        const u8* bytes;
-        u32 size;
-        bool zlib;
-    };
     std::vector<sBlock> blocks;
     for (u32 i = 0; i < count; ++i, at += 20)
         blocks.push_back({file + GetU32(file + at), GetU32(file + at + 4), GetU32(file + at + 16) != 0});
+    return blocks;
+}
 
-    size_t bytes = 0;
-    for (auto _ : state)
+// The same entries decompressed by zlib straight from memory (stored ones copied); the plain
+// bytes, or -1.
+int64_t UncompressEveryBlock(const std::vector<sBlock>& blocks)
+{
+    int64_t bytes = 0;
+    for (const sBlock& block : blocks)
     {
-        for (const sBlock& block : blocks)
+        if (block.zlib)
         {
-            if (block.zlib)
-            {
-                const u32 size = GetU32(block.bytes);
-                std::unique_ptr<u8[]> out(new u8[size]);
-                uLongf length = size;
-                uncompress(out.get(), &length, block.bytes + 4, block.size - 4);
-                bytes += length;
-                benchmark::DoNotOptimize(out.get());
-            }
-            else
-            {
-                std::unique_ptr<u8[]> out(new u8[block.size]);
-                std::memcpy(out.get(), block.bytes, block.size);
-                bytes += block.size;
-                benchmark::DoNotOptimize(out.get());
-            }
+            const u32 size = GetU32(block.bytes);
+            std::unique_ptr<u8[]> out(new u8[size]);
+            uLongf length = size;
+            if (uncompress(out.get(), &length, block.bytes + 4, block.size - 4) != Z_OK || length != size)
+                return -1;
+            bytes += length;
+            benchmark::DoNotOptimize(out.get());
+        }
+        else
+        {
+            std::unique_ptr<u8[]> out(new u8[block.size]);
+            std::memcpy(out.get(), block.bytes, block.size);
+            bytes += block.size;
+            benchmark::DoNotOptimize(out.get());
         }
     }
-    state.SetBytesProcessed(int64_t(bytes));
+    return bytes;
+}
+
+const std::vector<cResource*>& MountMixed()
+{
+    cBenchData::Get();
+    cBenchData::Restart();
+    cResourceManager::GetInstance()->MountGroup("mixed");
+    return cResourceManager::GetInstance()->FindGroup("mixed")->GetResources();
+}
+
+void BM_ReadPackEntries(benchmark::State& state)
+{
+    const std::vector<cResource*>& resources = MountMixed();
+    int64_t bytes = 0;
+    for (auto _ : state)
+    {
+        const int64_t read = ReadEveryEntry(resources);
+        if (read < 0)
+        {
+            state.SkipWithError("a pack entry did not read back");
+            return;
+        }
+        bytes += read;
+    }
+    state.SetBytesProcessed(bytes);
+    state.counters["entries"] = double(resources.size());
+}
+BENCHMARK(BM_ReadPackEntries)->Unit(benchmark::kMillisecond);
+
+void BM_PlainUncompress(benchmark::State& state)
+{
+    const std::vector<sBlock> blocks = FindBlocks(cBenchData::Get().mixedBytes);
+    int64_t bytes = 0;
+    for (auto _ : state)
+    {
+        const int64_t read = UncompressEveryBlock(blocks);
+        if (read < 0)
+        {
+            state.SkipWithError("zlib refused an entry");
+            return;
+        }
+        bytes += read;
+    }
+    state.SetBytesProcessed(bytes);
     state.counters["entries"] = double(blocks.size());
     state.counters["stored"] =
         double(std::count_if(blocks.begin(), blocks.end(), [](const sBlock& block) { return !block.zlib; }));
 }
 BENCHMARK(BM_PlainUncompress)->Unit(benchmark::kMillisecond);
+
+// Both passes in every iteration, in alternating order, each timed on its own: a busy machine
+// slows both alike, so their ratio holds better than that of two separate benchmarks.
+void BM_PackOverPlainInterleaved(benchmark::State& state)
+{
+    using tClock = std::chrono::steady_clock;
+    const std::vector<cResource*>& resources = MountMixed();
+    const std::vector<sBlock> blocks = FindBlocks(cBenchData::Get().mixedBytes);
+    tClock::duration pack{};
+    tClock::duration plain{};
+    bool packFirst = true;
+    for (auto _ : state)
+    {
+        for (int turn = 0; turn < 2; ++turn)
+        {
+            const bool readPack = (turn == 0) == packFirst;
+            const tClock::time_point start = tClock::now();
+            const int64_t read = readPack ? ReadEveryEntry(resources) : UncompressEveryBlock(blocks);
+            (readPack ? pack : plain) += tClock::now() - start;
+            if (read < 0)
+            {
+                state.SkipWithError("an entry did not read back");
+                return;
+            }
+        }
+        packFirst = !packFirst;
+    }
+    if (plain.count() > 0)
+        state.counters["pack_over_plain"] = double(pack.count()) / double(plain.count());
+}
+BENCHMARK(BM_PackOverPlainInterleaved)->Unit(benchmark::kMillisecond);
 
 void BM_MountPack10000(benchmark::State& state)
 {
@@ -238,13 +314,60 @@ void BM_LookUp100000(benchmark::State& state)
     }
 }
 BENCHMARK(BM_LookUp100000)->Unit(benchmark::kMillisecond);
+
+// Remembers each run's times so that the ratios can be printed after the table. Both wall
+// and CPU time are given for the separate runs: on a busy machine the wall time also counts
+// waiting for a core. The interleaved ratio is the steadier figure.
+class cRatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        // With --benchmark_repetitions the median is kept.
+        for (const Run& run : runs)
+        {
+            const std::string name = run.run_name.str();
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (!median && (run.run_type != Run::RT_Iteration || run.iterations == 0 || medians.count(name)))
+                continue;
+            times[name] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
+            const auto interleaved = run.counters.find("pack_over_plain");
+            if (interleaved != run.counters.end())
+                interleavedRatio = interleaved->second.value;
+            if (median)
+                medians.insert(name);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void PrintRatio() const
+    {
+        const auto pack = times.find("BM_ReadPackEntries");
+        const auto plain = times.find("BM_PlainUncompress");
+        if (pack != times.end() && plain != times.end() && plain->second.first > 0.0 &&
+            plain->second.second > 0.0)
+            std::printf("reading a pack / plain zlib from memory, separate runs: %.3f wall, %.3f CPU\n",
+                        pack->second.first / plain->second.first, pack->second.second / plain->second.second);
+        if (interleavedRatio > 0.0)
+            std::printf("reading a pack / plain zlib from memory, interleaved: %.3f (target < 1.2)\n",
+                        interleavedRatio);
+    }
+
+    std::map<std::string, std::pair<double, double>> times;
+    std::set<std::string> medians;
+    double interleavedRatio = 0.0;
+};
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
     const fs::path previous = fs::current_path();
-    benchmark::RunSpecifiedBenchmarks();
+    cRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatio();
     benchmark::Shutdown();
     delete cResourceManager::PeekInstance();
     fs::current_path(previous);

@@ -555,7 +555,9 @@ TEST_F(SingleInstanceTest, SecondCopyIsRefusedBeforeItMakesAWindow)
         cFakeWindow* secondWindow = secondOwned.get();
         cWin32Application second(std::move(secondOwned));
         EXPECT_FALSE(second.AcquireSingleInstance("Sample_2"));
+        ::testing::internal::CaptureStderr();
         EXPECT_FALSE(second.Create(params, "Sample_2", "Loading..."));
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "a refused copy says nothing";
         EXPECT_EQ(secondWindow->creates, 0);
 
         // Another program's class is a different lock.
@@ -586,11 +588,17 @@ TEST_F(SingleInstanceTest, FailedWindowIsReportedAsFailure)
     auto owned = std::make_unique<cFakeWindow>();
     owned->createResult = platform::Window::CreateResult::WindowFailed;
     cWin32Application app(std::move(owned));
+    ::testing::internal::CaptureStderr();
     EXPECT_FALSE(app.Create(sApplicationParams{}, "Sample_2", "Loading..."));
+    std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("Creation window failed. HR: 5"), std::string::npos) << log;
     auto owned2 = std::make_unique<cFakeWindow>();
     owned2->createResult = platform::Window::CreateResult::SystemFailed;
     cWin32Application app2(std::move(owned2));
-    app2.Create(sApplicationParams{}, "Sample_4", "Loading...");
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(app2.Create(sApplicationParams{}, "Sample_4", "Loading..."));
+    log = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("Class registering failed. HR: 5"), std::string::npos) << log;
     EXPECT_FALSE(app2.GetWindowHandle()->IsCreated());
 }
 // The platform's own window, clock and events, off screen.
