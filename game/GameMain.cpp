@@ -1,19 +1,20 @@
 #include "game/GameMain.h"
 
+#include "engine/core/FileUtils.h"
+#include "engine/core/TextUtils.h"
 #include "engine/core/cConfig.h"
 #include "engine/core/cFileStream.h"
 #include "engine/core/cLog.h"
-#include "engine/core/TextUtils.h"
 #include "engine/core/cWin32Application.h"
 #include "engine/cursor/cCursorManager.h"
 #include "engine/graphics/cGraphics.h"
 #include "engine/input/cInputManager.h"
-#include "engine/models/ModelResourceTypes.h"
-#include "engine/scene/cSceneCamera.h"
-#include "engine/scene/cSceneManager.h"
 #include "engine/math/Random.h"
+#include "engine/models/ModelResourceTypes.h"
 #include "engine/resources/cResourceManager.h"
 #include "engine/resources/cTextManager.h"
+#include "engine/scene/cSceneCamera.h"
+#include "engine/scene/cSceneManager.h"
 #include "game/cGame.h"
 #include "platform/RenderDevice.h"
 
@@ -50,16 +51,29 @@ void SaveScreenshot(const std::string& path)
     LOG_TEXT("Screenshot saved to \"%s\" (%d x %d)", path.c_str(), width, height);
 }
 
+// Writes one group into a temporary file beside target and renames it over target only
+// when the whole pack was written, so a failed run leaves the previous pack intact.
+bool PackGroupAtomically(const std::string& group, const std::string& target)
+{
+    const std::string temporary = target + ".tmp";
+    bool ok;
+    {
+        cFileStream out(temporary, cFileStream::kOpenAlways, cFileStream::kAccessReadWrite,
+                        cFileStream::kShareRead);
+        ok = out.IsOpen() && cResourceManager::GetInstance()->PackGroup(group, &out, 0);
+    }
+    if (ok && RenameFile(temporary, target) == 0)
+        return true;
+    RemoveFile(temporary);
+    LOG_ERROR("Packing the resource group %s into %s failed", group.c_str(), target.c_str());
+    return false;
+}
+
 // Writes the groups "data" and "localization" into "my_data" and "my_localization".
 void PackGroups()
 {
-    cResourceManager* resources = cResourceManager::GetInstance();
-    cFileStream data("my_data", cFileStream::kOpenAlways, cFileStream::kAccessReadWrite, cFileStream::kShareRead);
-    cFileStream localization("my_localization", cFileStream::kOpenAlways, cFileStream::kAccessReadWrite,
-                             cFileStream::kShareRead);
-    if (!data.IsOpen() || !localization.IsOpen() || !resources->PackGroup("data", &data, 0) ||
-        !resources->PackGroup("localization", &localization, 0))
-        LOG_ERROR("Packing the resource groups failed");
+    PackGroupAtomically("data", "my_data");
+    PackGroupAtomically("localization", "my_localization");
 }
 } // namespace
 

@@ -146,6 +146,21 @@ TEST_F(Kv2Process, PackWritesBothPacksAndLeavesTheConfigurationAlone)
     EXPECT_EQ(ReadFile(ConfigFile()), kSavedConfig);
 }
 
+// A pack that cannot be written leaves the one from an earlier run as it was; the other
+// group is still packed, and no temporary file is left behind.
+TEST_F(Kv2Process, PackThatCannotBeWrittenKeepsTheEarlierPack)
+{
+    const fs::path game = m_root / "game";
+    std::ofstream(game / "my_data", std::ios::binary) << "earlier pack";
+    fs::create_directory(game / "my_data.tmp"); // the temporary file cannot be made
+    ASSERT_EQ(Run("-pack"), 0);
+    EXPECT_EQ(ReadFile(game / "my_data"), "earlier pack");
+    EXPECT_EQ(ReadFile(game / "my_localization").substr(0, 4), "RDFZ");
+    EXPECT_FALSE(fs::exists(game / "my_localization.tmp"));
+    const std::string log = ReadFile(game / "kv2.txt");
+    EXPECT_NE(log.find("Packing the resource group data into my_data failed"), std::string::npos) << log;
+}
+
 // The packs "-pack" writes from the demo, mounted in a new run, give the same resources in
 // the same order, with the same types and bytes, as the folders they were made from.
 TEST_F(Kv2Process, PacksOfTheDemoMountBackAsTheFolders)
