@@ -4,7 +4,7 @@
 The texts and lists of the demo are written by hand. The images are PNG files made with the
 standard library only, so that the tree can be rebuilt anywhere: a few tiny ones here, and the
 pictures of the lantern room, the demo's first scene, drawn by room_art.py (its models come from
-kv2_modeltool):
+kv2_modeltool, which also writes the motion files of data/motions with --motions):
 
     python3 tools/make_demo.py            # writes below demo/ next to this folder
     python3 tools/make_demo.py OUT_DIR    # writes below OUT_DIR instead

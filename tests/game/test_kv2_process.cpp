@@ -201,6 +201,21 @@ TEST_F(Kv2Process, PacksOfTheDemoMountBackAsTheFolders)
             << "entry " << i << ": " << data[i].substr(0, data[i].find('='));
     EXPECT_EQ(packedLocalization, localization);
     EXPECT_FALSE(localization.empty());
+
+    // Motion files are packed as they are.
+    const std::string motionType = "/motion_resource=";
+    int motions = 0;
+    for (const std::string& entry : packedData)
+    {
+        const size_t type = entry.find(motionType);
+        if (type == std::string::npos)
+            continue;
+        const std::string name = entry.substr(0, type);
+        const fs::path file = fs::path(KV2_SOURCE_DIR) / "demo" / "data" / "motions" / (name + ".motion");
+        EXPECT_TRUE(entry.compare(type + motionType.size(), std::string::npos, ReadFile(file)) == 0) << name;
+        ++motions;
+    }
+    EXPECT_GT(motions, 0);
 }
 
 // Without a window the game does not start, and the configuration it would save then holds

@@ -1,12 +1,14 @@
-// Writes the demo's model files and the textures they name:
+// Writes the demo's model files and the textures they name, or its motion files:
 //
-//     kv2_modeltool OUT_DIR      (the demo keeps them in demo/data/models)
+//     kv2_modeltool OUT_DIR               (the demo keeps them in demo/data/models)
+//     kv2_modeltool --motions OUT_DIR     (the demo keeps them in demo/data/motions)
 //
 // The output is the same bytes on every run.
 
 #include "engine/core/cMemoryStream.h"
 #include "engine/models/ModelFile.h"
 #include "tools/modeltool/DemoModels.h"
+#include "tools/modeltool/DemoMotions.h"
 
 #include <zlib.h>
 
@@ -181,18 +183,29 @@ bool WriteFile(const fs::path& path, const std::vector<u8>& bytes)
     }
     return true;
 }
+
+int WriteMotions(const fs::path& folder)
+{
+    bool ok = true;
+    for (const demo_motions::sDemoMotion& motion : demo_motions::BuildDemoMotions())
+        ok = WriteFile(folder / motion.fileName, demo_motions::EncodeMotion(motion.data)) && ok;
+    return ok ? 0 : 1;
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2)
+    const bool motions = argc == 3 && std::string(argv[1]) == "--motions";
+    if (argc != 2 && !motions)
     {
-        std::fprintf(stderr, "usage: %s OUT_DIR\n", argv[0]);
+        std::fprintf(stderr, "usage: %s OUT_DIR\n       %s --motions OUT_DIR\n", argv[0], argv[0]);
         return 2;
     }
-    const fs::path folder = argv[1];
+    const fs::path folder = argv[argc - 1];
     std::error_code error;
     fs::create_directories(folder, error);
+    if (motions)
+        return WriteMotions(folder);
 
     bool ok = true;
     for (const demo_models::sDemoModel& model : demo_models::BuildDemoModels())

@@ -6,9 +6,11 @@
 #include "engine/scene/cMotionResource.h"
 #include "engine/scene/cSceneNodeDesc.h"
 #include "engine/scene/cTransform.h"
+#include "tools/modeltool/DemoMotions.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdlib>
@@ -80,16 +82,6 @@ cMotionKeyData SlideKeys()
     data.keyTimes = {0, 1, 2};
     return data;
 }
-
-// The slide motion by hand in the XML form, colours alpha first.
-const char* kSlideXml = R"(<?xml version="1.0" encoding="utf-8"?>
-<motion>
-    <key time="0" position="0 0 0" color="0 1 1 1"/>
-    <key time="1" position="10 0 0" color="1 1 1 1"/>
-    <!-- comments and white space are fine -->
-    <key time="2" position="30 0 0" color="0.5 1 1 1"/>
-</motion>
-)";
 
 sSceneMotionDesc Clip(const std::string& name, f32 first, f32 last, f32 length, bool loop)
 {
@@ -226,24 +218,12 @@ TEST_F(MotionTest, MotionFilesBecomeMotionResourcesLoadedWhileReferenced)
     (void)GetCapturedStderr();
 }
 
-TEST_F(MotionTest, XmlAndBinaryFormsGiveTheSameMotion)
+TEST_F(MotionTest, PacksStoreMotionFilesAsTheyAre)
 {
-    cMotionKeyData fromXml;
-    ASSERT_TRUE(cMotionResource::DecodeKeyData(ToStream(kSlideXml), &fromXml, "xml"));
-    EXPECT_EQ(fromXml, SlideKeys());
-    cMotionKeyData fromBinary;
-    ASSERT_TRUE(cMotionResource::DecodeKeyData(ToStream(Encode(SlideKeys())), &fromBinary, "binary"));
-    EXPECT_EQ(fromBinary, fromXml);
-
-    // The writer produces exactly the stored form.
-    cMemoryStream written;
-    ASSERT_TRUE(cMotionResource::WriteKeyData(written, fromXml));
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(written.GetData()), written.GetSize()),
-              Encode(SlideKeys()));
-
-    // A pack stores the XML motion in the binary form and a binary one unchanged; both read
-    // back as the same motion in a fresh run.
-    WriteFile("data/slide_xml.motion", kSlideXml);
+    // Bytes after the key times are not part of the motion, but the pack keeps them too.
+    const std::string tail = Encode(SlideKeys()) + "junk";
+    WriteFile("data/tail.motion", tail);
+    CaptureStderr();
     Mount();
     {
         cFileStream out("packed", cFileStream::kOpenAlways, cFileStream::kAccessReadWrite,
@@ -255,7 +235,8 @@ TEST_F(MotionTest, XmlAndBinaryFormsGiveTheSameMotion)
     fs::rename("packed", "data");
     RegisterMotionResourceType();
     Manager()->MountGroup("data");
-    for (const char* name : {"slide", "slide_xml"})
+    for (const auto& [name, bytes] : {std::pair<const char*, std::string>{"slide", Encode(SlideKeys())},
+                                      std::pair<const char*, std::string>{"tail", tail}})
     {
         SCOPED_TRACE(name);
         cMotionResource* motion = Manager()->GetResource<cMotionResource>(name);
@@ -264,24 +245,21 @@ TEST_F(MotionTest, XmlAndBinaryFormsGiveTheSameMotion)
         EXPECT_EQ(*motion->GetKeyData(), SlideKeys());
         cMemoryStream stored;
         ASSERT_TRUE(motion->WriteData(&stored));
-        EXPECT_EQ(std::string(reinterpret_cast<const char*>(stored.GetData()), stored.GetSize()),
-                  Encode(SlideKeys()));
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(stored.GetData()), stored.GetSize()), bytes);
         motion->Release();
     }
+    (void)GetCapturedStderr();
 }
 
-TEST_F(MotionTest, XmlChannelsMayEndEarlyButNotRestart)
+TEST_F(MotionTest, ChannelsMayHoldFewerKeysThanKeyTimes)
 {
+    cMotionKeyData partial;
+    partial.rotations = {{0, 0, 0, 1}, {0, 0, 1, 0}};
+    partial.scales = {{1, 2, 3, 0}};
+    partial.keyTimes = {0, 0.5f, 1};
     cMotionKeyData data;
-    ASSERT_TRUE(cMotionResource::DecodeKeyData(ToStream(R"(<motion>
-        <key time="0" rotation="0 0 0 1" scale="1 2 3"/>
-        <key time="0.5" rotation="0 0 1 0"/>
-        <key time="1"/>
-    </motion>)"),
-                                               &data, "partial"));
-    EXPECT_EQ(data.keyTimes, (std::vector<f32>{0, 0.5f, 1}));
-    EXPECT_EQ(data.rotations, (std::vector<sMotionKey>{{0, 0, 0, 1}, {0, 0, 1, 0}}));
-    EXPECT_EQ(data.scales, (std::vector<sMotionKey>{{1, 2, 3, 0}}));
+    ASSERT_TRUE(cMotionResource::DecodeKeyData(ToStream(Encode(partial)), &data, "partial"));
+    EXPECT_EQ(data, partial);
     EXPECT_TRUE(data.positions.empty());
     EXPECT_TRUE(data.colors.empty());
 }
@@ -315,13 +293,9 @@ TEST_F(MotionTest, CorruptMotionFilesAreRefusedCleanly)
         {"key time count past the end", withU32(112, 4)},
         {"key time not a number", withU32(120, 0x7FC00000u)},
         {"infinite position", withU32(20, 0x7F800000u)},
-        {"XML key time not a number", "<motion><key time=\"nan\"/></motion>"},
-        {"XML with a mismatched end tag", "<motion><key time=\"0\"/></moves>"},
-        {"XML without a motion element", "<?xml version=\"1.0\"?><moves/>"},
-        {"XML key without a time", "<motion><key position=\"1 2 3\"/></motion>"},
-        {"XML position with two numbers", "<motion><key time=\"0\" position=\"1 2\"/></motion>"},
-        {"XML colour restarting after a gap", "<motion><key time=\"0\" color=\"1 1 1 1\"/><key "
-                                              "time=\"1\"/><key time=\"2\" color=\"1 1 1 1\"/></motion>"},
+        // Text is not a motion file: its first bytes read as a count far past the end.
+        {"XML text",
+         "<?xml version=\"1.0\"?>\n<motion>\n\t<key time=\"0\" position=\"0 0 0\"/>\n</motion>\n"},
     };
     for (const sCase& c : cases)
     {
@@ -643,22 +617,34 @@ TEST_F(MotionTest, MotionsWithoutKeyTimesPlayNothing)
     }
 }
 
-TEST_F(MotionTest, DemoMotionsDecode)
+// The demo's motion files are exactly what the model tool writes, and read back as its key data.
+TEST_F(MotionTest, DemoMotionsAreWhatTheToolWrites)
 {
     const fs::path folder = fs::path(KV2_SOURCE_DIR) / "demo" / "data" / "motions";
-    ASSERT_TRUE(fs::is_directory(folder));
-    int count = 0;
+    const std::vector<demo_motions::sDemoMotion> motions = demo_motions::BuildDemoMotions();
+    for (const demo_motions::sDemoMotion& motion : motions)
+    {
+        SCOPED_TRACE(motion.fileName);
+        const std::vector<u8> written = demo_motions::EncodeMotion(motion.data);
+        const std::string bytes(written.begin(), written.end());
+        EXPECT_EQ(bytes, Encode(motion.data));
+        EXPECT_EQ(ReadFile(folder / motion.fileName), bytes)
+            << "demo/data/motions is out of date: run kv2_modeltool --motions";
+        cMotionKeyData data;
+        ASSERT_TRUE(cMotionResource::DecodeKeyData(ToStream(bytes), &data, "demo"));
+        EXPECT_EQ(data, motion.data);
+        EXPECT_FALSE(data.keyTimes.empty());
+    }
+    // No motion file of the demo is left out of the tool.
     for (const auto& entry : fs::directory_iterator(folder))
     {
         if (entry.path().extension() != ".motion")
             continue;
-        SCOPED_TRACE(entry.path().filename().string());
-        cMotionKeyData data;
-        EXPECT_TRUE(cMotionResource::DecodeKeyData(ToStream(ReadFile(entry.path())), &data, "demo"));
-        EXPECT_FALSE(data.keyTimes.empty());
-        ++count;
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(std::any_of(motions.begin(), motions.end(),
+                                [&](const demo_motions::sDemoMotion& m) { return m.fileName == name; }))
+            << name;
     }
-    EXPECT_GE(count, 1);
 }
 
 } // namespace
