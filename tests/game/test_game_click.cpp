@@ -65,15 +65,7 @@ protected:
         WriteModelFile("data/quad.model", demo_models::Quad());
 
         cGraphics::SetDisplayQuery(&BigScreen);
-        ASSERT_TRUE(OpenOffscreenWindow(m_home, "kv2_game_click_test", "game click"));
-        cGraphics* graphics = cGraphics::GetInstance();
-        const i32 virtualRect[4] = {0, 0, 1024, 768};
-        graphics->SetVirtualRect(virtualRect);
-        sGraphicsSettings settings;
-        settings.width = 1024;
-        settings.height = 768;
-        settings.windowed = true;
-        ASSERT_TRUE(graphics->Init(settings));
+        ASSERT_TRUE(StartOffscreenGraphics(m_home, "kv2_game_click_test", "game click"));
         RegisterModelResourceTypes();
         cInputManager::GetInstance()->Init(false);
         m_scene = cSceneManager::GetInstance();

@@ -283,7 +283,9 @@ TEST_F(GraphicsOnGlTest, TheDefaultCameraDrawsTheLogicalScreenByTheDeviceRules)
         ASSERT_EQ(inside.width, c.settings.width);
         EXPECT_EQ(inside.At(inside.width / 4, inside.height * 3 / 4), (sPixel{255, 255, 0, 255}));
         if (fresh)
+        {
             EXPECT_EQ(inside.At(inside.width * 3 / 4, inside.height / 4), (sPixel{0x30, 0x30, 0x30, 0}));
+        }
         camera.Apply();
         ClearDepthBuffer();
 

@@ -68,11 +68,8 @@ protected:
     void SetUp() override
     {
         cGraphics::SetDisplayQuery(&BigScreen);
-        ASSERT_TRUE(OpenOffscreenWindow(m_home, "kv2_render_target_test", "render target"));
+        ASSERT_TRUE(StartOffscreenGraphics(m_home, "kv2_render_target_test", "render target"));
         graphics = cGraphics::GetInstance();
-        const i32 rect[4] = {0, 0, 1024, 768};
-        graphics->SetVirtualRect(rect);
-        ASSERT_TRUE(graphics->Init(Settings(1024, 768)));
 
         manager = cSceneManager::GetInstance();
         // What the game does at start-up.

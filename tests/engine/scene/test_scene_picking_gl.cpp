@@ -78,15 +78,7 @@ protected:
                       m_home.Root() / "data" / "demo_quad.png");
 
         cGraphics::SetDisplayQuery(&BigScreen);
-        ASSERT_TRUE(OpenOffscreenWindow(m_home, "kv2_picking_test", "picking"));
-        cGraphics* graphics = cGraphics::GetInstance();
-        const i32 virtualRect[4] = {0, 0, 1024, 768};
-        graphics->SetVirtualRect(virtualRect);
-        sGraphicsSettings settings;
-        settings.width = 1024;
-        settings.height = 768;
-        settings.windowed = true;
-        ASSERT_TRUE(graphics->Init(settings));
+        ASSERT_TRUE(StartOffscreenGraphics(m_home, "kv2_picking_test", "picking"));
         RegisterModelResourceTypes();
         cInputManager::GetInstance()->Init(false);
 
