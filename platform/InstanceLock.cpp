@@ -43,7 +43,13 @@ bool InstanceLock::Acquire(const std::string& name)
     bool ownFolder = false;
     std::string folder = LockFolder(ownFolder);
     // In a shared temporary folder the user id keeps two users' copies apart.
-    m_path = folder + "/" + name + (ownFolder ? "" : "-" + std::to_string(getuid())) + ".lock";
+    m_path = folder + "/" + name;
+    if (!ownFolder)
+    {
+        m_path += '-';
+        m_path += std::to_string(getuid());
+    }
+    m_path += ".lock";
 
     int fd = open(m_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0)
