@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/NoCopy.h"
+#include "engine/core/TextUtils.h"
 
 #include <string>
 #include <utility>
@@ -19,6 +20,8 @@ public:
     const std::string& GetValue() const { return m_value; }
     void SetName(std::string name) { m_name = std::move(name); }
     void SetValue(std::string value) { m_value = std::move(value); }
+    // *out := the value is exactly "1" or "true"; other spellings ("TRUE", "yes") are false.
+    void GetBoolValue(bool* out) const { *out = StringToBool(m_value); }
 
     cXmlNode* GetParent() const { return m_parent; }
     cXmlNode* GetNext() const { return m_next; }

@@ -20,6 +20,9 @@ constexpr int kLineDecodedNotSquare = 200;
 constexpr int kLineCreateFailed = 269;
 // The "invalid data" result code of the image loader, reported when no decoder accepts the bytes.
 constexpr u32 kInvalidDataResult = 0x88760B59;
+// The "out of video memory" result code, reported when the device refuses a decoded image: the
+// loading of the image failed, not the making of a blank texture.
+constexpr u32 kOutOfVideoMemoryResult = 0x8876017C;
 
 i32 ResolveFormatCode(i32 formatCode)
 {
@@ -138,7 +141,8 @@ void cTexture::LoadFromBytes(const u8* data, u32 size, i32 formatCode)
         if (!CreateFromLevel(ConvertImageToFormat(image, allocWidth, allocHeight, formatCode), allocWidth,
                              allocHeight, formatCode))
         {
-            cLog::GetInstance()->Log(2, kLogSource, kLineCreateFailed, "Create texture failed\n");
+            cLog::GetInstance()->Log(2, kLogSource, kLineLoadFailed, "Loading image failed: %x\n",
+                                     kOutOfVideoMemoryResult);
             MakeEmpty();
             return;
         }

@@ -84,7 +84,9 @@ void cResourceGroup::Mount(const std::string& name)
     // Paths are joined onto the current directory instead of changing it, so the scan
     // leaves the process's current directory alone; the sources are absolute either way.
     const std::string path = JoinPath(GetCurrentDirectoryPath(), name);
-    const cFileFinder finder(path);
+    // Joined onto the current directory, an empty name would name the directory itself; as a
+    // listing pattern it matches nothing.
+    const cFileFinder finder(name.empty() ? std::string() : path);
     if (!finder.GetFiles().empty())
         ReadPack(path);
     else if (!finder.GetDirectories().empty())

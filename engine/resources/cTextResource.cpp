@@ -98,6 +98,10 @@ void cTextResource::Unregister()
 
 bool cTextResource::WriteData(cStream* out)
 {
+    // A table mounted from a pack is read on its first reference only: one never referenced
+    // must not be written back empty when such a group is packed again.
+    if (m_table.empty() && (GetSource().HasStream() || !GetSource().GetPath().empty()))
+        Load();
     return WriteTable(out, m_table);
 }
 

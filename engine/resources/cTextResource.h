@@ -35,6 +35,7 @@ public:
     bool Unload() override;
     void Register() override;
     void Unregister() override;
+    // The compiled table; a table not read yet is read from the source first.
     bool WriteData(cStream* out) override;
     void Configure(cXmlNode* element) override;
     bool IsCompressible() const override { return true; }

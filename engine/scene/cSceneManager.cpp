@@ -117,7 +117,9 @@ void cSceneManager::Render()
         }
         entry.object->Render();
     }
-    if (lighting && !lightingNow)
+    // Also when no entry switched it off: the draws may have changed the stage setup that
+    // going back to lighting restores.
+    if (lighting)
         graphics->SetLighting(true);
 }
 

@@ -175,9 +175,9 @@ void cSceneResource::ReadNodeXml(const cXmlNode& element, cSceneNodeDesc& parent
         else if (key == "motion")
             node.motion = ToLowerAscii(value);
         else if (key == "enable")
-            node.enable = StringToBool(value);
+            attribute->GetBoolValue(&node.enable);
         else if (key == "visible")
-            node.visible = StringToBool(value);
+            attribute->GetBoolValue(&node.visible);
         else if (key == "color")
             ParseColor(value, &node.color);
         else
@@ -199,7 +199,8 @@ void cSceneResource::ReadNodeXml(const cXmlNode& element, cSceneNodeDesc& parent
 void cSceneResource::ReadMotionXml(const cXmlNode& element, cSceneNodeDesc& node)
 {
     sSceneMotionDesc& motion = node.motions.emplace_back();
-    motion.loop = StringToBool(GetTextAttribute(element, "loop"));
+    if (const cXmlNode* loop = element.FindAttribute("loop"))
+        loop->GetBoolValue(&motion.loop);
     motion.first = GetFloatAttribute(element, "first", 0.0f);
     motion.last = GetFloatAttribute(element, "last", 0.0f);
     motion.length = GetFloatAttribute(element, "length", 0.0f);

@@ -427,6 +427,21 @@ TEST_F(TextureTest, DamagedFilesGiveTheEmptyTextureAndALogLine)
     EXPECT_TRUE(m_device.textures.empty());
 }
 
+TEST_F(TextureTest, ImageTheDeviceRefusesIsALoadFailure)
+{
+    m_device.failCreates = true;
+    std::string log;
+    std::unique_ptr<cTexture> texture =
+        Load(EncodeImage(eImageFile::Png, 16, 16, PatternPixels(16, 16)), kTextureFormatA8R8G8B8, &log);
+    EXPECT_TRUE(texture->IsEmpty());
+    EXPECT_EQ(texture->GetPool(), kTexturePoolNone);
+    EXPECT_NE(log.find(".\\source\\directx\\cDirectXTexture(183): Error: Loading image failed: 8876017c"),
+              std::string::npos)
+        << log;
+    // That line belongs to blank and render-target textures.
+    EXPECT_EQ(log.find("Create texture failed"), std::string::npos) << log;
+}
+
 TEST_F(TextureTest, AlphaContainerTakesAlphaFromTheMask)
 {
     const tBytes color = EncodeImage(eImageFile::Jpeg, 8, 8, SolidPixels(8, 8, 40, 90, 200, 255), 3);

@@ -128,12 +128,20 @@ TEST_F(ResourceGroupTest, MountingIsOnceAndLeavesTheCurrentDirectory)
 
 TEST_F(ResourceGroupTest, MissingNameGivesAnEmptyGroupWithAWarning)
 {
-    CaptureStderr();
-    Manager()->MountGroup("nothing_here");
-    const std::string log = GetCapturedStderr();
-    ASSERT_NE(Manager()->FindGroup("nothing_here"), nullptr);
-    EXPECT_TRUE(Listing("nothing_here").empty());
-    EXPECT_NE(log.find("Warning: Resource group nothing_here"), std::string::npos);
+    // Files in the current directory and above it must not be mounted through a name that
+    // matches nothing.
+    WriteFile("here.png", "");
+    WriteFile("sub/below.png", "");
+    for (const char* name : {"nothing_here", "", ".", ".."})
+    {
+        CaptureStderr();
+        Manager()->MountGroup(name);
+        const std::string log = GetCapturedStderr();
+        ASSERT_NE(Manager()->FindGroup(name), nullptr) << name;
+        EXPECT_TRUE(Listing(name).empty()) << name;
+        EXPECT_NE(log.find(std::string("Warning: Resource group ") + name + ":"), std::string::npos)
+            << name << ": " << log;
+    }
 }
 
 TEST_F(ResourceGroupTest, EmptyFolderGivesAnEmptyGroupSilently)

@@ -460,6 +460,25 @@ TEST_F(TextsTest, DeclaredTextResourceRoundTripsThroughAPack)
     auto* unpacked = static_cast<cTextResource*>(registry.at("story"));
     EXPECT_NE(unpacked, declared);
     EXPECT_TRUE(unpacked->GetTable().empty()); // read on the first reference
+
+    // Packing the pack-mounted group again writes the table it has not read yet, and takes
+    // no reference.
+    {
+        cFileStream pack("repacked", cFileStream::kOpenAlways, cFileStream::kAccessReadWrite,
+                         cFileStream::kShareRead);
+        ASSERT_TRUE(pack.IsOpen());
+        ASSERT_TRUE(Manager()->PackGroup("packed", &pack, 0));
+    }
+    EXPECT_EQ(unpacked->GetReferenceCount(), 0);
+    Manager()->MountGroup("repacked");
+    cResourceGroup* repacked = Manager()->FindGroup("repacked");
+    ASSERT_NE(repacked, nullptr);
+    ASSERT_EQ(repacked->GetResources().size(), 1u);
+    auto* again = static_cast<cTextResource*>(repacked->GetResources()[0]);
+    EXPECT_EQ(again->AddRef(), 1);
+    EXPECT_EQ(again->GetTable(), expected);
+    EXPECT_EQ(again->Release(), 0);
+
     EXPECT_EQ(unpacked->AddRef(), 1);
     EXPECT_EQ(unpacked->GetTable(), expected);
     EXPECT_EQ(unpacked->Release(), 0);

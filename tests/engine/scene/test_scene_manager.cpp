@@ -758,6 +758,29 @@ TEST_F(SceneManagerTest, LightRecSwitchesLightingOnlyWhenLightingIsOn)
     }
 }
 
+// A visual that switches lighting off for its own drawing and leaves it so.
+class cUnlitController : public cSceneControllerBase
+{
+public:
+    using cSceneControllerBase::cSceneControllerBase;
+    void Render() override { cGraphics::GetInstance()->SetLighting(false); }
+};
+
+TEST_F(SceneManagerTest, LightingIsSetAgainAfterTheLastDrawWhenItIsOn)
+{
+    cSceneObject* lit = new cSceneObject("lit", root);
+    lit->SetController(new cUnlitController(lit));
+    lit->SetLightRec(true);
+    manager->Update(0.0f);
+    for (bool lighting : {true, false})
+    {
+        SCOPED_TRACE(lighting);
+        cGraphics::GetInstance()->SetLighting(lighting);
+        manager->Render();
+        EXPECT_EQ(cGraphics::GetInstance()->IsLightingEnabled(), lighting);
+    }
+}
+
 TEST_F(SceneManagerTest, SceneLightShinesInTheFramesTheCollectionReachesIt)
 {
     cSceneObject* holder = new cSceneObject("holder", root);

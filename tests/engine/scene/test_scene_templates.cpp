@@ -334,6 +334,28 @@ TEST(SceneTemplateXml, ShortTemplatesAndOddValues)
     EXPECT_TRUE(c.motions[0].loop);
 }
 
+TEST(SceneTemplateXml, BoolValuesAreTrueOnlyForOneAndTrue)
+{
+    struct sCase
+    {
+        const char* value;
+        bool expected;
+    };
+    const sCase cases[] = {
+        {"1", true},  {"true", true}, {"TRUE", false},  {"True", false}, {"yes", false},
+        {"0", false}, {"", false},    {"true ", false}, {"01", false},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.value);
+        cXmlNode attribute("visible");
+        attribute.SetValue(c.value);
+        bool value = !c.expected;
+        attribute.GetBoolValue(&value);
+        EXPECT_EQ(value, c.expected);
+    }
+}
+
 TEST(SceneTemplateXml, NestingBeyondTheLimitIsLeftOut)
 {
     const u32 levels = cSceneNodeDesc::kMaxDepth + 40;
