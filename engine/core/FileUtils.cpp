@@ -2,14 +2,14 @@
 
 #include "engine/core/cConfig.h"
 #include "engine/core/cLog.h"
+#include "engine/core/cScopedLock.h"
 #include "platform/FileSystem.h"
 
 #include <cerrno>
-#include <mutex>
 
 namespace
 {
-std::mutex g_directoryStackLock;
+cCriticalSection g_directoryStackLock;
 std::vector<std::string> g_directoryStack;
 
 bool IsExistingDirectory(const std::string& path)
@@ -68,14 +68,14 @@ int RenameFile(const std::string& from, const std::string& to)
 
 void PushCurrentDirectory(const std::string& path)
 {
-    std::lock_guard<std::mutex> lock(g_directoryStackLock);
+    cScopedLock lock(&g_directoryStackLock);
     g_directoryStack.push_back(platform::GetCurrentDirectory());
     platform::SetCurrentDirectory(path);
 }
 
 void PopCurrentDirectory()
 {
-    std::lock_guard<std::mutex> lock(g_directoryStackLock);
+    cScopedLock lock(&g_directoryStackLock);
     if (g_directoryStack.empty())
         return;
     platform::SetCurrentDirectory(g_directoryStack.back());
