@@ -68,7 +68,8 @@ template <class T> cDelegate<T>* MakeFunctionDelegate(void (*function)(T))
 }
 
 // Equal when both are empty, or both hold delegates bound to the same target and method.
-template <class T> bool DelegatesEqual(const cSharedPointer<cDelegate<T>>& a, const cSharedPointer<cDelegate<T>>& b)
+template <class T>
+bool DelegatesEqual(const cSharedPointer<cDelegate<T>>& a, const cSharedPointer<cDelegate<T>>& b)
 {
     if (!a || !b)
         return !a && !b;
