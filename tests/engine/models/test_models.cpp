@@ -269,6 +269,84 @@ TEST(ModelFile, CountsLargerThanTheFileAreRefusedBeforeAllocating)
     }
 }
 
+// Every byte of valid files in turn set to values that make counts, indices, formats and floats go
+// wrong: whatever the reader still accepts must be safe for the buffers, the hit tests and the
+// animators, and write out to a file that reads back the same.
+TEST(ModelFile, AcceptedCorruptionsAreSafeToUse)
+{
+    size_t accepted = 0;
+    size_t refused = 0;
+    for (const sModelData& source : {FullModel(), demo_models::DeclaredQuad()})
+    {
+        const std::vector<u8> bytes = Encode(source);
+        for (size_t at = 0; at < bytes.size(); ++at)
+        {
+            for (const u8 value : {u8(0x00), u8(0xFF), u8(bytes[at] ^ 0x80), u8(bytes[at] + 1)})
+            {
+                if (value == bytes[at])
+                    continue;
+                SCOPED_TRACE(source.name + " byte " + std::to_string(at) + " set to " +
+                             std::to_string(value));
+                std::vector<u8> mutant = bytes;
+                mutant[at] = value;
+                cMemoryStream stream;
+                stream.Write(mutant.data(), u32(mutant.size()));
+                stream.Seek(0, 0);
+                cModel model;
+                CaptureStderr();
+                const bool loaded = model.Load(stream, "mutant");
+                GetCapturedStderr();
+                if (!loaded)
+                {
+                    ++refused;
+                    continue;
+                }
+                ++accepted;
+                const sModelData& d = model.GetData();
+                const u32 vertices = model.GetVertexCount();
+                const u32 stride = model.GetVertexBuffer().GetStride();
+                ASSERT_GE(stride, 12u);
+                ASSERT_EQ(size_t(vertices) * stride, d.vertexBytes.size());
+                ASSERT_EQ(d.indices.size() % 3, 0u);
+                for (u16 index : d.indices)
+                    ASSERT_LT(index, vertices);
+                for (const sModelSubset& subset : d.subsets)
+                    ASSERT_LE(u64(subset.startIndex) + u64(subset.triangleCount) * 3, d.indices.size());
+                for (const sModelSkinBone& bone : d.skin.bones)
+                    for (const sModelInfluence& influence : bone.influences)
+                        ASSERT_LT(influence.vertex, vertices);
+                for (const sModelChannel& channel : d.channels.channels)
+                {
+                    for (size_t keys :
+                         {channel.scales.size(), channel.rotations.size(), channel.translations.size()})
+                        ASSERT_TRUE(keys == 0 || keys == d.channels.keyTimes.size());
+                }
+                for (const sModelMorphStream& stream : d.morph.streams)
+                {
+                    ASSERT_EQ(stream.frames.size(), d.morph.frameTimes.size());
+                    for (const std::vector<cVector3d>& frame : stream.frames)
+                        ASSERT_EQ(frame.size(), vertices);
+                }
+                ASSERT_TRUE(d.textureAnim.frameCount == 0 || d.textureAnim.columns > 0);
+                for (const auto& [key, clip] : d.textureAnim.clips)
+                    ASSERT_TRUE(std::isfinite(clip.duration) && clip.duration >= 0.0f) << key;
+
+                // Bytes, not fields: a float that is not a number never equals itself.
+                const std::vector<u8> written = Encode(d);
+                sModelData again;
+                CaptureStderr();
+                const bool readBack = Decode(written, &again);
+                GetCapturedStderr();
+                ASSERT_TRUE(readBack);
+                ASSERT_EQ(Encode(again), written);
+            }
+        }
+    }
+    // Both outcomes occur, or the corruptions missed what they aim at.
+    EXPECT_GT(accepted, 0u);
+    EXPECT_GT(refused, 0u);
+}
+
 // Pieces that only one animator reads are dropped with a warning; the model itself loads.
 TEST(ModelFile, UnusableAnimationPiecesAreDroppedNotTheModel)
 {
