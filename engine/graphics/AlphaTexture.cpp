@@ -8,6 +8,7 @@
 #include "engine/graphics/sRenderState.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace
@@ -66,11 +67,12 @@ cTexture* LoadAlphaTexture(cStream* stream)
     sImage color;
     if (!colorFits || !DecodeColorImage(bytes.data() + 4, colorSize, &color))
     {
+        // The plain load path reports the damaged image and gives the empty texture; the compressed
+        // path reports it the same way but gives no texture at all.
+        std::unique_ptr<cTexture> texture(new cTexture(static_cast<cStream*>(nullptr), formatCode, true));
         if (formatCode == kTextureFormatDxt3)
             return nullptr;
-        // The plain load path reports the damaged image and holds the empty texture.
-        cTexture* texture = new cTexture(static_cast<cStream*>(nullptr), formatCode, true);
-        return texture;
+        return texture.release();
     }
 
     // The mask follows the colour image and its own length field; when that does not fit, there is

@@ -534,8 +534,8 @@ TEST_F(TextureTest, AlphaContainerWithDamagedParts)
         {
             ASSERT_TRUE(lying);
             EXPECT_TRUE(lying->IsEmpty());
-            EXPECT_NE(log.find(kLoadFailedLine), std::string::npos) << log;
         }
+        EXPECT_NE(log.find(kLoadFailedLine), std::string::npos) << log;
         for (size_t size : {size_t(0), size_t(3)})
         {
             std::unique_ptr<cTexture> tiny =
