@@ -18,23 +18,13 @@ u32 ReadU32(const u8* p)
     return u32(p[0]) | (u32(p[1]) << 8) | (u32(p[2]) << 16) | (u32(p[3]) << 24);
 }
 
-// The colour image may also be a PVR file, like any texture.
+// The colour image may also be a PVR file, like any texture, under the same rules.
 bool DecodeColorImage(const u8* data, u32 size, sImage* out)
 {
     if (DecodeImage(data, size, out))
         return true;
     sPvrImage pvr;
-    if (!DecodePvrTexture(data, size, &pvr))
-        return false;
-    out->width = pvr.width;
-    out->height = pvr.height;
-    if (pvr.decompressed)
-    {
-        out->pixels = std::move(pvr.ownedPixels);
-        return true;
-    }
-    out->pixels.resize(size_t(pvr.width) * pvr.height * 4);
-    return ConvertPvrPixelsToRgba(pvr.pixels, pvr.pixelType, pvr.width, pvr.height, out->pixels.data());
+    return DecodePvrTexture(data, size, &pvr) && IsAcceptedPvrShape(pvr) && TakePvrImageAsRgba(&pvr, out);
 }
 } // namespace
 
