@@ -8,6 +8,7 @@
 #include "engine/graphics/sRenderState.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace
@@ -17,23 +18,13 @@ u32 ReadU32(const u8* p)
     return u32(p[0]) | (u32(p[1]) << 8) | (u32(p[2]) << 16) | (u32(p[3]) << 24);
 }
 
-// The colour image may also be a PVR file, like any texture.
+// The colour image may also be a PVR file, like any texture, under the same rules.
 bool DecodeColorImage(const u8* data, u32 size, sImage* out)
 {
     if (DecodeImage(data, size, out))
         return true;
     sPvrImage pvr;
-    if (!DecodePvrTexture(data, size, &pvr))
-        return false;
-    out->width = pvr.width;
-    out->height = pvr.height;
-    if (pvr.decompressed)
-    {
-        out->pixels = std::move(pvr.ownedPixels);
-        return true;
-    }
-    out->pixels.resize(size_t(pvr.width) * pvr.height * 4);
-    return ConvertPvrPixelsToRgba(pvr.pixels, pvr.pixelType, pvr.width, pvr.height, out->pixels.data());
+    return DecodePvrTexture(data, size, &pvr) && IsAcceptedPvrShape(pvr) && TakePvrImageAsRgba(&pvr, out);
 }
 } // namespace
 
@@ -66,11 +57,12 @@ cTexture* LoadAlphaTexture(cStream* stream)
     sImage color;
     if (!colorFits || !DecodeColorImage(bytes.data() + 4, colorSize, &color))
     {
+        // The plain load path reports the damaged image and gives the empty texture; the compressed
+        // path reports it the same way but gives no texture at all.
+        std::unique_ptr<cTexture> texture(new cTexture(static_cast<cStream*>(nullptr), formatCode, true));
         if (formatCode == kTextureFormatDxt3)
             return nullptr;
-        // The plain load path reports the damaged image and holds the empty texture.
-        cTexture* texture = new cTexture(static_cast<cStream*>(nullptr), formatCode, true);
-        return texture;
+        return texture.release();
     }
 
     // The mask follows the colour image and its own length field; when that does not fit, there is

@@ -3,6 +3,7 @@
 #include "engine/graphics/ImageDecoding.h"
 
 #include <cstring>
+#include <utility>
 
 namespace
 {
@@ -431,4 +432,18 @@ bool DecodePvrTexture(const u8* data, u32 size, sPvrImage* out)
     DecompressPvrtc(pixels, twoBitMode, width, height, true, out->ownedPixels.data());
     out->pixels = out->ownedPixels.data();
     return true;
+}
+
+bool TakePvrImageAsRgba(sPvrImage* pvr, sImage* out)
+{
+    out->width = pvr->width;
+    out->height = pvr->height;
+    if (pvr->decompressed)
+    {
+        out->pixels = std::move(pvr->ownedPixels);
+        pvr->pixels = nullptr;
+        return true;
+    }
+    out->pixels.resize(size_t(pvr->width) * pvr->height * 4);
+    return ConvertPvrPixelsToRgba(pvr->pixels, pvr->pixelType, pvr->width, pvr->height, out->pixels.data());
 }

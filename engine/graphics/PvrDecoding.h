@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Types.h"
+#include "engine/graphics/ImageDecoding.h"
 
 #include <vector>
 
@@ -48,3 +49,13 @@ void DecompressPvrtc(const u8* blocks, bool twoBitMode, u32 width, u32 height, b
 // Converts width x height pixels of an uncompressed PVR pixel type (0x10..0x13, 0x15, packed rows) to
 // RGBA8. False for any other type.
 bool ConvertPvrPixelsToRgba(const u8* pixels, u32 pixelType, u32 width, u32 height, u8* rgba);
+
+// The decoded image as RGBA8 at its own size: decompressed pixels are moved out of pvr, uncompressed
+// ones converted. False when the pixel type has no conversion.
+bool TakePvrImageAsRgba(sPvrImage* pvr, sImage* out);
+
+// Decompressed PVRTC images are refused unless square.
+inline bool IsAcceptedPvrShape(const sPvrImage& pvr)
+{
+    return !pvr.decompressed || pvr.width == pvr.height;
+}

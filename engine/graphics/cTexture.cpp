@@ -161,24 +161,16 @@ void cTexture::LoadFromBytes(const u8* data, u32 size, i32 formatCode)
         return;
     }
     // One odd asset must not end the game: a non-square compressed image is refused like a damaged one.
-    if (pvr.decompressed && pvr.width != pvr.height)
+    if (!IsAcceptedPvrShape(pvr))
     {
         cLog::GetInstance()->Log(2, kLogSource, kLineDecodedNotSquare, "Load image failed\n");
         MakeEmpty();
         return;
     }
     // PVR images keep their own format and their exact size.
-    image.width = pvr.width;
-    image.height = pvr.height;
-    if (pvr.decompressed)
-        image.pixels = std::move(pvr.ownedPixels);
-    else
-    {
-        image.pixels.resize(size_t(pvr.width) * pvr.height * 4);
-        ConvertPvrPixelsToRgba(pvr.pixels, pvr.pixelType, pvr.width, pvr.height, image.pixels.data());
-    }
-    if (!CreateFromLevel(ConvertImageToFormat(image, pvr.width, pvr.height, pvr.formatCode), pvr.width,
-                         pvr.height, pvr.formatCode))
+    const bool converted = TakePvrImageAsRgba(&pvr, &image);
+    if (!converted || !CreateFromLevel(ConvertImageToFormat(image, pvr.width, pvr.height, pvr.formatCode),
+                                       pvr.width, pvr.height, pvr.formatCode))
     {
         cLog::GetInstance()->Log(2, kLogSource, kLineCreateDecodedFailed, "Create texture failed\n");
         MakeEmpty();

@@ -13,6 +13,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -384,12 +385,16 @@ TEST(DeviceObjectList, CallbacksRunInListOrderOverASnapshot)
     std::vector<std::string> log;
     auto a = std::make_unique<Recorder>(&log, "a");
     auto b = std::make_unique<Recorder>(&log, "b");
-    auto c = std::make_unique<Recorder>(&log, "c");
+    // c lives in storage of its own, so that a newcomer can be made at its very address.
+    alignas(Recorder) unsigned char storage[sizeof(Recorder)];
+    Recorder* c = new (storage) Recorder(&log, "c");
     std::unique_ptr<Recorder> late;
-    // a's loss deletes c and adds a newcomer: c must not be called, the newcomer neither.
+    // a's loss deletes c and adds two newcomers, one where c was: c must not be called, the
+    // newcomers neither.
     a->onLost = [&]
     {
-        c.reset();
+        c->~Recorder();
+        c = new (storage) Recorder(&log, "reborn");
         late = std::make_unique<Recorder>(&log, "late");
     };
     cDirectXGraphicsObject::AddToDeviceList(b.get()); // twice: still one entry
@@ -397,8 +402,10 @@ TEST(DeviceObjectList, CallbacksRunInListOrderOverASnapshot)
     EXPECT_EQ(log, (std::vector<std::string>{"a lost", "b lost"}));
 
     log.clear();
+    a->onLost = nullptr;
     cDirectXGraphicsObject::NotifyResetDevice();
-    EXPECT_EQ(log, (std::vector<std::string>{"a reset", "b reset", "late reset"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"a reset", "b reset", "reborn reset", "late reset"}));
+    c->~Recorder();
 }
 
 TEST(DeviceObjectList, ThreadsMayJoinAndLeaveWhileTheDeviceResets)

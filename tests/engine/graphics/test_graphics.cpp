@@ -6,9 +6,13 @@
 #include "engine/graphics/cDebugManager.h"
 #include "engine/graphics/cGraphics.h"
 #include "engine/graphics/cTexture.h"
+#include "engine/graphics/cTextureResource.h"
 #include "engine/graphics/cVertexBuffer.h"
 #include "engine/graphics/sRenderState.h"
+#include "engine/resources/cResourceHandle.h"
+#include "engine/resources/cResourceManager.h"
 #include "support/TestHome.h"
+#include "tests/engine/graphics/ImageTestData.h"
 
 #include <gtest/gtest.h>
 
@@ -187,7 +191,6 @@ protected:
         return Device().CallsOf(cFailingRecordingDevice::Call::Type::ColorFill);
     }
 
-private:
     cTestHome m_home{"graphics_test_"};
 };
 
@@ -671,6 +674,64 @@ TEST_F(GraphicsTest, TextureFormatFollowsTheMemoryThreshold)
         EXPECT_EQ(GetRenderState().textureFormat.load(), c.code);
         SingletoneBase::DestroyAll();
     }
+}
+
+// The format change as the game makes it: through the device, with textures in use on it.
+TEST_F(GraphicsTest, AFormatChangeReloadsTexturesInUseOnceAndKeepsTheirCounts)
+{
+    cGraphics::SetDeviceFactory(
+        [](platform::Window* w, int width, int height, bool fs, std::string& e)
+        {
+            auto device = MakeDevice(w, width, height, fs, e);
+            platform::DeviceCaps caps = device->GetCaps();
+            caps.availableTextureMemory = u64(8) << 30;
+            static_cast<cFailingRecordingDevice*>(device.get())->SetCaps(caps);
+            return device;
+        });
+    cGraphics* graphics = Start(Settings(1024, 768, true));
+    ASSERT_EQ(GetRenderState().textureFormat.load(), kTextureFormatA8R8G8B8);
+
+    m_home.Enter();
+    fs::create_directories("data");
+    const tBytes png = EncodeImage(eImageFile::Png, 8, 8, PatternPixels(8, 8));
+    for (const char* name : {"a", "b", "c", "unused"})
+        cTestHome::WriteFile(fs::path("data") / (std::string(name) + ".png"),
+                             std::string(png.begin(), png.end()));
+    cResourceManager::GetInstance()->MountGroup("data");
+    std::vector<cResourceHandle<cTextureResource>> handles;
+    for (const char* name : {"a", "b", "c"})
+        for (int reference = 0; reference < 3; ++reference)
+            handles.emplace_back(name);
+
+    // Each change to another code gives every texture in use one new device texture in that code.
+    for (const bool allowUncompressed : {false, false, true})
+    {
+        SCOPED_TRACE(allowUncompressed);
+        const i32 previous = GetRenderState().textureFormat.load();
+        std::vector<platform::TextureHandle> before;
+        for (size_t i = 0; i < handles.size(); i += 3)
+            before.push_back(handles[i]->GetTexture()->GetHandle());
+
+        graphics->SelectTextureFormat(allowUncompressed);
+        const i32 code = allowUncompressed ? kTextureFormatA8R8G8B8 : kTextureFormatDxt3;
+        EXPECT_EQ(GetRenderState().textureFormat.load(), code);
+        EXPECT_EQ(Device().GetLiveTextureCount(), 3) << "the replaced device textures are released";
+        for (size_t i = 0; i < handles.size(); i += 3)
+        {
+            cTextureResource* resource = handles[i].Get();
+            EXPECT_EQ(resource->GetReferenceCount(), 3);
+            ASSERT_NE(resource->GetTexture(), nullptr);
+            EXPECT_EQ(resource->GetTexture()->GetFormatCode(), code);
+            EXPECT_EQ(resource->GetTexture()->GetHandle() != before[i / 3], code != previous)
+                << "reloaded exactly when the code changed";
+        }
+    }
+    cResource* unused =
+        cResourceManager::GetInstance()->GetRegistry(cTextureResource::kRegistryName).at("unused");
+    EXPECT_EQ(unused->GetReferenceCount(), 0);
+    EXPECT_EQ(static_cast<cTextureResource*>(unused)->GetTexture(), nullptr);
+    handles.clear();
+    EXPECT_EQ(Device().GetLiveTextureCount(), 0);
 }
 
 TEST_F(GraphicsTest, AnUnboundStageStaysDisabledForTheRestOfTheFrame)

@@ -534,8 +534,31 @@ TEST_F(TextureTest, AlphaContainerWithDamagedParts)
         {
             ASSERT_TRUE(lying);
             EXPECT_TRUE(lying->IsEmpty());
-            EXPECT_NE(log.find(kLoadFailedLine), std::string::npos) << log;
         }
+        EXPECT_NE(log.find(kLoadFailedLine), std::string::npos) << log;
+        // A PVRTC colour image follows the rules of a plain PVR texture: square ones take the mask,
+        // other shapes are refused.
+        const tBytes redBlock = {0, 0, 0, 0, 0x00, 0xFC, 0x00, 0xFC};
+        tBytes blocks;
+        for (int i = 0; i < 8; ++i)
+            AppendBytes(&blocks, redBlock);
+        std::unique_ptr<cTexture> squarePvr =
+            LoadAlpha(AlphaImageFile(PvrFile(52, 8, 8, 0x19, 1, blocks), grey));
+        ASSERT_TRUE(squarePvr);
+        ASSERT_FALSE(squarePvr->IsEmpty());
+        EXPECT_EQ(squarePvr->GetImageWidth(), 8u);
+        if (configured == 2)
+        {
+            EXPECT_EQ(DevicePixels(*squarePvr)[0], 255);
+            EXPECT_EQ(DevicePixels(*squarePvr)[3], 128);
+        }
+        log.clear();
+        std::unique_ptr<cTexture> widePvr =
+            LoadAlpha(AlphaImageFile(PvrFile(52, 16, 8, 0x19, 1, blocks), grey), &log);
+        EXPECT_TRUE(!widePvr || widePvr->IsEmpty());
+        EXPECT_EQ(bool(widePvr), configured == 2);
+        EXPECT_NE(log.find(kLoadFailedLine), std::string::npos) << log;
+
         for (size_t size : {size_t(0), size_t(3)})
         {
             std::unique_ptr<cTexture> tiny =
