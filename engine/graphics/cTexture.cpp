@@ -2,13 +2,13 @@
 
 #include "engine/core/cLog.h"
 #include "engine/core/cMemoryStream.h"
+#include "engine/core/cScopedLock.h"
 #include "engine/core/cStream.h"
 #include "engine/graphics/ImageDecoding.h"
 #include "engine/graphics/PvrDecoding.h"
 #include "engine/graphics/TextureFormats.h"
 #include "engine/graphics/sRenderState.h"
 
-#include <mutex>
 
 namespace
 {
@@ -44,7 +44,7 @@ struct cTexture::sTextureData
                 device->DestroyTexture(handle);
     }
 
-    std::mutex lock;
+    cCriticalSection lock;
     platform::TextureHandle handle = platform::kNoTexture;
     // Level 0 in the format code's layout; empty for render targets.
     std::vector<u8> level;
@@ -210,7 +210,7 @@ void cTexture::EnsureDeviceTexture()
     platform::RenderDevice* device = GetRenderState().device;
     if (!m_data || !m_data->onDevice || !device)
         return;
-    std::lock_guard<std::mutex> guard(m_data->lock);
+    cScopedLock guard(&m_data->lock);
     if (m_data->handle != platform::kNoTexture || m_data->level.empty())
         return;
     const platform::TextureHandle handle =
@@ -264,7 +264,7 @@ platform::TextureHandle cTexture::GetHandle() const
 {
     if (!m_data)
         return platform::kNoTexture;
-    std::lock_guard<std::mutex> guard(m_data->lock);
+    cScopedLock guard(&m_data->lock);
     return m_data->handle;
 }
 
