@@ -9,7 +9,6 @@
 #include "engine/graphics/TextureFormats.h"
 #include "engine/graphics/sRenderState.h"
 
-
 namespace
 {
 // The messages keep the source name and line numbers the log readers of this engine know them by.

@@ -80,7 +80,10 @@ public:
     void EnableLight(int, bool) override {}
     void SetMaterial(const platform::Material& m) override { material = m; }
 
-    void Clear(std::uint32_t flags, std::uint32_t argb, float) override { clears.push_back({flags, argb, viewport}); }
+    void Clear(std::uint32_t flags, std::uint32_t argb, float) override
+    {
+        clears.push_back({flags, argb, viewport});
+    }
 
     void SetVertexSource(const void* vertices, std::uint32_t, const platform::VertexLayout&) override
     {
@@ -124,8 +127,14 @@ public:
         return true;
     }
     platform::TextureHandle GetRenderTarget() const override { return target_; }
-    void ColorFill(platform::TextureHandle target, std::uint32_t argb) override { fills.push_back({target, argb}); }
-    bool ReadPixels(platform::TextureHandle, std::vector<std::uint8_t>&, int&, int&) override { return false; }
+    void ColorFill(platform::TextureHandle target, std::uint32_t argb) override
+    {
+        fills.push_back({target, argb});
+    }
+    bool ReadPixels(platform::TextureHandle, std::vector<std::uint8_t>&, int&, int&) override
+    {
+        return false;
+    }
     void Present() override { ++presents; }
 
     void ResetStates()
@@ -151,7 +160,8 @@ public:
     std::vector<platform::TextureHandle> destroyed;
     std::map<platform::TextureHandle, std::array<int, 2>> targetSizes;
     std::array<std::uint32_t, static_cast<int>(platform::RenderState::Count)> renderStates{};
-    std::array<std::array<std::uint32_t, static_cast<int>(platform::TextureStageState::Count)>, 8> stageStates{};
+    std::array<std::array<std::uint32_t, static_cast<int>(platform::TextureStageState::Count)>, 8>
+        stageStates{};
     std::array<std::array<std::uint32_t, static_cast<int>(platform::SamplerState::Count)>, 8> samplerStates{};
     std::array<std::array<float, 16>, static_cast<int>(platform::TransformType::Count)> transforms{};
     std::array<std::array<float, 4>, 4> clipPlanes{};
