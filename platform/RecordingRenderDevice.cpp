@@ -69,6 +69,16 @@ void RecordingRenderDevice::Record(RecordedCall call)
     m_calls.push_back(std::move(call));
 }
 
+void RecordingRenderDevice::Record(RecordedCall::Type type, int index, int subIndex, std::uint32_t value)
+{
+    RecordedCall c;
+    c.type = type;
+    c.index = index;
+    c.subIndex = subIndex;
+    c.value = value;
+    Record(std::move(c));
+}
+
 bool RecordingRenderDevice::Reset(int width, int height, bool fullscreen)
 {
     if (width <= 0 || height <= 0 || width > kMaxTextureSize || height > kMaxTextureSize)
@@ -90,11 +100,7 @@ void RecordingRenderDevice::SetRenderState(RenderState state, std::uint32_t valu
     if (i < 0 || i >= static_cast<int>(RenderState::Count))
         return;
     m_renderStates[i] = value;
-    RecordedCall c;
-    c.type = RecordedCall::Type::RenderState;
-    c.index = i;
-    c.value = value;
-    Record(std::move(c));
+    Record(RecordedCall::Type::RenderState, i, 0, value);
 }
 
 std::uint32_t RecordingRenderDevice::GetRenderState(RenderState state) const
@@ -109,12 +115,7 @@ void RecordingRenderDevice::SetTextureStageState(int stage, TextureStageState st
     if (stage < 0 || stage >= kMaxTextureStages || i < 0 || i >= static_cast<int>(TextureStageState::Count))
         return;
     m_stageStates[stage][i] = value;
-    RecordedCall c;
-    c.type = RecordedCall::Type::TextureStageState;
-    c.index = stage;
-    c.subIndex = i;
-    c.value = value;
-    Record(std::move(c));
+    Record(RecordedCall::Type::TextureStageState, stage, i, value);
 }
 
 void RecordingRenderDevice::SetSamplerState(int unit, SamplerState state, std::uint32_t value)
@@ -123,12 +124,7 @@ void RecordingRenderDevice::SetSamplerState(int unit, SamplerState state, std::u
     if (unit < 0 || unit >= kMaxTextureStages || i < 0 || i >= static_cast<int>(SamplerState::Count))
         return;
     m_samplerStates[unit][i] = value;
-    RecordedCall c;
-    c.type = RecordedCall::Type::SamplerState;
-    c.index = unit;
-    c.subIndex = i;
-    c.value = value;
-    Record(std::move(c));
+    Record(RecordedCall::Type::SamplerState, unit, i, value);
 }
 
 void RecordingRenderDevice::SetTransform(TransformType type, const float* matrix16)
@@ -182,11 +178,7 @@ void RecordingRenderDevice::EnableLight(int index, bool enable)
     if (index < 0 || index >= kMaxLights)
         return;
     m_lightEnabled[index] = enable;
-    RecordedCall c;
-    c.type = RecordedCall::Type::LightEnable;
-    c.index = index;
-    c.value = enable ? 1 : 0;
-    Record(std::move(c));
+    Record(RecordedCall::Type::LightEnable, index, 0, enable ? 1 : 0);
 }
 
 void RecordingRenderDevice::SetMaterial(const Material& material)
@@ -329,11 +321,7 @@ void RecordingRenderDevice::SetTexture(int stage, TextureHandle texture)
     if (stage < 0 || stage >= kMaxTextureStages)
         return;
     m_stageTextures[stage] = texture;
-    RecordedCall c;
-    c.type = RecordedCall::Type::SetTexture;
-    c.index = stage;
-    c.value = texture;
-    Record(std::move(c));
+    Record(RecordedCall::Type::SetTexture, stage, 0, texture);
 }
 
 TextureHandle RecordingRenderDevice::CreateRenderTarget(int width, int height)
@@ -391,9 +379,7 @@ bool RecordingRenderDevice::ReadPixels(TextureHandle, std::vector<std::uint8_t>&
 
 void RecordingRenderDevice::Present()
 {
-    RecordedCall c;
-    c.type = RecordedCall::Type::Present;
-    Record(std::move(c));
+    Record(RecordedCall::Type::Present);
 }
 
 std::vector<RecordedCall> RecordingRenderDevice::GetCalls() const

@@ -144,6 +144,8 @@ public:
 
 private:
     void Record(RecordedCall call);
+    // Records a call that carries no more than its indices and one value.
+    void Record(RecordedCall::Type type, int index = 0, int subIndex = 0, std::uint32_t value = 0);
     void RecordDraw(RecordedCall call, const std::vector<std::uint32_t>& vertexOrder);
     void ResetState();
 

@@ -1,5 +1,7 @@
 #include "engine/graphics/AlphaTexture.h"
 
+#include "engine/core/ByteOrder.h"
+
 #include "engine/core/cLog.h"
 #include "engine/core/cStream.h"
 #include "engine/graphics/ImageDecoding.h"
@@ -13,11 +15,6 @@
 
 namespace
 {
-u32 ReadU32(const u8* p)
-{
-    return u32(p[0]) | (u32(p[1]) << 8) | (u32(p[2]) << 16) | (u32(p[3]) << 24);
-}
-
 // The colour image may also be a PVR file, like any texture, under the same rules.
 bool DecodeColorImage(const u8* data, u32 size, sImage* out)
 {
@@ -52,7 +49,7 @@ cTexture* LoadAlphaTexture(cStream* stream)
 
     // The colour length comes from the file: it must fit before anything is read through it.
     const bool hasLength = size >= 4;
-    const u32 colorSize = hasLength ? ReadU32(bytes.data()) : 0;
+    const u32 colorSize = hasLength ? LoadU32Le(bytes.data()) : 0;
     const bool colorFits = hasLength && u64(colorSize) + 4 <= size;
     sImage color;
     if (!colorFits || !DecodeColorImage(bytes.data() + 4, colorSize, &color))

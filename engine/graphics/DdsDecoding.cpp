@@ -1,5 +1,7 @@
 #include "engine/graphics/DdsDecoding.h"
 
+#include "engine/core/ByteOrder.h"
+
 #include <cstring>
 
 namespace
@@ -18,16 +20,6 @@ constexpr u32 kLuminance = 0x20000;
 constexpr u32 MakeFourCc(char a, char b, char c, char d)
 {
     return u32(u8(a)) | (u32(u8(b)) << 8) | (u32(u8(c)) << 16) | (u32(u8(d)) << 24);
-}
-
-u32 ReadU32(const u8* p)
-{
-    return u32(p[0]) | (u32(p[1]) << 8) | (u32(p[2]) << 16) | (u32(p[3]) << 24);
-}
-
-u16 ReadU16(const u8* p)
-{
-    return u16(p[0] | (p[1] << 8));
 }
 
 // One channel described by a bit mask: where it starts and how wide it is.
@@ -73,8 +65,8 @@ void Expand565(u16 c, u8* out)
 // the blocks of DXT3 and DXT5 always interpolate four colours.
 void DecodeColorBlock(const u8* block, bool allowThreeColor, u8 rgba[64])
 {
-    const u16 c0 = ReadU16(block);
-    const u16 c1 = ReadU16(block + 2);
+    const u16 c0 = LoadU16Le(block);
+    const u16 c1 = LoadU16Le(block + 2);
     u8 palette[4][4];
     Expand565(c0, palette[0]);
     Expand565(c1, palette[1]);
@@ -94,7 +86,7 @@ void DecodeColorBlock(const u8* block, bool allowThreeColor, u8 rgba[64])
         palette[2][3] = 255;
         std::memset(palette[3], 0, 4);
     }
-    const u32 indices = ReadU32(block + 4);
+    const u32 indices = LoadU32Le(block + 4);
     for (u32 i = 0; i < 16; ++i)
         std::memcpy(rgba + i * 4, palette[(indices >> (2 * i)) & 3], 4);
 }
@@ -128,8 +120,8 @@ bool DecodeBlocks(const u8* data, u32 available, u32 width, u32 height, u32 bloc
 
 bool DecodeMasked(const u8* data, u32 available, u32 width, u32 height, const u8* format, sImage* out)
 {
-    const u32 flags = ReadU32(format + 4);
-    const u32 bitCount = ReadU32(format + 12);
+    const u32 flags = LoadU32Le(format + 4);
+    const u32 bitCount = LoadU32Le(format + 12);
     if (bitCount != 8 && bitCount != 16 && bitCount != 24 && bitCount != 32)
         return false;
     const u32 bytesPerPixel = bitCount / 8;
@@ -137,10 +129,10 @@ bool DecodeMasked(const u8* data, u32 available, u32 width, u32 height, const u8
     if (pitch * height > available)
         return false;
 
-    const sChannel red(ReadU32(format + 16));
-    const sChannel green(ReadU32(format + 20));
-    const sChannel blue(ReadU32(format + 24));
-    const sChannel alpha((flags & (kAlphaPixels | kAlphaOnly)) ? ReadU32(format + 28) : 0);
+    const sChannel red(LoadU32Le(format + 16));
+    const sChannel green(LoadU32Le(format + 20));
+    const sChannel blue(LoadU32Le(format + 24));
+    const sChannel alpha((flags & (kAlphaPixels | kAlphaOnly)) ? LoadU32Le(format + 28) : 0);
     const bool luminance = (flags & kLuminance) != 0;
     const bool alphaOnly = (flags & kAlphaOnly) && !(flags & (kRgb | kLuminance));
     if (!luminance && !alphaOnly && !(flags & kRgb))
@@ -221,7 +213,7 @@ void DecodeDxt5Block(const u8* block, u8 rgba[64])
 
 bool IsDdsImage(const u8* data, u32 size)
 {
-    return data && size >= 4 && ReadU32(data) == kMagic;
+    return data && size >= 4 && LoadU32Le(data) == kMagic;
 }
 
 bool DecodeDds(const u8* data, u32 size, sImage* out)
@@ -230,23 +222,23 @@ bool DecodeDds(const u8* data, u32 size, sImage* out)
     if (!IsDdsImage(data, size) || size < kDataOffset)
         return false;
     const u8* header = data + 4;
-    if (ReadU32(header) != kHeaderSize)
+    if (LoadU32Le(header) != kHeaderSize)
         return false;
-    const u32 height = ReadU32(header + 8);
-    const u32 width = ReadU32(header + 12);
+    const u32 height = LoadU32Le(header + 8);
+    const u32 width = LoadU32Le(header + 12);
     if (width == 0 || height == 0 || width > kMaxImageDimension || height > kMaxImageDimension)
         return false;
     const u8* format = header + 72;
-    if (ReadU32(format) != kPixelFormatSize)
+    if (LoadU32Le(format) != kPixelFormatSize)
         return false;
 
     const u8* pixels = data + kDataOffset;
     const u32 available = size - kDataOffset;
     bool decoded = false;
-    if (ReadU32(format + 4) & kFourCc)
+    if (LoadU32Le(format + 4) & kFourCc)
     {
         // Premultiplied DXT2 and DXT4 decode like DXT3 and DXT5: the colours stay as stored.
-        const u32 fourCc = ReadU32(format + 8);
+        const u32 fourCc = LoadU32Le(format + 8);
         if (fourCc == MakeFourCc('D', 'X', 'T', '1'))
             decoded = DecodeBlocks(pixels, available, width, height, 8, DecodeDxt1Block, out);
         else if (fourCc == MakeFourCc('D', 'X', 'T', '2') || fourCc == MakeFourCc('D', 'X', 'T', '3'))

@@ -1,5 +1,7 @@
 #include "engine/graphics/ImageDecoding.h"
 
+#include "engine/core/ByteOrder.h"
+
 #include "engine/graphics/DdsDecoding.h"
 
 #include <climits>
@@ -8,42 +10,32 @@
 
 namespace
 {
-u32 ReadU16(const u8* p)
-{
-    return u32(p[0]) | (u32(p[1]) << 8);
-}
-
-u32 ReadU32(const u8* p)
-{
-    return ReadU16(p) | (ReadU16(p + 2) << 16);
-}
-
 // stb_image reads zeros past the end of BMP and TGA pixel data and calls the image good. The
 // uncompressed layouts say how many bytes they need, so a cut-off file is caught here.
 bool IsCutOffBmp(const u8* data, u32 size)
 {
     if (size < 30 || data[0] != 'B' || data[1] != 'M')
         return false;
-    const u32 pixelOffset = ReadU32(data + 10);
-    const u32 infoSize = ReadU32(data + 14);
+    const u32 pixelOffset = LoadU32Le(data + 10);
+    const u32 infoSize = LoadU32Le(data + 14);
     u64 width = 0;
     u64 height = 0;
     u32 bitCount = 0;
     u32 compression = 0;
     if (infoSize == 12)
     {
-        width = ReadU16(data + 18);
-        height = ReadU16(data + 20);
-        bitCount = ReadU16(data + 24);
+        width = LoadU16Le(data + 18);
+        height = LoadU16Le(data + 20);
+        bitCount = LoadU16Le(data + 24);
     }
     else if (infoSize >= 40 && size >= 34)
     {
-        const i32 signedWidth = i32(ReadU32(data + 18));
-        const i32 signedHeight = i32(ReadU32(data + 22));
+        const i32 signedWidth = i32(LoadU32Le(data + 18));
+        const i32 signedHeight = i32(LoadU32Le(data + 22));
         width = signedWidth < 0 ? 0 : u64(signedWidth);
         height = signedHeight < 0 ? u64(-i64(signedHeight)) : u64(signedHeight);
-        bitCount = ReadU16(data + 28);
-        compression = ReadU32(data + 30);
+        bitCount = LoadU16Le(data + 28);
+        compression = LoadU32Le(data + 30);
     }
     else
     {
@@ -76,8 +68,8 @@ bool IsCutOffTga(const u8* data, u32 size)
     const bool runLength = imageType == 9 || imageType == 10 || imageType == 11;
     if (!runLength && imageType != 1 && imageType != 2 && imageType != 3)
         return false;
-    const u64 colorMapBytes = data[1] ? u64(ReadU16(data + 5)) * ((data[7] + 7u) / 8) : 0;
-    const u64 pixelCount = u64(ReadU16(data + 12)) * ReadU16(data + 14);
+    const u64 colorMapBytes = data[1] ? u64(LoadU16Le(data + 5)) * ((data[7] + 7u) / 8) : 0;
+    const u64 pixelCount = u64(LoadU16Le(data + 12)) * LoadU16Le(data + 14);
     const u64 pixelSize = (data[16] + 7u) / 8;
     u64 position = 18 + u64(data[0]) + colorMapBytes;
     if (!runLength)

@@ -1,5 +1,7 @@
 #include "engine/graphics/PvrDecoding.h"
 
+#include "engine/core/ByteOrder.h"
+
 #include "engine/graphics/ImageDecoding.h"
 
 #include <cstring>
@@ -14,11 +16,6 @@ constexpr u32 kFlagTwiddled = 0x200;
 constexpr u32 kFlagCubeMap = 0x1000;
 constexpr u32 kTypePvrtc2 = 0x18;
 constexpr u32 kTypePvrtc4 = 0x19;
-
-u32 ReadU32(const u8* p)
-{
-    return u32(p[0]) | (u32(p[1]) << 8) | (u32(p[2]) << 16) | (u32(p[3]) << 24);
-}
 
 struct sPixelType
 {
@@ -192,8 +189,8 @@ public:
                 if (index >= count) // only for sizes that are not powers of two
                     index = 0;
                 const u8* source = data + size_t(index) * 8;
-                const u32 modulation = ReadU32(source);
-                const u32 color = ReadU32(source + 4);
+                const u32 modulation = LoadU32Le(source);
+                const u32 color = LoadU32Le(source + 4);
                 sBlock& block = m_blocks[size_t(y) * m_gridWidth + x];
                 block.a = UnpackColorA(color);
                 block.b = UnpackColorB(color);
@@ -341,7 +338,7 @@ bool ConvertPvrPixelsToRgba(const u8* pixels, u32 pixelType, u32 width, u32 heig
     {
         const u8* p = pixels + i * type->bytesPerPixel;
         u8* out = rgba + i * 4;
-        const u32 v = u32(p[0]) | (u32(p[1]) << 8);
+        const u32 v = LoadU16Le(p);
         switch (pixelType)
         {
         case 0x10: // R G B A nibbles, red on top
@@ -383,12 +380,12 @@ bool DecodePvrTexture(const u8* data, u32 size, sPvrImage* out)
     *out = sPvrImage();
     if (!data || size < 4)
         return false;
-    const u32 headerSize = ReadU32(data);
+    const u32 headerSize = LoadU32Le(data);
     if ((headerSize != kHeaderV2 && headerSize != kHeaderV1) || size < headerSize)
         return false;
-    const u32 height = ReadU32(data + 4);
-    const u32 width = ReadU32(data + 8);
-    const u32 flags = ReadU32(data + 16);
+    const u32 height = LoadU32Le(data + 4);
+    const u32 width = LoadU32Le(data + 8);
+    const u32 flags = LoadU32Le(data + 16);
     const u32 pixelType = flags & kTypeMask;
     const bool pvrtc = pixelType == kTypePvrtc2 || pixelType == kTypePvrtc4;
 

@@ -1,10 +1,11 @@
 #include "engine/models/ModelFile.h"
 
+#include "engine/core/cByteReader.h"
+#include "engine/core/cByteWriter.h"
 #include "engine/core/cLog.h"
 #include "engine/core/cStream.h"
 
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 namespace
@@ -34,67 +35,11 @@ bool IsAscending(const std::vector<f32>& values)
     return true;
 }
 
-// Checked little-endian reads over the file bytes. The first failure is kept as the reason and
-// every later read fails too, so the parse can run straight through and be judged once.
-class cModelReader
+// The model file's composite fields on top of the engine's checked reads.
+class cModelReader : public cByteReader
 {
 public:
-    cModelReader(const u8* bytes, size_t size) : m_bytes(bytes), m_size(size) {}
-
-    bool Failed() const { return m_failed; }
-    const char* GetReason() const { return m_reason; }
-    size_t GetRemaining() const { return m_size - m_position; }
-
-    bool Fail(const char* reason)
-    {
-        if (!m_failed)
-        {
-            m_failed = true;
-            m_reason = reason;
-        }
-        return false;
-    }
-
-    bool ReadBytes(void* out, size_t n)
-    {
-        if (m_failed)
-            return false;
-        if (n > GetRemaining())
-            return Fail("the file ends early");
-        if (n > 0)
-            std::memcpy(out, m_bytes + m_position, n);
-        m_position += n;
-        return true;
-    }
-
-    bool ReadU8(u8& value) { return ReadBytes(&value, 1); }
-
-    bool ReadU16(u16& value)
-    {
-        u8 b[2] = {};
-        if (!ReadBytes(b, 2))
-            return false;
-        value = u16(b[0] | (b[1] << 8));
-        return true;
-    }
-
-    bool ReadU32(u32& value)
-    {
-        u8 b[4] = {};
-        if (!ReadBytes(b, 4))
-            return false;
-        value = u32(b[0]) | (u32(b[1]) << 8) | (u32(b[2]) << 16) | (u32(b[3]) << 24);
-        return true;
-    }
-
-    bool ReadF32(f32& value)
-    {
-        u32 bits = 0;
-        if (!ReadU32(bits))
-            return false;
-        std::memcpy(&value, &bits, sizeof value);
-        return true;
-    }
+    using cByteReader::cByteReader;
 
     bool ReadVector(cVector3d& v) { return ReadF32(v.x) && ReadF32(v.y) && ReadF32(v.z); }
 
@@ -115,27 +60,6 @@ public:
                     return false;
             }
         }
-        return true;
-    }
-
-    // A list count, refused when that many elements of at least minBytes each cannot fit in what
-    // remains: nothing is allocated for counts the file cannot back.
-    bool ReadCount(u32& count, u32 minBytes)
-    {
-        if (!ReadU32(count))
-            return false;
-        if (u64(count) * minBytes > GetRemaining())
-            return Fail("a list is longer than the file");
-        return true;
-    }
-
-    bool ReadString(std::string& out)
-    {
-        u32 length = 0;
-        if (!ReadCount(length, 1))
-            return false;
-        out.assign(reinterpret_cast<const char*>(m_bytes + m_position), length);
-        m_position += length;
         return true;
     }
 
@@ -161,7 +85,7 @@ public:
         out.resize(count);
         for (f32& f : out)
             ReadF32(f);
-        return !m_failed;
+        return !HasFailed();
     }
 
     bool ReadVectors(std::vector<cVector3d>& out)
@@ -172,7 +96,7 @@ public:
         out.resize(count);
         for (cVector3d& v : out)
             ReadVector(v);
-        return !m_failed;
+        return !HasFailed();
     }
 
     bool ReadClip(std::string& key, sModelClip& clip)
@@ -220,13 +144,6 @@ public:
         }
         return ReadMatrix43(bone.local);
     }
-
-private:
-    const u8* m_bytes;
-    size_t m_size;
-    size_t m_position = 0;
-    bool m_failed = false;
-    const char* m_reason = "";
 };
 
 bool ReadSubset(cModelReader& in, sModelSubset& subset)
@@ -525,35 +442,11 @@ void DropUnusablePieces(sModelData& data, u32 vertexCount, const std::string& na
     }
 }
 
-// Output in file layout, collected in memory and handed to the stream in one write.
-class cModelWriter
+// Output in file layout, collected in memory and handed to the stream in one write: the model
+// file's composite fields on top of the engine's byte writer.
+class cModelWriter : public cByteWriter
 {
 public:
-    const std::vector<u8>& GetBytes() const { return m_bytes; }
-
-    void WriteBytes(const void* data, size_t n)
-    {
-        const u8* p = static_cast<const u8*>(data);
-        m_bytes.insert(m_bytes.end(), p, p + n);
-    }
-    void WriteU8(u8 value) { m_bytes.push_back(value); }
-    void WriteU16(u16 value)
-    {
-        WriteU8(u8(value));
-        WriteU8(u8(value >> 8));
-    }
-    void WriteU32(u32 value)
-    {
-        WriteU16(u16(value));
-        WriteU16(u16(value >> 16));
-    }
-    void WriteCount(size_t count) { WriteU32(u32(count)); }
-    void WriteF32(f32 value)
-    {
-        u32 bits = 0;
-        std::memcpy(&bits, &value, sizeof bits);
-        WriteU32(bits);
-    }
     void WriteVector(const cVector3d& v)
     {
         WriteF32(v.x);
@@ -612,9 +505,6 @@ public:
             WriteBone(child);
         WriteMatrix43(bone.local);
     }
-
-private:
-    std::vector<u8> m_bytes;
 };
 } // namespace
 
@@ -624,7 +514,7 @@ bool ReadModelData(const u8* bytes, size_t size, const std::string& name, sModel
     sModelData data;
     ReadAll(in, data);
     u32 vertexCount = 0;
-    const char* problem = in.Failed() ? in.GetReason() : CheckVertexFormat(data, &vertexCount);
+    const char* problem = in.HasFailed() ? in.GetReason().c_str() : CheckVertexFormat(data, &vertexCount);
     if (!problem)
         problem = CheckReferences(data, vertexCount);
     if (problem)

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/core/Types.h"
+
+// Little-endian fields from raw bytes, whatever the host's order. Callers have checked that the
+// bytes are there.
+inline u16 LoadU16Le(const u8* p)
+{
+    return u16(p[0] | (p[1] << 8));
+}
+
+inline u32 LoadU32Le(const u8* p)
+{
+    return u32(p[0]) | (u32(p[1]) << 8) | (u32(p[2]) << 16) | (u32(p[3]) << 24);
+}
