@@ -16,7 +16,7 @@
 #include "engine/scene/cSceneCamera.h"
 #include "engine/scene/cSceneManager.h"
 #include "game/cGame.h"
-#include "platform/RecordingRenderDevice.h"
+#include "platform/testing/RecordingRenderDevice.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // The SDL cursors on the off-screen driver, which has no pointer of its own: nothing may fail
 // loudly, bad images are refused before SDL sees them, and showing is a plain switch.
 
-#include "platform/SdlCursors.h"
+#include "platform/sdl/SdlCursors.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "platform/GlRenderDevice.h"
-#include "platform/SdlWindow.h"
+#include "platform/gl/GlRenderDevice.h"
+#include "platform/sdl/SdlWindow.h"
 #include "support/GlDriver.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "platform/KeyCodes.h"
-#include "platform/SdlInputEvents.h"
-#include "platform/SdlJoysticks.h"
-#include "platform/SdlWindow.h"
+#include "platform/sdl/SdlInputEvents.h"
+#include "platform/sdl/SdlJoysticks.h"
+#include "platform/sdl/SdlWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "platform/InstanceLock.h"
-#include "platform/SdlWindow.h"
+#include "platform/sdl/SdlWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/RecordingRenderDevice.h"
+#include "platform/testing/RecordingRenderDevice.h"
 
 #include <array>
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include "engine/graphics/cTexture.h"
 #include "engine/graphics/sRenderState.h"
 #include "platform/RenderDevice.h"
-#include "platform/SdlWindow.h"
+#include "platform/sdl/SdlWindow.h"
 #include "support/GlDriver.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include "engine/models/cModelInstance.h"
 #include "engine/models/cTextureAnimator.h"
 #include "engine/resources/cResourceManager.h"
-#include "platform/RecordingRenderDevice.h"
+#include "platform/testing/RecordingRenderDevice.h"
 #include "support/ModelFiles.h"
 #include "support/TestHome.h"
 #include "tools/modeltool/DemoModels.h"

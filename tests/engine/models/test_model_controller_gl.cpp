@@ -6,7 +6,7 @@
 #include "engine/models/cModelInstance.h"
 #include "engine/resources/cResourceManager.h"
 #include "platform/RenderDevice.h"
-#include "platform/SdlWindow.h"
+#include "platform/sdl/SdlWindow.h"
 #include "support/GlDriver.h"
 #include "support/ModelFiles.h"
 #include "support/TestHome.h"

@@ -12,7 +12,7 @@
 #include "engine/scene/cSceneManager.h"
 #include "engine/scene/cSceneNodeDesc.h"
 #include "engine/scene/cSceneObject.h"
-#include "platform/RecordingRenderDevice.h"
+#include "platform/testing/RecordingRenderDevice.h"
 #include "support/DefaultCamera.h"
 #include "support/TestHome.h"
 

@@ -22,7 +22,7 @@
 #include "engine/scene/cScenePSystem.h"
 #include "engine/scene/cSceneRenderTarget.h"
 #include "engine/scene/cSceneVisitor.h"
-#include "platform/RecordingRenderDevice.h"
+#include "platform/testing/RecordingRenderDevice.h"
 #include "platform/RenderDevice.h"
 #include "support/ColoredRects.h"
 #include "support/DefaultCamera.h"

@@ -1,4 +1,4 @@
-#include "platform/SdlCursors.h"
+#include "platform/sdl/SdlCursors.h"
 
 #include <SDL.h>
 

@@ -1,7 +1,7 @@
-#include "platform/SdlWindow.h"
+#include "platform/sdl/SdlWindow.h"
 
 #include "platform/Clock.h"
-#include "platform/SdlInputEvents.h"
+#include "platform/sdl/SdlInputEvents.h"
 
 #include <SDL.h>
 

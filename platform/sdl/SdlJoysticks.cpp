@@ -1,4 +1,4 @@
-#include "platform/SdlJoysticks.h"
+#include "platform/sdl/SdlJoysticks.h"
 
 #include <SDL.h>
 

@@ -1,7 +1,7 @@
-#include "platform/SdlInputEvents.h"
+#include "platform/sdl/SdlInputEvents.h"
 
 #include "platform/KeyCodes.h"
-#include "platform/SdlJoysticks.h"
+#include "platform/sdl/SdlJoysticks.h"
 
 #include <SDL.h>
 

@@ -1,6 +1,6 @@
-#include "platform/GlRenderDevice.h"
+#include "platform/gl/GlRenderDevice.h"
 
-#include "platform/SdlWindow.h"
+#include "platform/sdl/SdlWindow.h"
 
 #include <SDL.h>
 

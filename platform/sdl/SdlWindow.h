@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/SdlJoysticks.h"
+#include "platform/sdl/SdlJoysticks.h"
 #include "platform/Window.h"
 
 struct SDL_Window;

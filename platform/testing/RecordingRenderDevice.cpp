@@ -1,4 +1,4 @@
-#include "platform/RecordingRenderDevice.h"
+#include "platform/testing/RecordingRenderDevice.h"
 
 #include <algorithm>
 #include <cstring>
