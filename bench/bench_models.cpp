@@ -89,7 +89,7 @@ sModelData LoadedModel(int i)
     case 2:
         return demo_models::SpriteSheet();
     case 3:
-        return demo_models::SkinnedQuad();
+        return demo_models::SkinnedArm();
     default:
         return Grid(0, i);
     }
