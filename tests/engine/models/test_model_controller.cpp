@@ -16,6 +16,7 @@
 #include "support/ModelFiles.h"
 #include "support/TestHome.h"
 #include "tools/modeltool/DemoModels.h"
+#include "tools/modeltool/MalformedModels.h"
 
 #include <gtest/gtest.h>
 
@@ -837,4 +838,44 @@ TEST_F(ModelControllerTest, MorphingInstanceUploadsItsBlendedVertices)
     instance.Draw(1, 1, 1, 1);
     ASSERT_EQ(m_device.GetDraws().size(), 1u);
     EXPECT_EQ(m_device.GetDraws()[0].triangleCount, 6u);
+}
+
+// Broken animation data: a refused model binds as no model and draws nothing; a model that lost a
+// broken piece binds and animates with the rest.
+TEST_F(ModelControllerTest, BrokenAnimationDataBindsAsNoModelOrAnimatesWithoutThePiece)
+{
+    const std::vector<malformed_models::sMalformedModel> models = malformed_models::BuildMalformedModels();
+    for (const malformed_models::sMalformedModel& model : models)
+        WriteModel(model.fileName.substr(0, model.fileName.size() - 6), model.data);
+    Mount();
+    for (const malformed_models::sMalformedModel& model : models)
+    {
+        SCOPED_TRACE(model.fileName);
+        const std::string name = model.fileName.substr(0, model.fileName.size() - 6);
+        CaptureStderr();
+        cModelInstance instance{cModelReference(name)};
+        const std::string log = GetCapturedStderr();
+        EXPECT_NE(log.find(model.logged), std::string::npos) << log;
+        if (model.refused)
+        {
+            EXPECT_EQ(instance.GetModel(), nullptr);
+            EXPECT_EQ(instance.GetAnimator(), nullptr);
+            instance.Draw(1, 1, 1, 1);
+            EXPECT_TRUE(m_device.GetDraws().empty());
+            continue;
+        }
+        ASSERT_NE(instance.GetAnimator(), nullptr);
+        ASSERT_NE(instance.GetOwnVertexBuffer(), nullptr);
+        instance.GetAnimator()->Play(0, PlayClip("idle"));
+        instance.GetAnimator()->Update(0.6f);
+        const std::vector<cVector3d> positions = PositionsOf(*instance.GetOwnVertexBuffer());
+        ASSERT_FALSE(positions.empty());
+        for (const cVector3d& p : positions)
+            ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+        // The pose moved something away from the model's own vertices.
+        EXPECT_NE(std::memcmp(instance.GetOwnVertexBuffer()->GetData(),
+                              instance.GetModel()->GetVertexBytes().data(),
+                              instance.GetModel()->GetVertexBytes().size()),
+                  0);
+    }
 }
