@@ -163,7 +163,11 @@ int GameMain(const sApplicationParams* params)
     }
 
     if (!application->Create(*params, kClassName, "Loading..."))
+    {
+        LOG_TELL(2, "the game window could not be opened: %s",
+                 application->GetWindowHandle()->GetLastErrorText().c_str());
         return 1;
+    }
 
     // The device registers the texture resource types and binds the "video.*" keys.
     cGraphics* graphics = cGraphics::GetInstance();

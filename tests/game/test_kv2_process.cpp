@@ -244,6 +244,7 @@ TEST_F(Kv2Process, FailedWindowLeavesTheConfigurationAlone)
 {
     WriteConfig(ConfigFile());
     EXPECT_EQ(Run("--frames 2", "no_such_driver"), 1);
+    EXPECT_NE(m_said.find("the game window could not be opened: "), std::string::npos) << m_said;
     const std::string log = ReadFile(m_root / "game" / "kv2.txt");
     EXPECT_NE(log.find("Class registering failed"), std::string::npos) << log;
     EXPECT_EQ(ReadFile(ConfigFile()), kSavedConfig);
