@@ -1,5 +1,6 @@
 #include "engine/graphics/cResourceAlphaTexture.h"
 
+#include "engine/core/cLog.h"
 #include "engine/core/cMemoryStream.h"
 #include "engine/graphics/AlphaTexture.h"
 #include "engine/graphics/cTexture.h"
@@ -22,6 +23,9 @@ bool cResourceAlphaTexture::Load()
     if (!GetSource().ReadAll(&bytes))
         return false;
     m_texture.reset(LoadAlphaTexture(&bytes));
+    // The decoders say what was wrong; this line says with which file.
+    if (!m_texture || m_texture->IsEmpty())
+        LOG_ERROR("Texture \"%s\" could not be decoded; it draws as no texture", GetName().c_str());
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/graphics/cResourceTexture.h"
 
+#include "engine/core/cLog.h"
 #include "engine/core/cMemoryStream.h"
 #include "engine/graphics/cTexture.h"
 
@@ -21,6 +22,9 @@ bool cResourceTexture::Load()
     if (!GetSource().ReadAll(&bytes))
         return false;
     m_texture = std::make_unique<cTexture>(&bytes, 0, true);
+    // The decoders say what was wrong; this line says with which file.
+    if (m_texture->IsEmpty())
+        LOG_ERROR("Texture \"%s\" could not be decoded; it draws as no texture", GetName().c_str());
     return true;
 }
 

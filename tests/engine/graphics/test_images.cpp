@@ -5,6 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <zlib.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+// A lying header must not make a decoder allocate what it declares: under AddressSanitizer any single
+// allocation above 64 MiB ends this program with a report.
+extern "C" const char* __asan_default_options()
+{
+    return "max_allocation_size_mb=64";
+}
+#endif
 
 namespace
 {
@@ -31,6 +44,46 @@ tBytes ColorBlock(u16 c0, u16 c1, u32 indices)
     AppendU16(&out, c1);
     AppendU32(&out, indices);
     return out;
+}
+
+tBytes ReadFixture(const char* name)
+{
+    const std::filesystem::path path =
+        std::filesystem::path(KV2_SOURCE_DIR) / "tests" / "engine" / "graphics" / "data" / "hostile" / name;
+    std::ifstream in(path, std::ios::binary);
+    return tBytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void PutU32Be(tBytes* bytes, size_t at, u32 value)
+{
+    for (int i = 0; i < 4; ++i)
+        (*bytes)[at + size_t(i)] = u8(value >> (24 - 8 * i));
+}
+
+// A real PNG whose header declares width x height, with the header's checksum made right again.
+tBytes PngDeclaring(u32 width, u32 height)
+{
+    tBytes png = EncodeImage(eImageFile::Png, 16, 16, PatternPixels(16, 16));
+    PutU32Be(&png, 16, width);
+    PutU32Be(&png, 20, height);
+    PutU32Be(&png, 29, u32(crc32(0, png.data() + 12, 17)));
+    return png;
+}
+
+// A real baseline JPEG whose frame header declares width x height.
+tBytes JpegDeclaring(u16 width, u16 height)
+{
+    tBytes jpeg = EncodeImage(eImageFile::Jpeg, 16, 16, PatternPixels(16, 16), 3);
+    for (size_t i = 2; i + 9 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0)
+        {
+            jpeg[i + 5] = u8(height >> 8);
+            jpeg[i + 6] = u8(height);
+            jpeg[i + 7] = u8(width >> 8);
+            jpeg[i + 8] = u8(width);
+            break;
+        }
+    return jpeg;
 }
 
 constexpr u16 kRed565 = 0xF800;
@@ -358,6 +411,65 @@ TEST(ImageDecoding, RandomBytesNeverCrashTheDecoders)
             else
                 EXPECT_TRUE(image.IsEmpty());
         }
+}
+
+TEST(ImageDecoding, HostileFilesAreRefusedWithTheReasonAndNoLargeAllocation)
+{
+    // Files that broke or bloated an earlier decoder, and headers that declare far more pixels than
+    // the file could hold (each within the dimension limit, so only the data bound stops them).
+    const struct
+    {
+        const char* name;
+        tBytes bytes;
+        const char* reason;
+    } cases[] = {
+        {"huffman table over 256 codes", ReadFixture("jpeg-dht-over-256-codes.jpg"),
+         "JPEG image refused: Bogus Huffman table definition"},
+        {"huffman table of 257 codes", ReadFixture("jpeg-dht-257-codes.jpg"),
+         "JPEG image refused: Bogus Huffman table definition"},
+        {"scan naming an undefined table", ReadFixture("jpeg-scan-names-undefined-table.jpg"),
+         "JPEG image refused: Huffman table 0x02 was not defined"},
+        {"idat declaring 1.5 GB", ReadFixture("png-idat-declares-1.5GB.png"), "PNG image refused: "},
+        {"empty idat first", ReadFixture("png-empty-idat-first.png"), "PNG image refused: "},
+        {"png declaring 8000 squared", PngDeclaring(8000, 8000),
+         "PNG image refused: 8000x8000 pixels declared, more than"},
+        {"jpeg declaring 8000 squared", JpegDeclaring(8000, 8000),
+         "JPEG image refused: 8000x8000 pixels declared, more than"},
+        {"jpeg declaring 9000 wide", JpegDeclaring(9000, 16), "JPEG image refused: 9000x16 pixels declared"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.bytes.empty()) << "fixture missing";
+        sImage image;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(DecodeImage(c.bytes.data(), u32(c.bytes.size()), &image));
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(image.IsEmpty());
+        EXPECT_TRUE(image.pixels.empty());
+        EXPECT_NE(log.find(c.reason), std::string::npos) << log;
+    }
+    // The same headers declaring what the data does hold still decode.
+    for (const tBytes& fine : {PngDeclaring(16, 16), JpegDeclaring(16, 16)})
+    {
+        sImage image;
+        EXPECT_TRUE(DecodeImage(fine.data(), u32(fine.size()), &image));
+        EXPECT_EQ(image.width, 16u);
+    }
+}
+
+TEST(ImageDecoding, JpegCutShortIsRefused)
+{
+    const tBytes jpeg = EncodeImage(eImageFile::Jpeg, 64, 64, PatternPixels(64, 64), 3);
+    sImage image;
+    ASSERT_TRUE(DecodeImage(jpeg.data(), u32(jpeg.size()), &image));
+    // The library would pad the missing rows with grey; a cut file is damaged.
+    const tBytes cut(jpeg.begin(), jpeg.begin() + long(jpeg.size() * 2 / 3));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(DecodeImage(cut.data(), u32(cut.size()), &image));
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(image.IsEmpty());
+    EXPECT_NE(log.find("JPEG image refused: Premature end of JPEG file"), std::string::npos) << log;
 }
 
 TEST(ImageDecoding, RoundUpToPowerOfTwo)
