@@ -143,7 +143,8 @@ bool cConfig::Save()
         return true;
     cXmlDocument document("config");
     cXmlNode* items = document.GetRoot().AddChild("config");
-    auto addItem = [items](const std::string& key, const std::string& value) {
+    auto addItem = [items](const std::string& key, const std::string& value)
+    {
         cXmlNode* item = items->AddChild("item");
         item->AddAttribute("id")->SetValue(key);
         item->AddAttribute("value")->SetValue(value);
