@@ -84,7 +84,7 @@ bool cZlibArchiver::Compress(cStream* in, cMemoryStream* out)
     return out->Write(stored.get(), total) == total;
 }
 
-bool cZlibArchiver::Uncompress(cStream* in, cMemoryStream* out)
+bool cZlibArchiver::Uncompress(cStream* in, cMemoryStream* out, const std::string& item)
 {
     const cWholeInput input(in);
     const u32 n = input.GetSize();
@@ -92,7 +92,7 @@ bool cZlibArchiver::Uncompress(cStream* in, cMemoryStream* out)
         return false;
     if (n < kSizeField)
     {
-        LOG_ERROR("zlib stored form of %u bytes has no room for its size", n);
+        LOG_ERROR("zlib stored form of %u bytes has no room for its size (%s)", n, item.c_str());
         return false;
     }
     const u8* bytes = input.GetData();
@@ -100,27 +100,28 @@ bool cZlibArchiver::Uncompress(cStream* in, cMemoryStream* out)
     const u32 packed = n - kSizeField;
     if (u64(size) > u64(packed) * kMaxExpansion)
     {
-        LOG_ERROR("zlib stored form claims %u bytes from %u compressed bytes", size, packed);
+        LOG_ERROR("zlib stored form claims %u bytes from %u compressed bytes (%s)", size, packed,
+                  item.c_str());
         return false;
     }
 
     std::unique_ptr<u8[]> plain(new (std::nothrow) u8[size > 0 ? size : 1]);
     if (!plain)
     {
-        LOG_ERROR("zlib uncompression failed");
+        LOG_ERROR("zlib uncompression failed (%s)", item.c_str());
         return false;
     }
     uLongf length = size;
     if (uncompress(plain.get(), &length, bytes + kSizeField, packed) != Z_OK)
     {
-        LOG_ERROR("zlib uncompression failed");
+        LOG_ERROR("zlib uncompression failed (%s)", item.c_str());
         return false;
     }
     // zlib reports success for a complete stream shorter than the recorded size; the
     // missing tail would be garbage, so the block is refused.
     if (length != size)
     {
-        LOG_ERROR("zlib stream holds %u bytes where %u were recorded", u32(length), size);
+        LOG_ERROR("zlib stream holds %u bytes where %u were recorded (%s)", u32(length), size, item.c_str());
         return false;
     }
     return size == 0 || out->Write(plain.get(), size) == size;

@@ -98,14 +98,19 @@ void cResourceGroup::Mount(const std::string& name)
 
 void cResourceGroup::Scan(const std::string& directory)
 {
+    // Hidden entries (".svn", ".git", ".gitignore", editor files) belong to the tools, not the game.
+    auto hidden = [](const std::string& name) { return !name.empty() && name[0] == '.'; };
     const cFileFinder finder(JoinPath(directory, "*.*"));
     for (const std::string& subdirectory : finder.GetDirectories())
     {
-        if (subdirectory != ".svn")
+        if (!hidden(subdirectory))
             Scan(JoinPath(directory, subdirectory));
     }
     for (const cPathInfo& file : finder.GetFiles())
-        AddFile(directory, file);
+    {
+        if (!hidden(file.GetFullPath()))
+            AddFile(directory, file);
+    }
 }
 
 void cResourceGroup::AddFile(const std::string& directory, const cPathInfo& file)
@@ -163,7 +168,8 @@ bool cResourceGroup::ReadPack(const std::string& path)
         problem = "header block beyond the end of the file";
     else if (!storedHeader.CopyFrom(*file, headerSize) || storedHeader.GetSize() != headerSize)
         problem = "header block cut short";
-    else if (!cArchiver::GetInstance()->Decompress(&storedHeader, &header, headerMethod))
+    else if (!cArchiver::GetInstance()->Decompress(&storedHeader, &header, headerMethod,
+                                                   "the header of pack " + path))
         problem = "header block does not decompress";
     else if (header.Seek(0, 0) != 0 || !ReadStringVector(&header, &methods) ||
              !ReadStringVector(&header, &types) || !ReadStringVector(&header, &names))
@@ -206,8 +212,9 @@ bool cResourceGroup::ReadPack(const std::string& path)
     for (const sPackEntry& entry : entries)
     {
         const cSharedPointer<cStream> window(new cPackStream(m_packFile.get(), entry.offset, entry.size));
+        const std::string item = types[entry.type] + " " + names[entry.name] + " in pack " + path;
         cResource* resource = manager->CreateResource(types[entry.type], names[entry.name],
-                                                      cResourceSource(window, methods[entry.method]));
+                                                      cResourceSource(window, methods[entry.method], item));
         if (resource)
             Add(resource);
     }
@@ -283,6 +290,9 @@ bool cResourceGroup::Pack(cStream* out, int mode)
         PutU32(at + 12, u32(FindStringIndex(names, resource->GetName())));
         PutU32(at + 16, u32(methodIndex));
         ok = block.GetSize() == 0 || out->Write(block.GetData(), block.GetSize()) == block.GetSize();
+        if (!ok)
+            LOG_ERROR("Pack: the entry %s[%s] could not be written", resource->GetTypeName(),
+                      resource->GetName().c_str());
     }
 
     ok = ok && out->Seek(i32(directoryPosition), 0) == directoryPosition && WriteU32(*out, count) &&
