@@ -18,6 +18,7 @@
 #include "game/cGame.h"
 #include "platform/RenderDevice.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <vector>
@@ -69,38 +70,53 @@ bool PackGroupAtomically(const std::string& group, const std::string& target)
     return false;
 }
 
-// Writes the groups "data" and "localization" into "my_data" and "my_localization".
-void PackGroups()
+// Writes the groups "data" and "localization" into "my_data" and "my_localization";
+// false when either could not be written whole.
+bool PackGroups()
 {
-    PackGroupAtomically("data", "my_data");
-    PackGroupAtomically("localization", "my_localization");
+    const bool data = PackGroupAtomically("data", "my_data");
+    const bool localization = PackGroupAtomically("localization", "my_localization");
+    return data && localization;
 }
 } // namespace
 
-bool HasCommandLineSwitch(const std::string& commandLine, const std::string& name)
+bool HasCommandLineSwitch(const std::vector<std::string>& arguments, const std::string& name)
 {
-    for (const std::string& argument : SplitArguments(commandLine))
+    for (const std::string& argument : arguments)
         if (argument == name)
             return true;
     return false;
 }
 
-int GetFrameLimit(const std::string& commandLine)
+bool HasCommandLineSwitch(const std::string& commandLine, const std::string& name)
 {
-    std::vector<std::string> arguments = SplitArguments(commandLine);
+    return HasCommandLineSwitch(SplitArguments(commandLine), name);
+}
+
+int GetFrameLimit(const std::vector<std::string>& arguments)
+{
     for (size_t i = 0; i + 1 < arguments.size(); ++i)
         if (arguments[i] == "--frames")
             return std::max(0, std::atoi(arguments[i + 1].c_str()));
     return 0;
 }
 
-std::string GetCommandLineValue(const std::string& commandLine, const std::string& name)
+int GetFrameLimit(const std::string& commandLine)
 {
-    std::vector<std::string> arguments = SplitArguments(commandLine);
+    return GetFrameLimit(SplitArguments(commandLine));
+}
+
+std::string GetCommandLineValue(const std::vector<std::string>& arguments, const std::string& name)
+{
     for (size_t i = 0; i + 1 < arguments.size(); ++i)
         if (arguments[i] == name)
             return arguments[i + 1];
     return "";
+}
+
+std::string GetCommandLineValue(const std::string& commandLine, const std::string& name)
+{
+    return GetCommandLineValue(SplitArguments(commandLine), name);
 }
 
 int GameMain(const sApplicationParams* params)
@@ -109,13 +125,26 @@ int GameMain(const sApplicationParams* params)
     config->SetValue("short_name", "kv2");
     config->Load();
 
-    // The lock comes before the log: a refused second copy must neither truncate the
-    // running copy's log nor overwrite its configuration.
+    // The log exists before the application shell, so it is deleted after it and keeps
+    // the shell's last lines; it is opened only after the lock, so a refused second copy
+    // neither truncates the running copy's log nor overwrites its configuration.
+    cLog* log = cLog::GetInstance();
     cWin32Application* application = cWin32Application::GetInstance();
     if (params->singleInstance && !application->AcquireSingleInstance(kClassName))
-        return 0;
+    {
+        if (application->IsAnotherCopyRunning())
+        {
+            std::fprintf(stderr, "kv2 is already running\n");
+            return 1;
+        }
+        // Nothing says another copy runs, so the log may be opened to say why this one stops.
+        log->Open();
+        LOG_ERROR("No single-instance lock could be had (last tried %s); kv2 does not start unguarded",
+                  application->GetSingleInstanceLockPath().c_str());
+        return 1;
+    }
 
-    cLog::GetInstance()->Open();
+    log->Open();
     SeedRandom();
 
     if (!application->Create(*params, kClassName, "Loading..."))
@@ -140,11 +169,8 @@ int GameMain(const sApplicationParams* params)
     resources->MountGroup("localization");
     resources->MountGroup("splash");
 
-    if (HasCommandLineSwitch(params->commandLine, "-pack"))
-    {
-        PackGroups();
-        return 0;
-    }
+    if (HasCommandLineSwitch(params->arguments, "-pack"))
+        return PackGroups() ? 0 : 1;
 
     // Exactly 800 by 600 selects compressed textures and the system cursors.
     const bool small = StringToInt(config->GetValue("video.width")) == 800 &&
@@ -173,13 +199,13 @@ int GameMain(const sApplicationParams* params)
         camera.SetTransform(eye);
 
         // A fixed step makes every run of the same length end on the same picture.
-        const float step = StringToFloat(GetCommandLineValue(params->commandLine, "--fixed-step"));
+        const float step = StringToFloat(GetCommandLineValue(params->arguments, "--fixed-step"));
         if (step > 0.0f)
             game.SetFixedStep(step);
-        application->SetFrameLimit(GetFrameLimit(params->commandLine));
+        application->SetFrameLimit(GetFrameLimit(params->arguments));
         application->Run(&game);
 
-        const std::string screenshot = GetCommandLineValue(params->commandLine, "--screenshot");
+        const std::string screenshot = GetCommandLineValue(params->arguments, "--screenshot");
         if (!screenshot.empty())
             SaveScreenshot(screenshot);
     }

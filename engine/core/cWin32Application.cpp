@@ -1,8 +1,10 @@
 #include "engine/core/cWin32Application.h"
 
 #include "engine/core/cApplicationClient.h"
+#include "engine/core/cConfig.h"
 #include "engine/core/cLog.h"
 #include "engine/core/cThread.h"
+#include "platform/FileSystem.h"
 
 namespace
 {
@@ -74,7 +76,11 @@ bool cWin32Application::AcquireSingleInstance(const char* className)
 {
     if (m_instanceLock.IsHeld())
         return true;
-    return m_instanceLock.Acquire(std::string(className) + "my_project");
+    const cConfig* config = cConfig::PeekInstance();
+    const std::string userFolder = config && !config->GetUserFolder().empty()
+                                       ? platform::ToOsPath(config->GetUserFolder())
+                                       : std::string();
+    return m_instanceLock.Acquire(std::string(className) + "my_project", userFolder);
 }
 
 bool cWin32Application::Create(const sApplicationParams& params, const char* className, const char* title)

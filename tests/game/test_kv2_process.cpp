@@ -69,6 +69,15 @@ protected:
         return WEXITSTATUS(status);
     }
 
+    // The exit status, with what the program wrote to stderr.
+    int RunWithStderr(const std::string& arguments, std::string* errors) const
+    {
+        const fs::path file = m_root / "stderr";
+        int status = std::system((Command(arguments) + " >/dev/null 2>'" + file.string() + "'").c_str());
+        *errors = ReadFile(file);
+        return WEXITSTATUS(status);
+    }
+
     fs::path m_root;
 };
 
@@ -153,7 +162,10 @@ TEST_F(Kv2Process, PackThatCannotBeWrittenKeepsTheEarlierPack)
     const fs::path game = m_root / "game";
     std::ofstream(game / "my_data", std::ios::binary) << "earlier pack";
     fs::create_directory(game / "my_data.tmp"); // the temporary file cannot be made
-    ASSERT_EQ(Run("-pack"), 0);
+    std::string errors;
+    EXPECT_EQ(RunWithStderr("-pack", &errors), 1) << "a pack not written is a failed run";
+    EXPECT_NE(errors.find("Packing the resource group data into my_data failed"), std::string::npos)
+        << errors;
     EXPECT_EQ(ReadFile(game / "my_data"), "earlier pack");
     EXPECT_EQ(ReadFile(game / "my_localization").substr(0, 4), "RDFZ");
     EXPECT_FALSE(fs::exists(game / "my_localization.tmp"));
@@ -255,7 +267,9 @@ TEST_F(Kv2Process, SecondInstanceLeavesTheFirstOnesLogAndConfigurationAlone)
     const std::string firstPid = ReadFile(m_root / "pid");
     fs::remove(m_root / "pid");
 
-    EXPECT_EQ(Run("--frames 2"), 0);
+    std::string errors;
+    EXPECT_EQ(RunWithStderr("--frames 2", &errors), 1);
+    EXPECT_NE(errors.find("kv2 is already running\n"), std::string::npos) << errors;
     // The first copy may still be adding start-up lines; a second copy that had opened
     // the log would have cut it and left its own footer.
     const std::string after = ReadFile(log);
@@ -272,4 +286,35 @@ TEST_F(Kv2Process, SecondInstanceLeavesTheFirstOnesLogAndConfigurationAlone)
         ended = ReadFile(log);
     }
     EXPECT_NE(ended.find("\n======== kv2 Log end: "), std::string::npos) << ended;
+}
+
+// Nothing where the lock files go takes one: the program refuses to run unguarded.
+TEST_F(Kv2Process, WithoutAnySingleInstanceLockTheProgramDoesNotStart)
+{
+    WriteConfig(ConfigFile());
+    // Folders stand where the lock files would go, in the runtime folder and then the user folder.
+    const fs::path userLock = ConfigFile().parent_path() / "Sample_2my_project.lock";
+    fs::create_directories(m_root / "home" / "Sample_2my_project.lock");
+    fs::create_directories(userLock);
+    std::string errors;
+    EXPECT_EQ(RunWithStderr("--frames 2", &errors), 1);
+    EXPECT_NE(errors.find("No single-instance lock could be had"), std::string::npos) << errors;
+    EXPECT_NE(ReadFile(m_root / "game" / "kv2.txt").find("No single-instance lock could be had"),
+              std::string::npos);
+    EXPECT_EQ(ReadFile(ConfigFile()), kSavedConfig);
+
+    // With the user folder free, the lock lands there and the game runs.
+    fs::remove(userLock);
+    EXPECT_EQ(Run("--frames 2"), 0);
+    EXPECT_TRUE(fs::is_regular_file(userLock));
+}
+
+// Each argument reaches the program whole: a screenshot path may hold spaces.
+TEST_F(Kv2Process, ScreenshotPathWithSpacesIsOneArgument)
+{
+    fs::create_directories(m_root / "game" / "my shots");
+    ASSERT_EQ(Run("--frames 2 --fixed-step 0.015625 --screenshot 'my shots/frame two.png'"), 0);
+    const fs::path shot = m_root / "game" / "my shots" / "frame two.png";
+    ASSERT_TRUE(fs::is_regular_file(shot));
+    EXPECT_EQ(ReadFile(shot).substr(1, 3), "PNG");
 }
