@@ -1,5 +1,7 @@
 #include "engine/archiver/cZlibArchiver.h"
 
+#include "engine/core/ByteOrder.h"
+
 #include "engine/core/cLog.h"
 #include "engine/core/cMemoryStream.h"
 
@@ -35,18 +37,6 @@ private:
 
 constexpr u32 kSizeField = 4;
 
-void PutU32(u8* at, u32 value)
-{
-    at[0] = u8(value);
-    at[1] = u8(value >> 8);
-    at[2] = u8(value >> 16);
-    at[3] = u8(value >> 24);
-}
-
-u32 GetU32(const u8* at)
-{
-    return u32(at[0]) | u32(at[1]) << 8 | u32(at[2]) << 16 | u32(at[3]) << 24;
-}
 } // namespace
 
 const char* cZlibArchiver::GetName() const
@@ -72,7 +62,7 @@ bool cZlibArchiver::Compress(cStream* in, cMemoryStream* out)
         LOG_ERROR("zlib compression failed");
         return false;
     }
-    PutU32(stored.get(), n);
+    StoreU32Le(stored.get(), n);
     static const Bytef kNothing = 0;
     uLongf length = bound;
     if (compress(stored.get() + kSizeField, &length, n > 0 ? input.GetData() : &kNothing, n) != Z_OK)
@@ -96,7 +86,7 @@ bool cZlibArchiver::Uncompress(cStream* in, cMemoryStream* out, const std::strin
         return false;
     }
     const u8* bytes = input.GetData();
-    const u32 size = GetU32(bytes);
+    const u32 size = LoadU32Le(bytes);
     const u32 packed = n - kSizeField;
     if (u64(size) > u64(packed) * kMaxExpansion)
     {
