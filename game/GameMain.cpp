@@ -150,11 +150,10 @@ int GameMain(const sApplicationParams* params)
     if (!application->Create(*params, kClassName, "Loading..."))
         return 0;
 
-    // The device registers the texture resource types and binds the "video.*" keys.
+    // The device registers the texture resource types, and the model, particle and emitter
+    // types of the layer above it through the registrar added here; it binds the "video.*" keys.
+    cGraphics::AddResourceTypeRegistrar(&RegisterModelResourceTypes);
     cGraphics* graphics = cGraphics::GetInstance();
-    // The model, particle and emitter types sit a layer above the device, so they are
-    // registered here, right after it.
-    RegisterModelResourceTypes();
     graphics->SetTextureMemoryThreshold(0x6C00000);
     const i32 virtualRect[4] = {0, 0, 1024, 768};
     graphics->SetVirtualRect(virtualRect);

@@ -47,6 +47,14 @@ sDisplayInfo QueryPlatformDisplay()
 cGraphics::tDeviceFactory s_deviceFactory = &CreatePlatformDevice;
 cGraphics::tDisplayQuery s_displayQuery = &QueryPlatformDisplay;
 
+// Added on the main thread before the device exists; never destroyed, as exit-time code
+// may still create a device.
+std::vector<cGraphics::tResourceTypeRegistrar>& ResourceTypeRegistrars()
+{
+    static auto* registrars = new std::vector<cGraphics::tResourceTypeRegistrar>();
+    return *registrars;
+}
+
 platform::Viewport ToDeviceViewport(const sViewportRect& rect)
 {
     platform::Viewport viewport;
@@ -70,6 +78,13 @@ void cGraphics::SetDisplayQuery(tDisplayQuery query)
     s_displayQuery = query ? query : &QueryPlatformDisplay;
 }
 
+void cGraphics::AddResourceTypeRegistrar(tResourceTypeRegistrar registrar)
+{
+    std::vector<tResourceTypeRegistrar>& registrars = ResourceTypeRegistrars();
+    if (registrar && std::find(registrars.begin(), registrars.end(), registrar) == registrars.end())
+        registrars.push_back(registrar);
+}
+
 cGraphics::cGraphics()
 {
     sRenderState& state = GetRenderState();
@@ -78,6 +93,8 @@ cGraphics::cGraphics()
     state.worldViewProjection = cMatrix::Identity;
 
     RegisterTextureResourceTypes();
+    for (tResourceTypeRegistrar registrar : ResourceTypeRegistrars())
+        registrar();
 
     BindConfiguration();
 

@@ -1,4 +1,5 @@
 #include "engine/core/cMemoryStream.h"
+#include "engine/graphics/cGraphics.h"
 #include "engine/models/ModelFile.h"
 #include "engine/models/ModelResourceTypes.h"
 #include "engine/models/cEmitterResource.h"
@@ -506,6 +507,33 @@ TEST_F(ModelResourceTest, TypesAndExtensionsAreRegistered)
         EXPECT_STREQ(byExtension->GetTypeName(), c.type);
         EXPECT_STREQ(byType->GetTypeName(), c.type);
     }
+}
+
+TEST_F(ModelResourceTest, TheGraphicsDeviceRegistersTheTypesEveryTimeItIsCreated)
+{
+    cGraphics::AddResourceTypeRegistrar(&RegisterModelResourceTypes);
+    auto typeOf = [this](const char* extension)
+    {
+        std::unique_ptr<cResource> made(
+            Manager()->CreateResourceByExtension(extension, "n", cResourceSource()));
+        return std::string(made ? made->GetTypeName() : "none");
+    };
+    for (int run = 0; run < 2; ++run)
+    {
+        SCOPED_TRACE(run);
+        // A fresh world, as after a restart of the services: nothing is registered yet.
+        SingletoneBase::DestroyAll();
+        EXPECT_NE(typeOf("psys"), "particle");
+        cGraphics::GetInstance();
+        const struct
+        {
+            const char* extension;
+            const char* type;
+        } cases[] = {{"model", "model"}, {"psys", "particle"}, {"emitter", "emitter"}, {"png", "texture"}};
+        for (const auto& c : cases)
+            EXPECT_EQ(typeOf(c.extension), c.type) << c.extension;
+    }
+    SingletoneBase::DestroyAll();
 }
 
 TEST_F(ModelResourceTest, UnknownNamesGiveNullAndTheNotFoundLine)
