@@ -218,17 +218,21 @@ public:
 
     void PrintRatio() const
     {
-        PrintRatio("BM_TexturePng", "BM_StbImagePng", "PNG decode time engine / stb_image alone");
-        PrintRatio("BM_TexturePng", "BM_LibpngPng", "PNG decode time engine / libpng alone");
-        PrintRatio("BM_TextureJpeg", "BM_LibjpegJpeg", "JPEG decode time engine / libjpeg-turbo alone");
+        PrintRatio("BM_TexturePng", "BM_StbImagePng", "PNG decode time engine / stb_image alone",
+                   " (target <= 1.2)");
+        // The engine's own work (padding to a power of two, the format conversion) weighs more
+        // against libjpeg-turbo's fast decoding; these are figures, not targets.
+        PrintRatio("BM_TexturePng", "BM_LibpngPng", "PNG decode time engine / libpng alone", "");
+        PrintRatio("BM_TextureJpeg", "BM_LibjpegJpeg", "JPEG decode time engine / libjpeg-turbo alone", "");
     }
 
-    void PrintRatio(const char* engineName, const char* libraryName, const char* label) const
+    void PrintRatio(const char* engineName, const char* libraryName, const char* label,
+                    const char* target) const
     {
         const auto engine = m_times.find(engineName);
         const auto library = m_times.find(libraryName);
         if (engine != m_times.end() && library != m_times.end() && library->second > 0.0)
-            std::printf("%s: %.2f (target <= 1.2)\n", label, engine->second / library->second);
+            std::printf("%s: %.2f%s\n", label, engine->second / library->second, target);
     }
 
 private:
