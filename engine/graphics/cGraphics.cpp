@@ -384,7 +384,14 @@ void cGraphics::SelectRenderTarget(cTexture* texture)
     if (!m_device)
         return;
     if (!IsUsableTarget(texture) || !texture->SetAsRenderTarget())
+    {
         LOG_ERROR("Render target unavailable: drawing stays on the current target\n");
+        return;
+    }
+    // Selecting a target makes the viewport the whole of it. Inside the target the game's part is
+    // the same as on the screen, so every camera (the current one and those the subtree applies)
+    // draws where it would on the back buffer, and the target is shown from that part alone.
+    m_device->SetViewport(ToDeviceViewport(GetRenderState().gameViewport));
 }
 
 void cGraphics::PushRenderTarget()
