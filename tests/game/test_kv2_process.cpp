@@ -318,3 +318,20 @@ TEST_F(Kv2Process, ScreenshotPathWithSpacesIsOneArgument)
     ASSERT_TRUE(fs::is_regular_file(shot));
     EXPECT_EQ(ReadFile(shot).substr(1, 3), "PNG");
 }
+
+// A normal run binds only the video keys; the player's other settings are written back as read.
+TEST_F(Kv2Process, NormalRunKeepsTheKeysNothingBinds)
+{
+    fs::create_directories(ConfigFile().parent_path());
+    std::ofstream(ConfigFile(), std::ios::binary)
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config>\n\t<config>\n"
+           "\t\t<item id=\"music_volume\" value=\"0.25\"/>\n"
+           "\t\t<item id=\"sound_volume\" value=\"0.5\"/>\n"
+           "\t\t<item id=\"video.width\" value=\"1024\"/>\n"
+           "\t</config>\n</config>";
+    ASSERT_EQ(Run("--frames 2"), 0);
+    const std::string saved = ReadFile(ConfigFile());
+    EXPECT_NE(saved.find("<item id=\"music_volume\" value=\"0.25\"/>"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("<item id=\"sound_volume\" value=\"0.5\"/>"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("<item id=\"video.height\""), std::string::npos) << saved;
+}
