@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <utility>
 #include <zlib.h>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -84,6 +85,50 @@ tBytes JpegDeclaring(u16 width, u16 height)
             break;
         }
     return jpeg;
+}
+
+// A PNG made by hand: one chunk per (type, data), checksums included.
+tBytes PngChunks(const std::vector<std::pair<std::string, tBytes>>& chunks)
+{
+    tBytes png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    for (const auto& [type, data] : chunks)
+    {
+        const size_t start = png.size();
+        png.resize(start + 4);
+        PutU32Be(&png, start, u32(data.size()));
+        png.insert(png.end(), type.begin(), type.end());
+        png.insert(png.end(), data.begin(), data.end());
+        const size_t crcAt = png.size();
+        png.resize(crcAt + 4);
+        PutU32Be(&png, crcAt, u32(crc32(0, png.data() + start + 4, uInt(4 + data.size()))));
+    }
+    return png;
+}
+
+// width x height at the bit depth and colour type, from rows of raw samples (filter byte 0 added).
+tBytes HandMadePng(u32 width, u32 height, u8 bitDepth, u8 colorType, const std::vector<tBytes>& rows,
+                   const std::vector<std::pair<std::string, tBytes>>& extra = {})
+{
+    tBytes header(13, 0);
+    PutU32Be(&header, 0, width);
+    PutU32Be(&header, 4, height);
+    header[8] = bitDepth;
+    header[9] = colorType;
+    tBytes raw;
+    for (const tBytes& row : rows)
+    {
+        raw.push_back(0);
+        raw.insert(raw.end(), row.begin(), row.end());
+    }
+    uLongf packedSize = compressBound(uLong(raw.size()));
+    tBytes packed(packedSize);
+    compress(packed.data(), &packedSize, raw.data(), uLong(raw.size()));
+    packed.resize(packedSize);
+    std::vector<std::pair<std::string, tBytes>> chunks = {{"IHDR", header}};
+    chunks.insert(chunks.end(), extra.begin(), extra.end());
+    chunks.push_back({"IDAT", packed});
+    chunks.push_back({"IEND", {}});
+    return PngChunks(chunks);
 }
 
 constexpr u16 kRed565 = 0xF800;
@@ -411,6 +456,51 @@ TEST(ImageDecoding, RandomBytesNeverCrashTheDecoders)
             else
                 EXPECT_TRUE(image.IsEmpty());
         }
+}
+
+TEST(ImageDecoding, EveryPngLayoutArrivesAsEightBitRgba)
+{
+    const struct
+    {
+        const char* what;
+        tBytes file;
+        sRgba first, second; // pixels (0, 0) and (1, 0)
+    } cases[] = {
+        {"grey 8", HandMadePng(2, 1, 8, 0, {{0x10, 0xF0}}), {0x10, 0x10, 0x10, 255}, {0xF0, 0xF0, 0xF0, 255}},
+        {"grey 1", HandMadePng(2, 1, 1, 0, {{0x80}}), {255, 255, 255, 255}, {0, 0, 0, 255}},
+        {"grey and alpha 8",
+         HandMadePng(2, 1, 8, 4, {{0x20, 0x40, 0x60, 0x80}}),
+         {0x20, 0x20, 0x20, 0x40},
+         {0x60, 0x60, 0x60, 0x80}},
+        {"rgb 16",
+         HandMadePng(2, 1, 16, 2, {{0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0, 0, 0xFF, 0xFF, 0x80, 0}}),
+         {0x12, 0x56, 0x9A, 255},
+         {0, 0xFF, 0x80, 255}},
+        {"rgba 16",
+         HandMadePng(1, 1, 16, 6, {{0xAA, 0, 0xBB, 0, 0xCC, 0, 0x11, 0}}),
+         {0xAA, 0xBB, 0xCC, 0x11},
+         {0xAA, 0xBB, 0xCC, 0x11}},
+        {"palette 4 with transparency",
+         HandMadePng(2, 1, 4, 3, {{0x01}}, {{"PLTE", {1, 2, 3, 200, 100, 50}}, {"tRNS", {0x7F}}}),
+         {1, 2, 3, 0x7F},
+         {200, 100, 50, 255}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        sImage image;
+        ASSERT_TRUE(DecodeImage(c.file.data(), u32(c.file.size()), &image));
+        ASSERT_EQ(image.pixels.size(), size_t(image.width) * image.height * 4);
+        ExpectPixel(image, 0, 0, c.first);
+        if (image.width > 1)
+            ExpectPixel(image, 1, 0, c.second);
+    }
+    // A palette image whose palette is missing is damaged.
+    const tBytes noPalette = HandMadePng(2, 1, 4, 3, {{0x01}});
+    sImage image;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(DecodeImage(noPalette.data(), u32(noPalette.size()), &image));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("PNG image refused"), std::string::npos);
 }
 
 TEST(ImageDecoding, HostileFilesAreRefusedWithTheReasonAndNoLargeAllocation)
