@@ -548,6 +548,17 @@ TEST(ImageDecoding, HostileFilesAreRefusedWithTheReasonAndNoLargeAllocation)
     }
 }
 
+TEST(ImageDecoding, GreyJpegArrivesAsGreyRgba)
+{
+    const tBytes grey(8 * 8, 0x60);
+    tBytes jpeg;
+    ASSERT_TRUE(stbi_write_jpg_to_func(WriteToVector, &jpeg, 8, 8, 1, grey.data(), 95));
+    sImage image;
+    ASSERT_TRUE(DecodeImage(jpeg.data(), u32(jpeg.size()), &image));
+    ASSERT_EQ(image.width, 8u);
+    ExpectPixel(image, 3, 3, {0x60, 0x60, 0x60, 255}, 2);
+}
+
 TEST(ImageDecoding, JpegCutShortIsRefused)
 {
     const tBytes jpeg = EncodeImage(eImageFile::Jpeg, 64, 64, PatternPixels(64, 64), 3);
