@@ -20,6 +20,7 @@
 #include "platform/DisplayModes.h"
 #include "platform/RenderDevice.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <vector>
@@ -86,8 +87,8 @@ bool PackGroupAtomically(const std::string& group, const std::string& target)
     return false;
 }
 
-// Writes the groups "data" and "localization" into "my_data" and "my_localization"; false
-// when either failed.
+// Writes the groups "data" and "localization" into "my_data" and "my_localization";
+// false when either could not be written whole.
 bool PackGroups()
 {
     const bool data = PackGroupAtomically("data", "my_data");
@@ -109,30 +110,43 @@ bool HasAnyResource(const std::vector<std::string>& groups)
 }
 } // namespace
 
-bool HasCommandLineSwitch(const std::string& commandLine, const std::string& name)
+bool HasCommandLineSwitch(const std::vector<std::string>& arguments, const std::string& name)
 {
-    for (const std::string& argument : SplitArguments(commandLine))
+    for (const std::string& argument : arguments)
         if (argument == name)
             return true;
     return false;
 }
 
-int GetFrameLimit(const std::string& commandLine)
+bool HasCommandLineSwitch(const std::string& commandLine, const std::string& name)
 {
-    std::vector<std::string> arguments = SplitArguments(commandLine);
+    return HasCommandLineSwitch(SplitArguments(commandLine), name);
+}
+
+int GetFrameLimit(const std::vector<std::string>& arguments)
+{
     for (size_t i = 0; i + 1 < arguments.size(); ++i)
         if (arguments[i] == "--frames")
             return std::max(0, std::atoi(arguments[i + 1].c_str()));
     return 0;
 }
 
-std::string GetCommandLineValue(const std::string& commandLine, const std::string& name)
+int GetFrameLimit(const std::string& commandLine)
 {
-    std::vector<std::string> arguments = SplitArguments(commandLine);
+    return GetFrameLimit(SplitArguments(commandLine));
+}
+
+std::string GetCommandLineValue(const std::vector<std::string>& arguments, const std::string& name)
+{
     for (size_t i = 0; i + 1 < arguments.size(); ++i)
         if (arguments[i] == name)
             return arguments[i + 1];
     return "";
+}
+
+std::string GetCommandLineValue(const std::string& commandLine, const std::string& name)
+{
+    return GetCommandLineValue(SplitArguments(commandLine), name);
 }
 
 int GameMain(const sApplicationParams* params)
@@ -141,21 +155,31 @@ int GameMain(const sApplicationParams* params)
     config->SetValue("short_name", "kv2");
     config->Load();
 
-    // The lock comes before the log: a refused second copy must neither truncate the
-    // running copy's log nor overwrite its configuration.
+    // The log exists before the application shell, so it is deleted after it and keeps
+    // the shell's last lines; it is opened only after the lock, so a refused second copy
+    // neither truncates the running copy's log nor overwrites its configuration.
+    cLog* log = cLog::GetInstance();
     cWin32Application* application = cWin32Application::GetInstance();
     if (params->singleInstance && !application->AcquireSingleInstance(kClassName))
     {
-        LOG_TELL(2, "kv2 is already running");
+        if (application->IsAnotherCopyRunning())
+        {
+            LOG_TELL(2, "kv2 is already running");
+            return 1;
+        }
+        // Nothing says another copy runs, so the log may be opened to say why this one stops.
+        log->Open();
+        LOG_TELL(2, "No single-instance lock could be had (last tried %s); kv2 does not start unguarded",
+                 application->GetSingleInstanceLockPath().c_str());
         return 1;
     }
 
-    cLog::GetInstance()->Open();
+    log->Open();
     SeedRandom();
 
     // Without a display the video system falls back to one that shows nothing, and the game
     // would run unseen for ever; a headless run says so by naming a driver or a frame count.
-    if (GetFrameLimit(params->commandLine) == 0 && !platform::IsDisplayNamed())
+    if (GetFrameLimit(params->arguments) == 0 && !platform::IsDisplayNamed())
     {
         LOG_TELL(2, "no display found: run it in a desktop session, or set SDL_VIDEODRIVER=offscreen for a "
                     "headless run");
@@ -169,11 +193,10 @@ int GameMain(const sApplicationParams* params)
         return 1;
     }
 
-    // The device registers the texture resource types and binds the "video.*" keys.
+    // The device registers the texture resource types, and the model, particle and emitter
+    // types of the layer above it through the registrar added here; it binds the "video.*" keys.
+    cGraphics::AddResourceTypeRegistrar(&RegisterModelResourceTypes);
     cGraphics* graphics = cGraphics::GetInstance();
-    // The model, particle and emitter types sit a layer above the device, so they are
-    // registered here, right after it.
-    RegisterModelResourceTypes();
     graphics->SetTextureMemoryThreshold(0x6C00000);
     const i32 virtualRect[4] = {0, 0, 1024, 768};
     graphics->SetVirtualRect(virtualRect);
@@ -196,7 +219,7 @@ int GameMain(const sApplicationParams* params)
         return 1;
     }
 
-    if (HasCommandLineSwitch(params->commandLine, "-pack"))
+    if (HasCommandLineSwitch(params->arguments, "-pack"))
         return PackGroups() ? 0 : 1;
 
     // Exactly 800 by 600 selects compressed textures and the system cursors.
@@ -226,13 +249,13 @@ int GameMain(const sApplicationParams* params)
         camera.SetTransform(eye);
 
         // A fixed step makes every run of the same length end on the same picture.
-        const float step = StringToFloat(GetCommandLineValue(params->commandLine, "--fixed-step"));
+        const float step = StringToFloat(GetCommandLineValue(params->arguments, "--fixed-step"));
         if (step > 0.0f)
             game.SetFixedStep(step);
-        application->SetFrameLimit(GetFrameLimit(params->commandLine));
+        application->SetFrameLimit(GetFrameLimit(params->arguments));
         application->Run(&game);
 
-        const std::string screenshot = GetCommandLineValue(params->commandLine, "--screenshot");
+        const std::string screenshot = GetCommandLineValue(params->arguments, "--screenshot");
         if (!screenshot.empty())
             SaveScreenshot(screenshot);
     }

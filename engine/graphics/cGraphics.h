@@ -51,8 +51,15 @@ public:
     static void SetDeviceFactory(tDeviceFactory factory);
     static void SetDisplayQuery(tDisplayQuery query);
 
-    // Registers the graphics resource types, binds the six "video.*" keys (made
-    // persistent) to the settings and listens to window activation.
+    // The resource types of the layers above the device (models, particles, emitters)
+    // are registered by the device's constructor through these functions, added once
+    // before the device is first created; an added function is kept for every later
+    // device, so a re-created device registers them with a re-created resource manager.
+    using tResourceTypeRegistrar = void (*)();
+    static void AddResourceTypeRegistrar(tResourceTypeRegistrar registrar);
+
+    // Registers the graphics resource types and those of the added registrars, binds the
+    // six "video.*" keys (made persistent) to the settings and listens to window activation.
     cGraphics();
     ~cGraphics() override;
 

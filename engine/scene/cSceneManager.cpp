@@ -1,5 +1,7 @@
 #include "engine/scene/cSceneManager.h"
 
+#include "engine/core/cLog.h"
+
 #include "engine/graphics/cCamera.h"
 #include "engine/graphics/cGraphics.h"
 #include "engine/graphics/cLightList.h"
@@ -44,6 +46,19 @@ cSceneManager::~cSceneManager()
     m_root.reset();
     // "on_delete" handlers of the tree may have queued more.
     DeleteQueuedObjects();
+}
+
+i32 cSceneManager::FindTemplateTypeIndex(const std::string& name)
+{
+    const i32 index = m_types.FindIndex(name);
+    if (index >= 0)
+        return index;
+    std::lock_guard<std::mutex> guard(m_unknownTypesLock);
+    if (m_unknownTypes.insert(name).second)
+        LOG_WARNING("Scene templates: no scene type is registered for \"%s\"; its nodes are built as plain "
+                    "objects",
+                    name.c_str());
+    return index;
 }
 
 void cSceneManager::RegisterBuiltinTypes()

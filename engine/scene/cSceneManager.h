@@ -8,6 +8,8 @@
 #include "engine/scene/cSceneObject.h"
 
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -66,6 +68,9 @@ public:
     cSceneTypeRegistry& GetTypeRegistry() { return m_types; }
     // -1 for a name not registered.
     i32 FindTypeIndex(const std::string& name) const { return m_types.FindIndex(name); }
+    // As FindTypeIndex, for names read from templates: the first look-up of each unknown
+    // name logs a warning (its nodes become plain objects). Safe on loader threads.
+    i32 FindTemplateTypeIndex(const std::string& name);
     // "" for an index no name has.
     std::string GetTypeName(i32 index) const { return m_types.GetName(index); }
 
@@ -111,6 +116,9 @@ private:
 
     cCriticalSection m_lock;
     cSceneTypeRegistry m_types;
+    // Unknown template element names already warned about, under their own lock.
+    std::mutex m_unknownTypesLock;
+    std::set<std::string> m_unknownTypes;
     std::vector<sQueuedParent> m_queue;
     std::unique_ptr<cSceneObject> m_root;
     cSceneCamera* m_camera = nullptr; // owned by the tree

@@ -41,6 +41,7 @@ int main(int argc, char** argv)
         if (i > 1)
             params.commandLine += ' ';
         params.commandLine += argv[i];
+        params.arguments.push_back(argv[i]);
     }
     const int status = GameMain(&params);
     TearDown();

@@ -1,4 +1,5 @@
 #include "engine/core/cMemoryStream.h"
+#include "engine/graphics/cGraphics.h"
 #include "engine/models/ModelFile.h"
 #include "engine/models/ModelResourceTypes.h"
 #include "engine/models/cEmitterResource.h"
@@ -321,6 +322,56 @@ TEST(ModelFile, CorruptModelsAreRefusedWithAnErrorLine)
     }
 }
 
+TEST(ModelFile, VertexElementsTheRendererCannotDrawAreRefusedByName)
+{
+    using platform::DeclType;
+    using platform::DeclUsage;
+    const struct
+    {
+        DeclUsage usage;
+        u8 usageIndex;
+        DeclType type;
+        const char* reason; // null: drawable
+    } cases[] = {
+        {DeclUsage::TexCoord, 0, DeclType::Float3, "the vertex element TEXCOORD0 is FLOAT3, not FLOAT2"},
+        {DeclUsage::TexCoord, 1, DeclType::Half2, "the vertex element TEXCOORD1 is FLOAT16_2, not FLOAT2"},
+        {DeclUsage::TexCoord, 0, DeclType::Short2, "the vertex element TEXCOORD0 is SHORT2, not FLOAT2"},
+        {DeclUsage::Normal, 0, DeclType::Float4, "the vertex element NORMAL is FLOAT4, not FLOAT3"},
+        {DeclUsage::Normal, 0, DeclType::Dec3N, "the vertex element NORMAL is DEC3N, not FLOAT3"},
+        {DeclUsage::Color, 0, DeclType::Float4, "the vertex element COLOR0 is FLOAT4, not D3DCOLOR"},
+        {DeclUsage::Color, 1, DeclType::UByte4N, "the vertex element COLOR1 is UBYTE4N, not D3DCOLOR"},
+        {DeclUsage::TexCoord, 0, DeclType::Float2, nullptr},
+        {DeclUsage::Normal, 0, DeclType::Float3, nullptr},
+        {DeclUsage::Color, 0, DeclType::Color, nullptr},
+        // Elements the renderer does not read at all are no reason to refuse the model.
+        {DeclUsage::Tangent, 0, DeclType::Float4, nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.reason ? c.reason : "drawable");
+        sModelData data = FullModel();
+        data.vertexFormat = kModelDeclarationFormat;
+        data.declaration = {{0, 0, DeclType::Float3, 0, DeclUsage::Position, 0},
+                            {0, 12, c.type, 0, c.usage, c.usageIndex},
+                            {0xFF, 0, DeclType::Unused, 0, DeclUsage::Position, 0}};
+        data.vertexBytes.assign(4 * (12 + platform::GetDeclTypeSize(c.type)), 0);
+        const std::vector<u8> bytes = Encode(data);
+        sModelData read;
+        CaptureStderr();
+        const bool ok = ReadModelData(bytes.data(), bytes.size(), "odd_vertices", &read);
+        const std::string log = GetCapturedStderr();
+        if (!c.reason)
+        {
+            EXPECT_TRUE(ok) << log;
+            continue;
+        }
+        EXPECT_FALSE(ok);
+        EXPECT_NE(log.find(std::string("Error: Model odd_vertices is refused: ") + c.reason),
+                  std::string::npos)
+            << log;
+    }
+}
+
 TEST(ModelFile, CountsLargerThanTheFileAreRefusedBeforeAllocating)
 {
     const sModelData quad = demo_models::Quad();
@@ -604,6 +655,33 @@ TEST_F(ModelResourceTest, TypesAndExtensionsAreRegistered)
         EXPECT_STREQ(byExtension->GetTypeName(), c.type);
         EXPECT_STREQ(byType->GetTypeName(), c.type);
     }
+}
+
+TEST_F(ModelResourceTest, TheGraphicsDeviceRegistersTheTypesEveryTimeItIsCreated)
+{
+    cGraphics::AddResourceTypeRegistrar(&RegisterModelResourceTypes);
+    auto typeOf = [this](const char* extension)
+    {
+        std::unique_ptr<cResource> made(
+            Manager()->CreateResourceByExtension(extension, "n", cResourceSource()));
+        return std::string(made ? made->GetTypeName() : "none");
+    };
+    for (int run = 0; run < 2; ++run)
+    {
+        SCOPED_TRACE(run);
+        // A fresh world, as after a restart of the services: nothing is registered yet.
+        SingletoneBase::DestroyAll();
+        EXPECT_NE(typeOf("psys"), "particle");
+        cGraphics::GetInstance();
+        const struct
+        {
+            const char* extension;
+            const char* type;
+        } cases[] = {{"model", "model"}, {"psys", "particle"}, {"emitter", "emitter"}, {"png", "texture"}};
+        for (const auto& c : cases)
+            EXPECT_EQ(typeOf(c.extension), c.type) << c.extension;
+    }
+    SingletoneBase::DestroyAll();
 }
 
 TEST_F(ModelResourceTest, UnknownNamesGiveNullAndTheNotFoundLine)
