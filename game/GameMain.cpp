@@ -15,6 +15,9 @@
 #include "engine/resources/cTextManager.h"
 #include "engine/scene/cSceneCamera.h"
 #include "engine/scene/cSceneManager.h"
+#include "engine/text/cFontResource.h"
+#include "engine/text/cGraphicsText.h"
+#include "engine/widgets/WidgetTypes.h"
 #include "game/cGame.h"
 #include "platform/RenderDevice.h"
 
@@ -126,6 +129,7 @@ int GameMain(const sApplicationParams* params)
     // The model, particle and emitter types sit a layer above the device, so they are
     // registered here, right after it.
     RegisterModelResourceTypes();
+    cFontResource::RegisterResourceType();
     graphics->SetTextureMemoryThreshold(0x6C00000);
     const i32 virtualRect[4] = {0, 0, 1024, 768};
     graphics->SetVirtualRect(virtualRect);
@@ -134,6 +138,7 @@ int GameMain(const sApplicationParams* params)
     cInputManager::GetInstance()->Init(false);
     // Before mounting: the scene manager registers the template and motion types.
     cSceneManager* scene = cSceneManager::GetInstance();
+    RegisterWidgetTypes();
     cTextManager::GetInstance();
     cResourceManager* resources = cResourceManager::GetInstance();
     resources->MountGroup("data");
@@ -163,6 +168,7 @@ int GameMain(const sApplicationParams* params)
         cGame game;
         cursors->SetCursor("cursor");
         cursors->SetVisible(true);
+        cGraphicsText::GetInstance()->SetTextRect(graphics->GetVirtualRect());
 
         // The default camera: orthographic over the virtual screen, the eye at z -1800
         // looking at the origin.
@@ -176,6 +182,9 @@ int GameMain(const sApplicationParams* params)
         const float step = StringToFloat(GetCommandLineValue(params->commandLine, "--fixed-step"));
         if (step > 0.0f)
             game.SetFixedStep(step);
+        const std::string input = GetCommandLineValue(params->commandLine, "--input");
+        if (!input.empty())
+            game.LoadInputReplay(input);
         application->SetFrameLimit(GetFrameLimit(params->commandLine));
         application->Run(&game);
 

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/scene/cSceneObject.h"
+
+#include <string>
+
+class cMeshController;
+
+// The object type "button": a push button drawn from a model whose texture is a 2 x 2 atlas
+// (normal, hover / pressed, disabled). "on_click" fires when a press that began on it is released
+// over it, and ends the input walk; "on_mouse_down" on the press, "on_mouse_up" on every release.
+// "click_snd" names the click sound (default "button_click").
+class cSceneButton : public cSceneObject
+{
+public:
+    static cSceneObject* Create(const std::string& name, cSceneObject* parent);
+
+    cSceneButton(const std::string& name, cSceneObject* parent);
+    ~cSceneButton() override;
+
+    bool HandleInput() override;
+    void RefreshState() override { UpdateAtlas(); }
+    const char* GetTypeName() const override { return "button"; }
+
+    void SetClickSound(const std::string& name);
+    const std::string& GetClickSound() const { return m_clickSound; }
+    void UpdateAtlas();
+
+    bool IsHover() const { return m_hover; }
+    bool IsPressed() const { return m_pressed; }
+    bool IsArmed() const { return m_armed; }
+
+private:
+    cMeshController* m_mesh; // owned as the object's controller
+    bool m_hover = false;
+    bool m_pressed = false;
+    bool m_armed = false;
+    std::string m_clickSound;
+};
