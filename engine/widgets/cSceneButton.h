@@ -18,6 +18,8 @@ public:
     cSceneButton(const std::string& name, cSceneObject* parent);
     ~cSceneButton() override;
 
+    // The look of the state the template gave it, once the model is there.
+    void OnLoaded() override { UpdateAtlas(); }
     bool HandleInput() override;
     void RefreshState() override { UpdateAtlas(); }
     const char* GetTypeName() const override { return "button"; }

@@ -16,6 +16,8 @@ public:
 
     cSceneCheckbox(const std::string& name, cSceneObject* parent);
 
+    // The look of the state the template gave it, once the model is there.
+    void OnLoaded() override { UpdateAtlas(); }
     bool HandleInput() override;
     void RefreshState() override { UpdateAtlas(); }
     const char* GetTypeName() const override { return "checkbox"; }

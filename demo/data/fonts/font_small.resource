@@ -98,9 +98,16 @@
 		<symbol char="124" rect="442 23 444 42" left="2" right="1"/>
 		<symbol char="125" rect="446 23 453 42" left="2" right="1"/>
 		<symbol char="126" rect="455 23 466 42" left="1" right="1"/>
-		<symbol char="229" rect="468 23 477 42" left="0" right="1"/>
-		<symbol char="232" rect="479 23 488 42" left="0" right="1"/>
-		<symbol char="233" rect="490 23 499 42" left="0" right="1"/>
-		<symbol char="246" rect="501 23 510 42" left="0" right="1"/>
+		<symbol char="171" rect="468 23 476 42" left="1" right="1"/>
+		<symbol char="187" rect="478 23 486 42" left="1" right="1"/>
+		<symbol char="201" rect="488 23 497 42" left="1" right="0"/>
+		<symbol char="229" rect="499 23 508 42" left="0" right="1"/>
+		<symbol char="232" rect="2 44 11 63" left="0" right="1"/>
+		<symbol char="233" rect="13 44 22 63" left="0" right="1"/>
+		<symbol char="246" rect="24 44 33 63" left="0" right="1"/>
+		<symbol char="251" rect="35 44 43 63" left="1" right="1"/>
+		<symbol char="8212" rect="45 44 61 63" left="0" right="0"/>
+		<symbol char="8217" rect="63 44 66 63" left="1" right="1"/>
+		<symbol char="8230" rect="68 44 82 63" left="1" right="1"/>
 	</resource>
 </resources>

@@ -98,9 +98,16 @@
 		<symbol char="124" rect="470 72 473 105" left="3" right="3"/>
 		<symbol char="125" rect="475 72 487 105" left="3" right="3"/>
 		<symbol char="126" rect="489 72 508 105" left="2" right="2"/>
-		<symbol char="229" rect="2 107 16 140" left="1" right="2"/>
-		<symbol char="232" rect="18 107 33 140" left="1" right="1"/>
-		<symbol char="233" rect="35 107 50 140" left="1" right="1"/>
-		<symbol char="246" rect="52 107 67 140" left="1" right="1"/>
+		<symbol char="171" rect="2 107 15 140" left="2" right="2"/>
+		<symbol char="187" rect="17 107 30 140" left="2" right="2"/>
+		<symbol char="201" rect="32 107 46 140" left="2" right="2"/>
+		<symbol char="229" rect="48 107 62 140" left="1" right="2"/>
+		<symbol char="232" rect="64 107 79 140" left="1" right="1"/>
+		<symbol char="233" rect="81 107 96 140" left="1" right="1"/>
+		<symbol char="246" rect="98 107 113 140" left="1" right="1"/>
+		<symbol char="251" rect="115 107 129 140" left="2" right="2"/>
+		<symbol char="8212" rect="131 107 157 140" left="1" right="1"/>
+		<symbol char="8217" rect="159 107 164 140" left="2" right="2"/>
+		<symbol char="8230" rect="166 107 188 140" left="3" right="3"/>
 	</resource>
 </resources>
