@@ -103,7 +103,9 @@ bool cSceneEditbox::HandleInput()
     input->GetTypedText(typed);
     if (m_repeatTimer > 0.0f || keys.IsDown(backspace))
     {
-        if (typed.empty())
+        // A frame without typing clears the wait, but not while Backspace is held: that would
+        // let it repeat every other frame instead of every 0.25 s.
+        if (typed.empty() && !keys.IsDown(backspace))
             m_repeatTimer = 0.0f;
         return false;
     }
