@@ -160,3 +160,13 @@ TEST_F(TextObjectTest, RenderDrawsTheQuadsTheTypewriterReached)
     // The area, not the screen, is the rectangle the block aligns in; the renderer's is put back.
     EXPECT_EQ(cGraphicsText::GetInstance()->GetTextRect()[2], 0);
 }
+
+TEST_F(TextObjectTest, AReplacedControllerLeavesNothingBehindInTheProperties)
+{
+    text->GetProperties().SetProperty("font_id", "0");
+    text->SetController(new cSceneControllerBase(text));
+    // These reached the old controller; now they are plain text (a dangling binding would crash).
+    for (const char* name : {"text", "font_id", "alignment", "text_id", "appear_text", "anim_restart"})
+        text->GetProperties().SetProperty(name, "1");
+    EXPECT_EQ(text->GetProperties().GetProperty("text"), "1");
+}
