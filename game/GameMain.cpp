@@ -16,6 +16,9 @@
 #include "engine/resources/cTextManager.h"
 #include "engine/scene/cSceneCamera.h"
 #include "engine/scene/cSceneManager.h"
+#include "engine/text/cFontResource.h"
+#include "engine/text/cGraphicsText.h"
+#include "engine/widgets/WidgetTypes.h"
 #include "game/cGame.h"
 #include "platform/DisplayModes.h"
 #include "platform/RenderDevice.h"
@@ -197,6 +200,7 @@ int GameMain(const sApplicationParams* params)
     // types of the layer above it through the registrar added here; it binds the "video.*" keys.
     cGraphics::AddResourceTypeRegistrar(&RegisterModelResourceTypes);
     cGraphics* graphics = cGraphics::GetInstance();
+    cFontResource::RegisterResourceType();
     graphics->SetTextureMemoryThreshold(0x6C00000);
     const i32 virtualRect[4] = {0, 0, 1024, 768};
     graphics->SetVirtualRect(virtualRect);
@@ -205,6 +209,7 @@ int GameMain(const sApplicationParams* params)
     cInputManager::GetInstance()->Init(false);
     // Before mounting: the scene manager registers the template and motion types.
     cSceneManager* scene = cSceneManager::GetInstance();
+    RegisterWidgetTypes();
     cTextManager::GetInstance();
     cResourceManager* resources = cResourceManager::GetInstance();
     resources->MountGroup("data");
@@ -239,6 +244,7 @@ int GameMain(const sApplicationParams* params)
         cGame game;
         cursors->SetCursor("cursor");
         cursors->SetVisible(true);
+        cGraphicsText::GetInstance()->SetTextRect(graphics->GetVirtualRect());
 
         // The default camera: orthographic over the virtual screen, the eye at z -1800
         // looking at the origin.
@@ -252,6 +258,9 @@ int GameMain(const sApplicationParams* params)
         const float step = StringToFloat(GetCommandLineValue(params->arguments, "--fixed-step"));
         if (step > 0.0f)
             game.SetFixedStep(step);
+        const std::string input = GetCommandLineValue(params->arguments, "--input");
+        if (!input.empty())
+            game.LoadInputReplay(input);
         application->SetFrameLimit(GetFrameLimit(params->arguments));
         application->Run(&game);
 

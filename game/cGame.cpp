@@ -1,5 +1,6 @@
 #include "game/cGame.h"
 
+#include "engine/core/TextUtils.h"
 #include "engine/core/XmlAttributes.h"
 #include "engine/core/cLog.h"
 #include "engine/core/cWin32Application.h"
@@ -14,6 +15,8 @@
 #include "engine/scene/cMotionProxy.h"
 #include "engine/scene/cSceneManager.h"
 #include "engine/scene/cSceneResource.h"
+#include "engine/text/cFontResource.h"
+#include "engine/text/cGraphicsText.h"
 
 cGame::cGame() : m_debug(1024, 768, 1, 2000, cVector3d(0, 0, 0))
 {
@@ -27,10 +30,11 @@ cGame::~cGame()
 {
     // The scene goes while every service it uses still lives. A scene never attached is
     // still in the manager's queue, which deletes it.
-    if (m_scene)
+    if (!m_scenes.empty())
     {
         cScopedLock lock(&cSceneManager::GetInstance()->GetSceneLock());
-        delete m_scene;
+        for (cSceneObject* scene : m_scenes)
+            delete scene;
     }
 }
 
@@ -47,6 +51,8 @@ void cGame::ReadGameConfig()
             cCursorManager::GetInstance()->ReadCursors(element);
         else if (element->GetName() == "scene")
             ReadScene(element);
+        else if (element->GetName() == "fonts")
+            ReadFonts(element);
     }
 }
 
@@ -76,7 +82,21 @@ void cGame::ReadScene(const cXmlNode* element)
 
 void cGame::OnSceneAttached(cSceneObject* scene)
 {
-    m_scene = scene;
+    m_scenes.push_back(scene);
+}
+
+void cGame::ReadFonts(const cXmlNode* fonts)
+{
+    cGraphicsText* text = cGraphicsText::GetInstance();
+    for (const cXmlNode* font = fonts->GetFirstChild(); font; font = font->GetNext())
+    {
+        if (font->GetName() != "font")
+            continue;
+        // The renderer takes a reference of its own.
+        cResourceHandle<cFontResource> resource(GetXmlAttribute(font, "name", ""));
+        if (resource)
+            text->SetFont(StringToInt(GetXmlAttribute(font, "id", "0")), resource.Get());
+    }
 }
 
 void cGame::ReadTexts(const cXmlNode* texts)
@@ -108,6 +128,7 @@ bool cGame::Update(float dt)
     cGraphics::GetInstance()->GetCursorTransform(&scaleX, &scaleY, &offsetX, &offsetY);
     cInputManager* input = cInputManager::GetInstance();
     input->SetCursorTransform(scaleX, scaleY, offsetX, offsetY);
+    m_replay.Feed(m_frame++, input);
     input->Update(dt);
     cSceneManager* scene = cSceneManager::GetInstance();
     scene->ProcessInput();

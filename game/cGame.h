@@ -2,6 +2,10 @@
 
 #include "engine/core/cApplicationClient.h"
 #include "engine/graphics/cDebugManager.h"
+#include "engine/input/cInputReplay.h"
+
+#include <string>
+#include <vector>
 
 class cSceneObject;
 class cXmlNode;
@@ -19,16 +23,18 @@ public:
     void OnInactive() override {}
     void Render() override;
 
-    // Reads "texts" (localized text tables), "cursors" (the sprite cursors) and "scene" (the scene
-    // shown at start) in document order.
+    // Reads "texts" (localized text tables), "cursors" (the sprite cursors), "scene" (the scenes
+    // shown at start) and "fonts" in document order.
     void ReadGameConfig();
 
     // Every frame then advances the game by exactly this many seconds (0: the measured time), so
     // that a headless run shows the same picture every time.
     void SetFixedStep(float seconds) { m_fixedStep = seconds; }
+    // Recorded input replayed from the first frame on (see cInputReplay).
+    bool LoadInputReplay(const std::string& path) { return m_replay.Load(path); }
 
-    // The scene named in game_config, once it is attached under the scene root; null before.
-    cSceneObject* GetScene() const { return m_scene; }
+    // The first scene named in game_config, once it is attached under the scene root; null before.
+    cSceneObject* GetScene() const { return m_scenes.empty() ? nullptr : m_scenes.front(); }
 
 private:
     void ReadTexts(const cXmlNode* texts);
@@ -36,10 +42,15 @@ private:
     // under the scene root, playing the motion and the model animation over the whole tree.
     void ReadScene(const cXmlNode* element);
     void OnSceneAttached(cSceneObject* scene);
+    // <font name="resource" id="N"/>: each font set in the text renderer under its id (0 when missing).
+    void ReadFonts(const cXmlNode* fonts);
 
     // Frame statistics; the line itself is drawn once fonts exist.
     cDebugManager m_debug;
     bool m_showStatistics = false;
-    cSceneObject* m_scene = nullptr;
+    // The scenes of game_config in the order they were attached.
+    std::vector<cSceneObject*> m_scenes;
+    cInputReplay m_replay;
+    u32 m_frame = 0;
     float m_fixedStep = 0.0f;
 };

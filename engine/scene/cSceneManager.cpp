@@ -63,8 +63,8 @@ i32 cSceneManager::FindTemplateTypeIndex(const std::string& name)
 
 void cSceneManager::RegisterBuiltinTypes()
 {
-    // Indices follow registration order. The widget, text, model and effect types join
-    // this list as their classes exist; shader-only types need a capability nothing sets.
+    // Indices follow registration order. The text and widget types sit a layer above and are
+    // added by RegisterWidgetTypes; shader-only types need a capability nothing sets.
     m_types.Register("object", &cSceneObject::Create);
     m_types.Register("geometry", &cSceneGeometry::Create);
     m_types.Register("camera", &cSceneCamera::Create);
@@ -213,7 +213,19 @@ void cSceneManager::SetModalObject(cSceneObject* object, bool on)
 
 cSceneObject* cSceneManager::GetTopModalWindow() const
 {
-    return m_modal.empty() ? nullptr : m_modal.back();
+    // An entry whose window was hidden while it was modal (a slider under the pointer) must not
+    // keep blocking the scene: the newest one still shown is the top.
+    // Visibility is read up the chain rather than from the effective flag, which only the next
+    // world update would refresh.
+    for (auto it = m_modal.rbegin(); it != m_modal.rend(); ++it)
+    {
+        bool shown = *it != nullptr;
+        for (const cSceneObject* o = *it; o && shown; o = o->GetParent())
+            shown = o->GetProperties().IsVisible();
+        if (shown)
+            return *it;
+    }
+    return nullptr;
 }
 
 void cSceneManager::ForceUpdateWorld(cSceneObject* object)

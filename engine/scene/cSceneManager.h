@@ -58,7 +58,7 @@ public:
 
     // Removes the object from the modal list; with on, appends it as the new top.
     void SetModalObject(cSceneObject* object, bool on);
-    // The last modal object, null when nothing is modal.
+    // The newest modal object that is effectively visible; null when there is none.
     cSceneObject* GetTopModalWindow() const;
     size_t GetModalCount() const { return m_modal.size(); }
 

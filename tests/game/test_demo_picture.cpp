@@ -320,3 +320,22 @@ TEST_F(DemoPicture, AnUnknownSceneIsLoggedAndLeavesTheScreenEmpty)
     EXPECT_NE(log.str().find("The scene \"nowhere\" named in game_config has no template"), std::string::npos)
         << log.str();
 }
+
+// The widget gallery driven by recorded input: a check box and a radio clicked, a button pressed, a
+// menu item chosen, both sliders dragged, "Salé!" typed and the pointer resting on a text button.
+// Its reference shows all of that, the texts and their accents legible.
+TEST_F(DemoPicture, TheGalleryDrivenByRecordedInputLooksLikeItsReference)
+{
+    const fs::path data = fs::path(KV2_SOURCE_DIR) / "tests" / "game" / "data";
+    sImage reference;
+    ASSERT_TRUE(LoadPicture(data / "gallery_reference.png", &reference));
+    const sImage picture =
+        Run("--frames 64 --fixed-step 0.015625 --input '" + (data / "gallery_input.txt").string() + "'");
+    ASSERT_FALSE(picture.IsEmpty());
+    const sComparison comparison = Compare(picture, reference);
+    EXPECT_TRUE(comparison.Matches()) << comparison.Describe();
+    if (!comparison.Matches())
+        KeepForReview(m_root / "shot.png");
+    // Without the input the same frames look different: the input reached the widgets.
+    EXPECT_FALSE(Compare(Run("--frames 64 --fixed-step 0.015625"), reference).Matches());
+}

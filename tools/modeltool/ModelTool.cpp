@@ -186,6 +186,73 @@ cImage ArmTexture()
     return image;
 }
 
+// The push button's 2 x 2 atlas of 80 x 20 cells: normal, hover / pressed, disabled.
+cImage WidgetButtonTexture()
+{
+    static const sPixel kFaces[4] = {
+        {70, 110, 160, 255}, {110, 160, 210, 255}, {40, 70, 110, 255}, {120, 120, 120, 255}};
+    cImage image(160, 40, kPaper);
+    for (int k = 0; k < 4; ++k)
+    {
+        const int x0 = (k % 2) * 80;
+        const int y0 = (k / 2) * 20;
+        image.FillRect(x0, y0, x0 + 80, y0 + 20, kFaces[k]);
+        image.FrameRect(x0, y0, x0 + 80, y0 + 20, 2, kInk);
+    }
+    return image;
+}
+
+// The check box's 4 x 2 atlas of 16 x 16 cells. Top row: unchecked normal, unchecked hover, unchecked
+// pressed, checked normal; bottom row: checked hover, checked pressed, unchecked disabled, checked
+// disabled.
+cImage WidgetCheckTexture()
+{
+    struct sCell
+    {
+        sPixel face;
+        bool checked;
+    };
+    const sPixel normal{236, 224, 196, 255};
+    const sPixel hover{250, 244, 220, 255};
+    const sPixel pressed{180, 170, 150, 255};
+    const sPixel disabled{140, 140, 140, 255};
+    const sCell cells[8] = {{normal, false}, {hover, false},  {pressed, false},  {normal, true},
+                            {hover, true},   {pressed, true}, {disabled, false}, {disabled, true}};
+    cImage image(64, 32, kPaper);
+    for (int k = 0; k < 8; ++k)
+    {
+        const int x0 = (k % 4) * 16;
+        const int y0 = (k / 4) * 16;
+        image.FillRect(x0, y0, x0 + 16, y0 + 16, cells[k].face);
+        image.FrameRect(x0, y0, x0 + 16, y0 + 16, 2, kInk);
+        if (cells[k].checked)
+            image.FillRect(x0 + 5, y0 + 5, x0 + 11, y0 + 11, {60, 120, 60, 255});
+    }
+    return image;
+}
+
+cImage WidgetTrackTexture()
+{
+    cImage image(16, 16, {90, 80, 70, 255});
+    image.FrameRect(0, 0, 16, 16, 1, kInk);
+    return image;
+}
+
+cImage WidgetFlashTexture()
+{
+    cImage image(16, 16, {0, 0, 0, 0});
+    image.FillRect(6, 0, 10, 16, {255, 240, 150, 255});
+    image.FillRect(0, 6, 16, 10, {255, 240, 150, 255});
+    image.FillRect(4, 4, 12, 12, {255, 250, 200, 255});
+    return image;
+}
+
+cImage WidgetPanelTexture()
+{
+    cImage image(16, 16, {24, 32, 44, 220});
+    return image;
+}
+
 // Through a temporary file, so that a failed run never leaves half a file behind.
 bool WriteFile(const fs::path& path, const std::vector<u8>& bytes)
 {
@@ -274,6 +341,11 @@ int main(int argc, char** argv)
     ok = WriteFile(folder / "demo_quad.png", QuadTexture().EncodePng()) && ok;
     ok = WriteFile(folder / "demo_sheet.png", SheetTexture().EncodePng()) && ok;
     ok = WriteFile(folder / "demo_button.png", ButtonTexture().EncodePng()) && ok;
+    ok = WriteFile(folder / "widget_button.png", WidgetButtonTexture().EncodePng()) && ok;
+    ok = WriteFile(folder / "widget_check.png", WidgetCheckTexture().EncodePng()) && ok;
+    ok = WriteFile(folder / "widget_track.png", WidgetTrackTexture().EncodePng()) && ok;
+    ok = WriteFile(folder / "widget_flash.png", WidgetFlashTexture().EncodePng()) && ok;
+    ok = WriteFile(folder / "widget_panel.png", WidgetPanelTexture().EncodePng()) && ok;
     ok = WriteFile(folder / "demo_banner.png", BannerTexture().EncodePng()) && ok;
     ok = WriteFile(folder / "demo_arm.png", ArmTexture().EncodePng()) && ok;
     return ok ? 0 : 1;
