@@ -4,6 +4,7 @@
 #include "engine/core/cConfig.h"
 #include "engine/core/cFileStream.h"
 #include "engine/core/cThread.h"
+#include "platform/CrashHandler.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -91,7 +92,10 @@ void cLog::Open()
         CreateDirectoryTree(directory);
     m_filePath = m_shortName + ".txt";
     if (!m_fileLogging)
+    {
+        platform::SetCrashReportFiles(std::string(), directory);
         return;
+    }
 
     m_inFileAccess = true;
     m_stream = OpenStream(m_filePath);
@@ -110,6 +114,8 @@ void cLog::Open()
             m_stream.reset();
     }
     m_inFileAccess = false;
+    // A crash report is appended to this file; the crash file goes beside the logs.
+    platform::SetCrashReportFiles(m_stream || m_hardLog ? m_filePath : std::string(), directory);
 }
 
 void cLog::SetLevel(int level)
