@@ -508,10 +508,12 @@ void WriteReport(int signal, const siginfo_t* info, const ucontext_t* context)
         outputs.fds[outputs.count++] = outputs.crashFile;
 
     if (overflow)
-        WriteAll(STDERR_FILENO,
-                 "!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!\nEXCEPTION_STACK_OVERFLOW occurred\n"
-                 "!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!\n",
-                 33 * 2 + 2 + 34);
+    {
+        // Announced first, in case the report cannot finish on what is left of the process.
+        static const char kNote[] = "!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!\nEXCEPTION_STACK_OVERFLOW occurred\n"
+                                    "!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!\n";
+        WriteAll(STDERR_FILENO, kNote, sizeof(kNote) - 1);
+    }
 
     outputs.Line("==========CRASH==========");
     char line[kPathSize + 1024];
@@ -594,7 +596,10 @@ void OnSignal(int signal, siginfo_t* info, void* context)
 
 void SetCause(const char* text)
 {
-    std::strncpy(g_state.cause, text, sizeof(g_state.cause) - 1);
+    size_t n = 0;
+    for (; text[n] && n + 1 < sizeof(g_state.cause); ++n)
+        g_state.cause[n] = text[n];
+    g_state.cause[n] = 0;
 }
 
 void OnTerminate()
