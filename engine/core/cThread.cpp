@@ -1,6 +1,7 @@
 #include "engine/core/cThread.h"
 
 #include "engine/core/cScopedLock.h"
+#include "platform/CrashHandler.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -140,6 +141,7 @@ bool cThread::IsMainThread()
 
 void cThread::ThreadProc()
 {
+    platform::PrepareThreadForCrashReports(); // a stack overflow here is reported too
     m_running.store(true, std::memory_order_release);
     while (!IsStopRequested() && Step())
     {
