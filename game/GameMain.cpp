@@ -117,6 +117,10 @@ int GameMain(const sApplicationParams* params)
 
     cLog::GetInstance()->Open();
     SeedRandom();
+    // A fixed step asks for a run that ends on the same picture every time: the particles then draw
+    // the same random numbers too.
+    if (StringToFloat(GetCommandLineValue(params->commandLine, "--fixed-step")) > 0.0f)
+        SeedRandom(1);
 
     if (!application->Create(*params, kClassName, "Loading..."))
         return 0;
