@@ -108,7 +108,6 @@ void cEmitterLayer::Spawn(const cVector3d& position, u32* spawnRoom, bool* cappe
     if (f32(count) < whole)
         *capped = true;
     *spawnRoom -= count;
-    m_particles.reserve(m_particles.size() + count);
 
     const u32 randomCount = m_data ? u32(std::min<size_t>(cEmitterParticle::kRandomCount, m_data->GetTrackCount())) : 0;
     const cVector3d lo = position - m_halfExtents;

@@ -153,7 +153,6 @@ void cParticleSystem::Burst()
                         d.textureName.c_str(), kMaxLiveParticles);
         }
     }
-    m_particles.reserve(m_particles.size() + count);
 
     const cModel* model = m_spawnModel ? m_spawnModel->GetModel() : nullptr;
     if (!model)

@@ -1,10 +1,13 @@
+#include "engine/core/Singletone.h"
 #include "engine/core/cByteWriter.h"
 #include "engine/models/ModelResourceTypes.h"
 #include "engine/particles/PsysData.h"
+#include "engine/particles/cEmitter.h"
 #include "engine/particles/cEmitterData.h"
 #include "engine/particles/cEmitterResource.h"
 #include "engine/particles/cKeyedTrack.h"
 #include "engine/particles/cParticleResource.h"
+#include "engine/particles/cParticleSystem.h"
 #include "engine/resources/ResourceFixture.h"
 #include "ParticleTestHelpers.h"
 #include "tools/modeltool/DemoEffects.h"
@@ -190,6 +193,54 @@ TEST(EmitterFile, MalformedFilesAreRefusedWhole)
     // Every shorter file is refused.
     for (size_t size = 0; size < kSmallEmitter.size(); ++size)
         EXPECT_FALSE(data.Read(kSmallEmitter.data(), size, &problem)) << size;
+}
+
+// Every byte of the demo's files set to 0x00 and 0xFF in turn: each result is refused, or loads and
+// runs two frames without a fault (the sanitizers watch).
+TEST(EmitterFile, CorruptedBytesAreRefusedOrRunSafely)
+{
+    for (const demo_effects::sDemoEffectFile& file : demo_effects::BuildDemoEffects())
+    {
+        if (file.fileName.ends_with(".model"))
+            continue;
+        SCOPED_TRACE(file.fileName);
+        const bool emitter = file.fileName.ends_with(".emitter");
+        int accepted = 0;
+        for (size_t at = 0; at < file.bytes.size(); ++at)
+        {
+            for (u8 value : {u8(0x00), u8(0xFF)})
+            {
+                std::vector<u8> bytes = file.bytes;
+                bytes[at] = value;
+                std::string problem;
+                if (emitter)
+                {
+                    cEmitterData data;
+                    if (!data.Read(bytes.data(), bytes.size(), &problem))
+                        continue;
+                    cEmitter runtime(&data);
+                    runtime.SetLoop(true);
+                    runtime.Play();
+                    for (int frame = 0; frame < 2; ++frame)
+                        runtime.Update(0.05f, sColor(1, 1, 1, 1));
+                }
+                else
+                {
+                    sPsysData data;
+                    if (!ReadPsysData(bytes.data(), bytes.size(), &data, &problem))
+                        continue;
+                    cParticleSystem runtime(data);
+                    for (const sPsysSequence& sequence : data.sequences)
+                        runtime.Play(sequence.name);
+                    for (int frame = 0; frame < 2; ++frame)
+                        runtime.Update(0.05f);
+                }
+                ++accepted;
+            }
+        }
+        EXPECT_GT(accepted, 0) << "values that stay in range load";
+    }
+    SingletoneBase::DestroyAll();
 }
 
 class EffectResourceTest : public cResourceFixture
