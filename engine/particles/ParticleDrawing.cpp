@@ -9,6 +9,7 @@
 #include "platform/RenderDevice.h"
 
 #include <algorithm>
+#include <cmath>
 
 sBillboardAxes sBillboardAxes::FromCurrentCamera()
 {
@@ -27,7 +28,29 @@ sBillboardAxes sBillboardAxes::FromCurrentCamera()
     axes.corners[1] = axes.up - axes.right;
     axes.corners[2] = axes.right + axes.up;
     axes.corners[3] = axes.right - axes.up;
+    axes.axis = axes.view;
+    axes.axis.Normalize();
     return axes;
+}
+
+void sBillboardAxes::PlaceQuad(const cVector3d& centre, f32 half, f32 angle, sParticleVertex out[4]) const
+{
+    // Rodrigues' rotation of the first two corners; the other two are their opposites.
+    const f32 c = std::cos(angle);
+    const f32 s = std::sin(angle);
+    for (int k = 0; k < 2; ++k)
+    {
+        const cVector3d v = corners[k] * half;
+        const cVector3d turned = v * c + axis.Cross(v) * s + axis * (axis.Dot(v) * (1.0f - c));
+        const cVector3d a = centre + turned;
+        const cVector3d b = centre - turned;
+        out[k].x = a.x;
+        out[k].y = a.y;
+        out[k].z = a.z;
+        out[k + 2].x = b.x;
+        out[k + 2].y = b.y;
+        out[k + 2].z = b.z;
+    }
 }
 
 void BindParticleTexture(cTextureResource* texture)

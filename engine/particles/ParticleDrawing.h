@@ -33,9 +33,15 @@ struct sBillboardAxes
     cVector3d reference{0, 0, 0};
     // -right - up, up - right, right + up, right - up.
     cVector3d corners[4] = {{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}};
+    // view made unit length: the axis quads turn about.
+    cVector3d axis{0, 0, 1};
 
     // The axes of the graphics device's current camera, or the screen-facing ones without one.
     static sBillboardAxes FromCurrentCamera();
+
+    // The positions of a quad's four corners: centre + the corner directions x half, turned about the
+    // view axis by angle radians. Colours and texture coordinates are left alone.
+    void PlaceQuad(const cVector3d& centre, f32 half, f32 angle, sParticleVertex corners[4]) const;
 };
 
 // Stage 0 gets the texture, or no texture at all (vertex colours alone) when there is none; stages 1

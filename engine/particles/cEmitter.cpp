@@ -59,7 +59,7 @@ void cEmitter::Update(f32 dt, const sColor& ownerColor)
 
     size_t live = 0;
     for (const std::unique_ptr<cEmitterLayer>& layer : m_layers)
-        live += layer->GetParticles().size();
+        live += layer->GetParticleCount();
     u32 room = live < kMaxLiveParticles ? u32(kMaxLiveParticles - live) : 0;
     bool capped = false;
 
@@ -69,10 +69,10 @@ void cEmitter::Update(f32 dt, const sColor& ownerColor)
     for (const std::unique_ptr<cEmitterLayer>& layer : m_layers)
     {
         layer->Update(m_position, axes, dt, m_loop, ownerColor, &room, &capped);
-        m_particleCount += i32(layer->GetParticles().size());
+        m_particleCount += i32(layer->GetParticleCount());
         allEnded = allEnded && layer->GetDuration() <= layer->GetTime();
         if (!m_busy)
-            m_busy = !layer->GetParticles().empty();
+            m_busy = layer->GetParticleCount() > 0;
     }
     m_busy = m_busy || !allEnded;
     if (capped && !m_capReported)

@@ -14,13 +14,7 @@ cEmitterLayer::cEmitterLayer(const cEmitterLayerData* data)
     SetData(data);
 }
 
-cEmitterLayer::~cEmitterLayer()
-{
-    for (cEmitterParticle* particle : m_particles)
-        delete particle;
-    for (cEmitterParticle* particle : m_spare)
-        delete particle;
-}
+cEmitterLayer::~cEmitterLayer() = default;
 
 void cEmitterLayer::SetData(const cEmitterLayerData* data)
 {
@@ -55,45 +49,42 @@ void cEmitterLayer::Update(const cVector3d& position, const sBillboardAxes& axes
         return;
 
     m_data->PrepareFrame(m_state, m_accumulator, m_step, color);
-    for (cEmitterParticle* particle : m_particles)
-        particle->ResetAdditive();
+    for (cEmitterParticle& particle : m_store)
+        particle.ResetAdditive();
     for (const auto& track : m_data->GetFirstList())
         track->Apply(*this);
     for (const auto& track : m_data->GetSecondList())
         track->Apply(*this);
 
-    // The survivors keep their order; the dead wait for reuse.
-    size_t kept = 0;
-    for (cEmitterParticle* particle : m_particles)
+    // A dead particle's place goes to the last one, which is then updated there.
+    for (size_t i = 0; i < m_store.size();)
     {
-        if (particle->Update(m_state, axes, dt))
-            m_particles[kept++] = particle;
+        if (m_store[i].Update(m_state, axes, dt))
+            ++i;
         else
-            m_spare.push_back(particle);
+        {
+            if (i + 1 < m_store.size())
+                m_store[i] = m_store.back();
+            m_store.pop_back();
+        }
     }
-    m_particles.resize(kept);
+    SortForDrawing();
+}
 
+void cEmitterLayer::SortForDrawing()
+{
     // Sorted through (depth, particle) pairs: cheap to move, and a NaN depth from wild data cannot
     // break the ordering.
     m_order.clear();
-    for (cEmitterParticle* particle : m_particles)
+    for (cEmitterParticle& particle : m_store)
     {
-        const f32 depth = std::isnan(particle->depth) ? std::numeric_limits<f32>::infinity() : particle->depth;
-        m_order.emplace_back(depth, particle);
+        const f32 depth = std::isnan(particle.depth) ? std::numeric_limits<f32>::infinity() : particle.depth;
+        m_order.emplace_back(depth, &particle);
     }
-    std::sort(m_order.begin(), m_order.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(m_order.begin(), m_order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    m_particles.resize(m_order.size());
     for (size_t i = 0; i < m_order.size(); ++i)
         m_particles[i] = m_order[i].second;
-}
-
-cEmitterParticle* cEmitterLayer::NewParticle()
-{
-    if (m_spare.empty())
-        return new cEmitterParticle;
-    cEmitterParticle* particle = m_spare.back();
-    m_spare.pop_back();
-    return particle;
 }
 
 void cEmitterLayer::Spawn(const cVector3d& position, u32* spawnRoom, bool* capped)
@@ -121,13 +112,13 @@ void cEmitterLayer::Spawn(const cVector3d& position, u32* spawnRoom, bool* cappe
             origin.y = hi.y > lo.y ? lo.y + RandomFloat() * (hi.y - lo.y) : lo.y;
             origin.x = hi.x > lo.x ? lo.x + RandomFloat() * (hi.x - lo.x) : lo.x;
         }
-        cEmitterParticle* particle = NewParticle();
-        *particle = cEmitterParticle(origin, randomCount, m_state.lifetime);
+        cEmitterParticle& particle = m_store.emplace_back(origin, randomCount, m_state.lifetime);
         for (i32 a = 0; a < i32(cEmitterParticle::kAttributeCount); ++a)
         {
             const size_t choices = m_data ? m_data->GetAlternatives(a).size() : 0;
-            particle->alternative[a] = choices ? i32(u32(Random()) % choices) : -1;
+            particle.alternative[a] = choices ? i32(u32(Random()) % choices) : -1;
         }
-        m_particles.push_back(particle);
     }
+    // The drawing order now points into a block that may have moved.
+    m_particles.clear();
 }

@@ -5,6 +5,7 @@
 #include "engine/math/cVector3d.h"
 #include "engine/particles/cEmitterParticle.h"
 
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -37,13 +38,19 @@ public:
     f32 GetTime() const { return m_time; }
     f32 GetStep() const { return m_step; }
     cEmitterParticle& GetState() { return m_state; }
-    const std::vector<cEmitterParticle*>& GetParticles() const { return m_particles; }
+    // The particles in the order they are kept (not the drawing order).
+    std::vector<cEmitterParticle>& GetParticleStore() { return m_store; }
     void AddToAccumulator(f32 count) { m_accumulator += count; }
     void SetBoxSpawn(const cVector3d& halfExtents)
     {
         m_boxSpawn = true;
         m_halfExtents = halfExtents;
     }
+
+    // The particles in drawing order, nearest first, as the last update left them; valid until the next
+    // update.
+    const std::vector<cEmitterParticle*>& GetParticles() const { return m_particles; }
+    size_t GetParticleCount() const { return m_store.size(); }
 
     void SetTime(f32 time) { m_time = time; }
     f32 GetDuration() const { return m_duration; }
@@ -53,15 +60,16 @@ public:
     const cEmitterLayerData* GetData() const { return m_data; }
 
 private:
-    cEmitterParticle* NewParticle();
+    void SortForDrawing();
 
     f32 m_duration = 0.0f;
     f32 m_time = 0.0f;
     f32 m_step = 0.0f;
     cEmitterParticle m_state;
+    // Kept in one block and walked in place, so that a frame touches memory in order and a steady
+    // emitter allocates nothing; the dead are replaced by the last.
+    std::vector<cEmitterParticle> m_store;
     std::vector<cEmitterParticle*> m_particles;
-    // Dead particles kept for reuse, so a steady emitter allocates nothing per frame.
-    std::vector<cEmitterParticle*> m_spare;
     std::vector<std::pair<f32, cEmitterParticle*>> m_order;
     f32 m_accumulator = 0.0f;
     const cEmitterLayerData* m_data = nullptr;

@@ -2,7 +2,6 @@
 
 #include "engine/graphics/GraphicsHelpers.h"
 #include "engine/math/Random.h"
-#include "engine/math/cMatrix.h"
 
 #include <algorithm>
 
@@ -40,17 +39,8 @@ bool cEmitterParticle::Update(const cEmitterParticle& state, const sBillboardAxe
                              (state.acceleration + acceleration) * (state.mass + mass) * (t * t * 0.5f);
     depth = axes.view.Dot(centre - axes.reference);
 
-    cMatrix rotation;
-    rotation.SetRotationAxis(axes.view, turn);
-    for (int k = 0; k < 4; ++k)
-    {
-        cVector3d offset;
-        TransformPoint(&offset, axes.corners[k] * half, rotation);
-        const cVector3d corner = centre + offset;
-        corners[k].x = corner.x;
-        corners[k].y = corner.y;
-        corners[k].z = corner.z;
-        corners[k].color = packed;
-    }
+    axes.PlaceQuad(centre, half, turn, corners);
+    for (sParticleVertex& corner : corners)
+        corner.color = packed;
     return lifetime > age;
 }

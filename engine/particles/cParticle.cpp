@@ -81,17 +81,7 @@ bool cParticle::Update(f32 dt, const sBillboardAxes& axes)
     m_displacement += step;
     m_angle += m_spin * dt;
 
-    cMatrix turn;
-    turn.SetRotationAxis(axes.view, m_angle);
-    const cVector3d centre = m_position + m_displacement;
-    for (int k = 0; k < 4; ++k)
-    {
-        cVector3d offset;
-        TransformPoint(&offset, axes.corners[k] * half, turn);
-        m_quad[k].x = centre.x + offset.x;
-        m_quad[k].y = centre.y + offset.y;
-        m_quad[k].z = centre.z + offset.z;
-    }
+    axes.PlaceQuad(m_position + m_displacement, half, m_angle, m_quad);
     UpdateColor();
     return m_age < m_lifetime;
 }

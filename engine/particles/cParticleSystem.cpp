@@ -33,7 +33,7 @@ cParticleSystem::cParticleSystem(const sPsysData& data) : m_data(&data)
         if (hint >= 1.0)
         {
             const size_t count = size_t(std::min(hint, kMaxReserveHint));
-            m_particles.reserve(count);
+            m_store.reserve(count);
             m_vertices.Reserve(u32(4 * count));
         }
     }
@@ -42,16 +42,11 @@ cParticleSystem::cParticleSystem(const sPsysData& data) : m_data(&data)
     m_texture.SetByName(data.textureName.c_str());
 }
 
-cParticleSystem::~cParticleSystem()
-{
-    ClearParticles();
-    for (cParticle* particle : m_spare)
-        delete particle;
-}
+cParticleSystem::~cParticleSystem() = default;
 
 void cParticleSystem::ClearParticles()
 {
-    m_spare.insert(m_spare.end(), m_particles.begin(), m_particles.end());
+    m_store.clear();
     m_particles.clear();
 }
 
@@ -74,15 +69,6 @@ void cParticleSystem::Stop()
         return;
     m_loop = false;
     m_remaining = m_duration;
-}
-
-cParticle* cParticleSystem::NewParticle()
-{
-    if (m_spare.empty())
-        return new cParticle;
-    cParticle* particle = m_spare.back();
-    m_spare.pop_back();
-    return particle;
 }
 
 void cParticleSystem::Update(f32 dt)
@@ -115,24 +101,33 @@ void cParticleSystem::Update(f32 dt)
     if (m_burstTimer >= d.burstInterval && (m_loop || m_remaining - d.lifetime > 0.0f) && window)
         Burst();
 
+    // A dead particle's place goes to the last one, which is then updated there.
     const sBillboardAxes axes = sBillboardAxes::FromCurrentCamera();
-    size_t kept = 0;
-    for (cParticle* particle : m_particles)
+    for (size_t i = 0; i < m_store.size();)
     {
-        if (particle->Update(dt, axes))
-            m_particles[kept++] = particle;
+        if (m_store[i].Update(dt, axes))
+            ++i;
         else
-            m_spare.push_back(particle);
+        {
+            if (i + 1 < m_store.size())
+                m_store[i] = m_store.back();
+            m_store.pop_back();
+        }
     }
-    m_particles.resize(kept);
+    SortForDrawing();
+}
 
+void cParticleSystem::SortForDrawing()
+{
+    // Through (z, particle) pairs: cheap to move, and a NaN from wild data cannot break the order.
     m_order.clear();
-    for (cParticle* particle : m_particles)
+    for (cParticle& particle : m_store)
     {
-        const f32 z = particle->GetCorners()[0].z;
-        m_order.emplace_back(std::isnan(z) ? std::numeric_limits<f32>::infinity() : z, particle);
+        const f32 z = particle.GetCorners()[0].z;
+        m_order.emplace_back(std::isnan(z) ? std::numeric_limits<f32>::infinity() : z, &particle);
     }
     std::sort(m_order.begin(), m_order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    m_particles.resize(m_order.size());
     for (size_t i = 0; i < m_order.size(); ++i)
         m_particles[i] = m_order[i].second;
 }
@@ -142,7 +137,7 @@ void cParticleSystem::Burst()
     const sPsysData& d = *m_data;
     m_burstTimer = 0.0f;
     u32 count = d.burstCount > 0 ? u32(d.burstCount) : 0;
-    const size_t room = kMaxLiveParticles > m_particles.size() ? kMaxLiveParticles - m_particles.size() : 0;
+    const size_t room = kMaxLiveParticles > m_store.size() ? kMaxLiveParticles - m_store.size() : 0;
     if (count > room)
     {
         count = u32(room);
@@ -164,11 +159,7 @@ void cParticleSystem::Burst()
         }
         const cVector3d moved = m_transform.GetTranslation() - m_previousTransform.GetTranslation();
         for (u32 i = 0; i < count; ++i)
-        {
-            cParticle* particle = NewParticle();
-            particle->Init(d, m_transform, moved);
-            m_particles.push_back(particle);
-        }
+            m_store.emplace_back().Init(d, m_transform, moved);
         m_previousTransform = m_transform;
         return;
     }
@@ -192,9 +183,7 @@ void cParticleSystem::Burst()
                 offset = direction * (m_edgeSpawn ? reach : RandomFloatInRange(0.0f, reach));
             }
         }
-        cParticle* particle = NewParticle();
-        particle->Init(d, cMatrix(origin + offset), cVector3d());
-        m_particles.push_back(particle);
+        m_store.emplace_back().Init(d, cMatrix(origin + offset), cVector3d());
     }
 }
 

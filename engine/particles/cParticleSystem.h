@@ -5,6 +5,7 @@
 #include "engine/graphics/cTextureResource.h"
 #include "engine/graphics/cVertexBuffer.h"
 #include "engine/math/cMatrix.h"
+#include "engine/particles/cParticle.h"
 #include "engine/resources/cResourceHandle.h"
 
 #include <map>
@@ -13,7 +14,6 @@
 #include <vector>
 
 class cModelInstance;
-class cParticle;
 struct sPsysData;
 
 // Runs one psys effect: bursts of camera-facing quads emitted along the path of its transform, or inside
@@ -57,20 +57,23 @@ public:
     void SetRemaining(f32 remaining) { m_remaining = remaining; }
     f32 GetTime() const { return m_time; }
     const std::map<std::string, sSequence>& GetSequences() const { return m_sequences; }
+    // The particles in drawing order (smallest z first), as the last update left them; valid until
+    // the next update.
     const std::vector<cParticle*>& GetParticles() const { return m_particles; }
-    size_t GetReservedParticles() const { return m_particles.capacity(); }
+    size_t GetReservedParticles() const { return m_store.capacity(); }
     cTextureResource* GetTexture() const { return m_texture.Get(); }
     // The quads of the last Render, four vertices each.
     const cVertexBuffer& GetVertexBuffer() const { return m_vertices; }
 
 private:
     void Burst();
-    cParticle* NewParticle();
     void ClearParticles();
+    void SortForDrawing();
 
+    // Kept in one block and walked in place, so that a frame touches memory in order and a steady
+    // system allocates nothing; the dead are replaced by the last.
+    std::vector<cParticle> m_store;
     std::vector<cParticle*> m_particles;
-    // Dead particles kept for reuse, so a steady system allocates nothing per frame.
-    std::vector<cParticle*> m_spare;
     std::vector<std::pair<f32, cParticle*>> m_order;
     cModelInstance* m_spawnModel = nullptr;
     bool m_edgeSpawn = false;

@@ -174,26 +174,26 @@ public:
             // No effect on particles; mode 8 still draws its weight for every particle it visits.
             if constexpr (kMode == 8)
             {
-                for (cEmitterParticle* particle : layer.GetParticles())
+                for (const cEmitterParticle& particle : layer.GetParticleStore())
                 {
-                    if (Matches(*particle))
+                    if (Matches(particle))
                         RandomFloat();
                 }
             }
         }
         else
         {
-            for (cEmitterParticle* particle : layer.GetParticles())
+            for (cEmitterParticle& particle : layer.GetParticleStore())
             {
-                if (!Matches(*particle))
+                if (!Matches(particle))
                     continue;
-                const f32 t = particle->age / particle->lifetime;
+                const f32 t = particle.age / particle.lifetime;
                 if constexpr (kMode == 6)
-                    tFunctor::Apply(layer, *particle, EvaluateKeys(t, keys), false);
+                    tFunctor::Apply(layer, particle, EvaluateKeys(t, keys), false);
                 else
                 {
-                    const f32 w = kMode == 7 ? particle->random[slot] : RandomFloat();
-                    tFunctor::Apply(layer, *particle, EvaluateKeyPairs(t, w, keys), false);
+                    const f32 w = kMode == 7 ? particle.random[slot] : RandomFloat();
+                    tFunctor::Apply(layer, particle, EvaluateKeyPairs(t, w, keys), false);
                 }
             }
         }

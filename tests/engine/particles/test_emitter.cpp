@@ -181,13 +181,19 @@ TEST_F(EmitterTest, LayerVelocityMovesEveryParticleAsIfItHadAlwaysHadIt)
                                 false, Track<f32>(0, 10, {{5, 0}, {5, 3}})));
     cEmitter emitter(data.get());
     emitter.Play();
-    Counts(emitter, 2, 0.25f);
-    ASSERT_FALSE(Particles(emitter).empty());
-    const cEmitterParticle* p = Particles(emitter)[0];
-    Counts(emitter, 1, 0.25f);
+    auto oldest = [&]()
+    {
+        const std::vector<cEmitterParticle*> particles = Particles(emitter);
+        return *std::max_element(particles.begin(), particles.end(),
+                                 [](const auto* a, const auto* b) { return a->age < b->age; });
+    };
+    Counts(emitter, 3, 0.25f);
+    const cEmitterParticle* p = oldest();
     EXPECT_FLOAT_EQ(p->age, 0.5f);
     EXPECT_FLOAT_EQ(p->corners[0].y + 50.0f, 10.0f * p->age);
     Counts(emitter, 1, 0.25f);
+    p = oldest();
+    EXPECT_FLOAT_EQ(p->age, 0.75f);
     EXPECT_FLOAT_EQ(p->corners[0].y + 50.0f, 20.0f * p->age);
 }
 

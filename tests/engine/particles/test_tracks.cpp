@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <memory>
 #include <set>
 #include <vector>
@@ -280,22 +281,30 @@ TEST_F(TrackApplyTest, ParticleWeightsStayPerParticleRandomWeightsChangeEveryApp
     auto data = Layer(Tracks(true, Track<f32>(7, 7, unit), true, Track<f32>(8, 3, unit), false,
                              Track<f32>(0, 10, {{5, 0}, {5, 9}})));
     Run(*data, 2);
-    std::vector<cEmitterParticle*> particles = m_layer->GetParticles();
-    ASSERT_GE(particles.size(), 2u);
-    std::vector<f32> scales, angles;
-    for (cEmitterParticle* p : particles)
+    // Particles are told apart by a random value no track reads.
+    std::map<f32, std::pair<f32, f32>> before;
+    for (const cEmitterParticle* p : m_layer->GetParticles())
     {
         EXPECT_FLOAT_EQ(p->scale, p->random[0]);
-        scales.push_back(p->scale);
-        angles.push_back(p->angle);
+        before[p->random[2]] = {p->scale, p->angle};
     }
+    ASSERT_GE(before.size(), 2u);
     Run(*data, 1);
-    for (size_t i = 0; i < particles.size(); ++i)
+    size_t seen = 0;
+    for (const cEmitterParticle* p : m_layer->GetParticles())
     {
-        EXPECT_FLOAT_EQ(particles[i]->scale, scales[i]) << "mode 7 keeps the particle's weight";
-        EXPECT_NE(particles[i]->angle, angles[i]) << "mode 8 draws a new one";
+        const auto found = before.find(p->random[2]);
+        if (found == before.end())
+            continue;
+        ++seen;
+        EXPECT_FLOAT_EQ(p->scale, found->second.first) << "mode 7 keeps the particle's weight";
+        EXPECT_NE(p->angle, found->second.second) << "mode 8 draws a new one";
     }
-    EXPECT_GT(std::set<f32>(scales.begin(), scales.end()).size(), 1u) << "one weight per particle";
+    EXPECT_EQ(seen, before.size());
+    std::set<f32> scales;
+    for (const auto& entry : before)
+        scales.insert(entry.second.first);
+    EXPECT_GT(scales.size(), 1u) << "one weight per particle";
 }
 
 TEST_F(TrackApplyTest, EachParticleFollowsOnlyTheAlternativeItDrew)
