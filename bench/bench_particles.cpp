@@ -24,7 +24,8 @@ constexpr f32 kStep = 1.0f / 60.0f;
 
 platform::RecordingRenderDevice* g_device = nullptr;
 
-std::unique_ptr<platform::RenderDevice> MakeDevice(platform::Window*, int width, int height, bool, std::string&)
+std::unique_ptr<platform::RenderDevice> MakeDevice(platform::Window*, int width, int height, bool,
+                                                   std::string&)
 {
     auto device = std::make_unique<platform::RecordingRenderDevice>(width, height);
     g_device = device.get();

@@ -5,7 +5,10 @@
 
 namespace
 {
-bool ReadVector(cByteReader& in, cVector3d& v) { return in.ReadF32(v.x) && in.ReadF32(v.y) && in.ReadF32(v.z); }
+bool ReadVector(cByteReader& in, cVector3d& v)
+{
+    return in.ReadF32(v.x) && in.ReadF32(v.y) && in.ReadF32(v.z);
+}
 
 void WriteVector(cByteWriter& out, const cVector3d& v)
 {

@@ -8,16 +8,28 @@
 
 namespace
 {
-f32 Lerp(f32 a, f32 b, f32 f) { return (1.0f - f) * a + f * b; }
-cVector3d Lerp(const cVector3d& a, const cVector3d& b, f32 f) { return a * (1.0f - f) + b * f; }
+f32 Lerp(f32 a, f32 b, f32 f)
+{
+    return (1.0f - f) * a + f * b;
+}
+cVector3d Lerp(const cVector3d& a, const cVector3d& b, f32 f)
+{
+    return a * (1.0f - f) + b * f;
+}
 sColor Lerp(const sColor& a, const sColor& b, f32 f)
 {
     return {Lerp(a.r, b.r, f), Lerp(a.g, b.g, f), Lerp(a.b, b.b, f), Lerp(a.a, b.a, f)};
 }
 
 // Interpolated colours go through the packed form the device takes; other values stay as they are.
-f32 Quantise(f32 v) { return v; }
-cVector3d Quantise(const cVector3d& v) { return v; }
+f32 Quantise(f32 v)
+{
+    return v;
+}
+cVector3d Quantise(const cVector3d& v)
+{
+    return v;
+}
 sColor Quantise(const sColor& c)
 {
     sColor out;
@@ -102,7 +114,10 @@ template <class T> bool CrossedPair(f32 t, f32 s, f32 w, const sTrackData<T>& ke
     return true;
 }
 
-void WriteValue(cByteWriter& out, f32 v) { out.WriteF32(v); }
+void WriteValue(cByteWriter& out, f32 v)
+{
+    out.WriteF32(v);
+}
 void WriteValue(cByteWriter& out, const cVector3d& v)
 {
     out.WriteF32(v.x);
@@ -117,14 +132,23 @@ void WriteValue(cByteWriter& out, const sColor& c)
     out.WriteF32(c.b);
 }
 
-bool ReadValue(cByteReader& in, f32* v) { return in.ReadF32(*v); }
-bool ReadValue(cByteReader& in, cVector3d* v) { return in.ReadF32(v->x) && in.ReadF32(v->y) && in.ReadF32(v->z); }
+bool ReadValue(cByteReader& in, f32* v)
+{
+    return in.ReadF32(*v);
+}
+bool ReadValue(cByteReader& in, cVector3d* v)
+{
+    return in.ReadF32(v->x) && in.ReadF32(v->y) && in.ReadF32(v->z);
+}
 bool ReadValue(cByteReader& in, sColor* c)
 {
     return in.ReadF32(c->a) && in.ReadF32(c->r) && in.ReadF32(c->g) && in.ReadF32(c->b);
 }
 
-template <class T> constexpr u32 KeyBytes() { return 4 + 4 * u32(sizeof(T) / sizeof(f32)); }
+template <class T> constexpr u32 KeyBytes()
+{
+    return 4 + 4 * u32(sizeof(T) / sizeof(f32));
+}
 
 template <class T> bool ReadList(cByteReader& in, sTrackData<T>* keys)
 {
@@ -155,20 +179,44 @@ template <class T> void WriteList(cByteWriter& out, const sTrackData<T>& keys)
 }
 } // namespace
 
-f32 EvaluateFloatKeys(f32 t, const sFloatKeys& keys) { return Curve(t, keys); }
-cVector3d EvaluateVectorKeys(f32 t, const sVectorKeys& keys) { return Curve(t, keys); }
-sColor EvaluateColorKeys(f32 t, const sColorKeys& keys) { return Curve(t, keys); }
+f32 EvaluateFloatKeys(f32 t, const sFloatKeys& keys)
+{
+    return Curve(t, keys);
+}
+cVector3d EvaluateVectorKeys(f32 t, const sVectorKeys& keys)
+{
+    return Curve(t, keys);
+}
+sColor EvaluateColorKeys(f32 t, const sColorKeys& keys)
+{
+    return Curve(t, keys);
+}
 
-f32 EvaluateFloatKeyPairs(f32 t, f32 w, const sFloatKeys& keys) { return PairCurve(t, w, keys); }
-cVector3d EvaluateVectorKeyPairs(f32 t, f32 w, const sVectorKeys& keys) { return PairCurve(t, w, keys); }
-sColor EvaluateColorKeyPairs(f32 t, f32 w, const sColorKeys& keys) { return PairCurve(t, w, keys); }
+f32 EvaluateFloatKeyPairs(f32 t, f32 w, const sFloatKeys& keys)
+{
+    return PairCurve(t, w, keys);
+}
+cVector3d EvaluateVectorKeyPairs(f32 t, f32 w, const sVectorKeys& keys)
+{
+    return PairCurve(t, w, keys);
+}
+sColor EvaluateColorKeyPairs(f32 t, f32 w, const sColorKeys& keys)
+{
+    return PairCurve(t, w, keys);
+}
 
-bool FindCrossedFloatKey(f32 t, f32 s, const sFloatKeys& keys, f32* out) { return Crossed(t, s, keys, out); }
+bool FindCrossedFloatKey(f32 t, f32 s, const sFloatKeys& keys, f32* out)
+{
+    return Crossed(t, s, keys, out);
+}
 bool FindCrossedVectorKey(f32 t, f32 s, const sVectorKeys& keys, cVector3d* out)
 {
     return Crossed(t, s, keys, out);
 }
-bool FindCrossedColorKey(f32 t, f32 s, const sColorKeys& keys, sColor* out) { return Crossed(t, s, keys, out); }
+bool FindCrossedColorKey(f32 t, f32 s, const sColorKeys& keys, sColor* out)
+{
+    return Crossed(t, s, keys, out);
+}
 
 bool FindCrossedFloatKeyPair(f32 t, f32 s, f32 w, const sFloatKeys& keys, f32* out)
 {
@@ -183,12 +231,30 @@ bool FindCrossedColorKeyPair(f32 t, f32 s, f32 w, const sColorKeys& keys, sColor
     return CrossedPair(t, s, w, keys, out);
 }
 
-bool ReadFloatKeyList(cByteReader& in, sFloatKeys* keys) { return ReadList(in, keys); }
-bool ReadVectorKeyList(cByteReader& in, sVectorKeys* keys) { return ReadList(in, keys); }
-bool ReadColorKeyList(cByteReader& in, sColorKeys* keys) { return ReadList(in, keys); }
-void WriteFloatKeyList(cByteWriter& out, const sFloatKeys& keys) { WriteList(out, keys); }
-void WriteVectorKeyList(cByteWriter& out, const sVectorKeys& keys) { WriteList(out, keys); }
-void WriteColorKeyList(cByteWriter& out, const sColorKeys& keys) { WriteList(out, keys); }
+bool ReadFloatKeyList(cByteReader& in, sFloatKeys* keys)
+{
+    return ReadList(in, keys);
+}
+bool ReadVectorKeyList(cByteReader& in, sVectorKeys* keys)
+{
+    return ReadList(in, keys);
+}
+bool ReadColorKeyList(cByteReader& in, sColorKeys* keys)
+{
+    return ReadList(in, keys);
+}
+void WriteFloatKeyList(cByteWriter& out, const sFloatKeys& keys)
+{
+    WriteList(out, keys);
+}
+void WriteVectorKeyList(cByteWriter& out, const sVectorKeys& keys)
+{
+    WriteList(out, keys);
+}
+void WriteColorKeyList(cByteWriter& out, const sColorKeys& keys)
+{
+    WriteList(out, keys);
+}
 
 bool ReadAxisFloatKeys(cByteReader& in, bool degrees, sFloatKeys* keys)
 {

@@ -49,18 +49,42 @@ bool FindCrossedVectorKeyPair(f32 t, f32 s, f32 w, const sVectorKeys& keys, cVec
 bool FindCrossedColorKeyPair(f32 t, f32 s, f32 w, const sColorKeys& keys, sColor* out);
 
 // The same, by overload, for code written once for every key type.
-inline f32 EvaluateKeys(f32 t, const sFloatKeys& k) { return EvaluateFloatKeys(t, k); }
-inline cVector3d EvaluateKeys(f32 t, const sVectorKeys& k) { return EvaluateVectorKeys(t, k); }
-inline sColor EvaluateKeys(f32 t, const sColorKeys& k) { return EvaluateColorKeys(t, k); }
-inline f32 EvaluateKeyPairs(f32 t, f32 w, const sFloatKeys& k) { return EvaluateFloatKeyPairs(t, w, k); }
-inline cVector3d EvaluateKeyPairs(f32 t, f32 w, const sVectorKeys& k) { return EvaluateVectorKeyPairs(t, w, k); }
-inline sColor EvaluateKeyPairs(f32 t, f32 w, const sColorKeys& k) { return EvaluateColorKeyPairs(t, w, k); }
-inline bool FindCrossedKey(f32 t, f32 s, const sFloatKeys& k, f32* out) { return FindCrossedFloatKey(t, s, k, out); }
+inline f32 EvaluateKeys(f32 t, const sFloatKeys& k)
+{
+    return EvaluateFloatKeys(t, k);
+}
+inline cVector3d EvaluateKeys(f32 t, const sVectorKeys& k)
+{
+    return EvaluateVectorKeys(t, k);
+}
+inline sColor EvaluateKeys(f32 t, const sColorKeys& k)
+{
+    return EvaluateColorKeys(t, k);
+}
+inline f32 EvaluateKeyPairs(f32 t, f32 w, const sFloatKeys& k)
+{
+    return EvaluateFloatKeyPairs(t, w, k);
+}
+inline cVector3d EvaluateKeyPairs(f32 t, f32 w, const sVectorKeys& k)
+{
+    return EvaluateVectorKeyPairs(t, w, k);
+}
+inline sColor EvaluateKeyPairs(f32 t, f32 w, const sColorKeys& k)
+{
+    return EvaluateColorKeyPairs(t, w, k);
+}
+inline bool FindCrossedKey(f32 t, f32 s, const sFloatKeys& k, f32* out)
+{
+    return FindCrossedFloatKey(t, s, k, out);
+}
 inline bool FindCrossedKey(f32 t, f32 s, const sVectorKeys& k, cVector3d* out)
 {
     return FindCrossedVectorKey(t, s, k, out);
 }
-inline bool FindCrossedKey(f32 t, f32 s, const sColorKeys& k, sColor* out) { return FindCrossedColorKey(t, s, k, out); }
+inline bool FindCrossedKey(f32 t, f32 s, const sColorKeys& k, sColor* out)
+{
+    return FindCrossedColorKey(t, s, k, out);
+}
 inline bool FindCrossedKeyPair(f32 t, f32 s, f32 w, const sFloatKeys& k, f32* out)
 {
     return FindCrossedFloatKeyPair(t, s, w, k, out);
@@ -84,12 +108,30 @@ void WriteFloatKeyList(cByteWriter& out, const sFloatKeys& keys);
 void WriteVectorKeyList(cByteWriter& out, const sVectorKeys& keys);
 void WriteColorKeyList(cByteWriter& out, const sColorKeys& keys);
 
-inline bool ReadKeyList(cByteReader& in, sFloatKeys* keys) { return ReadFloatKeyList(in, keys); }
-inline bool ReadKeyList(cByteReader& in, sVectorKeys* keys) { return ReadVectorKeyList(in, keys); }
-inline bool ReadKeyList(cByteReader& in, sColorKeys* keys) { return ReadColorKeyList(in, keys); }
-inline void WriteKeyList(cByteWriter& out, const sFloatKeys& keys) { WriteFloatKeyList(out, keys); }
-inline void WriteKeyList(cByteWriter& out, const sVectorKeys& keys) { WriteVectorKeyList(out, keys); }
-inline void WriteKeyList(cByteWriter& out, const sColorKeys& keys) { WriteColorKeyList(out, keys); }
+inline bool ReadKeyList(cByteReader& in, sFloatKeys* keys)
+{
+    return ReadFloatKeyList(in, keys);
+}
+inline bool ReadKeyList(cByteReader& in, sVectorKeys* keys)
+{
+    return ReadVectorKeyList(in, keys);
+}
+inline bool ReadKeyList(cByteReader& in, sColorKeys* keys)
+{
+    return ReadColorKeyList(in, keys);
+}
+inline void WriteKeyList(cByteWriter& out, const sFloatKeys& keys)
+{
+    WriteFloatKeyList(out, keys);
+}
+inline void WriteKeyList(cByteWriter& out, const sVectorKeys& keys)
+{
+    WriteVectorKeyList(out, keys);
+}
+inline void WriteKeyList(cByteWriter& out, const sColorKeys& keys)
+{
+    WriteColorKeyList(out, keys);
+}
 
 // The per-axis authoring form. Float lists as above (values in degrees for the angle attributes 3 to 5,
 // converted to radians); colours as u32 count, then f32 time and a packed A8R8G8B8 u32 per key; vectors

@@ -100,7 +100,8 @@ void cEmitterLayer::Spawn(const cVector3d& position, u32* spawnRoom, bool* cappe
         *capped = true;
     *spawnRoom -= count;
 
-    const u32 randomCount = m_data ? u32(std::min<size_t>(cEmitterParticle::kRandomCount, m_data->GetTrackCount())) : 0;
+    const u32 randomCount =
+        m_data ? u32(std::min<size_t>(cEmitterParticle::kRandomCount, m_data->GetTrackCount())) : 0;
     const cVector3d lo = position - m_halfExtents;
     const cVector3d hi = position + m_halfExtents;
     for (u32 i = 0; i < count; ++i)

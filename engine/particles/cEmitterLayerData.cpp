@@ -40,7 +40,8 @@ bool cEmitterLayerData::ReadTrackList(cByteReader& in, tTrackList& list)
         u8 flag = 0;
         if (!in.ReadU32(attribute) || !in.ReadU32(mode) || !in.ReadU8(flag))
             return false;
-        std::unique_ptr<cTrackBase> track(cTrackFactory::GetInstance()->CreateTrack(i32(mode), i32(attribute), flag != 0));
+        std::unique_ptr<cTrackBase> track(
+            cTrackFactory::GetInstance()->CreateTrack(i32(mode), i32(attribute), flag != 0));
         if (!track)
             return in.Fail("an unknown track (mode %u, attribute %u)", mode, attribute);
         if (!track->ReadKeys(in))
@@ -147,12 +148,15 @@ void cEmitterLayerData::SetDefaults(cEmitterParticle& state) const
         state.color = sColor(1, 1, 1, 1);
 }
 
-void cEmitterLayerData::PrepareFrame(cEmitterParticle& state, f32& accumulator, f32 step, const sColor& color) const
+void cEmitterLayerData::PrepareFrame(cEmitterParticle& state, f32& accumulator, f32 step,
+                                     const sColor& color) const
 {
     using T = cTrackBase;
-    if (HasTrack(T::kPosition) || HasTrack(T::kPositionX) || HasTrack(T::kPositionY) || HasTrack(T::kPositionZ))
+    if (HasTrack(T::kPosition) || HasTrack(T::kPositionX) || HasTrack(T::kPositionY) ||
+        HasTrack(T::kPositionZ))
         state.position = cVector3d();
-    if (HasTrack(T::kVelocity) || HasTrack(T::kVelocityX) || HasTrack(T::kVelocityY) || HasTrack(T::kVelocityZ))
+    if (HasTrack(T::kVelocity) || HasTrack(T::kVelocityX) || HasTrack(T::kVelocityY) ||
+        HasTrack(T::kVelocityZ))
         state.velocity = cVector3d();
     if (HasTrack(T::kAcceleration) || HasTrack(T::kAccelerationX) || HasTrack(T::kAccelerationY) ||
         HasTrack(T::kAccelerationZ))

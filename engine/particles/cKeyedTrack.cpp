@@ -17,12 +17,21 @@ bool ReadAxis(cByteReader& in, i32 mode, i32 attribute, sVectorKeys* keys)
 {
     return ReadAxisVectorKeys(in, mode == 0 || mode == 6, keys);
 }
-bool ReadAxis(cByteReader& in, i32 mode, i32 attribute, sColorKeys* keys) { return ReadAxisColorKeys(in, keys); }
+bool ReadAxis(cByteReader& in, i32 mode, i32 attribute, sColorKeys* keys)
+{
+    return ReadAxisColorKeys(in, keys);
+}
 } // namespace
 
-template <class T> bool cKeyedTrack<T>::ReadKeys(cByteReader& in) { return ReadKeyList(in, &m_keys); }
+template <class T> bool cKeyedTrack<T>::ReadKeys(cByteReader& in)
+{
+    return ReadKeyList(in, &m_keys);
+}
 
-template <class T> void cKeyedTrack<T>::WriteKeys(cByteWriter& out) const { WriteKeyList(out, m_keys); }
+template <class T> void cKeyedTrack<T>::WriteKeys(cByteWriter& out) const
+{
+    WriteKeyList(out, m_keys);
+}
 
 template <class T> f32 cKeyedTrack<T>::GetDuration() const
 {

@@ -30,4 +30,7 @@ extern template class cKeyedTrack<cVector3d>;
 extern template class cKeyedTrack<sColor>;
 
 // The track's keys when they are of type T, else null.
-template <class T> cKeyedTrack<T>* AsKeyedTrack(cTrackBase* track) { return dynamic_cast<cKeyedTrack<T>*>(track); }
+template <class T> cKeyedTrack<T>* AsKeyedTrack(cTrackBase* track)
+{
+    return dynamic_cast<cKeyedTrack<T>*>(track);
+}

@@ -11,7 +11,10 @@ namespace
 constexpr f32 kPi = 3.14159265358979f;
 
 // Uniform in [-1, 1].
-f32 Spread() { return 2.0f * RandomFloat() - 1.0f; }
+f32 Spread()
+{
+    return 2.0f * RandomFloat() - 1.0f;
+}
 } // namespace
 
 void cParticle::Init(const sPsysData& d, const cMatrix& frame, const cVector3d& v)

@@ -20,7 +20,10 @@ namespace
 constexpr f64 kMaxReserveHint = 16384.0;
 
 // Whether value lies in [lo, hi]; never for an empty range.
-bool InRange(f32 value, f32 lo, f32 hi) { return lo <= hi && lo <= value && value <= hi; }
+bool InRange(f32 value, f32 lo, f32 hi)
+{
+    return lo <= hi && lo <= value && value <= hi;
+}
 } // namespace
 
 cParticleSystem::cParticleSystem(const sPsysData& data) : m_data(&data)
@@ -97,7 +100,8 @@ void cParticleSystem::Update(f32 dt)
     const f32 start = d.emissionStart;
     const f32 end = start + d.emissionLength;
     const f32 since = m_time - m_burstTimer;
-    const bool window = InRange(start, since, m_time) || InRange(end, since, m_time) || InRange(m_time, start, end);
+    const bool window =
+        InRange(start, since, m_time) || InRange(end, since, m_time) || InRange(m_time, start, end);
     if (m_burstTimer >= d.burstInterval && (m_loop || m_remaining - d.lifetime > 0.0f) && window)
         Burst();
 

@@ -99,11 +99,11 @@ struct sBoundingBoxFunctor
 
 // The key type and functor of each attribute.
 template <int kAttribute> struct sTrackAttribute;
-#define KV2_TRACK_ATTRIBUTE(number, key, functor)                                                          \
-    template <> struct sTrackAttribute<number>                                                            \
-    {                                                                                                      \
-        using tKey = key;                                                                                  \
-        using tFunctor = functor;                                                                          \
+#define KV2_TRACK_ATTRIBUTE(number, key, functor)                                                            \
+    template <> struct sTrackAttribute<number>                                                               \
+    {                                                                                                        \
+        using tKey = key;                                                                                    \
+        using tFunctor = functor;                                                                            \
     };
 KV2_TRACK_ATTRIBUTE(0, cVector3d, sPositionFunctor)
 KV2_TRACK_ATTRIBUTE(1, cVector3d, sVelocityFunctor)

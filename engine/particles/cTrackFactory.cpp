@@ -29,8 +29,8 @@ void RegisterAll(std::map<i32, std::map<i32, cTrackFactory::tCreator>>& creators
 cTrackFactory::cTrackFactory()
 {
     // Vectors and their axes first, then the rest.
-    RegisterAll(m_creators,
-                std::integer_sequence<int, 0, 11, 12, 13, 1, 14, 15, 16, 2, 17, 18, 19, 3, 4, 5, 6, 7, 8, 9, 10, 20>());
+    RegisterAll(m_creators, std::integer_sequence<int, 0, 11, 12, 13, 1, 14, 15, 16, 2, 17, 18, 19, 3, 4, 5,
+                                                  6, 7, 8, 9, 10, 20>());
 }
 
 cTrackBase* cTrackFactory::CreateTrack(i32 mode, i32 attribute, bool alternative) const

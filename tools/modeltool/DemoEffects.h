@@ -32,7 +32,8 @@ inline const char* const kRoomAnimation = "idle";
 template <class T>
 std::unique_ptr<cTrackBase> MakeTrack(i32 mode, i32 attribute, bool alternative, sTrackData<T> keys)
 {
-    std::unique_ptr<cTrackBase> track(cTrackFactory::GetInstance()->CreateTrack(mode, attribute, alternative));
+    std::unique_ptr<cTrackBase> track(
+        cTrackFactory::GetInstance()->CreateTrack(mode, attribute, alternative));
     if (cKeyedTrack<T>* keyed = AsKeyedTrack<T>(track.get()))
         keyed->SetKeys(std::move(keys));
     return track;
@@ -48,10 +49,13 @@ inline std::unique_ptr<cEmitterData> LanternFire()
     auto layer = std::make_unique<cEmitterLayerData>();
     layer->AddTrack(false, MakeTrack<f32>(0, T::kEmit, false, {{50, 0}, {50, 2}}));
     layer->AddTrack(false, MakeTrack<f32>(0, T::kLifeTime, false, {{1.5f, 0}}));
-    layer->AddTrack(false, MakeTrack<cVector3d>(1, T::kVelocity, false, {{{-30, 60, 0}, 0}, {{30, 130, 0}, 0}}));
+    layer->AddTrack(false,
+                    MakeTrack<cVector3d>(1, T::kVelocity, false, {{{-30, 60, 0}, 0}, {{30, 130, 0}, 0}}));
     layer->AddTrack(false, MakeTrack<cVector3d>(0, T::kBoundingBox, false, {{{20, 0, 0}, 0}}));
-    layer->AddTrack(true, MakeTrack<sColor>(6, T::kColor, true, {{{1, 1, 1, 1}, 0}, {{1, 0.9f, 0.7f, 0}, 1}}));
-    layer->AddTrack(true, MakeTrack<sColor>(6, T::kColor, true, {{{1, 0.8f, 0.2f, 1}, 0}, {{0.9f, 0.3f, 0.1f, 0}, 1}}));
+    layer->AddTrack(true,
+                    MakeTrack<sColor>(6, T::kColor, true, {{{1, 1, 1, 1}, 0}, {{1, 0.9f, 0.7f, 0}, 1}}));
+    layer->AddTrack(
+        true, MakeTrack<sColor>(6, T::kColor, true, {{{1, 0.8f, 0.2f, 1}, 0}, {{0.9f, 0.3f, 0.1f, 0}, 1}}));
     layer->AddTrack(true, MakeTrack<f32>(7, T::kScale, false, {{14, 0}, {26, 0}, {3, 1}, {8, 1}}));
     const char* problem = nullptr;
     layer->Finish(&problem);
@@ -91,7 +95,8 @@ inline sPsysData Sparkle()
     d.fadeIn = 0.25f;
     d.fadeOut = 0.4f;
     d.textureName = "spark";
-    d.colorKeys = {{0.0f, 1.0f, 1.0f, 1.0f, 1.0f}, {0.5f, 1.0f, 0.85f, 0.4f, 1.0f}, {1.0f, 1.0f, 0.6f, 0.2f, 0.0f}};
+    d.colorKeys = {
+        {0.0f, 1.0f, 1.0f, 1.0f, 1.0f}, {0.5f, 1.0f, 0.85f, 0.4f, 1.0f}, {1.0f, 1.0f, 0.6f, 0.2f, 0.0f}};
     d.sequences = {{kRoomAnimation, 2.0f, true}};
     return d;
 }

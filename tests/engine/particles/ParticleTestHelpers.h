@@ -13,7 +13,8 @@
 
 namespace particle_test
 {
-template <class T> std::unique_ptr<cTrackBase> Track(i32 mode, i32 attribute, sTrackData<T> keys, bool flag = false)
+template <class T>
+std::unique_ptr<cTrackBase> Track(i32 mode, i32 attribute, sTrackData<T> keys, bool flag = false)
 {
     std::unique_ptr<cTrackBase> track(cTrackFactory::GetInstance()->CreateTrack(mode, attribute, flag));
     if (cKeyedTrack<T>* keyed = AsKeyedTrack<T>(track.get()))
@@ -48,8 +49,12 @@ inline std::unique_ptr<cEmitterData> OneLayer(std::vector<sListedTrack> tracks, 
     return data;
 }
 
-inline std::vector<sListedTrack> Tracks() { return {}; }
-template <class... tRest> std::vector<sListedTrack> Tracks(bool second, std::unique_ptr<cTrackBase> track, tRest&&... rest)
+inline std::vector<sListedTrack> Tracks()
+{
+    return {};
+}
+template <class... tRest>
+std::vector<sListedTrack> Tracks(bool second, std::unique_ptr<cTrackBase> track, tRest&&... rest)
 {
     std::vector<sListedTrack> list = Tracks(std::forward<tRest>(rest)...);
     list.insert(list.begin(), sListedTrack{second, std::move(track)});

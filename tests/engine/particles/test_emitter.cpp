@@ -1,10 +1,10 @@
+#include "ParticleTestHelpers.h"
 #include "engine/core/Singletone.h"
 #include "engine/core/cLog.h"
 #include "engine/graphics/cGraphics.h"
 #include "engine/math/Random.h"
 #include "engine/particles/cEmitter.h"
 #include "engine/particles/cEmitterLayer.h"
-#include "ParticleTestHelpers.h"
 #include "support/RecordingGraphics.h"
 #include "tools/modeltool/DemoEffects.h"
 
@@ -177,8 +177,9 @@ TEST_F(EmitterTest, QuadsAreTheScaleWideInTheMinimumOfParticleAndOwnerColour)
 TEST_F(EmitterTest, LayerVelocityMovesEveryParticleAsIfItHadAlwaysHadIt)
 {
     // Velocity (0, 10, 0) until 1 s, then (0, 20, 0): a particle of age a sits at 10 a, then 20 a.
-    auto data = OneLayer(Tracks(false, Track<cVector3d>(0, 1, {{{0, 10, 0}, 0}, {{0, 10, 0}, 1}, {{0, 20, 0}, 1}}),
-                                false, Track<f32>(0, 10, {{5, 0}, {5, 3}})));
+    auto data =
+        OneLayer(Tracks(false, Track<cVector3d>(0, 1, {{{0, 10, 0}, 0}, {{0, 10, 0}, 1}, {{0, 20, 0}, 1}}),
+                        false, Track<f32>(0, 10, {{5, 0}, {5, 3}})));
     cEmitter emitter(data.get());
     emitter.Play();
     auto oldest = [&]()
@@ -251,7 +252,8 @@ protected:
         u32 z = 1;
         for (const RecordedCall& call : m_device->GetCalls())
         {
-            if (call.type == RecordedCall::Type::RenderState && call.index == int(platform::RenderState::ZEnable))
+            if (call.type == RecordedCall::Type::RenderState &&
+                call.index == int(platform::RenderState::ZEnable))
                 z = call.value;
             if (call.type == RecordedCall::Type::DrawIndexed)
                 draws.push_back({call, z});

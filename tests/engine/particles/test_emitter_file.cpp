@@ -1,3 +1,4 @@
+#include "ParticleTestHelpers.h"
 #include "engine/core/Singletone.h"
 #include "engine/core/cByteWriter.h"
 #include "engine/models/ModelResourceTypes.h"
@@ -9,7 +10,6 @@
 #include "engine/particles/cParticleResource.h"
 #include "engine/particles/cParticleSystem.h"
 #include "engine/resources/ResourceFixture.h"
-#include "ParticleTestHelpers.h"
 #include "tools/modeltool/DemoEffects.h"
 
 #include <gtest/gtest.h>
@@ -34,8 +34,8 @@ const std::vector<u8> kSmallEmitter = {
     0x01, 0x00, 0x00, 0x00,                         // one key
     0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x48, 0x42, // time 0, value 50
     0x00, 0x00, 0x00, 0x00,                         // second list: empty
-    0x02, 0x00, 0x00, 0x00, 'a', 'b',               // texture
-    0x02, 0x00, 0x00, 0x00, 'g', 'o',               // animation name
+    0x02, 0x00, 0x00, 0x00, 'a',  'b',              // texture
+    0x02, 0x00, 0x00, 0x00, 'g',  'o',              // animation name
     0x02,                                           // loop
 };
 
@@ -48,7 +48,8 @@ struct sTrackRecord
 };
 
 // One layer of float-keyed tracks, no texture, name "x", not looping.
-std::vector<u8> FloatLayer(const std::vector<sTrackRecord>& first, const std::vector<sTrackRecord>& second = {})
+std::vector<u8> FloatLayer(const std::vector<sTrackRecord>& first,
+                           const std::vector<sTrackRecord>& second = {})
 {
     cByteWriter out;
     out.WriteU32(1);
@@ -74,7 +75,10 @@ std::vector<u8> FloatLayer(const std::vector<sTrackRecord>& first, const std::ve
     return out.GetBytes();
 }
 
-std::vector<sTrackRecord> Repeat(const sTrackRecord& track, int n) { return std::vector<sTrackRecord>(n, track); }
+std::vector<sTrackRecord> Repeat(const sTrackRecord& track, int n)
+{
+    return std::vector<sTrackRecord>(n, track);
+}
 
 TEST(EmitterFile, ReadsTheLayoutAndWritesItBack)
 {
@@ -132,7 +136,8 @@ TEST(EmitterFile, FinishNumbersDurationsWeightSlotsAndAlternatives)
     {
         SCOPED_TRACE(i);
         EXPECT_EQ(layer.GetFirstList()[i]->GetWeightSlot(), first[i].slot);
-        EXPECT_EQ(layer.GetFirstList()[i]->GetAlternativeIndex(), first[i].alternative) << "first list: never";
+        EXPECT_EQ(layer.GetFirstList()[i]->GetAlternativeIndex(), first[i].alternative)
+            << "first list: never";
         EXPECT_EQ(layer.GetSecondList()[i]->GetWeightSlot(), second[i].slot);
         EXPECT_EQ(layer.GetSecondList()[i]->GetAlternativeIndex(), second[i].alternative);
     }
@@ -172,7 +177,8 @@ TEST(EmitterFile, MalformedFilesAreRefusedWhole)
         {"pair of two times", FloatLayer({{9, 2, 0, {{0, 1}, {1, 2}}}}), "differ in time"},
         {"33 weighted layer tracks", FloatLayer(Repeat(weighted, 33)), "more than 32"},
         {"33 weighted particle tracks", FloatLayer({emit}, Repeat(particleWeighted, 33)), "more than 32"},
-        {"trailing loop byte missing", std::vector<u8>(kSmallEmitter.begin(), kSmallEmitter.end() - 1), "wanted"},
+        {"trailing loop byte missing", std::vector<u8>(kSmallEmitter.begin(), kSmallEmitter.end() - 1),
+         "wanted"},
     };
     for (const sCase& c : cases)
     {
@@ -251,7 +257,10 @@ protected:
         cResourceFixture::SetUp();
         RegisterModelResourceTypes();
     }
-    static std::string AsString(const std::vector<u8>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+    static std::string AsString(const std::vector<u8>& bytes)
+    {
+        return std::string(bytes.begin(), bytes.end());
+    }
 };
 
 TEST_F(EffectResourceTest, EmitterLoadsOnFirstReferenceAndRefusesABrokenFile)
@@ -311,7 +320,8 @@ TEST(DemoEffects, FilesOnDiskAreWhatTheToolWritesAndReadBackByteForByte)
     for (const demo_effects::sDemoEffectFile& file : demo_effects::BuildDemoEffects())
     {
         SCOPED_TRACE(file.fileName);
-        std::ifstream in(std::string(KV2_SOURCE_DIR) + "/demo/data/effects/" + file.fileName, std::ios::binary);
+        std::ifstream in(std::string(KV2_SOURCE_DIR) + "/demo/data/effects/" + file.fileName,
+                         std::ios::binary);
         const std::vector<u8> onDisk((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         EXPECT_EQ(onDisk, file.bytes) << "run kv2_modeltool --effects demo/data/effects";
         std::string problem;

@@ -22,7 +22,10 @@
 
 namespace
 {
-u32 Bits(f32 value) { return std::bit_cast<u32>(value); }
+u32 Bits(f32 value)
+{
+    return std::bit_cast<u32>(value);
+}
 
 u32 U32At(const std::vector<u8>& bytes, size_t offset)
 {
@@ -71,15 +74,15 @@ TEST(PsysFile, FixedPartLiesAtItsOffsets)
     const std::vector<u8> bytes = WritePsysData(Distinct());
     ASSERT_GT(bytes.size(), kPsysFixedBytes + 4);
     const std::pair<size_t, u32> fields[] = {
-        {0, 0x01020304},         {4, 0xA5A5A5A5},        {8, Bits(0.5f)},         {12, Bits(2.0f)},
-        {16, Bits(1.0f)},        {20, Bits(3.0f)},       {24, Bits(1.5f)},        {28, Bits(0.25f)},
-        {32, Bits(4.0f)},        {36, Bits(0.5f)},       {40, Bits(8.0f)},        {44, Bits(0.125f)},
-        {48, 7},                 {52, Bits(0.75f)},      {56, Bits(-1.0f)},       {60, 0},
-        {64, 2},                 {68, 0x43424140},       {88, 0x57565554},        {92, Bits(0.5f)},
-        {96, Bits(0.25f)},       {100, Bits(2.0f)},      {104, Bits(1.0f)},       {108, Bits(1.0f)},
-        {112, Bits(2.0f)},       {116, Bits(3.0f)},      {120, 0},                {124, Bits(-4.0f)},
-        {128, 0},                {132, Bits(45.0f)},     {136, Bits(0.5f)},       {140, Bits(0.25f)},
-        {144, 5},                {153, 2},               {157, 0},                {177, Bits(1.0f)},
+        {0, 0x01020304},   {4, 0xA5A5A5A5},    {8, Bits(0.5f)},   {12, Bits(2.0f)},
+        {16, Bits(1.0f)},  {20, Bits(3.0f)},   {24, Bits(1.5f)},  {28, Bits(0.25f)},
+        {32, Bits(4.0f)},  {36, Bits(0.5f)},   {40, Bits(8.0f)},  {44, Bits(0.125f)},
+        {48, 7},           {52, Bits(0.75f)},  {56, Bits(-1.0f)}, {60, 0},
+        {64, 2},           {68, 0x43424140},   {88, 0x57565554},  {92, Bits(0.5f)},
+        {96, Bits(0.25f)}, {100, Bits(2.0f)},  {104, Bits(1.0f)}, {108, Bits(1.0f)},
+        {112, Bits(2.0f)}, {116, Bits(3.0f)},  {120, 0},          {124, Bits(-4.0f)},
+        {128, 0},          {132, Bits(45.0f)}, {136, Bits(0.5f)}, {140, Bits(0.25f)},
+        {144, 5},          {153, 2},           {157, 0},          {177, Bits(1.0f)},
     };
     for (auto [offset, value] : fields)
         EXPECT_EQ(U32At(bytes, offset), value) << "offset " << offset;
@@ -316,7 +319,8 @@ TEST_F(ParticleSystemTest, ZeroOrNegativeLifetimesAndIntervalsAreSafe)
     cParticleSystem system(d);
     EXPECT_EQ(system.GetReservedParticles(), 0u) << "no hint from a zero interval";
     system.Play("idle");
-    EXPECT_EQ(Counts(system, 3, 0.1f), (std::vector<size_t>{0, 0, 0})) << "lifetime 0 dies in its first update";
+    EXPECT_EQ(Counts(system, 3, 0.1f), (std::vector<size_t>{0, 0, 0}))
+        << "lifetime 0 dies in its first update";
 
     d = Simple();
     d.burstInterval = 1e-30f;

@@ -1,3 +1,4 @@
+#include "ParticleTestHelpers.h"
 #include "engine/core/cByteReader.h"
 #include "engine/core/cByteWriter.h"
 #include "engine/math/Random.h"
@@ -7,7 +8,6 @@
 #include "engine/particles/cEmitterLayerData.h"
 #include "engine/particles/cKeyedTrack.h"
 #include "engine/particles/cTrackFactory.h"
-#include "ParticleTestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -33,10 +33,10 @@ TEST(TrackKeys, CurveClampsAtBothEndsAndInterpolatesBetween)
         f32 expected;
     };
     const sCase cases[] = {
-        {&one, -5, 7}, {&one, 0.5f, 7}, {&one, 9, 7},             // one key: constant, no extrapolation
-        {&two, -1, 0}, {&two, 0, 0},    {&two, 0.25f, 2.5f},      // before the first key, on it, between
-        {&two, 1, 10}, {&two, 3, 10},                               // on and after the last key
-        {&three, 2, 7}, {&three, 3, 4}, {&three, 1, 10},           // a falling segment
+        {&one, -5, 7},  {&one, 0.5f, 7}, {&one, 9, 7},        // one key: constant, no extrapolation
+        {&two, -1, 0},  {&two, 0, 0},    {&two, 0.25f, 2.5f}, // before the first key, on it, between
+        {&two, 1, 10},  {&two, 3, 10},                        // on and after the last key
+        {&three, 2, 7}, {&three, 3, 4},  {&three, 1, 10},     // a falling segment
     };
     for (const sCase& c : cases)
     {
@@ -77,10 +77,11 @@ TEST(TrackKeys, PairCurveBlendsTheCurvesOfItsPairs)
         f32 expected;
     };
     const sCase cases[] = {
-        {&single, -4, 0.25f, 2.5f}, {&single, 3, 0.25f, 2.5f}, {&single, 99, 0.25f, 2.5f}, // same at every time
-        {&pairs, -1, 0.5f, 5},   // before the first pair: its blend
-        {&pairs, 0, 0.0f, 0},    {&pairs, 0.5f, 0.5f, 17.5f}, // between: A 10, B 25
-        {&pairs, 1, 1.0f, 40},   {&pairs, 7, 0.5f, 30},        // on and after the last pair
+        {&single, -4, 0.25f, 2.5f}, {&single, 3, 0.25f, 2.5f},
+        {&single, 99, 0.25f, 2.5f},                              // same at every time
+        {&pairs, -1, 0.5f, 5},                                   // before the first pair: its blend
+        {&pairs, 0, 0.0f, 0},       {&pairs, 0.5f, 0.5f, 17.5f}, // between: A 10, B 25
+        {&pairs, 1, 1.0f, 40},      {&pairs, 7, 0.5f, 30},       // on and after the last pair
     };
     for (const sCase& c : cases)
     {
@@ -100,13 +101,12 @@ TEST(TrackKeys, EventsFireForTheFirstKeyInTheWindowOnly)
         f32 value;
     };
     const sCase cases[] = {
-        {0.1f, 0.1f, false, 0}, // (0, 0.1]: a key at time 0 never fires
-        {0.3f, 0.3f, false, 0}, // after a wrap the window is (0, t] again
-        {0.65f, 0.2f, true, 2}, // (0.45, 0.65] holds 0.5 and 0.6: only the first
-        {0.7f, 0.05f, false, 0}, // 0.6 was passed in the frame before: it never fires
-        {1.0f, 0.1f, true, 4},  // the window is closed at its end
-        {0.9f, 0.1f, false, 0},
-        {5.0f, 1.0f, false, 0}, // after the last key
+        {0.1f, 0.1f, false, 0},                          // (0, 0.1]: a key at time 0 never fires
+        {0.3f, 0.3f, false, 0},                          // after a wrap the window is (0, t] again
+        {0.65f, 0.2f, true, 2},                          // (0.45, 0.65] holds 0.5 and 0.6: only the first
+        {0.7f, 0.05f, false, 0},                         // 0.6 was passed in the frame before: it never fires
+        {1.0f, 0.1f, true, 4},                           // the window is closed at its end
+        {0.9f, 0.1f, false, 0},  {5.0f, 1.0f, false, 0}, // after the last key
     };
     for (const sCase& c : cases)
     {
@@ -260,8 +260,9 @@ protected:
 TEST_F(TrackApplyTest, LayerWeightsStayForTheLayerRandomWeightsChangeEveryFrame)
 {
     // Modes 1 and 2 on velocity x, A 0 and B 1: the blend is the weight itself.
-    auto data = Layer(Tracks(false, Track<f32>(1, 14, {{0, 0}, {1, 0}}), false, Track<f32>(2, 15, {{0, 0}, {1, 0}}),
-                             false, Track<f32>(0, 10, {{5, 0}, {5, 9}})));
+    auto data =
+        Layer(Tracks(false, Track<f32>(1, 14, {{0, 0}, {1, 0}}), false, Track<f32>(2, 15, {{0, 0}, {1, 0}}),
+                     false, Track<f32>(0, 10, {{5, 0}, {5, 9}})));
     std::vector<f32> weighted, random;
     for (int frame = 0; frame < 4; ++frame)
     {
@@ -310,9 +311,9 @@ TEST_F(TrackApplyTest, ParticleWeightsStayPerParticleRandomWeightsChangeEveryApp
 TEST_F(TrackApplyTest, EachParticleFollowsOnlyTheAlternativeItDrew)
 {
     const sColor red(1, 0, 0, 1), green(0, 1, 0, 1), blue(0, 0, 1, 1);
-    auto data = Layer(Tracks(true, Track<sColor>(6, 8, {{red, 0}}, true), true, Track<sColor>(6, 8, {{blue, 0}}),
-                             true, Track<sColor>(6, 8, {{green, 0}}, true), false,
-                             Track<f32>(0, 10, {{5, 0}, {5, 9}})));
+    auto data = Layer(Tracks(true, Track<sColor>(6, 8, {{red, 0}}, true), true,
+                             Track<sColor>(6, 8, {{blue, 0}}), true, Track<sColor>(6, 8, {{green, 0}}, true),
+                             false, Track<f32>(0, 10, {{5, 0}, {5, 9}})));
     ASSERT_EQ(data->GetAlternatives(8).size(), 2u);
     EXPECT_EQ(data->GetSecondList()[1]->GetAlternativeIndex(), -1);
     Run(*data, 6);
@@ -348,9 +349,10 @@ TEST_F(TrackApplyTest, EmitAddsRateTimesStepInCurvesAndTheValueInEvents)
 TEST_F(TrackApplyTest, LayerOnlyAttributesChangeNoParticle)
 {
     // Emit, lifetime and box in the particle modes: the particles and the layer stay as they were.
-    auto data = Layer(Tracks(true, Track<f32>(8, 9, {{1000, 0}, {1000, 0}}), true, Track<f32>(6, 10, {{0, 0}}), true,
-                             Track<cVector3d>(7, 20, {{{9, 9, 9}, 0}, {{9, 9, 9}, 0}}), false,
-                             Track<f32>(0, 10, {{2, 0}, {2, 9}}), false, Track<f32>(0, 9, {{40, 0}, {40, 9}})));
+    auto data =
+        Layer(Tracks(true, Track<f32>(8, 9, {{1000, 0}, {1000, 0}}), true, Track<f32>(6, 10, {{0, 0}}), true,
+                     Track<cVector3d>(7, 20, {{{9, 9, 9}, 0}, {{9, 9, 9}, 0}}), false,
+                     Track<f32>(0, 10, {{2, 0}, {2, 9}}), false, Track<f32>(0, 9, {{40, 0}, {40, 9}})));
     Run(*data, 3, 0.25f);
     EXPECT_FALSE(m_layer->IsBoxSpawn());
     ASSERT_EQ(m_layer->GetParticles().size(), 20u);

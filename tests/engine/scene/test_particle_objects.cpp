@@ -49,7 +49,8 @@ protected:
         m_home.Enter();
         fs::create_directories("data");
         for (const demo_effects::sDemoEffectFile& file : demo_effects::BuildDemoEffects())
-            cTestHome::WriteFile(fs::path("data") / file.fileName, std::string(file.bytes.begin(), file.bytes.end()));
+            cTestHome::WriteFile(fs::path("data") / file.fileName,
+                                 std::string(file.bytes.begin(), file.bytes.end()));
         SingletoneBase::DestroyAll();
         m_device = cRecordingGraphics::Start();
         ASSERT_NE(m_device, nullptr);
@@ -94,11 +95,13 @@ protected:
         {
             if (call.type == RecordedCall::Type::RenderState && call.index == int(RenderState::ZEnable))
                 z = call.value;
-            if (call.type == RecordedCall::Type::Transform && call.index == int(platform::TransformType::World))
-                identity = cMatrix(call.values[0], call.values[1], call.values[2], call.values[3], call.values[4],
-                                   call.values[5], call.values[6], call.values[7], call.values[8], call.values[9],
-                                   call.values[10], call.values[11], call.values[12], call.values[13],
-                                   call.values[14], call.values[15]) == cMatrix::Identity;
+            if (call.type == RecordedCall::Type::Transform &&
+                call.index == int(platform::TransformType::World))
+                identity =
+                    cMatrix(call.values[0], call.values[1], call.values[2], call.values[3], call.values[4],
+                            call.values[5], call.values[6], call.values[7], call.values[8], call.values[9],
+                            call.values[10], call.values[11], call.values[12], call.values[13],
+                            call.values[14], call.values[15]) == cMatrix::Identity;
             if (call.type == RecordedCall::Type::DrawIndexed && call.layout.GetFvf() == 0x142)
                 out.push_back({call, z, identity});
         }
@@ -276,8 +279,10 @@ TEST_F(ParticleObjectsTest, ParentModeSpawnsInsideTheParentsModel)
 
     motes->GetController()->PlayAnimation("idle");
     orphan->GetController()->PlayAnimation("idle");
-    EXPECT_EQ(motes->GetController()->GetParticleSystem()->GetSpawnModel(), glow->GetController()->GetModelInstance());
-    EXPECT_EQ(orphan->GetController()->GetParticleSystem()->GetSpawnModel(), nullptr) << "parent without a model";
+    EXPECT_EQ(motes->GetController()->GetParticleSystem()->GetSpawnModel(),
+              glow->GetController()->GetModelInstance());
+    EXPECT_EQ(orphan->GetController()->GetParticleSystem()->GetSpawnModel(), nullptr)
+        << "parent without a model";
     EXPECT_TRUE(orphan->GetController()->IsAnimationPlaying());
     for (int i = 0; i < 6; ++i)
         Frame();
