@@ -4,6 +4,7 @@
 #include "engine/math/Random.h"
 #include "engine/models/ModelResourceTypes.h"
 #include "engine/particles/cEmitter.h"
+#include "engine/particles/cEmitterData.h"
 #include "engine/particles/cEmitterLayer.h"
 #include "engine/particles/cParticle.h"
 #include "engine/particles/cParticleSystem.h"
@@ -27,6 +28,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,6 +53,12 @@ protected:
         for (const demo_effects::sDemoEffectFile& file : demo_effects::BuildDemoEffects())
             cTestHome::WriteFile(fs::path("data") / file.fileName,
                                  std::string(file.bytes.begin(), file.bytes.end()));
+        // An emitter of one empty layer, without duration.
+        cEmitterData still;
+        still.AddLayer(std::make_unique<cEmitterLayerData>());
+        still.SetAnimationName("idle");
+        const std::vector<u8> bytes = still.Write();
+        cTestHome::WriteFile(fs::path("data") / "still.emitter", std::string(bytes.begin(), bytes.end()));
         SingletoneBase::DestroyAll();
         m_device = cRecordingGraphics::Start();
         ASSERT_NE(m_device, nullptr);
@@ -162,6 +170,14 @@ TEST_F(ParticleObjectsTest, EmitterAnswersOnlyToTheNameInItsData)
     EXPECT_FALSE(controller->IsAnimationPlaying());
     controller->SetAnimationLoop("idle", false);
     EXPECT_FALSE(controller->IsAnimationLooping());
+
+    // An emitter without duration keeps its speed: value / 0 would make it infinite.
+    cSceneEmitter* stillObject = new cSceneEmitter("still", root);
+    stillObject->GetProperties().SetProperty("emitter", "still");
+    ASSERT_NE(stillObject->GetController()->GetEmitter(), nullptr);
+    stillObject->GetController()->SetAnimationSpeed("idle", 3.0f);
+    EXPECT_FLOAT_EQ(stillObject->GetController()->GetEmitter()->GetSpeed(), 1.0f);
+    EXPECT_FLOAT_EQ(stillObject->GetController()->GetAnimationLength(), 0.0f);
 }
 
 TEST_F(ParticleObjectsTest, EmitterFollowsItsOwnerAndDrawsOnceWithTheDepthTestOff)
