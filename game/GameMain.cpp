@@ -179,6 +179,10 @@ int GameMain(const sApplicationParams* params)
 
     log->Open();
     SeedRandom();
+    // A fixed step asks for a run that ends on the same picture every time: the particles then draw
+    // the same random numbers too.
+    if (StringToFloat(GetCommandLineValue(params->commandLine, "--fixed-step")) > 0.0f)
+        SeedRandom(1);
 
     // Without a display the video system falls back to one that shows nothing, and the game
     // would run unseen for ever; a headless run says so by naming a driver or a frame count.

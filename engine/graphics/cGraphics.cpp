@@ -515,7 +515,7 @@ void cGraphics::DrawTriangles(u32 startVertex, u32 triangleCount)
     m_device->DrawPrimitive(startVertex, triangleCount);
 }
 
-void cGraphics::DrawIndexedTriangles(u32 vertexCount, u32 triangleCount)
+void cGraphics::DrawIndexedTriangles(u32 vertexCount, u32 triangleCount, i32 baseVertex)
 {
     // The quad indices wrap at 16 bits: longer batches must be split by the caller.
     assert(GetRenderState().boundIndexBuffer.load() != &m_quadIndexBuffer ||
@@ -531,7 +531,7 @@ void cGraphics::DrawIndexedTriangles(u32 vertexCount, u32 triangleCount)
     m_device->SetTextureStageState(0, TextureStageState::ColorOp, platform::TextureOpModulate);
     m_device->SetTextureStageState(0, TextureStageState::ColorArg2, platform::TextureArgDiffuse);
     m_device->SetTextureStageState(0, TextureStageState::AlphaArg2, platform::TextureArgDiffuse);
-    m_device->DrawIndexedPrimitive(0, 0, triangleCount);
+    m_device->DrawIndexedPrimitive(baseVertex, 0, triangleCount);
 }
 
 void cGraphics::DrawColoredTriangles(u32 startVertex, u32 triangleCount, const f32 rgba[4])

@@ -96,8 +96,8 @@ public:
 
     // Triangle lists from the bound vertex buffer, coloured by the vertex diffuse.
     void DrawTriangles(u32 startVertex, u32 triangleCount);
-    // Indexed from the bound index buffer, base vertex 0, start index 0.
-    void DrawIndexedTriangles(u32 vertexCount, u32 triangleCount);
+    // Indexed from the bound index buffer, start index 0; index i names vertex baseVertex + i.
+    void DrawIndexedTriangles(u32 vertexCount, u32 triangleCount, i32 baseVertex = 0);
     // In one colour (r, g, b, a) instead of the vertex colours; not counted in the statistics.
     void DrawColoredTriangles(u32 startVertex, u32 triangleCount, const f32 rgba[4]);
 

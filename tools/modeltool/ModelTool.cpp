@@ -3,11 +3,13 @@
 //     kv2_modeltool OUT_DIR               (the demo keeps them in demo/data/models)
 //     kv2_modeltool --motions OUT_DIR     (the demo keeps them in demo/data/motions)
 //     kv2_modeltool --malformed OUT_DIR   (the model tests keep them in tests/engine/models/data)
+//     kv2_modeltool --effects OUT_DIR     (emitters, particle systems: demo/data/effects)
 //
 // The output is the same bytes on every run.
 
 #include "engine/core/cMemoryStream.h"
 #include "engine/models/ModelFile.h"
+#include "tools/modeltool/DemoEffects.h"
 #include "tools/modeltool/DemoModels.h"
 #include "tools/modeltool/DemoMotions.h"
 #include "tools/modeltool/MalformedModels.h"
@@ -303,17 +305,27 @@ int WriteMotions(const fs::path& folder)
         ok = WriteFile(folder / motion.fileName, demo_motions::EncodeMotion(motion.data)) && ok;
     return ok ? 0 : 1;
 }
+
+int WriteEffects(const fs::path& folder)
+{
+    bool ok = true;
+    for (const demo_effects::sDemoEffectFile& file : demo_effects::BuildDemoEffects())
+        ok = WriteFile(folder / file.fileName, file.bytes) && ok;
+    return ok ? 0 : 1;
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
     const bool motions = argc == 3 && std::string(argv[1]) == "--motions";
     const bool malformed = argc == 3 && std::string(argv[1]) == "--malformed";
-    if (argc != 2 && !motions && !malformed)
+    const bool effects = argc == 3 && std::string(argv[1]) == "--effects";
+    if (argc != 2 && !motions && !malformed && !effects)
     {
         std::fprintf(stderr,
-                     "usage: %s OUT_DIR\n       %s --motions OUT_DIR\n       %s --malformed OUT_DIR\n",
-                     argv[0], argv[0], argv[0]);
+                     "usage: %s OUT_DIR\n       %s --motions OUT_DIR\n       %s --malformed OUT_DIR\n"
+                     "       %s --effects OUT_DIR\n",
+                     argv[0], argv[0], argv[0], argv[0]);
         return 2;
     }
     const fs::path folder = argv[argc - 1];
@@ -323,6 +335,8 @@ int main(int argc, char** argv)
         return WriteMotions(folder);
     if (malformed)
         return WriteMalformedModels(folder);
+    if (effects)
+        return WriteEffects(folder);
 
     bool ok = true;
     for (const demo_models::sDemoModel& model : demo_models::BuildDemoModels())

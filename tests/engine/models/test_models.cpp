@@ -2,13 +2,13 @@
 #include "engine/graphics/cGraphics.h"
 #include "engine/models/ModelFile.h"
 #include "engine/models/ModelResourceTypes.h"
-#include "engine/models/cEmitterResource.h"
 #include "engine/models/cModel.h"
 #include "engine/models/cModelReference.h"
 #include "engine/models/cModelResource.h"
 #include "engine/models/cMorphingAnimator.h"
-#include "engine/models/cParticleResource.h"
 #include "engine/models/cSkeletalAnimator.h"
+#include "engine/particles/cEmitterResource.h"
+#include "engine/particles/cParticleResource.h"
 #include "engine/resources/ResourceFixture.h"
 #include "tools/modeltool/DemoModels.h"
 #include "tools/modeltool/MalformedModels.h"
@@ -788,23 +788,4 @@ TEST_F(ModelResourceTest, ReferenceCachesTheModelAndCountsItsCopies)
     GetCapturedStderr();
     EXPECT_EQ(missing.GetModel(), nullptr);
     EXPECT_FALSE(missing);
-}
-
-TEST_F(ModelResourceTest, ParticleAndEmitterResourcesHoldTheirBytesUntilTheirLoadersExist)
-{
-    WriteFile("data/sparks.psys", "psys bytes");
-    WriteFile("data/smoke.emitter", "emitter bytes");
-    Manager()->MountGroup("data");
-
-    cParticleResource* sparks = Manager()->GetResource<cParticleResource>("sparks");
-    cEmitterResource* smoke = Manager()->GetResource<cEmitterResource>("smoke");
-    ASSERT_NE(sparks, nullptr);
-    ASSERT_NE(smoke, nullptr);
-    EXPECT_EQ(sparks->GetSourceBytes().GetSize(), 10u);
-    EXPECT_EQ(smoke->GetSourceBytes().GetSize(), 13u);
-    EXPECT_EQ(sparks->Release(), 0);
-    EXPECT_EQ(smoke->Release(), 0);
-    // A particle resource keeps its data after the last release; an emitter frees it.
-    EXPECT_EQ(sparks->GetSourceBytes().GetSize(), 10u);
-    EXPECT_EQ(smoke->GetSourceBytes().GetSize(), 0u);
 }

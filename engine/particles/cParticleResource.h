@@ -1,13 +1,10 @@
 #pragma once
 
-#include "engine/core/cMemoryStream.h"
+#include "engine/particles/PsysData.h"
 #include "engine/resources/cResource.h"
 
-// A particle-system file ("particle", extension "psys").
-//
-// Not parsed yet: the particle-system reader arrives with the particle runtime. Until then the
-// resource only keeps the bytes of its file, so that look-ups, references and packing already
-// behave as they will. Unloading keeps them too, as the loaded particle data will be kept.
+// A particle-system file ("particle", extension "psys"): one effect's description, shared by every
+// cParticleSystem built from it. Unloading keeps the description.
 class cParticleResource : public cResource
 {
 public:
@@ -19,17 +16,18 @@ public:
     static cResource* Create(const std::string& name, const cResourceSource& source);
     static void RegisterResourceType();
 
-    // Reads the file's bytes; false when the source yields nothing.
+    // Reads the file into the description. A source that yields nothing changes nothing; a damaged
+    // file leaves an empty description (it never plays) and an error line naming the resource. True
+    // when the file was read.
     bool Load() override;
-    // Does nothing.
+    // Does nothing: the description stays.
     bool Unload() override;
     void Register() override;
     void Unregister() override;
     const char* GetTypeName() const override { return kTypeName; }
 
-    // The unparsed file.
-    const cMemoryStream& GetSourceBytes() const { return m_bytes; }
+    const sPsysData& GetData() const { return m_data; }
 
 private:
-    cMemoryStream m_bytes;
+    sPsysData m_data;
 };

@@ -1,5 +1,7 @@
-#include "engine/models/cParticleResource.h"
+#include "engine/particles/cParticleResource.h"
 
+#include "engine/core/cLog.h"
+#include "engine/core/cMemoryStream.h"
 #include "engine/resources/cResourceManager.h"
 
 cParticleResource::cParticleResource(const std::string& name, const cResourceSource& source)
@@ -24,8 +26,11 @@ bool cParticleResource::Load()
     cMemoryStream bytes;
     if (!GetSource().ReadAll(&bytes) || bytes.GetSize() == 0)
         return false;
-    m_bytes = bytes;
-    return true;
+    std::string problem;
+    if (ReadPsysData(bytes.GetData(), bytes.GetSize(), &m_data, &problem))
+        return true;
+    LOG_ERROR("Particle system %s is refused: %s", GetName().c_str(), problem.c_str());
+    return false;
 }
 
 bool cParticleResource::Unload()
