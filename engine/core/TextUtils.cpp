@@ -318,8 +318,8 @@ void Utf16ToUtf8(const std::u16string& in, std::string& out)
     for (std::size_t i = 0; i < in.size(); ++i)
     {
         unsigned u = in[i];
-        const bool pair = u >= 0xD800 && u < 0xDC00 && i + 1 < in.size() && in[i + 1] >= 0xDC00 &&
-                          in[i + 1] < 0xE000;
+        const bool pair =
+            u >= 0xD800 && u < 0xDC00 && i + 1 < in.size() && in[i + 1] >= 0xDC00 && in[i + 1] < 0xE000;
         if (pair)
         {
             // A high and a low surrogate make one character, written as one four-byte form.
