@@ -11,11 +11,15 @@
 #include "engine/input/cInputManager.h"
 #include "engine/math/Random.h"
 #include "engine/models/ModelResourceTypes.h"
+#include "engine/profiles/cProfileManager.h"
 #include "engine/resources/cResourceManager.h"
 #include "engine/resources/cTextManager.h"
 #include "engine/scene/cSceneCamera.h"
 #include "engine/scene/cSceneManager.h"
+#include "game/GameShutdown.h"
 #include "game/cGame.h"
+#include "game/cGameProgress.h"
+#include "game/scenario/cCommandFactory.h"
 #include "platform/RenderDevice.h"
 
 #include <cstdlib>
@@ -132,9 +136,13 @@ int GameMain(const sApplicationParams* params)
     graphics->Init(graphics->GetSettings());
 
     cInputManager::GetInstance()->Init(false);
+    // Reads the player list and loads the last player's progress.
+    cProfileManager::GetInstance()->Init(&cGameProgress::Create, nullptr, cGameProgress::kProfileVersion);
     // Before mounting: the scene manager registers the template and motion types.
     cSceneManager* scene = cSceneManager::GetInstance();
     cTextManager::GetInstance();
+    // Here on the main thread, not lazily on the first location loader.
+    cCommandFactory::GetInstance();
     cResourceManager* resources = cResourceManager::GetInstance();
     resources->MountGroup("data");
     resources->MountGroup("localization");
@@ -183,6 +191,6 @@ int GameMain(const sApplicationParams* params)
         if (!screenshot.empty())
             SaveScreenshot(screenshot);
     }
-    config->Save();
+    ShutdownGame();
     return 0;
 }

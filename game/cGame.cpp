@@ -7,6 +7,7 @@
 #include "engine/cursor/cCursorManager.h"
 #include "engine/graphics/cGraphics.h"
 #include "engine/input/cInputManager.h"
+#include "engine/profiles/cProfileManager.h"
 #include "engine/resources/cResourceHandle.h"
 #include "engine/resources/cTextManager.h"
 #include "engine/resources/cXmlResource.h"
@@ -14,6 +15,7 @@
 #include "engine/scene/cMotionProxy.h"
 #include "engine/scene/cSceneManager.h"
 #include "engine/scene/cSceneResource.h"
+#include "platform/KeyCodes.h"
 
 cGame::cGame() : m_debug(1024, 768, 1, 2000, cVector3d(0, 0, 0))
 {
@@ -109,6 +111,10 @@ bool cGame::Update(float dt)
     cInputManager* input = cInputManager::GetInstance();
     input->SetCursorTransform(scaleX, scaleY, offsetX, offsetY);
     input->Update(dt);
+    // F1 toggles the statistics line in cheat mode, once per press.
+    if (cProfileManager::GetInstance()->IsCheatMode() &&
+        input->GetRecord(cInputManager::kKeyboard).IsPressed(platform::KeyF1))
+        m_showStatistics = !m_showStatistics;
     cSceneManager* scene = cSceneManager::GetInstance();
     scene->ProcessInput();
     scene->Update(dt);

@@ -27,6 +27,9 @@ public:
     // that a headless run shows the same picture every time.
     void SetFixedStep(float seconds) { m_fixedStep = seconds; }
 
+    // Whether the statistics line is drawn (F1 in cheat mode).
+    bool IsShowingStatistics() const { return m_showStatistics; }
+
     // The scene named in game_config, once it is attached under the scene root; null before.
     cSceneObject* GetScene() const { return m_scene; }
 
