@@ -1,6 +1,7 @@
 #include "game/cGameProgress.h"
 
 #include "engine/core/StreamHelpers.h"
+#include "engine/core/cByteWriter.h"
 #include "engine/core/cLog.h"
 #include "engine/scene/cAnimationProxy.h"
 #include "engine/scene/cMotionProxy.h"
@@ -19,34 +20,28 @@ constexpr u32 kMinString = 4;
 constexpr u32 kMinObject = kMinString + 4 + 1 + 1 + kMinString + kMinString;
 constexpr u32 kMinLocation = kMinString + kMinString + 4 + kMinObject;
 
-void WriteI32(cStream& stream, i32 value)
+void WriteBool(cByteWriter& out, bool value)
 {
-    WriteU32(stream, u32(value));
+    out.WriteU8(value ? 1 : 0);
 }
 
-void WriteBool(cStream& stream, bool value)
+void WriteObject(cByteWriter& out, const sProgressRecord::sObjectRecord& record)
 {
-    const u8 byte = value ? 1 : 0;
-    stream.Write(&byte, 1);
-}
-
-void WriteF32(cStream& stream, f32 value)
-{
-    u32 bits = 0;
-    std::memcpy(&bits, &value, 4);
-    WriteU32(stream, bits);
-}
-
-void WriteObject(cStream& stream, const sProgressRecord::sObjectRecord& record)
-{
-    WriteString(stream, record.name);
-    WriteU32(stream, u32(record.children.size()));
+    out.WriteString(record.name);
+    out.WriteCount(record.children.size());
     for (const auto& child : record.children)
-        WriteObject(stream, child);
-    WriteBool(stream, record.enabled);
-    WriteBool(stream, record.visible);
-    WriteString(stream, record.motion);
-    WriteString(stream, record.animation);
+        WriteObject(out, child);
+    WriteBool(out, record.enabled);
+    WriteBool(out, record.visible);
+    out.WriteString(record.motion);
+    out.WriteString(record.animation);
+}
+
+void WriteStrings(cByteWriter& out, const std::vector<std::string>& strings)
+{
+    out.WriteCount(strings.size());
+    for (const std::string& text : strings)
+        out.WriteString(text);
 }
 
 // Reads the stored fields one after another; the first that does not fit stops the reading.
@@ -236,53 +231,64 @@ void cGameProgress::OnDeselect()
 
 void cGameProgress::WriteBody(cStream& stream)
 {
-    WriteString(stream, currentLocation);
-    WriteU32(stream, u32(inventory.size()));
+    // Built in memory and handed over in one write: memory streams grow to the exact size.
+    cByteWriter out;
+    out.WriteString(currentLocation);
+    out.WriteCount(inventory.size());
     for (const auto& entry : inventory)
     {
-        WriteString(stream, entry.item);
-        WriteI32(stream, entry.count);
+        out.WriteString(entry.item);
+        out.WriteU32(u32(entry.count));
     }
-    WriteU32(stream, u32(locations.size()));
+    out.WriteCount(locations.size());
     for (const auto& [name, record] : locations)
     {
-        WriteString(stream, name);
-        WriteString(stream, record.stateName);
-        WriteU32(stream, record.commandTree.GetSize());
-        if (record.commandTree.GetSize() > 0)
-            stream.Write(record.commandTree.GetData(), record.commandTree.GetSize());
-        WriteObject(stream, record.objects);
+        out.WriteString(name);
+        out.WriteString(record.stateName);
+        out.WriteU32(record.commandTree.GetSize());
+        out.WriteBytes(record.commandTree.GetData(), record.commandTree.GetSize());
+        WriteObject(out, record.objects);
     }
-    WriteU32(stream, u32(mapMarks.size()));
+    out.WriteCount(mapMarks.size());
     for (i32 mark : mapMarks)
-        WriteI32(stream, mark);
-    WriteBool(stream, panelShown);
-    WriteI32(stream, searchFoundCount);
-    WriteI32(stream, searchTargetCount);
-    WriteBool(stream, searchListOpen);
-    WriteBool(stream, searchMode);
-    WriteStringVector(&stream, &activeSearchItems);
-    WriteString(stream, currentSearchList);
-    WriteString(stream, music);
-    WriteU32(stream, u32(stateMap.size()));
+        out.WriteU32(u32(mark));
+    WriteBool(out, panelShown);
+    out.WriteU32(u32(searchFoundCount));
+    out.WriteU32(u32(searchTargetCount));
+    WriteBool(out, searchListOpen);
+    WriteBool(out, searchMode);
+    WriteStrings(out, activeSearchItems);
+    out.WriteString(currentSearchList);
+    out.WriteString(music);
+    out.WriteCount(stateMap.size());
     for (const auto& [name, state] : stateMap)
     {
-        WriteString(stream, name);
-        WriteI32(stream, state);
+        out.WriteString(name);
+        out.WriteU32(u32(state));
     }
-    WriteStringWStringMap(&stream, &textMap);
-    WriteF32(stream, hintCharge);
-    WriteU32(stream, u32(helpShown.size()));
+    out.WriteCount(textMap.size());
+    for (const auto& [name, text] : textMap)
+    {
+        out.WriteString(name);
+        out.WriteCount(text.size());
+        for (char16_t unit : text)
+            out.WriteU16(unit);
+    }
+    out.WriteF32(hintCharge);
+    out.WriteCount(helpShown.size());
     for (const auto& [name, shown] : helpShown)
     {
-        WriteString(stream, name);
-        WriteBool(stream, shown);
+        out.WriteString(name);
+        WriteBool(out, shown);
     }
-    WriteStringVector(&stream, &cursorObjects);
-    WriteI32(stream, resetCount);
-    WriteBool(stream, restart);
-    WriteBool(stream, searchHelpShown);
-    WriteStringVector(&stream, &loopSounds);
+    WriteStrings(out, cursorObjects);
+    out.WriteU32(u32(resetCount));
+    WriteBool(out, restart);
+    WriteBool(out, searchHelpShown);
+    WriteStrings(out, loopSounds);
+    const std::vector<u8>& bytes = out.GetBytes();
+    if (stream.Write(bytes.data(), u32(bytes.size())) != bytes.size())
+        LOG_ERROR("The saved progress could not be written whole");
 }
 
 void cGameProgress::ReadBody(cStream& stream)

@@ -2,6 +2,7 @@
 
 #include "engine/core/StreamHelpers.h"
 #include "engine/core/XmlAttributes.h"
+#include "engine/core/cByteWriter.h"
 #include "engine/core/cStream.h"
 #include "engine/core/cXmlNode.h"
 #include "game/scenario/cCommandFactory.h"
@@ -113,11 +114,18 @@ void cCommand::Reset()
 
 void cCommand::Save(cStream& stream) const
 {
-    WriteString(stream, GetTypeName());
-    const u8 flag = m_owner->GetResumeCommand() == this ? 1 : 0;
-    stream.Write(&flag, 1);
+    // One write of the whole tree: memory streams grow to the exact size on every write.
+    cByteWriter out;
+    SaveNode(out);
+    stream.Write(out.GetBytes().data(), u32(out.GetBytes().size()));
+}
+
+void cCommand::SaveNode(cByteWriter& out) const
+{
+    out.WriteString(GetTypeName());
+    out.WriteU8(m_owner->GetResumeCommand() == this ? 1 : 0);
     for (const cCommand* child : m_children)
-        child->Save(stream);
+        child->SaveNode(out);
 }
 
 bool cCommand::LoadNode(cStream& stream, cCommand*& flagged)

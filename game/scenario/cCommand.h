@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+class cByteWriter;
 class cScriptOwner;
 class cStream;
 class cXmlNode;
@@ -83,5 +84,6 @@ protected:
     std::vector<cCommand*> m_children;
 
 private:
+    void SaveNode(cByteWriter& out) const;
     bool LoadNode(cStream& stream, cCommand*& flagged);
 };
