@@ -231,8 +231,10 @@ void cGameProgress::OnDeselect()
 
 void cGameProgress::WriteBody(cStream& stream)
 {
-    // Built in memory and handed over in one write: memory streams grow to the exact size.
-    cByteWriter out;
+    // Built in memory and handed over in one write: memory streams grow to the exact size. The
+    // buffer is kept between saves, so a save touches no fresh memory but the stream's.
+    thread_local cByteWriter out;
+    out.Clear();
     out.WriteString(currentLocation);
     out.WriteCount(inventory.size());
     for (const auto& entry : inventory)
