@@ -32,15 +32,24 @@ void cCommand::OnBranch() {}
 
 bool cCommand::Parse(const cXmlNode& element)
 {
-    m_result = GetXmlAttribute(&element, "result", "");
+    static const std::string kResult = "result";
+    static const std::string kItem = "item";
+    if (const cXmlNode* result = element.FindAttribute(kResult))
+        m_result = result->GetValue();
+    // Most commands hold one child (the next of a chain): reserve exactly, once.
+    size_t commands = 0;
+    for (const cXmlNode* child = element.GetFirstChild(); child; child = child->GetNext())
+        commands += child->GetName() != kItem;
+    m_children.reserve(commands);
+    cCommandFactory* factory = cCommandFactory::GetInstance();
     for (const cXmlNode* child = element.GetFirstChild(); child; child = child->GetNext())
     {
-        if (child->GetName() == "item")
+        if (child->GetName() == kItem)
         {
             ParseItem(*child);
             continue;
         }
-        cCommand* command = cCommandFactory::GetInstance()->Create(child->GetName(), m_owner);
+        cCommand* command = factory->Create(child->GetName(), m_owner);
         if (!command)
             continue;
         if (t_parseDepth >= cScriptOwner::kMaxDepth)

@@ -1,6 +1,6 @@
 #include "game/scenario/commands/cNameListCommand.h"
 
-#include "engine/core/XmlAttributes.h"
+#include "engine/core/cXmlNode.h"
 
 void cNameListCommand::Start() {}
 
@@ -11,5 +11,7 @@ int cNameListCommand::Poll()
 
 void cNameListCommand::ParseItem(const cXmlNode& item)
 {
-    m_names.push_back(GetXmlAttribute(&item, "name", ""));
+    static const std::string kName = "name";
+    const cXmlNode* name = item.FindAttribute(kName);
+    m_names.push_back(name ? name->GetValue() : std::string());
 }
