@@ -11,6 +11,7 @@
 #include "engine/input/cInputManager.h"
 #include "engine/math/Random.h"
 #include "engine/models/ModelResourceTypes.h"
+#include "engine/profiles/cProfileManager.h"
 #include "engine/resources/cResourceGroup.h"
 #include "engine/resources/cResourceManager.h"
 #include "engine/resources/cTextManager.h"
@@ -19,7 +20,10 @@
 #include "engine/text/cFontResource.h"
 #include "engine/text/cGraphicsText.h"
 #include "engine/widgets/WidgetTypes.h"
+#include "game/GameShutdown.h"
 #include "game/cGame.h"
+#include "game/cGameProgress.h"
+#include "game/scenario/cCommandFactory.h"
 #include "platform/DisplayModes.h"
 #include "platform/RenderDevice.h"
 
@@ -211,10 +215,14 @@ int GameMain(const sApplicationParams* params)
     graphics->Init(graphics->GetSettings());
 
     cInputManager::GetInstance()->Init(false);
+    // Reads the player list and loads the last player's progress.
+    cProfileManager::GetInstance()->Init(&cGameProgress::Create, nullptr, cGameProgress::kProfileVersion);
     // Before mounting: the scene manager registers the template and motion types.
     cSceneManager* scene = cSceneManager::GetInstance();
     RegisterWidgetTypes();
     cTextManager::GetInstance();
+    // Here on the main thread, not lazily on the first location loader.
+    cCommandFactory::GetInstance();
     cResourceManager* resources = cResourceManager::GetInstance();
     resources->MountGroup("data");
     resources->MountGroup("localization");
@@ -272,6 +280,6 @@ int GameMain(const sApplicationParams* params)
         if (!screenshot.empty())
             SaveScreenshot(screenshot);
     }
-    config->Save();
+    ShutdownGame();
     return 0;
 }

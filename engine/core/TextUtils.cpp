@@ -258,6 +258,24 @@ std::size_t DecodeUtf8Char(const unsigned char* bytes, std::size_t available, ch
     return length;
 }
 
+bool DecodeUtf8FourByteForm(const unsigned char* bytes, std::size_t available, char32_t* out)
+{
+    if (available < 4 || (bytes[0] & 0xF8) != 0xF0)
+        return false;
+    char32_t code = bytes[0] & 0x07;
+    for (std::size_t i = 1; i < 4; ++i)
+    {
+        if ((bytes[i] & 0xC0) != 0x80)
+            return false;
+        code = (code << 6) | (bytes[i] & 0x3F);
+    }
+    // Overlong forms and values beyond U+10FFFF have no surrogate pair.
+    if (code < 0x10000 || code > 0x10FFFF)
+        return false;
+    *out = code;
+    return true;
+}
+
 void Utf8ToUtf16(const std::string& in, std::u16string& out)
 {
     out.clear();
