@@ -5,6 +5,8 @@
 //   triangle of every model is tested (the worst case);
 //   "Spread": the models lie side by side and the click lands on one of them, so 999 are turned
 //   away by the box test (the usual case).
+//   Both against a plain Moller-Trumbore loop over the same triangles (a box test, then every
+//   triangle), run interleaved with the engine's in one benchmark; the ratios are printed last.
 // - Loading 100 model files (grids, quads, sprite sheets, skinned arms): parsed and built from
 //   memory streams, and loaded through the resource manager from a temporary folder.
 
@@ -20,10 +22,18 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -95,6 +105,102 @@ sModelData LoadedModel(int i)
     }
 }
 
+// The plain program's copy of a model: positions as float triples, 16-bit indices and the box.
+struct sPlainModel
+{
+    std::vector<float> xyz;
+    std::vector<u16> indices;
+    float boxMin[3];
+    float boxMax[3];
+};
+
+sPlainModel Plain(const sModelData& data)
+{
+    sPlainModel plain;
+    const size_t stride = sizeof(demo_models::sColoredVertex);
+    for (size_t at = 0; at + stride <= data.vertexBytes.size(); at += stride)
+    {
+        float p[3];
+        std::memcpy(p, data.vertexBytes.data() + at, sizeof(p));
+        plain.xyz.insert(plain.xyz.end(), p, p + 3);
+    }
+    plain.indices = data.indices;
+    const float lo[3] = {data.boundsMin.x, data.boundsMin.y, data.boundsMin.z};
+    const float hi[3] = {data.boundsMax.x, data.boundsMax.y, data.boundsMax.z};
+    std::memcpy(plain.boxMin, lo, sizeof(lo));
+    std::memcpy(plain.boxMax, hi, sizeof(hi));
+    return plain;
+}
+
+// The segment origin .. origin + direction against the box, by slabs.
+bool PlainSegmentHitsBox(const float* o, const float* d, const sPlainModel& m)
+{
+    float enter = 0.0f;
+    float leave = 1.0f;
+    for (int a = 0; a < 3; ++a)
+    {
+        if (d[a] == 0.0f)
+        {
+            if (o[a] < m.boxMin[a] || o[a] > m.boxMax[a])
+                return false;
+            continue;
+        }
+        float t0 = (m.boxMin[a] - o[a]) / d[a];
+        float t1 = (m.boxMax[a] - o[a]) / d[a];
+        if (t0 > t1)
+            std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+        if (enter > leave)
+            return false;
+    }
+    return true;
+}
+
+// Moller-Trumbore over every triangle: the first hit in front of the origin when anyHit, else the
+// nearest distance along the line. Returns whether anything was hit.
+bool PlainClick(const sPlainModel& m, const float* o, const float* d, bool anyHit, float* nearest)
+{
+    if (!PlainSegmentHitsBox(o, d, m))
+        return false;
+    bool hit = false;
+    const float* v = m.xyz.data();
+    for (size_t i = 0; i + 2 < m.indices.size(); i += 3)
+    {
+        const float* p0 = v + 3 * m.indices[i];
+        const float* p1 = v + 3 * m.indices[i + 1];
+        const float* p2 = v + 3 * m.indices[i + 2];
+        const float e1[3] = {p1[0] - p0[0], p1[1] - p0[1], p1[2] - p0[2]};
+        const float e2[3] = {p2[0] - p0[0], p2[1] - p0[1], p2[2] - p0[2]};
+        const float p[3] = {d[1] * e2[2] - d[2] * e2[1], d[2] * e2[0] - d[0] * e2[2], d[0] * e2[1] - d[1] * e2[0]};
+        const float det = e1[0] * p[0] + e1[1] * p[1] + e1[2] * p[2];
+        if (std::fabs(det) < 1e-5f)
+            continue;
+        const float inv = 1.0f / det;
+        const float s[3] = {o[0] - p0[0], o[1] - p0[1], o[2] - p0[2]};
+        const float u = (s[0] * p[0] + s[1] * p[1] + s[2] * p[2]) * inv;
+        if (u < 0.0f || u > 1.0f)
+            continue;
+        const float q[3] = {s[1] * e1[2] - s[2] * e1[1], s[2] * e1[0] - s[0] * e1[2], s[0] * e1[1] - s[1] * e1[0]};
+        const float w = (d[0] * q[0] + d[1] * q[1] + d[2] * q[2]) * inv;
+        if (w < 0.0f || u + w > 1.0f)
+            continue;
+        const float t = (e2[0] * q[0] + e2[1] * q[1] + e2[2] * q[2]) * inv;
+        if (anyHit)
+        {
+            if (t > 0.0f)
+                return true;
+            continue;
+        }
+        if (t < *nearest)
+        {
+            *nearest = t;
+            hit = true;
+        }
+    }
+    return hit;
+}
+
 // Model files in a temporary data folder, mounted once, with the bound instances.
 class cModelBench
 {
@@ -128,6 +234,8 @@ public:
                 std::make_unique<cModelInstance>(cModelReference("stacked" + std::to_string(i))));
             spread.emplace_back(
                 std::make_unique<cModelInstance>(cModelReference("spread" + std::to_string(i))));
+            plainStacked.push_back(Plain(Grid(0, i)));
+            plainSpread.push_back(Plain(Grid(i * kSpreadStep, i)));
         }
     }
     ~cModelBench()
@@ -143,6 +251,8 @@ public:
     std::vector<std::unique_ptr<cModelInstance>> stacked;
     std::vector<std::unique_ptr<cModelInstance>> spread;
     std::vector<std::unique_ptr<cMemoryStream>> loadStreams;
+    std::vector<sPlainModel> plainStacked;
+    std::vector<sPlainModel> plainSpread;
 
 private:
     fs::path m_root;
@@ -166,6 +276,19 @@ int CountHits(const std::vector<std::unique_ptr<cModelInstance>>& models, const 
     cVector3d point;
     for (const auto& model : models)
         hits += intersect ? model->IntersectRay(ray, &point) : model->HitTest(ray);
+    return hits;
+}
+
+int CountPlainHits(const std::vector<sPlainModel>& models, const cRay& ray, bool intersect)
+{
+    const float o[3] = {ray.origin.x, ray.origin.y, ray.origin.z};
+    const float d[3] = {ray.direction.x, ray.direction.y, ray.direction.z};
+    int hits = 0;
+    for (const sPlainModel& model : models)
+    {
+        float nearest = 1e30f;
+        hits += PlainClick(model, o, d, !intersect, &nearest);
+    }
     return hits;
 }
 
@@ -203,6 +326,56 @@ void BM_ClickSpreadIntersectRay(benchmark::State& state)
 {
     RunClick(state, true, true);
 }
+
+// The calling thread's CPU time: on a machine shared with other loads, wall time counts the waits
+// for a core as well, which swamp the difference being measured.
+struct sThreadClock
+{
+    using duration = std::chrono::nanoseconds;
+    using time_point = std::chrono::time_point<sThreadClock, duration>;
+    static time_point now()
+    {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return time_point(duration(int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec));
+    }
+};
+
+// The engine's click and the plain loop's in every iteration, in alternating order, each timed on its
+// own: a busy machine slows both alike. Argument: 0 HitTest, 1 IntersectRay.
+void BM_ClickStackedOverPlainInterleaved(benchmark::State& state)
+{
+    using tClock = sThreadClock;
+    const bool intersect = state.range(0) != 0;
+    cModelBench& bench = Bench();
+    if (CountHits(bench.stacked, kStackedClick, intersect) != kModels ||
+        CountPlainHits(bench.plainStacked, kStackedClick, intersect) != kModels)
+    {
+        state.SkipWithError("a click does not hit what it should");
+        return;
+    }
+    tClock::duration engine{};
+    tClock::duration plain{};
+    bool engineFirst = true;
+    for (auto _ : state)
+    {
+        for (int turn = 0; turn < 2; ++turn)
+        {
+            const bool runEngine = (turn == 0) == engineFirst;
+            const tClock::time_point start = tClock::now();
+            benchmark::DoNotOptimize(runEngine ? CountHits(bench.stacked, kStackedClick, intersect)
+                                               : CountPlainHits(bench.plainStacked, kStackedClick, intersect));
+            (runEngine ? engine : plain) += tClock::now() - start;
+        }
+        engineFirst = !engineFirst;
+    }
+    const double models = double(state.iterations()) * kModels;
+    state.counters["engine_us_per_model"] = std::chrono::duration<double, std::micro>(engine).count() / models;
+    state.counters["plain_us_per_model"] = std::chrono::duration<double, std::micro>(plain).count() / models;
+    if (plain.count() > 0)
+        state.counters["engine_over_plain"] = double(engine.count()) / double(plain.count());
+}
+BENCHMARK(BM_ClickStackedOverPlainInterleaved)->ArgName("intersect")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_Load100ModelsFromMemory(benchmark::State& state)
 {
@@ -257,4 +430,52 @@ BENCHMARK(BM_ClickSpreadIntersectRay)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Load100ModelsFromMemory)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Load100ModelFiles)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+namespace
+{
+// Keeps the interleaved figures (the median with --benchmark_repetitions) to print them after the table.
+class cRatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+        {
+            const std::string name = run.run_name.str();
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (!median && (run.run_type != Run::RT_Iteration || run.iterations == 0 || medians.count(name)))
+                continue;
+            const auto ratio = run.counters.find("engine_over_plain");
+            if (ratio == run.counters.end())
+                continue;
+            figures[name] = {run.counters.at("engine_us_per_model").value,
+                             run.counters.at("plain_us_per_model").value, ratio->second.value};
+            if (median)
+                medians.insert(name);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void PrintRatios() const
+    {
+        for (const auto& [name, f] : figures)
+            std::printf("%s: engine %.3f us, plain %.3f us per model, engine / plain %.2f (target <= 1.5)\n",
+                        name.find("intersect:1") != std::string::npos ? "IntersectRay" : "HitTest", f[0], f[1],
+                        f[2]);
+    }
+
+    std::map<std::string, std::array<double, 3>> figures;
+    std::set<std::string> medians;
+};
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    cRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -4,7 +4,9 @@
 // SDL's off-screen driver in the same process, each in its own window and context, and finish every
 // frame on the GPU, so the times compare like for like. Two shapes of frame: one draw per quad (every
 // sprite a scene object of its own) and one draw per texture (quads batched by texture, as text and
-// particles draw). The ratio engine / plain is printed at the end.
+// particles draw). The ratio engine / plain is printed at the end. The frames are drawn with 100 to
+// 10,000 of the quads, and the two programs also take turns within one benchmark, which is the
+// steadier figure on a busy machine.
 
 #include "engine/core/Singletone.h"
 #include "engine/core/cWin32Application.h"
@@ -20,6 +22,8 @@
 #include <SDL_opengl.h>
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,7 +38,8 @@ namespace fs = std::filesystem;
 
 namespace
 {
-constexpr int kQuadCount = 2000;
+constexpr int kQuadCount = 10000; // the most a frame draws
+constexpr int kComparedQuads = 2000; // the frames whose pictures are compared
 constexpr int kTextureCount = 20;
 constexpr int kTextureSize = 64;
 constexpr float kQuadSize = 32.0f;
@@ -215,19 +220,19 @@ public:
     void MakeCurrent() { SDL_GL_MakeCurrent(m_window, m_context); }
 
     // Returns the draw calls of the frame.
-    int DrawFrame(bool batched)
+    int DrawFrame(bool batched, int quads)
     {
-        const int drawCalls = DrawScene(batched);
+        const int drawCalls = DrawScene(batched, quads);
         m_graphics->EndFrame();
         glFinish();
         return drawCalls;
     }
 
     // The frame as drawn, before it is presented: rows top-down, R, G, B, A.
-    std::vector<u8> ReadFrame(bool batched)
+    std::vector<u8> ReadFrame(bool batched, int quads)
     {
         MakeCurrent();
-        DrawScene(batched);
+        DrawScene(batched, quads);
         std::vector<u8> rgba;
         int width = 0;
         int height = 0;
@@ -237,8 +242,10 @@ public:
     }
 
 private:
-    int DrawScene(bool batched)
+    // The first quads of the list: the same number of each texture, as textures interleave.
+    int DrawScene(bool batched, int quads)
     {
+        const int perTexture = quads / kTextureCount;
         m_graphics->BeginFrame();
         m_camera.Apply();
         m_graphics->GetQuadIndexBuffer().Bind();
@@ -249,13 +256,14 @@ private:
             {
                 m_textures[t]->Bind(0);
                 m_batches[t]->Bind();
-                m_graphics->DrawIndexedTriangles(kQuadsPerTexture * 4, kQuadsPerTexture * 2);
+                m_graphics->DrawIndexedTriangles(perTexture * 4, perTexture * 2);
             }
         }
         else
         {
-            for (const sSprite& sprite : m_sprites)
+            for (int i = 0; i < quads; ++i)
             {
+                const sSprite& sprite = m_sprites[i];
                 m_graphics->SetWorldMatrix(sprite.world);
                 sprite.texture->Bind(0);
                 sprite.vertices->Bind();
@@ -353,19 +361,19 @@ public:
 
     void MakeCurrent() { SDL_GL_MakeCurrent(m_window, m_context); }
 
-    int DrawFrame(bool batched)
+    int DrawFrame(bool batched, int quads)
     {
-        const int drawCalls = DrawScene(batched);
+        const int drawCalls = DrawScene(batched, quads);
         SDL_GL_SwapWindow(m_window);
         glFinish();
         return drawCalls;
     }
 
     // The frame as drawn, before the swap: rows top-down (as drawn), R, G, B, A.
-    std::vector<unsigned char> ReadFrame(bool batched)
+    std::vector<unsigned char> ReadFrame(bool batched, int quads)
     {
         MakeCurrent();
-        DrawScene(batched);
+        DrawScene(batched, quads);
         std::vector<unsigned char> rgba(kScreenWidth * kScreenHeight * 4);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, kScreenWidth, kScreenHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
@@ -374,8 +382,9 @@ public:
     }
 
 private:
-    int DrawScene(bool batched)
+    int DrawScene(bool batched, int quads)
     {
+        const int perTexture = quads / kTextureCount;
         int drawCalls = 0;
         glViewport(0, 0, kScreenWidth, kScreenHeight);
         glClearColor(0, 0, 0, 1);
@@ -404,15 +413,15 @@ private:
             {
                 Point(m_batches[t].data());
                 glBindTexture(GL_TEXTURE_2D, m_textures[t]);
-                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m_indices.size()), GL_UNSIGNED_SHORT,
-                               m_indices.data());
+                glDrawElements(GL_TRIANGLES, perTexture * 6, GL_UNSIGNED_SHORT, m_indices.data());
                 ++drawCalls;
             }
         }
         else
         {
-            for (const sQuad& q : m_quads)
+            for (int i = 0; i < quads; ++i)
             {
+                const sQuad& q = m_quads[i];
                 m_unitQuad.clear();
                 AddQuad(m_unitQuad, 0, 0, q);
                 Point(m_unitQuad.data());
@@ -486,26 +495,69 @@ cPlainScene* g_plain = nullptr;
 void BM_EngineFrame(benchmark::State& state)
 {
     const bool batched = state.range(0) != 0;
+    const int quads = int(state.range(1));
     g_engine->MakeCurrent();
     int drawCalls = 0;
     for (auto _ : state)
-        drawCalls = g_engine->DrawFrame(batched);
+        drawCalls = g_engine->DrawFrame(batched, quads);
     state.counters["draw_calls"] = drawCalls;
-    state.counters["quads"] = kQuadCount;
 }
-BENCHMARK(BM_EngineFrame)->ArgName("batched")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineFrame)
+    ->ArgNames({"batched", "quads"})
+    ->ArgsProduct({{0, 1}, {100, 1000, 10000}})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_PlainGlFrame(benchmark::State& state)
 {
     const bool batched = state.range(0) != 0;
+    const int quads = int(state.range(1));
     g_plain->MakeCurrent();
     int drawCalls = 0;
     for (auto _ : state)
-        drawCalls = g_plain->DrawFrame(batched);
+        drawCalls = g_plain->DrawFrame(batched, quads);
     state.counters["draw_calls"] = drawCalls;
-    state.counters["quads"] = kQuadCount;
 }
-BENCHMARK(BM_PlainGlFrame)->ArgName("batched")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainGlFrame)
+    ->ArgNames({"batched", "quads"})
+    ->ArgsProduct({{0, 1}, {100, 1000, 10000}})
+    ->Unit(benchmark::kMillisecond);
+
+// Both programs draw a frame in every iteration, in alternating order, each timed on its own: a busy
+// machine slows both alike.
+void BM_FrameInterleaved(benchmark::State& state)
+{
+    using tClock = std::chrono::steady_clock;
+    const bool batched = state.range(0) != 0;
+    const int quads = int(state.range(1));
+    tClock::duration engine{};
+    tClock::duration plain{};
+    bool engineFirst = true;
+    for (auto _ : state)
+    {
+        for (int turn = 0; turn < 2; ++turn)
+        {
+            const bool runEngine = (turn == 0) == engineFirst;
+            if (runEngine)
+                g_engine->MakeCurrent();
+            else
+                g_plain->MakeCurrent();
+            const tClock::time_point start = tClock::now();
+            benchmark::DoNotOptimize(runEngine ? g_engine->DrawFrame(batched, quads)
+                                               : g_plain->DrawFrame(batched, quads));
+            (runEngine ? engine : plain) += tClock::now() - start;
+        }
+        engineFirst = !engineFirst;
+    }
+    const double frames = double(state.iterations());
+    state.counters["engine_ms"] = std::chrono::duration<double, std::milli>(engine).count() / frames;
+    state.counters["plain_ms"] = std::chrono::duration<double, std::milli>(plain).count() / frames;
+    if (plain.count() > 0)
+        state.counters["engine_over_plain"] = double(engine.count()) / double(plain.count());
+}
+BENCHMARK(BM_FrameInterleaved)
+    ->ArgNames({"batched", "quads"})
+    ->ArgsProduct({{0, 1}, {100, 1000, 10000}})
+    ->Unit(benchmark::kMillisecond);
 
 // Remembers each run's time per iteration so that the ratios can be printed after the table.
 class cRatioReporter : public benchmark::ConsoleReporter
@@ -517,31 +569,42 @@ public:
         for (const Run& run : runs)
         {
             const std::string name = run.run_name.str();
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !medians.count(name))
-                times[name] = run.GetAdjustedRealTime();
-            else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-            {
-                times[name] = run.GetAdjustedRealTime();
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (!median && (run.run_type != Run::RT_Iteration || run.iterations == 0 || medians.count(name)))
+                continue;
+            times[name] = run.GetAdjustedRealTime();
+            const auto ratio = run.counters.find("engine_over_plain");
+            if (ratio != run.counters.end())
+                interleaved[name] = {run.counters.at("engine_ms").value, run.counters.at("plain_ms").value,
+                                     ratio->second.value};
+            if (median)
                 medians.insert(name);
-            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
 
     void PrintRatios() const
     {
-        for (const char* arg : {"batched:0", "batched:1"})
+        for (const auto& [name, time] : times)
         {
-            const auto engine = times.find(std::string("BM_EngineFrame/") + arg);
-            const auto plain = times.find(std::string("BM_PlainGlFrame/") + arg);
-            if (engine == times.end() || plain == times.end() || plain->second <= 0.0)
+            const std::string prefix = "BM_EngineFrame/";
+            if (name.compare(0, prefix.size(), prefix) != 0)
                 continue;
-            std::printf("frame time engine / plain OpenGL (%s): %.2f (target <= 1.5)\n", arg,
-                        engine->second / plain->second);
+            const std::string arg = name.substr(prefix.size());
+            const auto plain = times.find("BM_PlainGlFrame/" + arg);
+            if (plain == times.end() || plain->second <= 0.0)
+                continue;
+            std::printf("frame time engine / plain OpenGL, separate runs (%s): %.2f\n", arg.c_str(),
+                        time / plain->second);
         }
+        for (const auto& [name, f] : interleaved)
+            std::printf("frame time engine / plain OpenGL, interleaved (%s): %.3f ms / %.3f ms = %.2f "
+                        "(target <= 1.2)\n",
+                        name.substr(name.find('/') + 1).c_str(), f[0], f[1], f[2]);
     }
 
     std::map<std::string, double> times;
+    std::map<std::string, std::array<double, 3>> interleaved;
     std::set<std::string> medians;
 };
 } // namespace
@@ -580,8 +643,8 @@ int main(int argc, char** argv)
     for (bool batched : {false, true})
     {
         const char* what = batched ? "batched" : "per quad";
-        const std::vector<unsigned char> engineFrame = engine.ReadFrame(batched);
-        const std::vector<unsigned char> plainFrame = plain.ReadFrame(batched);
+        const std::vector<unsigned char> engineFrame = engine.ReadFrame(batched, kComparedQuads);
+        const std::vector<unsigned char> plainFrame = plain.ReadFrame(batched, kComparedQuads);
         // KV2_DUMP_FRAMES=<folder> keeps both pictures for a look when they disagree.
         if (const char* dump = std::getenv("KV2_DUMP_FRAMES"))
         {

@@ -3,7 +3,17 @@
 #include "engine/core/cXmlDocument.h"
 
 #include <benchmark/benchmark.h>
+#ifdef KV2_HAVE_PUGIXML
+#include <pugixml.hpp>
+#endif
 
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <map>
+#include <set>
+#include <memory>
 #include <string>
 
 namespace
@@ -79,6 +89,100 @@ void BM_XmlParseLocationScript(benchmark::State& state)
 }
 BENCHMARK(BM_XmlParseLocationScript)->Unit(benchmark::kMillisecond);
 
+// The calling thread's CPU time: on a machine shared with other loads, wall time counts the waits
+// for a core as well, which swamp the difference being measured.
+struct sThreadClock
+{
+    using duration = std::chrono::nanoseconds;
+    using time_point = std::chrono::time_point<sThreadClock, duration>;
+    static time_point now()
+    {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return time_point(duration(int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec));
+    }
+};
+
+#ifdef KV2_HAVE_PUGIXML
+// The reference: pugixml building its tree from a copy of the text, as our parser reads from the
+// caller's buffer. Default options (no whitespace-only text nodes, entities decoded).
+bool ParseWithPugixml(const std::string& text)
+{
+    pugi::xml_document document;
+    const pugi::xml_parse_result result = document.load_buffer(text.data(), text.size());
+    return result && document.first_child().child("state").child("click").child("isininventory").child("item");
+}
+
+void BM_XmlParsePugixml(benchmark::State& state)
+{
+    const std::string& text = LocationScript();
+    for (auto _ : state)
+    {
+        if (!ParseWithPugixml(text))
+        {
+            state.SkipWithError("the document did not parse");
+            break;
+        }
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+BENCHMARK(BM_XmlParsePugixml)->Unit(benchmark::kMillisecond);
+
+// Both parsers in every iteration, in alternating order, each timed on its own, and our tree's
+// deletion timed apart: a busy machine slows all alike.
+void BM_XmlParseInterleaved(benchmark::State& state)
+{
+    using tClock = sThreadClock;
+    const std::string& text = LocationScript();
+    tClock::duration ours{};
+    tClock::duration deletion{};
+    tClock::duration reference{};
+    bool oursFirst = true;
+    for (auto _ : state)
+    {
+        for (int turn = 0; turn < 2; ++turn)
+        {
+            if ((turn == 0) == oursFirst)
+            {
+                tClock::time_point start = tClock::now();
+                auto document = std::make_unique<cXmlDocument>();
+                const bool ok = document->Parse(std::string_view(text)) &&
+                                document->GetRoot().FindChild("state\\click\\isininventory\\item");
+                const tClock::time_point parsed = tClock::now();
+                document.reset();
+                const tClock::time_point deleted = tClock::now();
+                ours += deleted - start;
+                deletion += deleted - parsed;
+                if (!ok)
+                {
+                    state.SkipWithError("the document did not parse");
+                    return;
+                }
+            }
+            else
+            {
+                const tClock::time_point start = tClock::now();
+                const bool ok = ParseWithPugixml(text);
+                reference += tClock::now() - start;
+                if (!ok)
+                {
+                    state.SkipWithError("pugixml did not parse the document");
+                    return;
+                }
+            }
+        }
+        oursFirst = !oursFirst;
+    }
+    const double megabytes = double(state.iterations()) * double(text.size()) / 1e6;
+    using tSeconds = std::chrono::duration<double>;
+    state.counters["ours_MB_per_s"] = megabytes / tSeconds(ours).count();
+    state.counters["pugixml_MB_per_s"] = megabytes / tSeconds(reference).count();
+    state.counters["ours_over_pugixml"] = tSeconds(reference).count() / tSeconds(ours).count();
+    state.counters["deletion_share"] = tSeconds(deletion).count() / tSeconds(ours - deletion).count();
+}
+BENCHMARK(BM_XmlParseInterleaved)->Unit(benchmark::kMillisecond);
+#endif
+
 // The loading path: the bytes arrive in a memory stream.
 void BM_XmlLoadFromMemoryStream(benchmark::State& state)
 {
@@ -129,4 +233,54 @@ void BM_StreamReadString(benchmark::State& state)
 BENCHMARK(BM_StreamReadString)->Unit(benchmark::kMillisecond);
 } // namespace
 
-BENCHMARK_MAIN();
+namespace
+{
+// Keeps the interleaved figures (the median with --benchmark_repetitions) to print them after the table.
+class cRatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+        {
+            const std::string name = run.run_name.str();
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (!median && (run.run_type != Run::RT_Iteration || run.iterations == 0 || medians.count(name)))
+                continue;
+            const auto ratio = run.counters.find("ours_over_pugixml");
+            if (ratio == run.counters.end())
+                continue;
+            figures = {run.counters.at("ours_MB_per_s").value, run.counters.at("pugixml_MB_per_s").value,
+                       ratio->second.value, run.counters.at("deletion_share").value};
+            found = true;
+            if (median)
+                medians.insert(name);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void PrintRatio() const
+    {
+        if (found)
+            std::printf("XML parsing, interleaved: ours %.0f MB/s, pugixml %.0f MB/s, ours / pugixml %.2f "
+                        "(target >= 0.5); tree deletion %.1f%% of parse time (target < 5%%)\n",
+                        figures[0], figures[1], figures[2], 100.0 * figures[3]);
+    }
+
+    std::array<double, 4> figures{};
+    bool found = false;
+    std::set<std::string> medians;
+};
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    cRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatio();
+    benchmark::Shutdown();
+    return 0;
+}

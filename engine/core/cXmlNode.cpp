@@ -2,6 +2,8 @@
 
 #include "engine/core/cLog.h"
 
+#include <mutex>
+#include <new>
 #include <string_view>
 #include <vector>
 
@@ -31,6 +33,107 @@ cXmlNode* FindNamed(cXmlNode* first, std::string_view name)
     return nullptr;
 }
 } // namespace
+
+namespace
+{
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false; // the sanitizer must see every node's lifetime
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+#else
+constexpr bool kPooled = true;
+#endif
+
+// Freed blocks are kept per thread and reused. A thread that ends hands its free blocks to a shared
+// reserve, from which any thread refills before it asks the heap for a new slab; slabs are never
+// given back, so the pool holds at most the most nodes that were alive at once.
+struct sFreeBlock
+{
+    sFreeBlock* next;
+};
+
+constexpr std::size_t kBlocksPerSlab = 512;
+
+struct sSharedReserve
+{
+    std::mutex mutex;
+    sFreeBlock* first = nullptr;
+};
+
+sSharedReserve& SharedReserve()
+{
+    static sSharedReserve* reserve = new sSharedReserve; // outlives every thread's pool
+    return *reserve;
+}
+
+struct sThreadPool
+{
+    sFreeBlock* first = nullptr;
+
+    ~sThreadPool()
+    {
+        if (!first)
+            return;
+        sFreeBlock* last = first;
+        while (last->next)
+            last = last->next;
+        sSharedReserve& reserve = SharedReserve();
+        std::lock_guard<std::mutex> lock(reserve.mutex);
+        last->next = reserve.first;
+        reserve.first = first;
+    }
+
+    void Refill()
+    {
+        {
+            sSharedReserve& reserve = SharedReserve();
+            std::lock_guard<std::mutex> lock(reserve.mutex);
+            first = reserve.first;
+            reserve.first = nullptr;
+        }
+        if (first)
+            return;
+        char* slab = static_cast<char*>(::operator new(kBlocksPerSlab * sizeof(cXmlNode)));
+        for (std::size_t i = kBlocksPerSlab; i-- > 0;)
+        {
+            auto* block = reinterpret_cast<sFreeBlock*>(slab + i * sizeof(cXmlNode));
+            block->next = first;
+            first = block;
+        }
+    }
+};
+
+thread_local sThreadPool t_pool;
+} // namespace
+
+void* cXmlNode::operator new(std::size_t size)
+{
+    if (!kPooled || size != sizeof(cXmlNode))
+        return ::operator new(size);
+    if (!t_pool.first)
+        t_pool.Refill();
+    sFreeBlock* block = t_pool.first;
+    t_pool.first = block->next;
+    return block;
+}
+
+void cXmlNode::operator delete(void* block, std::size_t size)
+{
+    if (!block)
+        return;
+    if (!kPooled || size != sizeof(cXmlNode))
+    {
+        ::operator delete(block);
+        return;
+    }
+    auto* free = static_cast<sFreeBlock*>(block);
+    free->next = t_pool.first;
+    t_pool.first = free;
+}
 
 cXmlNode::cXmlNode(std::string name) : m_name(std::move(name)) {}
 

@@ -3,6 +3,7 @@
 #include "engine/core/NoCopy.h"
 #include "engine/core/TextUtils.h"
 
+#include <cstddef>
 #include <string>
 #include <utility>
 
@@ -15,6 +16,11 @@ class cXmlNode : private NoCopy
 public:
     explicit cXmlNode(std::string name);
     virtual ~cXmlNode();
+
+    // Nodes come from a pool of fixed-size blocks: a document has tens of thousands of them,
+    // and the general heap made building and deleting a tree cost more than reading the text.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size);
 
     const std::string& GetName() const { return m_name; }
     const std::string& GetValue() const { return m_value; }

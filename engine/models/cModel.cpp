@@ -4,6 +4,8 @@
 #include "engine/core/cStream.h"
 #include "engine/models/ModelFile.h"
 
+#include <cstring>
+
 cModel::~cModel() = default;
 
 bool cModel::Load(cStream& stream, const std::string& name)
@@ -42,4 +44,16 @@ void cModel::SetData(sModelData&& data)
 
     m_boundingBox.min = m_data.boundsMin;
     m_boundingBox.max = m_data.boundsMax;
+
+    m_indexLimit = 0;
+    for (const u16 index : m_data.indices)
+        m_indexLimit = index >= m_indexLimit ? index + 1u : m_indexLimit;
+
+    m_positionBounds = cBoundingBox();
+    for (u32 i = 0; stride >= sizeof(f32) * 3 && i < m_vertexCount; ++i)
+    {
+        f32 xyz[3];
+        std::memcpy(xyz, m_data.vertexBytes.data() + size_t(i) * stride, sizeof(xyz));
+        m_positionBounds.AddPoint({xyz[0], xyz[1], xyz[2]});
+    }
 }

@@ -26,12 +26,16 @@ public:
     bool Load(cStream& stream, const std::string& name);
     const sModelData& GetData() const { return m_data; }
     const cBoundingBox& GetBoundingBox() const { return m_boundingBox; }
+    // The box the positions of the vertex bytes really span (the file's box is only what it claims).
+    const cBoundingBox& GetPositionBounds() const { return m_positionBounds; }
     const std::vector<sModelSubset>& GetSubsets() const { return m_data.subsets; }
     const std::vector<u8>& GetVertexBytes() const { return m_data.vertexBytes; }
     const std::vector<u16>& GetIndices() const { return m_data.indices; }
     const sModelTextureAnim& GetTextureAnim() const { return m_data.textureAnim; }
     const sModelMorph& GetMorph() const { return m_data.morph; }
     u32 GetVertexCount() const { return m_vertexCount; }
+    // One more than the largest index (0 without indices).
+    u32 GetIndexLimit() const { return m_indexLimit; }
 
     bool HasSkeletalAnimation() const { return !m_data.skeletalClips.empty(); }
     bool HasMorphAnimation() const { return !m_data.morph.streams.empty(); }
@@ -50,5 +54,7 @@ private:
     cVertexBuffer m_vertexBuffer;
     cIndexBuffer m_indexBuffer;
     cBoundingBox m_boundingBox;
+    cBoundingBox m_positionBounds;
     u32 m_vertexCount = 0;
+    u32 m_indexLimit = 0;
 };

@@ -49,7 +49,7 @@ sPoint2 Project(const cVector3d& v, int droppedAxis)
 }
 
 // The triangle hit of HitTest: the plane first, then barycentric coordinates in 2-D.
-bool HitsTriangle(const cRay& ray, const cVector3d& p0, const cVector3d& p1, const cVector3d& p2)
+bool HitsTriangleExactly(const cRay& ray, const cVector3d& p0, const cVector3d& p1, const cVector3d& p2)
 {
     cVector3d n = (p1 - p0).Cross(p2 - p0);
     f32 d = -n.Dot(p0);
@@ -100,6 +100,61 @@ bool HitsTriangle(const cRay& ray, const cVector3d& p0, const cVector3d& p1, con
     }
     return alpha + beta <= 1.0f;
 }
+
+// Most triangles of a model lie well away from the click. The filter turns those away with the few
+// multiplications of a Moller-Trumbore test and no division, and hands the rest to the exact test
+// above, so that every answer is the one it gives. Its margins bound the rounding of both tests from
+// the extent of the model's positions and of the ray, with a wide factor to spare, so nothing the exact
+// test would hit is turned away; a ray too close to a triangle's plane for the sign of the estimate to
+// be trusted goes to the exact test.
+struct sTriangleFilter
+{
+    sTriangleFilter(const cRay& ray, const cVector3d& lowest, const cVector3d& highest) : ray(ray)
+    {
+        const cVector3d& o = ray.origin;
+        const cVector3d& d = ray.direction;
+        // Sums of absolute components bound every edge, every origin-to-corner vector and every
+        // product of them that the filter forms.
+        const f32 edges = (highest.x - lowest.x) + (highest.y - lowest.y) + (highest.z - lowest.z);
+        const f32 reach = std::fmax(std::fabs(o.x - lowest.x), std::fabs(o.x - highest.x)) +
+                          std::fmax(std::fabs(o.y - lowest.y), std::fabs(o.y - highest.y)) +
+                          std::fmax(std::fabs(o.z - lowest.z), std::fabs(o.z - highest.z));
+        const f32 along = std::fabs(d.x) + std::fabs(d.y) + std::fabs(d.z);
+        constexpr f32 kRounding = 0.00002f; // some 160 units in the last place of a float
+        margin = kRounding * reach * along * edges;
+        detFloor = kRounding * edges * edges * along;
+    }
+
+    bool Hits(const cVector3d& p0, const cVector3d& p1, const cVector3d& p2) const
+    {
+        const cVector3d& d = ray.direction;
+        const cVector3d e1 = p1 - p0;
+        const cVector3d e2 = p2 - p0;
+        const cVector3d p = d.Cross(e2);
+        f32 det = e1.Dot(p);
+        if (!(std::fabs(det) > detFloor))
+            return HitsTriangleExactly(ray, p0, p1, p2);
+        const cVector3d s = ray.origin - p0;
+        const cVector3d q = s.Cross(e1);
+        // The barycentric coordinates of the hit are uScaled / det and vScaled / det.
+        f32 uScaled = s.Dot(p);
+        f32 vScaled = d.Dot(q);
+        if (det < 0.0f)
+        {
+            det = -det;
+            uScaled = -uScaled;
+            vScaled = -vScaled;
+        }
+        const f32 slack = 0.001f * det + margin;
+        if (uScaled < -slack || vScaled < -slack || uScaled + vScaled > det + 2.0f * slack)
+            return false;
+        return HitsTriangleExactly(ray, p0, p1, p2);
+    }
+
+    const cRay& ray;
+    f32 margin = 0.0f;
+    f32 detFloor = 0.0f;
+};
 
 // A point computed on an axis-aligned edge comes out a rounding step off the edge's one coordinate,
 // so the range is widened by a little more than that.
@@ -363,7 +418,23 @@ template <class tVisit> bool cModelControllerBase::VisitTriangles(const cModel& 
     sPositions positions;
     if (!GetPositions(&positions))
         return false;
+    return VisitTriangles(model, positions, visit);
+}
+
+template <class tVisit>
+bool cModelControllerBase::VisitTriangles(const cModel& model, const sPositions& positions, tVisit visit)
+{
     const std::vector<u16>& indices = model.GetIndices();
+    // Usually every index is in range, and the loop need not check each.
+    if (model.GetIndexLimit() <= positions.count)
+    {
+        for (size_t i = 0; i + 2 < indices.size(); i += 3)
+        {
+            if (visit(positions.Get(indices[i]), positions.Get(indices[i + 1]), positions.Get(indices[i + 2])))
+                return true;
+        }
+        return false;
+    }
     for (size_t i = 0; i + 2 < indices.size(); i += 3)
     {
         const u16 a = indices[i];
@@ -382,8 +453,22 @@ bool cModelControllerBase::HitTest(const cRay& ray) const
     const cModel* model = m_model.GetModel();
     if (!model || !model->GetBoundingBox().IntersectsSegment(ray))
         return false;
-    return VisitTriangles(*model, [&ray](const cVector3d& p0, const cVector3d& p1, const cVector3d& p2)
-                          { return HitsTriangle(ray, p0, p1, p2); });
+    sPositions positions;
+    if (!GetPositions(&positions))
+        return false;
+    // The model's own bytes have their box from loading; animated copies are measured here.
+    cBoundingBox bounds = model->GetPositionBounds();
+    if (m_ownVertexBuffer.Get() || positions.bytes != model->GetVertexBytes().data() ||
+        positions.stride != model->GetVertexBuffer().GetStride())
+    {
+        bounds = cBoundingBox();
+        for (u32 i = 0; i < positions.count; ++i)
+            bounds.AddPoint(positions.Get(i));
+    }
+    const sTriangleFilter filter(ray, bounds.min, bounds.max);
+    return VisitTriangles(*model, positions,
+                          [&filter](const cVector3d& p0, const cVector3d& p1, const cVector3d& p2)
+                          { return filter.Hits(p0, p1, p2); });
 }
 
 bool cModelControllerBase::IntersectRay(const cRay& ray, cVector3d* point) const

@@ -92,6 +92,8 @@ private:
     // Calls visit with the corners of every triangle of the model whose indices are in range, until a
     // call returns true; returns whether one did.
     template <class tVisit> bool VisitTriangles(const cModel& model, tVisit visit) const;
+    template <class tVisit>
+    static bool VisitTriangles(const cModel& model, const sPositions& positions, tVisit visit);
 
     cModelReference m_model;
     cResource* m_shader = nullptr;

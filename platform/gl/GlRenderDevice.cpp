@@ -960,6 +960,29 @@ struct GlRenderDevice::State
         return true;
     }
 
+    // Clears what lies outside the rectangle x, y, w, h of the window: bars left and right, or below
+    // and above. Leaves the scissor test off.
+    static void ClearBars(int windowWidth, int windowHeight, int x, int y, int w, int h)
+    {
+        const int bars[4][4] = {{0, 0, x, windowHeight},
+                                {x + w, 0, windowWidth - x - w, windowHeight},
+                                {0, 0, windowWidth, y},
+                                {0, y + h, windowWidth, windowHeight - y - h}};
+        bool scissor = false;
+        for (const auto& bar : bars)
+        {
+            if (bar[2] <= 0 || bar[3] <= 0)
+                continue;
+            if (!scissor)
+                glEnable(GL_SCISSOR_TEST);
+            scissor = true;
+            glScissor(bar[0], bar[1], bar[2], bar[3]);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        if (scissor)
+            glDisable(GL_SCISSOR_TEST);
+    }
+
     // Copies the back buffer into the window's back buffer, centred and scaled to keep its aspect.
     void BlitToWindow(int& windowWidth, int& windowHeight)
     {
