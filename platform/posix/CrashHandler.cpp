@@ -639,10 +639,15 @@ struct cAlternateStack
     {
         if (!memory)
             return;
-        stack_t off;
-        std::memset(&off, 0, sizeof(off));
-        off.ss_flags = SS_DISABLE;
-        sigaltstack(&off, nullptr);
+        // Only our own stack is taken down; one set by somebody else since stays theirs.
+        stack_t current;
+        if (sigaltstack(nullptr, &current) == 0 && current.ss_sp == memory)
+        {
+            stack_t off;
+            std::memset(&off, 0, sizeof(off));
+            off.ss_flags = SS_DISABLE;
+            sigaltstack(&off, nullptr);
+        }
         munmap(memory, kAltStackSize);
     }
 };
@@ -758,6 +763,12 @@ size_t FormatCrashDateLine(const sCrashTime& time, char* buffer, size_t size)
 void PrepareThreadForCrashReports()
 {
     if (t_alternateStack.memory)
+        return;
+    // A thread that has an alternate stack already (the sanitizers give every thread one, and
+    // unmap whatever stack is set when the thread ends) keeps it: it serves the report as well.
+    stack_t current;
+    if (sigaltstack(nullptr, &current) == 0 && !(current.ss_flags & SS_DISABLE) &&
+        current.ss_size >= kAltStackSize)
         return;
     void* memory = mmap(nullptr, kAltStackSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (memory == MAP_FAILED)
