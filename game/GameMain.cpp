@@ -15,6 +15,7 @@
 #include "engine/resources/cTextManager.h"
 #include "engine/scene/cSceneCamera.h"
 #include "engine/scene/cSceneManager.h"
+#include "engine/sound/cSoundManager.h"
 #include "game/cGame.h"
 #include "platform/RenderDevice.h"
 
@@ -135,6 +136,8 @@ int GameMain(const sApplicationParams* params)
     // Before mounting: the scene manager registers the template and motion types.
     cSceneManager* scene = cSceneManager::GetInstance();
     cTextManager::GetInstance();
+    // Before mounting, so that the sounds are found as "sound" resources; starts the sound thread.
+    cSoundManager::GetInstance();
     cResourceManager* resources = cResourceManager::GetInstance();
     resources->MountGroup("data");
     resources->MountGroup("localization");

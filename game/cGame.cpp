@@ -14,10 +14,14 @@
 #include "engine/scene/cMotionProxy.h"
 #include "engine/scene/cSceneManager.h"
 #include "engine/scene/cSceneResource.h"
+#include "engine/sound/cSoundManager.h"
+#include "engine/sound/cSoundPlayer.h"
 
 cGame::cGame() : m_debug(1024, 768, 1, 2000, cVector3d(0, 0, 0))
 {
     ReadGameConfig();
+    m_menuMusic.SetByName("track00menu");
+    cSoundManager::GetInstance()->PlayMusic(m_menuMusic);
     const std::u16string& title = cTextManager::GetInstance()->GetText("game_title");
     if (!title.empty())
         cWin32Application::GetInstance()->SetTitleW(title);
@@ -67,9 +71,13 @@ void cGame::ReadScene(const cXmlNode* element)
     const std::string motion = GetXmlAttribute(element, "motion", "");
     if (!motion.empty())
         scene->GetMotionProxy().PlayMotion(motion);
+    m_sceneMotion = motion;
     const std::string animation = GetXmlAttribute(element, "animation", "");
     if (!animation.empty())
         scene->GetAnimationProxy().PlayAnimation(animation);
+    const std::string music = GetXmlAttribute(element, "music", "");
+    if (!music.empty())
+        m_sceneMusic.SetByName(music.c_str());
     manager->QueueSetParent(scene, manager->GetRoot(),
                             cSceneEventHandler(MakeMemberDelegate(this, &cGame::OnSceneAttached)));
 }
@@ -113,6 +121,14 @@ bool cGame::Update(float dt)
     scene->ProcessInput();
     scene->Update(dt);
     cCursorManager::GetInstance()->Update(dt);
+    if (m_scene && m_sceneMusic && !m_sceneMusicStarted &&
+        (m_sceneMotion.empty() || !m_scene->GetMotionProxy().IsPlayingMotion(m_sceneMotion)))
+    {
+        m_sceneMusicStarted = true;
+        cSoundManager::GetInstance()->PlayMusic(m_sceneMusic);
+    }
+    cSoundManager::GetInstance()->Update(dt);
+    cSoundPlayer::GetInstance()->Update();
     return true;
 }
 

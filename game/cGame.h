@@ -2,6 +2,8 @@
 
 #include "engine/core/cApplicationClient.h"
 #include "engine/graphics/cDebugManager.h"
+#include "engine/resources/cResourceHandle.h"
+#include "engine/sound/cSoundResource.h"
 
 class cSceneObject;
 class cXmlNode;
@@ -32,8 +34,9 @@ public:
 
 private:
     void ReadTexts(const cXmlNode* texts);
-    // <scene name="template" motion="clip" animation="clip"/>: builds the template and attaches it
-    // under the scene root, playing the motion and the model animation over the whole tree.
+    // <scene name="template" motion="clip" animation="clip" music="sound"/>: builds the template and
+    // attaches it under the scene root, playing the motion and the model animation over the whole
+    // tree; its music cross-fades in once the scene is shown (its motion, if any, has played).
     void ReadScene(const cXmlNode* element);
     void OnSceneAttached(cSceneObject* scene);
 
@@ -41,5 +44,10 @@ private:
     cDebugManager m_debug;
     bool m_showStatistics = false;
     cSceneObject* m_scene = nullptr;
+    // Held for the whole game, so the menu music never reloads.
+    cResourceHandle<cSoundResource> m_menuMusic;
+    cResourceHandle<cSoundResource> m_sceneMusic;
+    std::string m_sceneMotion;
+    bool m_sceneMusicStarted = false;
     float m_fixedStep = 0.0f;
 };
