@@ -12,16 +12,19 @@ namespace
 class cFakeBuffer : public platform::AudioBuffer
 {
 public:
-    cFakeBuffer(const platform::AudioFormat& format, uint32_t bytes) : format(format), data(bytes, 0xEE) {}
+    // The bytes are made on first use: the pool holds forty of these.
+    cFakeBuffer(const platform::AudioFormat& format, uint32_t bytes) : format(format), size(bytes) {}
 
     const platform::AudioFormat& Format() const override { return format; }
-    uint32_t SizeBytes() const override { return uint32_t(data.size()); }
+    uint32_t SizeBytes() const override { return size; }
     uint32_t PlayCursor() const override { return cursor; }
     bool IsPlaying() const override { return playing; }
     bool Lock(uint32_t offset, uint32_t bytes, void** part1, uint32_t* bytes1, void** part2,
               uint32_t* bytes2) override
     {
         locks.push_back({offset, bytes});
+        if (data.empty())
+            data.assign(size, 0xEE);
         if (refuseLocks || offset >= data.size() || bytes > data.size())
             return false;
         *part1 = data.data() + offset;
@@ -43,6 +46,7 @@ public:
         uint32_t bytes;
     };
     platform::AudioFormat format;
+    uint32_t size;
     std::vector<uint8_t> data;
     uint32_t cursor = 0;
     bool playing = false;
