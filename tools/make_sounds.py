@@ -3,7 +3,7 @@
 
 Everything is made here from sines and our own noise generator, so the set can be rebuilt
 anywhere; the Ogg Vorbis files are encoded with oggenc (vorbis-tools) under a fixed serial
-number, so every run writes the same bytes with the same encoder:
+number per file, so every run writes the same bytes with the same encoder:
 
     python3 tools/make_sounds.py            # writes below demo/ next to this folder
     python3 tools/make_sounds.py OUT_DIR    # writes OUT_DIR/data/sounds instead
@@ -23,6 +23,8 @@ import sys
 import tempfile
 
 RATE = 44100
+# Each file has its own fixed stream serial, so that files joined into one chained stream stay
+# distinct links.
 SERIAL = 1103
 
 
@@ -171,6 +173,10 @@ def ambience(seconds):
     return out
 
 
+def serial_of(path):
+    return SERIAL + sum(os.path.basename(path).encode("ascii"))
+
+
 def encode_ogg(wav, path, quality=3):
     if not shutil.which("oggenc"):
         sys.exit("oggenc (vorbis-tools) is needed to encode the Ogg sounds")
@@ -178,7 +184,7 @@ def encode_ogg(wav, path, quality=3):
         source = os.path.join(folder, "in.wav")
         with open(source, "wb") as f:
             f.write(wav)
-        subprocess.run(["oggenc", "-Q", "--serial", str(SERIAL), "-q", str(quality), "-o", path, source],
+        subprocess.run(["oggenc", "-Q", "--serial", str(serial_of(path)), "-q", str(quality), "-o", path, source],
                        check=True)
 
 

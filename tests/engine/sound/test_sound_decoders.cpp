@@ -293,3 +293,30 @@ TEST_F(SoundDecoders, AnOggSoundLoopsThroughItsSeamAndRefusesDamage)
     testing::internal::GetCapturedStderr();
     EXPECT_FALSE(cut);
 }
+
+TEST_F(SoundDecoders, AChainedOggStreamIsTakenOnlyWhenItsLinksAgree)
+{
+    auto read = [](const char* name)
+    {
+        cFileStream in(std::string(KV2_SOURCE_DIR) + "/demo/data/sounds/" + name, cFileStream::kOpenExisting,
+                       cFileStream::kAccessRead, cFileStream::kShareRead);
+        cMemoryStream bytes(in);
+        return std::string(reinterpret_cast<const char*>(bytes.GetData()), bytes.GetSize());
+    };
+    const std::string stereo = read("track00menu.ogg");
+    const std::string otherStereo = read("mainmenuappear.ogg");
+    const std::string mono = read("game_start.ogg");
+    auto single = Decode(stereo);
+    auto chained = Decode(stereo + otherStereo);
+    ASSERT_TRUE(single && chained);
+    auto second = Decode(otherStereo);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(chained->GetLength(), single->GetLength() + second->GetLength());
+    EXPECT_TRUE(ReadWhole(*chained) == ReadWhole(*single) + ReadWhole(*second));
+
+    testing::internal::CaptureStderr();
+    auto mixed = Decode(stereo + mono);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(mixed);
+    EXPECT_NE(log.find("change channels or rate"), std::string::npos) << log;
+}
