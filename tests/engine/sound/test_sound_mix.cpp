@@ -136,3 +136,38 @@ TEST_F(SoundMix, TheFortyFirstStereoSoundWaitsForAFreeBuffer)
     player->PlaySound(tone, false);
     EXPECT_EQ(manager->GetSoundChannels().size(), 1u);
 }
+
+TEST_F(SoundMix, PoolBuffersGoBackToTheFirstEmptySlotAndTheRoundGoesOn)
+{
+    cDirectSound& device = StartManager()->GetDevice();
+    WAVEFORMATEX pool;
+    pool.wFormatTag = kWaveFormatPcm;
+    pool.nChannels = 2;
+    pool.nSamplesPerSec = 44100;
+    pool.wBitsPerSample = 16;
+    pool.nBlockAlign = 4;
+    pool.nAvgBytesPerSec = 176400;
+    platform::AudioBuffer* a = device.AcquireBuffer(&pool, 0);
+    platform::AudioBuffer* b = device.AcquireBuffer(&pool, 0);
+    ASSERT_TRUE(a && b && a != b);
+    device.ReleaseBuffer(b); // back into the first empty slot: the one a came from
+    std::vector<platform::AudioBuffer*> next;
+    for (int i = 0; i < cDirectSound::kPoolSize - 2; ++i)
+        next.push_back(device.AcquireBuffer(&pool, 0));
+    for (platform::AudioBuffer* buffer : next)
+        EXPECT_NE(buffer, b) << "the round goes on past the returned buffer";
+    EXPECT_EQ(device.AcquireBuffer(&pool, 0), b);
+    EXPECT_EQ(device.AcquireBuffer(&pool, 0), nullptr);
+    // Another rate, even stereo, gets its own buffer; a format the mixer cannot take gets none.
+    WAVEFORMATEX slow = pool;
+    slow.nSamplesPerSec = 22050;
+    platform::AudioBuffer* own = device.AcquireBuffer(&slow, 0);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->SizeBytes(), 3u * 88200u);
+    EXPECT_EQ(device.GetExtraBufferCount(), 1u);
+    WAVEFORMATEX wide = pool;
+    wide.nChannels = 6;
+    EXPECT_EQ(device.AcquireBuffer(&wide, 0), nullptr);
+    device.ReleaseBuffer(own);
+    EXPECT_EQ(device.GetExtraBufferCount(), 0u);
+}
