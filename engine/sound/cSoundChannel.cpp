@@ -74,7 +74,9 @@ void cSoundChannel::SetVolume(float volume)
 {
     cChannelLock lock;
     m_volume = volume;
-    ApplyVolume(volume);
+    // A fading channel keeps its place in the fade rather than jumping to the new volume until
+    // the next tick.
+    ApplyVolume(volume * CurrentFadeLevel());
 }
 
 i32 cSoundChannel::VolumeToAttenuation(float volume)
