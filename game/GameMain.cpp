@@ -11,12 +11,14 @@
 #include "engine/input/cInputManager.h"
 #include "engine/math/Random.h"
 #include "engine/models/ModelResourceTypes.h"
+#include "engine/resources/cResourceGroup.h"
 #include "engine/resources/cResourceManager.h"
 #include "engine/resources/cTextManager.h"
 #include "engine/scene/cSceneCamera.h"
 #include "engine/scene/cSceneManager.h"
 #include "engine/sound/cSoundManager.h"
 #include "game/cGame.h"
+#include "platform/DisplayModes.h"
 #include "platform/RenderDevice.h"
 
 #include <cstdlib>
@@ -52,6 +54,15 @@ void SaveScreenshot(const std::string& path)
     LOG_TEXT("Screenshot saved to \"%s\" (%d x %d)", path.c_str(), width, height);
 }
 
+// "645273" as "645,273".
+std::string GroupThousands(u32 value)
+{
+    std::string digits = std::to_string(value);
+    for (int i = int(digits.size()) - 3; i > 0; i -= 3)
+        digits.insert(size_t(i), ",");
+    return digits;
+}
+
 // Writes one group into a temporary file beside target and renames it over target only
 // when the whole pack was written, so a failed run leaves the previous pack intact.
 bool PackGroupAtomically(const std::string& group, const std::string& target)
@@ -64,17 +75,38 @@ bool PackGroupAtomically(const std::string& group, const std::string& target)
         ok = out.IsOpen() && cResourceManager::GetInstance()->PackGroup(group, &out, 0);
     }
     if (ok && RenameFile(temporary, target) == 0)
+    {
+        const cFileStream written(target, cFileStream::kOpenExisting, cFileStream::kAccessRead,
+                                  cFileStream::kShareRead);
+        LOG_TELL(0, "%s: %s bytes", ToDisplayPath(GetCurrentDirectoryPath() + "\\" + target).c_str(),
+                 GroupThousands(written.GetSize()).c_str());
         return true;
+    }
     RemoveFile(temporary);
     LOG_ERROR("Packing the resource group %s into %s failed", group.c_str(), target.c_str());
     return false;
 }
 
-// Writes the groups "data" and "localization" into "my_data" and "my_localization".
-void PackGroups()
+// Writes the groups "data" and "localization" into "my_data" and "my_localization"; false
+// when either failed.
+bool PackGroups()
 {
-    PackGroupAtomically("data", "my_data");
-    PackGroupAtomically("localization", "my_localization");
+    const bool data = PackGroupAtomically("data", "my_data");
+    const bool localization = PackGroupAtomically("localization", "my_localization");
+    return data && localization;
+}
+
+// True when a mounted group holds a resource: started from a folder without the game's
+// data, the game would only show a black window.
+bool HasAnyResource(const std::vector<std::string>& groups)
+{
+    for (const std::string& name : groups)
+    {
+        const cResourceGroup* group = cResourceManager::GetInstance()->FindGroup(name);
+        if (group && !group->GetResources().empty())
+            return true;
+    }
+    return false;
 }
 } // namespace
 
@@ -114,13 +146,29 @@ int GameMain(const sApplicationParams* params)
     // running copy's log nor overwrite its configuration.
     cWin32Application* application = cWin32Application::GetInstance();
     if (params->singleInstance && !application->AcquireSingleInstance(kClassName))
-        return 0;
+    {
+        LOG_TELL(2, "kv2 is already running");
+        return 1;
+    }
 
     cLog::GetInstance()->Open();
     SeedRandom();
 
+    // Without a display the video system falls back to one that shows nothing, and the game
+    // would run unseen for ever; a headless run says so by naming a driver or a frame count.
+    if (GetFrameLimit(params->commandLine) == 0 && !platform::IsDisplayNamed())
+    {
+        LOG_TELL(2, "no display found: run it in a desktop session, or set SDL_VIDEODRIVER=offscreen for a "
+                    "headless run");
+        return 1;
+    }
+
     if (!application->Create(*params, kClassName, "Loading..."))
-        return 0;
+    {
+        LOG_TELL(2, "the game window could not be opened: %s",
+                 application->GetWindowHandle()->GetLastErrorText().c_str());
+        return 1;
+    }
 
     // The device registers the texture resource types and binds the "video.*" keys.
     cGraphics* graphics = cGraphics::GetInstance();
@@ -142,12 +190,17 @@ int GameMain(const sApplicationParams* params)
     resources->MountGroup("data");
     resources->MountGroup("localization");
     resources->MountGroup("splash");
+    if (!HasAnyResource({"data", "localization", "splash"}))
+    {
+        LOG_TELL(2,
+                 "nothing to run in %s: it has no \"data\" or \"localization\" folder or pack; start the "
+                 "game from its data folder (./play does this)",
+                 ToDisplayPath(GetCurrentDirectoryPath()).c_str());
+        return 1;
+    }
 
     if (HasCommandLineSwitch(params->commandLine, "-pack"))
-    {
-        PackGroups();
-        return 0;
-    }
+        return PackGroups() ? 0 : 1;
 
     // Exactly 800 by 600 selects compressed textures and the system cursors.
     const bool small = StringToInt(config->GetValue("video.width")) == 800 &&

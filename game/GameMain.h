@@ -3,7 +3,8 @@
 #include "engine/core/sApplicationParams.h"
 
 // The game's entry: start-up in the fixed order, "-pack" or the main loop, shut-down.
-// Always returns 0, as the process exit status.
+// Returns the process exit status: 0, or 1 when the game could not start (another copy runs,
+// no display, no data, no window) or "-pack" failed; each with a line on stderr and in the log.
 int GameMain(const sApplicationParams* params);
 
 // Whole-argument switches of the command line ("-pack" must not match "-packed").

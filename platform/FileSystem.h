@@ -65,6 +65,9 @@ bool SetCurrentDirectory(const std::string& path);
 std::string GetExecutablePath();
 // $XDG_DATA_HOME, else $HOME/.local/share, created when missing; "\" form, empty on failure.
 std::string GetUserDataDirectory();
+// The same folder's name, neither created nor checked: for messages when it cannot be made.
+// Empty when neither variable nor the user database names a home.
+std::string GetUserDataDirectoryName();
 
 // Saves without ever losing the old file: writes a temporary file in the same folder,
 // flushes it to disk and renames it over path. On any failure the temporary file is

@@ -26,6 +26,11 @@ std::string GetAppDataDirectory()
     return platform::GetUserDataDirectory();
 }
 
+std::string GetAppDataDirectoryName()
+{
+    return platform::GetUserDataDirectoryName();
+}
+
 std::string GetExeDirectory()
 {
     const std::string path = platform::GetExecutablePath();
@@ -44,6 +49,21 @@ const std::string& GetCurrentDirectoryPath()
 std::string GetLogDirectory()
 {
     return cConfig::GetInstance()->GetValue("log_directory");
+}
+
+std::string ToDisplayPath(const std::string& path)
+{
+    return platform::ToOsPath(path);
+}
+
+bool CanWriteFile(const std::string& path)
+{
+    int error = 0;
+    const int file = platform::OpenFile(path, 2, 2 | 4, &error);
+    if (file == platform::kInvalidFile)
+        return false;
+    platform::CloseFile(file);
+    return true;
 }
 
 void CreateDirectoryTree(const std::string& path)
@@ -101,6 +121,6 @@ bool SaveFileAtomically(const std::string& path, const void* data, u32 size)
     if (platform::WriteFileAtomically(path, data, size))
         return true;
     const int error = errno;
-    LOG_ERROR("Could not save file: %s error: %x", path.c_str(), unsigned(error));
+    LOG_ERROR("Could not save file: %s error: %x", ToDisplayPath(path).c_str(), unsigned(error));
     return false;
 }

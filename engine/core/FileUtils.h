@@ -11,12 +11,20 @@
 
 // The per-user data folder, created when missing; empty when it cannot be found.
 std::string GetAppDataDirectory();
+// Where that folder is or would be, even when it cannot be created; empty when unknown.
+std::string GetAppDataDirectoryName();
 // The folder of the executable (its path cut before the last "\").
 std::string GetExeDirectory();
 // The current directory, refilled on every call; copy it before the next call.
 const std::string& GetCurrentDirectoryPath();
 // The configuration value "log_directory".
 std::string GetLogDirectory();
+
+// The path as the system writes it ("/" separators): the form for messages shown to the user.
+std::string ToDisplayPath(const std::string& path);
+// Whether the file can be opened for writing, creating it when missing; unlike an open
+// through a stream, a failure writes no log line (for places where one is expected).
+bool CanWriteFile(const std::string& path);
 
 // Creates path and every missing parent; failures pass silently.
 void CreateDirectoryTree(const std::string& path);

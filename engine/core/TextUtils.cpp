@@ -342,3 +342,47 @@ void ReplaceAll(std::string& text, const std::string& pattern, const std::string
         pos = text.find(pattern, from);
     }
 }
+
+std::string QuoteForLog(const std::string& text)
+{
+    constexpr size_t kMaxCharacters = 80;
+    static const char kHex[] = "0123456789abcdef";
+    std::string out;
+    size_t characters = 0;
+    size_t i = 0;
+    while (i < text.size() && characters < kMaxCharacters)
+    {
+        const unsigned char byte = static_cast<unsigned char>(text[i]);
+        // The length of the UTF-8 sequence the byte starts; 0 when it starts none.
+        size_t length = 0;
+        if (byte < 0x80)
+            length = 1;
+        else if (byte >= 0xC2 && byte <= 0xDF)
+            length = 2;
+        else if (byte >= 0xE0 && byte <= 0xEF)
+            length = 3;
+        else if (byte >= 0xF0 && byte <= 0xF4)
+            length = 4;
+        for (size_t k = 1; k < length; ++k)
+        {
+            if (i + k >= text.size() || (static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+                length = 0;
+        }
+        if (length == 1 && byte >= 0x20 && byte != 0x7F)
+            out += char(byte);
+        else if (length > 1)
+            out.append(text, i, length);
+        else
+        {
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 15];
+            length = 1;
+        }
+        i += length;
+        ++characters;
+    }
+    if (i < text.size())
+        out += "...";
+    return out;
+}

@@ -80,6 +80,11 @@ std::u16string ToUtf16(const std::string& in);
 void Utf16ToUtf8(const std::u16string& in, std::string& out);
 std::string ToUtf8(const std::u16string& in);
 
+// Data quoted in a log line: at most 80 characters (then "..."), with control characters
+// and bytes that are not part of a UTF-8 sequence escaped as "\xNN", so that a
+// broken or binary file can neither flood the log nor put raw bytes into it.
+std::string QuoteForLog(const std::string& text);
+
 // Replaces the first occurrence of pattern, again and again, until none is left,
 // so removals that create new occurrences are replaced too ("aabb", "ab" -> ""
 // gives ""). An empty pattern changes nothing; when the replacement contains the

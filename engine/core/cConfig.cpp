@@ -66,15 +66,30 @@ bool cConfig::Load()
     if (userDirectory.empty())
     {
         // Without it the folder would hang off the file system's root.
-        LOG_ERROR("Configuration: the per-user folder is unknown; the defaults stand");
+        const std::string wanted = GetAppDataDirectoryName();
+        if (wanted.empty())
+            LOG_ERROR("Configuration: the per-user folder is unknown (neither XDG_DATA_HOME nor HOME is "
+                      "set); the defaults stand and nothing is saved");
+        else
+            LOG_ERROR("Configuration: the per-user folder %s cannot be created, it is not writable; the "
+                      "defaults stand and nothing is saved",
+                      ToDisplayPath(wanted).c_str());
         return false;
     }
     m_userFolder = userDirectory + "\\" + GetValue("company name") + "\\" + GetValue("short_name");
     CreateDirectoryTree(m_userFolder);
+    std::vector<std::string> created;
+    std::vector<cPathInfo> notFolders;
+    ListDirectory(created, notFolders, m_userFolder);
+    if (created.empty())
+        LOG_ERROR("Configuration: the per-user folder %s cannot be created, it is not writable; settings "
+                  "and the log cannot be kept there",
+                  ToDisplayPath(m_userFolder).c_str());
     SetValue("engine_directory", m_userFolder);
     SetValue("log_directory", m_userFolder);
 
     const std::string path = GetFilePath();
+    const std::string shownPath = ToDisplayPath(path);
     std::vector<std::string> directories;
     std::vector<cPathInfo> files;
     ListDirectory(directories, files, path);
@@ -82,14 +97,14 @@ bool cConfig::Load()
     {
         if (directories.empty())
             return true;
-        LOG_ERROR("Configuration file \"%s\" is a folder; the defaults stand", path.c_str());
+        LOG_ERROR("Configuration file \"%s\" is a folder; the defaults stand", shownPath.c_str());
         return false;
     }
 
     cFileStream stream(path, cFileStream::kOpenExisting, cFileStream::kAccessRead, cFileStream::kShareRead);
     if (!stream.IsOpen())
     {
-        LOG_ERROR("Configuration file \"%s\" cannot be opened; the defaults stand", path.c_str());
+        LOG_ERROR("Configuration file \"%s\" cannot be opened; the defaults stand", shownPath.c_str());
         return false;
     }
     // The whole document is parsed before anything is applied, so a broken file
@@ -97,13 +112,13 @@ bool cConfig::Load()
     cXmlDocument document;
     if (!document.Load(stream, path))
     {
-        LOG_ERROR("Configuration file \"%s\" is not valid XML; the defaults stand", path.c_str());
+        LOG_ERROR("Configuration file \"%s\" is not valid XML; the defaults stand", shownPath.c_str());
         return false;
     }
     const cXmlNode* items = document.GetRoot().FindChild("config");
     if (!items)
     {
-        LOG_ERROR("Configuration file \"%s\" has no config element; the defaults stand", path.c_str());
+        LOG_ERROR("Configuration file \"%s\" has no config element; the defaults stand", shownPath.c_str());
         return false;
     }
     for (const cXmlNode* item = items->GetFirstChild(); item; item = item->GetNext())
@@ -114,7 +129,7 @@ bool cConfig::Load()
         if (!id || !value)
         {
             LOG_WARNING("Configuration file \"%s\": an item without \"id\" or \"value\" is skipped",
-                        path.c_str());
+                        shownPath.c_str());
             continue;
         }
         SetValue(id->GetValue(), value->GetValue());
@@ -136,9 +151,10 @@ bool cConfig::Save()
         item->AddAttribute("value")->SetValue(GetValue(key));
     }
     const std::string path = GetFilePath();
+    const std::string shownPath = ToDisplayPath(path);
     if (!document.Save(path))
     {
-        LOG_ERROR("Configuration file \"%s\" could not be saved", path.c_str());
+        LOG_ERROR("Configuration file \"%s\" could not be saved", shownPath.c_str());
         return false;
     }
     return true;

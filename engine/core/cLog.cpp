@@ -94,13 +94,18 @@ void cLog::Open()
         return;
 
     m_inFileAccess = true;
-    m_stream = OpenStream(m_filePath);
+    // A read-only game folder is a normal place to run from: the per-user log folder takes
+    // the file then, and a failed open there is no error worth a line of its own.
+    bool moved = false;
+    if (CanWriteFile(m_filePath))
+        m_stream = OpenStream(m_filePath);
     if (!m_stream)
     {
-        // A read-only game folder: the per-user log folder takes the file.
+        moved = true;
         m_filePath = directory + "\\" + m_shortName + ".txt";
         m_stream = OpenStream(m_filePath);
     }
+    const bool opened = m_stream != nullptr;
     if (m_stream)
     {
         m_stream->SetSize(0);
@@ -110,6 +115,9 @@ void cLog::Open()
             m_stream.reset();
     }
     m_inFileAccess = false;
+    if (moved && opened)
+        AppendToFile("The working directory cannot take the log; it is written to " +
+                     ToDisplayPath(m_filePath) + "\n");
 }
 
 void cLog::SetLevel(int level)
@@ -191,6 +199,24 @@ void cLog::Log(int level, const char* file, int line, const char* format, ...)
     }
     if (fatal)
         EndProcess();
+}
+
+void cLog::Tell(int level, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    const std::string text = FormatV(format, args);
+    va_end(args);
+    std::string fileLine;
+    if (level <= 0)
+        fileLine = text + "\n";
+    else if (level == 1)
+        fileLine = "\nWarning: " + text + "!\n\n";
+    else
+        fileLine = "\nError: " + text + "!\n\n";
+    cScopedLock lock(&m_lock);
+    AppendToFile(fileLine);
+    CopyToStderr(text + "\n");
 }
 
 bool cLog::WriteLocked(int level, const char* file, int line, const std::string& text)

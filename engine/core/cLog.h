@@ -37,6 +37,11 @@ public:
     void Log(int level, const char* file, int line, const char* format, ...)
         __attribute__((format(printf, 5, 6)));
 
+    // An entry the person at the console must see: written to the file like any entry of its
+    // level (0 to 2) but without a source, and copied to stderr as the bare text, one line,
+    // whatever the level. Never ends the process.
+    void Tell(int level, const char* format, ...) __attribute__((format(printf, 3, 4)));
+
     void AppendToFile(const std::string& line);
 
     // The source of the header and footer time; null restores the system clock.
@@ -75,3 +80,4 @@ private:
 #define LOG_WARNING(...) KV2_LOG(1, __VA_ARGS__)
 #define LOG_ERROR(...) KV2_LOG(2, __VA_ARGS__)
 #define LOG_FATAL(...) KV2_LOG(3, __VA_ARGS__)
+#define LOG_TELL(level, ...) cLog::GetInstance()->Tell((level), __VA_ARGS__)

@@ -1,5 +1,6 @@
 #include "engine/core/cWin32File.h"
 
+#include "engine/core/FileUtils.h"
 #include "engine/core/cLog.h"
 #include "platform/FileSystem.h"
 
@@ -8,7 +9,7 @@ cWin32File::cWin32File(const std::string& path, u32 disposition, u32 access, u32
     int error = 0;
     m_handle = platform::OpenFile(path, disposition, access, &error);
     if (m_handle == platform::kInvalidFile)
-        LOG_ERROR("Could not open file: %s error: %x", path.c_str(), unsigned(error));
+        LOG_ERROR("Could not open file: %s error: %x", ToDisplayPath(path).c_str(), unsigned(error));
 }
 
 cWin32File::~cWin32File()

@@ -1,5 +1,6 @@
 #include "engine/core/cXmlParser.h"
 
+#include "engine/core/TextUtils.h"
 #include "engine/core/cLog.h"
 #include "engine/core/cMemoryStream.h"
 #include "engine/core/cXmlNode.h"
@@ -121,9 +122,11 @@ void DecodeEntities(std::string_view raw, std::string& out)
     out.append(raw.substr(start));
 }
 
-int ViewLength(std::string_view text)
+// File text in a log line: cut and escaped (a binary file can hold one "word" of megabytes).
+std::string Quote(std::string_view text)
 {
-    return int(text.size());
+    // Enough bytes for the characters kept, so that a cut is still marked.
+    return QuoteForLog(std::string(text.substr(0, 400)));
 }
 
 cXmlNode* LastOf(cXmlNode* head)
@@ -201,8 +204,7 @@ std::unique_ptr<cXmlNode> cXmlParser::Parse()
             // together); the word it begins is skipped with it.
             if (token.starts_with("\xEF\xBB\xBF"))
                 continue;
-            LOG_ERROR("%sXmlError::Open tag waiting, but found :%.*s", prefix.c_str(), ViewLength(token),
-                      token.data());
+            LOG_ERROR("%sXmlError::Open tag waiting, but found :%s", prefix.c_str(), Quote(token).c_str());
             return nullptr;
         }
         p = SkipBlanks(p + 1, end);
@@ -236,9 +238,10 @@ std::unique_ptr<cXmlNode> cXmlParser::Parse()
             }
             if (open.empty() || name != open.back().node->m_name)
             {
-                const char* expected = open.empty() ? "(no open element)" : open.back().node->m_name.c_str();
-                LOG_ERROR("%sXml::Looking for name %s but found %.*s", prefix.c_str(), expected,
-                          ViewLength(name), name.data());
+                const std::string expected =
+                    open.empty() ? "(no open element)" : Quote(open.back().node->m_name);
+                LOG_ERROR("%sXml::Looking for name %s but found %s", prefix.c_str(), expected.c_str(),
+                          Quote(name).c_str());
                 return nullptr;
             }
             open.pop_back();
@@ -307,7 +310,7 @@ std::unique_ptr<cXmlNode> cXmlParser::Parse()
                 if (*p != '>')
                 {
                     LOG_ERROR("%sXml::Missed close branch in node %s", prefix.c_str(),
-                              element->m_name.c_str());
+                              Quote(element->m_name).c_str());
                     return nullptr;
                 }
                 ++p;
@@ -339,8 +342,7 @@ std::unique_ptr<cXmlNode> cXmlParser::Parse()
             if (*p != '=')
             {
                 const std::string_view token = TakeToken(p, end);
-                LOG_ERROR("%sXml::Expected '=' but found %.*s", prefix.c_str(), ViewLength(token),
-                          token.data());
+                LOG_ERROR("%sXml::Expected '=' but found %s", prefix.c_str(), Quote(token).c_str());
                 return nullptr;
             }
             // Whatever stands between "=" and the opening quote is skipped.

@@ -1,11 +1,13 @@
 #include "engine/graphics/cGraphics.h"
 
+#include "engine/core/FileUtils.h"
 #include "engine/core/cConfig.h"
 #include "engine/core/cLog.h"
 #include "engine/core/cWin32Application.h"
 #include "engine/graphics/GraphicsHelpers.h"
 #include "engine/graphics/cTexture.h"
 #include "engine/graphics/cTextureResource.h"
+#include "engine/graphics/cVideoSettingValue.h"
 #include "engine/graphics/sRenderState.h"
 #include "platform/DisplayModes.h"
 #include "platform/RenderDevice.h"
@@ -106,9 +108,13 @@ void cGraphics::BindConfiguration()
     PropertyMap& properties = config->GetProperties();
     properties.BindInt("video.x", &m_settings.x);
     properties.BindInt("video.y", &m_settings.y);
-    properties.BindInt("video.width", &m_settings.width);
-    properties.BindInt("video.height", &m_settings.height);
-    properties.BindInt("video.bpp", &m_settings.bpp);
+    using Kind = cVideoSettingValue::Kind;
+    properties.Bind("video.width", cSharedPointer<PropertyValue>(
+                                       new cVideoSettingValue("video.width", &m_settings.width, Kind::Size)));
+    properties.Bind("video.height", cSharedPointer<PropertyValue>(new cVideoSettingValue(
+                                        "video.height", &m_settings.height, Kind::Size)));
+    properties.Bind("video.bpp", cSharedPointer<PropertyValue>(
+                                     new cVideoSettingValue("video.bpp", &m_settings.bpp, Kind::Depth)));
     properties.BindBool("video.window", &m_settings.windowed);
 }
 
@@ -132,17 +138,38 @@ bool cGraphics::Init(const sGraphicsSettings& settings)
         cLog::GetInstance()->Log(3, kSource, 250, "Direct3D creation failed");
         return false;
     }
-    application->SetDisplayMode(settings.x, settings.y, settings.width, settings.height, !settings.windowed);
+    // A copy: settings may be the bound members, which a fallback below changes.
+    sGraphicsSettings wanted = settings;
+    application->SetDisplayMode(wanted.x, wanted.y, wanted.width, wanted.height, !wanted.windowed);
 
     // Made in a window first; the reset at the end switches to the wanted mode.
-    sGraphicsSettings windowed = settings;
+    sGraphicsSettings windowed = wanted;
     windowed.windowed = true;
-    const sGraphicsSettings mode = BuildPresentParameters(windowed);
+    sGraphicsSettings mode = BuildPresentParameters(windowed);
     std::string error;
     m_device = s_deviceFactory(window, mode.width, mode.height, false, error);
+    const sGraphicsSettings fallback = GetFallbackSettings();
+    if (!m_device && !SameMode(wanted, fallback))
+    {
+        // One bad setting must not stop every later start: the default window is tried
+        // once, and kept in the configuration when it works.
+        LOG_TELL(
+            1,
+            "The display could not be set up with %s (%s); trying a %d x %d window. The settings are in %s",
+            DescribeMode(wanted).c_str(), error.c_str(), fallback.width, fallback.height,
+            ToDisplayPath(cConfig::GetInstance()->GetFilePath()).c_str());
+        wanted = fallback;
+        m_settings.width = fallback.width;
+        m_settings.height = fallback.height;
+        m_settings.windowed = fallback.windowed;
+        application->SetDisplayMode(wanted.x, wanted.y, wanted.width, wanted.height, false);
+        mode = BuildPresentParameters(wanted);
+        m_device = s_deviceFactory(window, mode.width, mode.height, false, error);
+    }
     if (!m_device)
     {
-        cLog::GetInstance()->Log(0, kSource, 272, "Render device: %s\n", error.c_str());
+        cLog::GetInstance()->Log(0, kSource, 272, "Render device: %s (the settings are in %s)\n",
+                                 error.c_str(), ToDisplayPath(cConfig::GetInstance()->GetFilePath()).c_str());
         cLog::GetInstance()->Log(3, kSource, 272, "Unable create 3d device");
         return false;
     }
@@ -156,15 +183,50 @@ bool cGraphics::Init(const sGraphicsSettings& settings)
 
     if (m_virtualRect[0] == 0 && m_virtualRect[1] == 0 && m_virtualRect[2] == 0 && m_virtualRect[3] == 0)
     {
-        m_virtualRect[2] = settings.width;
-        m_virtualRect[3] = settings.height;
+        m_virtualRect[2] = wanted.width;
+        m_virtualRect[3] = wanted.height;
     }
 
     const std::vector<u16> indices = BuildQuadIndices(kQuadIndexCount);
     m_quadIndexBuffer.Resize(kQuadIndexCount);
     m_quadIndexBuffer.SetData(indices.data(), kQuadIndexCount);
 
-    return Reset(settings);
+    if (Reset(wanted) || SameMode(wanted, fallback))
+        return !m_deviceLost;
+    LOG_TELL(1, "The display could not be switched to %s; trying a %d x %d window. The settings are in %s",
+             DescribeMode(wanted).c_str(), fallback.width, fallback.height,
+             ToDisplayPath(cConfig::GetInstance()->GetFilePath()).c_str());
+    m_settings.width = fallback.width;
+    m_settings.height = fallback.height;
+    m_settings.windowed = fallback.windowed;
+    return Reset(fallback);
+}
+
+sGraphicsSettings cGraphics::GetFallbackSettings()
+{
+    sGraphicsSettings fallback;
+    fallback.windowed = true;
+    return fallback;
+}
+
+bool cGraphics::SameMode(const sGraphicsSettings& a, const sGraphicsSettings& b)
+{
+    return a.width == b.width && a.height == b.height && a.windowed == b.windowed;
+}
+
+std::string cGraphics::DescribeMode(const sGraphicsSettings& settings)
+{
+    // Only the settings that differ from the default window: those are the ones at fault.
+    const sGraphicsSettings fallback = GetFallbackSettings();
+    std::string text;
+    if (settings.width != fallback.width)
+        text += "video.width " + std::to_string(settings.width);
+    if (settings.height != fallback.height)
+        text += (text.empty() ? "" : ", ") + std::string("video.height ") + std::to_string(settings.height);
+    if (settings.windowed != fallback.windowed)
+        text += (text.empty() ? "" : ", ") + std::string("video.window ") +
+                (settings.windowed ? "true" : "false");
+    return text;
 }
 
 sGraphicsSettings cGraphics::ChooseDisplayMode(const sGraphicsSettings& settings) const

@@ -56,8 +56,10 @@ public:
     cGraphics();
     ~cGraphics() override;
 
-    // Creates the device on the application window and resets it to the settings.
-    // Failing to make the device is fatal (a level-3 log line ends the program).
+    // Creates the device on the application window and resets it to the settings. When the
+    // device cannot be made or reset in that mode, the default window (1024 by 768) is tried
+    // once and, when it works, put into the bound settings. Failing to make the device even
+    // then is fatal (a level-3 log line ends the program).
     bool Init(const sGraphicsSettings& settings);
     // Changes the display mode: every device object hears of the loss, the device is
     // rebuilt for the new size and mode, the render targets are made again and every
@@ -145,6 +147,12 @@ private:
     static constexpr const char* kSource = ".\\source\\directx\\cDirectXGraphics";
 
     sGraphicsSettings BuildPresentParameters(const sGraphicsSettings& settings);
+    // The mode Init falls back to when the configured one cannot be made: the default size, in a
+    // window.
+    static sGraphicsSettings GetFallbackSettings();
+    static bool SameMode(const sGraphicsSettings& a, const sGraphicsSettings& b);
+    // "video.width 20000, video.window false": the settings of a mode that differ from the fallback.
+    static std::string DescribeMode(const sGraphicsSettings& settings);
     void UpdateLetterbox();
     // A new render-target texture sized like the back buffer, filled with 0x303030 when
     // asked; an empty one when it could not be made.

@@ -22,7 +22,7 @@ bool cResourceAlphaTexture::Load()
     if (!GetSource().ReadAll(&bytes))
         return false;
     m_texture.reset(LoadAlphaTexture(&bytes));
-    return true;
+    return m_texture && !m_texture->IsEmpty();
 }
 
 bool cResourceAlphaTexture::Unload()

@@ -21,7 +21,8 @@ bool cResourceTexture::Load()
     if (!GetSource().ReadAll(&bytes))
         return false;
     m_texture = std::make_unique<cTexture>(&bytes, 0, true);
-    return true;
+    // The empty texture stays, so drawing goes on; the failure is still one.
+    return !m_texture->IsEmpty();
 }
 
 bool cResourceTexture::Unload()

@@ -1,6 +1,10 @@
 #include "engine/resources/cResource.h"
 
+#include "engine/core/FileUtils.h"
+#include "engine/core/TextUtils.h"
+#include "engine/core/cLog.h"
 #include "engine/core/cMemoryStream.h"
+#include "engine/resources/cResourceGroup.h"
 #include "engine/resources/cResourceManager.h"
 
 cResource::cResource(const std::string& name, const cResourceSource& source) : m_name(name), m_source(source)
@@ -51,9 +55,22 @@ int cResource::AddRef()
     // Under the resource lock: a handle copied on a loader thread must not race a look-up
     // or a release of the same resource on another.
     cScopedLock lock(cResourceManager::GetInstance()->GetLock());
-    if (m_referenceCount == 0)
-        Load();
+    // A resource declared in a list has nothing to read and fails to load by design.
+    if (m_referenceCount == 0 && !Load() && (m_source.HasStream() || !m_source.GetPath().empty()))
+        ReportLoadFailure();
     return ++m_referenceCount;
+}
+
+void cResource::ReportLoadFailure() const
+{
+    // Loaders log what was wrong with the bytes; this line says which resource they were.
+    const cResourceGroup* group = cResourceManager::GetInstance()->FindGroupOf(this);
+    const std::string where =
+        !group ? std::string("no group") : (group->IsPack() ? "the pack " : "the group ") + group->GetName();
+    const std::string path =
+        m_source.GetPath().empty() ? std::string() : " from " + ToDisplayPath(m_source.GetPath());
+    LOG_ERROR("The %s resource %s of %s could not be loaded%s", GetTypeName(), QuoteForLog(m_name).c_str(),
+              where.c_str(), path.c_str());
 }
 
 int cResource::Release()

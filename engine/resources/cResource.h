@@ -52,6 +52,9 @@ public:
     cResourceSource& GetSource() { return m_source; }
 
 protected:
+    // Logs that the resource failed to load, naming it, its type and its group or pack.
+    void ReportLoadFailure() const;
+
     // For the Register and Unregister of type families.
     void RegisterIn(const char* registryName);
     void UnregisterFrom(const char* registryName);

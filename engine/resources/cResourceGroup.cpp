@@ -64,7 +64,7 @@ void AppendIfAbsent(std::vector<std::string>& table, const std::string& text)
 }
 } // namespace
 
-cResourceGroup::cResourceGroup(const std::string& name)
+cResourceGroup::cResourceGroup(const std::string& name) : m_name(name)
 {
     Mount(name);
 }

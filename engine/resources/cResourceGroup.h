@@ -41,6 +41,8 @@ public:
 
     const std::vector<cResource*>& GetResources() const { return m_resources; }
     bool IsPack() const { return bool(m_packFile); }
+    // The name it was mounted by: its folder's or pack's name in the working directory.
+    const std::string& GetName() const { return m_name; }
 
 private:
     void Mount(const std::string& name);
@@ -51,6 +53,7 @@ private:
     // Checks the whole pack before anything is created: a damaged pack adds nothing.
     bool ReadPack(const std::string& path);
 
+    std::string m_name;
     std::vector<cResource*> m_resources;
     std::unique_ptr<cStream> m_packFile;
 };

@@ -10,6 +10,8 @@
 #include "engine/resources/cResourceGroup.h"
 #include "engine/resources/cXmlResource.h"
 
+#include <algorithm>
+
 cResourceManager::cResourceManager()
 {
     RegisterType(cXmlResource::kTypeName, &cXmlResource::Create);
@@ -174,6 +176,17 @@ cResourceGroup* cResourceManager::FindGroup(const std::string& name) const
 {
     const auto found = m_groups.find(name);
     return found != m_groups.end() ? found->second : nullptr;
+}
+
+const cResourceGroup* cResourceManager::FindGroupOf(const cResource* resource) const
+{
+    for (const auto& [name, group] : m_groups)
+    {
+        const std::vector<cResource*>& resources = group->GetResources();
+        if (std::find(resources.begin(), resources.end(), resource) != resources.end())
+            return group;
+    }
+    return nullptr;
 }
 
 void cResourceManager::LogError(const std::string& type, const std::string& name, const std::string& message)

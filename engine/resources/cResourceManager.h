@@ -68,6 +68,9 @@ public:
     bool PackGroup(const std::string& name, cStream* out, int mode);
     // The mounted group of that name, or null.
     cResourceGroup* FindGroup(const std::string& name) const;
+    // The mounted group holding the resource; null for one created outside any group. Call it
+    // under the resource lock.
+    const cResourceGroup* FindGroupOf(const cResource* resource) const;
 
     // One level-0 line "<type>[<name>] <message>".
     void LogError(const std::string& type, const std::string& name, const std::string& message);

@@ -1,5 +1,8 @@
 #include "engine/scene/cModelVisualController.h"
 
+#include "engine/core/TextUtils.h"
+#include "engine/core/cLog.h"
+
 #include "engine/models/cAnimator.h"
 #include "engine/models/cModel.h"
 #include "engine/models/cModelReference.h"
@@ -98,6 +101,10 @@ void cModelVisualController::SetModel(const std::string& name)
         // The instance takes its own reference; the look-up's goes at the end of this block.
         const cModelReference model(name);
         m_instance.SetModel(model);
+        // A model that is missing, empty or broken leaves the object invisible: say which.
+        if (!model && !name.empty())
+            LOG_WARNING("Object %s: its model \"%s\" could not be loaded, so the object is not drawn",
+                        m_owner ? m_owner->GetName().c_str() : "", QuoteForLog(name).c_str());
     }
     UpdateOwnerBounds();
 }

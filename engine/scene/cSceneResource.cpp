@@ -7,10 +7,20 @@
 #include "engine/resources/cResourceManager.h"
 #include "engine/scene/cSceneManager.h"
 
+#include <cmath>
 #include <utility>
 
 namespace
 {
+bool IsFinite(const cMatrix& matrix)
+{
+    for (const auto& row : matrix.m)
+        for (f32 value : row)
+            if (!std::isfinite(value))
+                return false;
+    return true;
+}
+
 // Byte-wise and locale-free: motion names are matched against lower-cased resource names.
 std::string ToLowerAscii(std::string text)
 {
@@ -160,6 +170,9 @@ void cSceneResource::ReadNodeXml(const cXmlNode& element, cSceneNodeDesc& parent
     if (node.typeIndex < 0 && findTypeIndex)
         node.typeIndex = findTypeIndex("object");
 
+    // Values that would make the object vanish without a word; reported once the name is known.
+    const cXmlNode* badLocal = nullptr;
+    const cXmlNode* emptyModel = nullptr;
     for (const cXmlNode* attribute = element.GetFirstAttribute(); attribute; attribute = attribute->GetNext())
     {
         const std::string& key = attribute->GetName();
@@ -169,9 +182,17 @@ void cSceneResource::ReadNodeXml(const cXmlNode& element, cSceneNodeDesc& parent
         else if (key == "shader_req")
             node.shaderRequirement = ParseShaderRequirement(value);
         else if (key == "local")
+        {
             ParseMatrix(value, &node.local);
+            if (!IsFinite(node.local))
+                badLocal = attribute;
+        }
         else if (key == "model")
+        {
             node.model = value;
+            if (value.empty())
+                emptyModel = attribute;
+        }
         else if (key == "motion")
             node.motion = ToLowerAscii(value);
         else if (key == "enable")
@@ -183,6 +204,13 @@ void cSceneResource::ReadNodeXml(const cXmlNode& element, cSceneNodeDesc& parent
         else
             node.properties.push_back({key, value});
     }
+    if (badLocal)
+        LOG_WARNING(
+            "Scene template %s: object %s: the attribute local \"%s\" holds a number that is not finite",
+            parent.name.c_str(), node.name.c_str(), QuoteForLog(badLocal->GetValue()).c_str());
+    if (emptyModel)
+        LOG_WARNING("Scene template %s: object %s: the attribute model is empty", parent.name.c_str(),
+                    node.name.c_str());
 
     for (const cXmlNode* child = element.GetFirstChild(); child; child = child->GetNext())
     {

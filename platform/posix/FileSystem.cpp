@@ -442,6 +442,14 @@ std::string GetExecutablePath()
 
 std::string GetUserDataDirectory()
 {
+    const std::string folder = ToOsPath(GetUserDataDirectoryName());
+    if (folder.empty() || !CreateDirectories(folder, 0700))
+        return {};
+    return FromOsPath(folder);
+}
+
+std::string GetUserDataDirectoryName()
+{
     std::string folder;
     const char* dataHome = std::getenv("XDG_DATA_HOME");
     // Relative values are invalid by the XDG rules and are ignored.
@@ -460,8 +468,6 @@ std::string GetUserDataDirectory()
     }
     while (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
-    if (!CreateDirectories(folder, 0700))
-        return {};
     return FromOsPath(folder);
 }
 

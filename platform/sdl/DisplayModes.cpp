@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+
 namespace platform
 {
 bool GetDesktopSize(int& width, int& height)
@@ -30,5 +32,16 @@ std::vector<DisplaySize> GetFullscreenSizes()
             sizes.push_back({mode.w, mode.h});
     }
     return sizes;
+}
+
+bool IsDisplayNamed()
+{
+    for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"})
+    {
+        const char* value = std::getenv(name);
+        if (value && value[0])
+            return true;
+    }
+    return false;
 }
 } // namespace platform

@@ -45,31 +45,44 @@ protected:
         fs::copy(fs::path(KV2_SOURCE_DIR) / "demo", m_root / "game", fs::copy_options::recursive);
         // What an earlier run of the game in the source tree left there is not part of the demo.
         for (const char* output : {"kv2.txt", "my_data", "my_localization"})
-            fs::remove(m_root / "game" / output);
+            fs::remove_all(m_root / "game" / output);
+        m_workingDirectory = m_root / "game";
     }
     void TearDown() override { fs::remove_all(m_root); }
 
     fs::path ConfigFile() const { return m_root / "home" / "share" / "Corlin's games" / "kv2" / "kv2.xml"; }
 
+    fs::path UserFolder() const { return m_root / "home" / "share" / "Corlin's games" / "kv2"; }
+
     // Each run has its own HOME, XDG folders and lock folder, so tests run side by side.
-    // The video driver is the offscreen one unless another is named.
+    // The video driver is the offscreen one unless another is named; with none, no display
+    // is named either, as on a machine without a desktop session.
     std::string Command(const std::string& arguments, const std::string& videoDriver = "offscreen") const
     {
         const std::string home = (m_root / "home").string();
-        return "cd '" + (m_root / "game").string() + "' && HOME='" + home + "' XDG_DATA_HOME='" + home +
-               "/share' XDG_RUNTIME_DIR='" + home + "' SDL_VIDEODRIVER=" + videoDriver +
-               " SDL_AUDIODRIVER=dummy " +
+        const std::string display = videoDriver.empty() ? "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER"
+                                                        : "SDL_VIDEODRIVER=" + videoDriver;
+        return "cd '" + m_workingDirectory.string() + "' && env " + display + " HOME='" + home +
+               "' XDG_DATA_HOME='" + home + "/share' XDG_RUNTIME_DIR='" + home + "' SDL_AUDIODRIVER=dummy " +
                "ASAN_OPTIONS=detect_leaks=0 sh -c 'echo $$ > \"$0\"; exec \"$@\"' '" +
                (m_root / "pid").string() + "' '" + KV2_BINARY + "' " + arguments;
     }
 
-    int Run(const std::string& arguments, const std::string& videoDriver = "offscreen") const
+    // The exit status; what the program wrote on stderr is kept in m_said.
+    int Run(const std::string& arguments, const std::string& videoDriver = "offscreen")
     {
-        int status = std::system((Command(arguments, videoDriver) + " >/dev/null 2>&1").c_str());
+        const fs::path said = m_root / "stderr.txt";
+        int status =
+            std::system((Command(arguments, videoDriver) + " >/dev/null 2>'" + said.string() + "'").c_str());
+        m_said = ReadFile(said);
         return WEXITSTATUS(status);
     }
 
+    std::string Log() const { return ReadFile(m_workingDirectory / "kv2.txt"); }
+
     fs::path m_root;
+    fs::path m_workingDirectory;
+    std::string m_said;
 };
 
 const char* const kSavedConfig =
@@ -133,6 +146,7 @@ TEST_F(Kv2Process, RunsAFixedNumberOfFramesAndEndsWithTheLogFooter)
     EXPECT_NE(log.find("\n======== kv2 Log end: "), std::string::npos) << log;
 }
 
+// "-pack" says what it wrote, where and how big, on the console and in the log.
 TEST_F(Kv2Process, PackWritesBothPacksAndLeavesTheConfigurationAlone)
 {
     WriteConfig(ConfigFile());
@@ -142,6 +156,12 @@ TEST_F(Kv2Process, PackWritesBothPacksAndLeavesTheConfigurationAlone)
         const std::string pack = ReadFile(m_root / "game" / name);
         ASSERT_GE(pack.size(), 4u) << name;
         EXPECT_EQ(pack.substr(0, 4), "RDFZ") << name;
+        std::string size = std::to_string(pack.size());
+        for (int i = int(size.size()) - 3; i > 0; i -= 3)
+            size.insert(size_t(i), ",");
+        const std::string line = (m_root / "game" / name).string() + ": " + size + " bytes\n";
+        EXPECT_NE(m_said.find(line), std::string::npos) << line << m_said;
+        EXPECT_NE(Log().find(line), std::string::npos) << line;
     }
     EXPECT_EQ(ReadFile(ConfigFile()), kSavedConfig);
 }
@@ -153,7 +173,7 @@ TEST_F(Kv2Process, PackThatCannotBeWrittenKeepsTheEarlierPack)
     const fs::path game = m_root / "game";
     std::ofstream(game / "my_data", std::ios::binary) << "earlier pack";
     fs::create_directory(game / "my_data.tmp"); // the temporary file cannot be made
-    ASSERT_EQ(Run("-pack"), 0);
+    ASSERT_EQ(Run("-pack"), 1);
     EXPECT_EQ(ReadFile(game / "my_data"), "earlier pack");
     EXPECT_EQ(ReadFile(game / "my_localization").substr(0, 4), "RDFZ");
     EXPECT_FALSE(fs::exists(game / "my_localization.tmp"));
@@ -223,7 +243,8 @@ TEST_F(Kv2Process, PacksOfTheDemoMountBackAsTheFolders)
 TEST_F(Kv2Process, FailedWindowLeavesTheConfigurationAlone)
 {
     WriteConfig(ConfigFile());
-    EXPECT_EQ(Run("--frames 2", "no_such_driver"), 0);
+    EXPECT_EQ(Run("--frames 2", "no_such_driver"), 1);
+    EXPECT_NE(m_said.find("the game window could not be opened: "), std::string::npos) << m_said;
     const std::string log = ReadFile(m_root / "game" / "kv2.txt");
     EXPECT_NE(log.find("Class registering failed"), std::string::npos) << log;
     EXPECT_EQ(ReadFile(ConfigFile()), kSavedConfig);
@@ -255,7 +276,12 @@ TEST_F(Kv2Process, SecondInstanceLeavesTheFirstOnesLogAndConfigurationAlone)
     const std::string firstPid = ReadFile(m_root / "pid");
     fs::remove(m_root / "pid");
 
-    EXPECT_EQ(Run("--frames 2"), 0);
+    // "-pack" while the game runs would write packs from under it: refused the same way.
+    EXPECT_EQ(Run("-pack"), 1);
+    EXPECT_EQ(m_said, "kv2 is already running\n");
+    EXPECT_FALSE(fs::exists(m_root / "game" / "my_data"));
+    EXPECT_EQ(Run("--frames 2"), 1);
+    EXPECT_EQ(m_said, "kv2 is already running\n");
     // The first copy may still be adding start-up lines; a second copy that had opened
     // the log would have cut it and left its own footer.
     const std::string after = ReadFile(log);
@@ -272,4 +298,124 @@ TEST_F(Kv2Process, SecondInstanceLeavesTheFirstOnesLogAndConfigurationAlone)
         ended = ReadFile(log);
     }
     EXPECT_NE(ended.find("\n======== kv2 Log end: "), std::string::npos) << ended;
+}
+
+// Without a display the game would run unseen for ever: it refuses, unless the run is headless
+// by a frame count or a driver was named.
+TEST_F(Kv2Process, NoDisplayRefusesToStartUnlessTheRunIsHeadless)
+{
+    const std::string message = "no display found: run it in a desktop session, or set "
+                                "SDL_VIDEODRIVER=offscreen for a headless run\n";
+    EXPECT_EQ(Run("", ""), 1);
+    EXPECT_EQ(m_said, message);
+    EXPECT_NE(Log().find("Error: " + message.substr(0, message.size() - 1) + "!"), std::string::npos)
+        << Log();
+    EXPECT_EQ(Log().find("Loading"), std::string::npos);
+
+    EXPECT_EQ(Run("--frames 2", "offscreen"), 0);
+    EXPECT_EQ(m_said.find("no display"), std::string::npos) << m_said;
+}
+
+// Started from a folder without the game's data, the game names the folder and the remedy.
+TEST_F(Kv2Process, NothingToRunSaysWhichFolderWasSearched)
+{
+    m_workingDirectory = m_root / "elsewhere";
+    fs::create_directories(m_workingDirectory / "unrelated");
+    EXPECT_EQ(Run("--frames 2"), 1);
+    const std::string message =
+        "nothing to run in " + m_workingDirectory.string() +
+        ": it has no \"data\" or \"localization\" folder or pack; start the game from "
+        "its data folder (./play does this)";
+    EXPECT_NE(m_said.find(message + "\n"), std::string::npos) << m_said;
+    EXPECT_NE(Log().find("Error: " + message + "!"), std::string::npos) << Log();
+    // An empty "data" folder is nothing to run either.
+    fs::create_directories(m_workingDirectory / "data");
+    EXPECT_EQ(Run("-pack"), 1);
+    EXPECT_NE(m_said.find(message), std::string::npos) << m_said;
+    EXPECT_FALSE(fs::exists(m_workingDirectory / "my_data"));
+}
+
+// Sizes and a depth that are no usable numbers are each ignored with a line naming them and the
+// file; the game starts with the defaults, and the file keeps the player's other settings.
+TEST_F(Kv2Process, UnusableVideoSettingsAreIgnoredAndTheGameStarts)
+{
+    struct Item
+    {
+        const char* key;
+        const char* value;
+        const char* used;
+    };
+    const Item bad[] = {
+        {"video.width", "0", "1024"}, {"video.height", "abc", "768"}, {"video.bpp", "24", "32"}};
+    fs::create_directories(UserFolder());
+    {
+        std::ofstream config(ConfigFile(), std::ios::binary);
+        config
+            << "<config><config><item id=\"video.x\" value=\"7\"/><item id=\"video.window\" value=\"true\"/>";
+        for (const Item& item : bad)
+            config << "<item id=\"" << item.key << "\" value=\"" << item.value << "\"/>";
+        config << "</config></config>";
+    }
+    ASSERT_EQ(Run("--frames 2"), 0);
+    const std::string log = Log();
+    const std::string saved = ReadFile(ConfigFile());
+    for (const Item& item : bad)
+    {
+        SCOPED_TRACE(item.key);
+        const std::string line = std::string("The setting ") + item.key + " \"" + item.value + "\" in " +
+                                 ConfigFile().string() + " is not ";
+        EXPECT_NE(m_said.find(line), std::string::npos) << m_said;
+        EXPECT_NE(log.find("Warning: " + line), std::string::npos) << log;
+        EXPECT_NE(saved.find(std::string("\"") + item.key + "\" value=\"" + item.used + "\""),
+                  std::string::npos)
+            << saved;
+    }
+    EXPECT_NE(m_said.find("it is ignored and 1024 is used\n"), std::string::npos) << m_said;
+    EXPECT_NE(saved.find("\"video.x\" value=\"7\""), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\"video.window\" value=\"true\""), std::string::npos) << saved;
+    // The next start is a clean one.
+    ASSERT_EQ(Run("--frames 2"), 0);
+    EXPECT_EQ(m_said.find("The setting"), std::string::npos) << m_said;
+}
+
+// A broken image and an empty model file are named: the resource, its type, its group and its
+// file, and the object that is not drawn for want of its model.
+TEST_F(Kv2Process, BrokenDataIsNamedInTheLog)
+{
+    const fs::path models = m_root / "game" / "data" / "models";
+    std::ofstream(models / "room_lamp.model", std::ios::binary | std::ios::trunc).flush();
+    const fs::path table = m_root / "game" / "data" / "room" / "lamp_room_table.png";
+    std::ofstream(table, std::ios::binary | std::ios::trunc) << "\x89PNG broken";
+    ASSERT_EQ(Run("--frames 2"), 0);
+    const std::string log = Log();
+    EXPECT_NE(
+        log.find("Error: The texture resource lamp_room_table of the group data could not be loaded from " +
+                 table.string() + "!"),
+        std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Error: The model resource room_lamp of the group data could not be loaded from " +
+                       (models / "room_lamp.model").string() + "!"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(
+        log.find("Warning: Object lantern: its model \"room_lamp\" could not be loaded, so the object is "
+                 "not drawn!"),
+        std::string::npos)
+        << log;
+    EXPECT_NE(m_said.find("The model resource room_lamp of the group data"), std::string::npos) << m_said;
+}
+
+// A working directory that cannot take the log is no error: the log goes to the per-user folder
+// and its first line says so; the console stays quiet.
+TEST_F(Kv2Process, AWorkingDirectoryWithoutRoomForTheLogMovesItQuietly)
+{
+    fs::create_directory(m_root / "game" / "kv2.txt"); // what a read-only folder does, for root too
+    ASSERT_EQ(Run("--frames 2"), 0);
+    EXPECT_EQ(m_said.find("kv2.txt"), std::string::npos) << m_said;
+    const std::string log = ReadFile(UserFolder() / "kv2.txt");
+    EXPECT_NE(log.find("\nThe working directory cannot take the log; it is written to " +
+                       (UserFolder() / "kv2.txt").string() + "\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Log end"), std::string::npos) << log;
 }

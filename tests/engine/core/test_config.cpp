@@ -271,3 +271,35 @@ TEST_F(ConfigTest, FailedSaveIsReportedAndLeavesTheTargetAlone)
     EXPECT_FALSE(config->Save());
     EXPECT_FALSE(fs::exists(m_home.Root() / "missing"));
 }
+
+// A per-user folder that cannot be made is named as such, not as unknown: below a file, where
+// even the superuser cannot create it, either as the data folder itself or below it.
+TEST_F(ConfigTest, AFolderThatCannotBeMadeIsNamedAsNotWritable)
+{
+    cTestHome::WriteFile(m_home.Root() / "file", "not a folder");
+    fs::create_directories(m_home.Root() / "blocked");
+    cTestHome::WriteFile(m_home.Root() / "blocked" / "Corlin's games", "not a folder");
+    struct Case
+    {
+        fs::path dataHome;
+        fs::path named;
+    };
+    const Case cases[] = {
+        {m_home.Root() / "file" / "data", m_home.Root() / "file" / "data"},
+        {m_home.Root() / "blocked", m_home.Root() / "blocked" / "Corlin's games" / "kv2"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.dataHome);
+        SingletoneBase::DestroyAll();
+        m_home.SetVariable("XDG_DATA_HOME", c.dataHome.string());
+        testing::internal::CaptureStderr();
+        Config()->Load();
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(
+            said.find("the per-user folder " + c.named.string() + " cannot be created, it is not writable"),
+            std::string::npos)
+            << said;
+        EXPECT_EQ(said.find("unknown"), std::string::npos) << said;
+    }
+}

@@ -194,16 +194,56 @@ TEST_F(LogTest, HardLogClosesTheFileBetweenEntries)
     }
 }
 
+// Running from a folder the log cannot be written in is expected: the log moves to the per-user
+// folder and says so at level 0, with no error line on the console.
 TEST_F(LogTest, UnwritableWorkingDirectoryFallsBackToLogDirectory)
 {
-    fs::create_directory(LogFile()); // a folder where the file should be
-    testing::internal::CaptureStderr();
-    cLog* log = OpenLog();
-    const std::string report = testing::internal::GetCapturedStderr();
-    EXPECT_NE(report.find("Could not open file: kv2.txt"), std::string::npos) << report;
-    log->Log(0, "", 0, "entry");
+    for (const bool hard : {false, true})
+    {
+        SCOPED_TRACE(hard);
+        SingletoneBase::DestroyAll();
+        Configure("true", hard ? "true" : "false");
+        fs::create_directory(LogFile()); // a folder where the file should be
+        testing::internal::CaptureStderr();
+        cLog* log = OpenLog();
+        const std::string report = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(report, "");
+        log->Log(0, "", 0, "entry");
+        SingletoneBase::DestroyAll();
+        EXPECT_EQ(ReadFile(LogDirectory() / "kv2.txt"),
+                  kHeader + "The working directory cannot take the log; it is written to " +
+                      (LogDirectory() / "kv2.txt").string() + "\nentry\n" + kFooter);
+        fs::remove(LogDirectory() / "kv2.txt");
+    }
+}
+
+// A line for the person at the console: the bare text on stderr whatever the level, and the
+// entry of its level, without a source, in the file.
+TEST_F(LogTest, ToldLinesGoToTheConsoleAndTheFile)
+{
+    struct Case
+    {
+        int level;
+        const char* inFile;
+    };
+    const Case cases[] = {{0, "told 7\n"}, {1, "\nWarning: told 7!\n\n"}, {2, "\nError: told 7!\n\n"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.level);
+        SingletoneBase::DestroyAll();
+        Configure("true", "false");
+        cLog* log = OpenLog();
+        testing::internal::CaptureStderr();
+        log->Tell(c.level, "told %d", 7);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "told 7\n");
+        SingletoneBase::DestroyAll();
+        EXPECT_EQ(ReadFile(LogFile()), kHeader + c.inFile + kFooter);
+    }
+    // Before the log is open (a refused second copy) the line still reaches the console.
     SingletoneBase::DestroyAll();
-    EXPECT_EQ(ReadFile(LogDirectory() / "kv2.txt"), kHeader + "entry\n" + kFooter);
+    testing::internal::CaptureStderr();
+    cLog::GetInstance()->Tell(2, "kv2 is already running");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "kv2 is already running\n");
 }
 
 TEST_F(LogTest, HardLogThatCannotReopenDoesNotRecurse)

@@ -251,3 +251,40 @@ TEST(TextUtils, HexText)
     EXPECT_FALSE(ParseHex("", &value));
     EXPECT_EQ(value, 7u);
 }
+
+TEST(TextUtils, QuotedLogDataIsCutAndEscaped)
+{
+    struct Case
+    {
+        std::string text;
+        std::string expected;
+    };
+    const std::string eighty(80, 'a');
+    const Case cases[] = {
+        {"plain text", "plain text"},
+        {"data\\textures\\wall.png", "data\\textures\\wall.png"},
+        {std::string("nul\0tab\tend\x7f", 12), "nul\\x00tab\\x09end\\x7f"},
+        {"line\r\nbreak", "line\\x0d\\x0abreak"},
+        // Whole UTF-8 sequences stay; stray and cut ones are escaped byte by byte.
+        {"caf\xC3\xA9 \xE2\x82\xAC", "caf\xC3\xA9 \xE2\x82\xAC"},
+        {"\xFF\xFE<", "\\xff\\xfe<"},
+        {"\xC3", "\\xc3"},
+        {"\xE2\x82", "\\xe2\\x82"},
+        {"\xC0\xAF", "\\xc0\\xaf"},
+        // At most 80 characters, then a mark that more followed.
+        {eighty, eighty},
+        {eighty + "b", eighty + "..."},
+        {std::string(3 << 20, 'x'), std::string(80, 'x') + "..."},
+        {std::string(100, '\x01'),
+         []
+         {
+             std::string escaped;
+             for (int i = 0; i < 80; ++i)
+                 escaped += "\\x01";
+             return escaped + "...";
+         }()},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(QuoteForLog(c.text), c.expected) << c.text.substr(0, 20);
+}

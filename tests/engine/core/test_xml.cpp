@@ -434,6 +434,33 @@ TEST(XmlParser, MalformedDocumentsAreRejected)
     }
 }
 
+// A binary or run-together file puts at most one short, escaped line into the log, whatever
+// the size of the word the parser stopped at.
+TEST(XmlParser, TheQuotedBadTokenIsCutAndEscaped)
+{
+    const std::string huge(3 << 20, 'x');
+    struct Case
+    {
+        std::string text;
+        std::string quoted;
+    };
+    const Case cases[] = {
+        {"\x01\x02" + huge, "found :\\x01\\x02" + std::string(78, 'x') + "...\n"},
+        {"<a><b/>" + huge + "</a>", "found :" + std::string(80, 'x') + "...\n"},
+        {"<" + huge + "></b>", "Looking for name " + std::string(80, 'x') + "... but found b\n"},
+        {"<a b\x01\x02 c=\"1\"/>", "Expected '=' but found c\n"},
+    };
+    for (const Case& c : cases)
+    {
+        cXmlParser parser(c.text, "broken.xml");
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(parser.Parse(), nullptr);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_LT(log.size(), 400u) << log.substr(0, 400);
+        EXPECT_NE(log.find(c.quoted), std::string::npos) << c.quoted << "\n" << log.substr(0, 400);
+    }
+}
+
 TEST(XmlParser, DeepNestingDoesNotExhaustTheStack)
 {
     std::string text;

@@ -303,6 +303,145 @@ TEST_F(GraphicsTest, SettingsFollowTheVideoKeysAndOutliveTheDevice)
     EXPECT_EQ(config->GetValue("video.height"), "600");
 }
 
+// A size or depth that is not a usable number is ignored with a line naming the key, the text
+// and the configuration file; the member keeps the value it had.
+TEST_F(GraphicsTest, UnusableVideoSettingsAreIgnoredWithALine)
+{
+    struct Case
+    {
+        const char* key;
+        const char* text;
+        int expected; // the member afterwards: the default when ignored
+        bool ignored;
+    };
+    const Case cases[] = {
+        {"video.width", "0", 1024, true},      {"video.width", "-800", 1024, true},
+        {"video.width", "abc", 1024, true},    {"video.width", "800x", 1024, true},
+        {"video.width", "", 1024, true},       {"video.width", "99999999999", 1024, true},
+        {"video.height", "1e3", 768, true},    {"video.height", " 600 ", 600, false},
+        {"video.width", "+1280", 1280, false}, {"video.bpp", "24", 32, true},
+        {"video.bpp", "0", 32, true},          {"video.bpp", "16", 16, false},
+    };
+    cConfig::GetInstance()->Load();
+    const std::string configFile = cConfig::GetInstance()->GetFilePath();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.key) + " = \"" + c.text + "\"");
+        cConfig* config = cConfig::GetInstance();
+        cGraphics* graphics = cGraphics::GetInstance();
+        testing::internal::CaptureStderr();
+        config->SetValue(c.key, c.text);
+        const std::string said = testing::internal::GetCapturedStderr();
+        const sGraphicsSettings& settings = graphics->GetSettings();
+        const int value = std::string(c.key) == "video.width"    ? settings.width
+                          : std::string(c.key) == "video.height" ? settings.height
+                                                                 : settings.bpp;
+        EXPECT_EQ(value, c.expected);
+        EXPECT_EQ(config->GetValue(c.key), std::to_string(c.expected));
+        if (c.ignored)
+        {
+            EXPECT_NE(said.find(std::string("The setting ") + c.key + " \"" + c.text + "\" in "),
+                      std::string::npos)
+                << said;
+            std::string shownFile = configFile;
+            std::replace(shownFile.begin(), shownFile.end(), '\\', '/');
+            EXPECT_NE(said.find(shownFile), std::string::npos) << said;
+            EXPECT_NE(said.find("it is ignored and " + std::to_string(c.expected) + " is used"),
+                      std::string::npos)
+                << said;
+        }
+        else
+        {
+            EXPECT_EQ(said, "");
+        }
+        delete graphics;
+        config->SetValue("video.width", "1024");
+        config->SetValue("video.height", "768");
+        config->SetValue("video.bpp", "32");
+    }
+}
+
+// A device that cannot be made or switched in the configured mode: the default window is tried
+// once, put into the settings (so that it is saved), and the line names the settings at fault.
+TEST_F(GraphicsTest, AModeTheDeviceRefusesFallsBackToTheDefaultWindowOnce)
+{
+    struct Case
+    {
+        const char* what;
+        sGraphicsSettings settings;
+        bool refuseCreation; // else the switch (reset) to the mode is refused
+        const char* named;
+    };
+    const Case cases[] = {
+        {"creation, width", Settings(20000, 768, true), true, "video.width 20000"},
+        {"creation, fullscreen", Settings(1024, 768, false), true, "video.window false"},
+        {"reset, size and fullscreen", Settings(1280, 1024, false), false,
+         "video.width 1280, video.height 1024, video.window false"},
+    };
+    static bool refuseCreation = false;
+    struct PickyDevice : cFailingRecordingDevice
+    {
+        using cFailingRecordingDevice::cFailingRecordingDevice;
+        bool Reset(int width, int height, bool fullscreen) override
+        {
+            return width == 1024 && height == 768 && !fullscreen &&
+                   cFailingRecordingDevice::Reset(width, height, fullscreen);
+        }
+    };
+    cGraphics::SetDeviceFactory(
+        [](platform::Window*, int width, int height, bool fullscreen, std::string& error)
+        {
+            s_factoryCalls.push_back({width, height, fullscreen});
+            s_device = nullptr;
+            if (refuseCreation && width != 1024)
+            {
+                error = "too wide";
+                return std::unique_ptr<platform::RenderDevice>();
+            }
+            auto device = std::make_unique<PickyDevice>(width, height);
+            s_device = device.get();
+            return std::unique_ptr<platform::RenderDevice>(std::move(device));
+        });
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        refuseCreation = c.refuseCreation;
+        s_factoryCalls.clear();
+        cConfig::GetInstance()->Load();
+        cGraphics* graphics = cGraphics::GetInstance();
+        graphics->GetSettings() = c.settings;
+        testing::internal::CaptureStderr();
+        const bool started = graphics->Init(graphics->GetSettings());
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(started);
+        EXPECT_TRUE(graphics->CanRender());
+        EXPECT_EQ(s_factoryCalls.size(), c.refuseCreation && c.settings.width != 1024 ? 2u : 1u);
+        EXPECT_EQ(cConfig::GetInstance()->GetValue("video.width"), "1024");
+        EXPECT_EQ(cConfig::GetInstance()->GetValue("video.height"), "768");
+        EXPECT_EQ(cConfig::GetInstance()->GetValue("video.window"), "true");
+        EXPECT_NE(said.find(c.named), std::string::npos) << said;
+        EXPECT_NE(said.find("trying a 1024 x 768 window. The settings are in "), std::string::npos) << said;
+        ASSERT_NE(s_device, nullptr);
+        EXPECT_EQ(s_device->GetBackBufferWidth(), 1024);
+        SingletoneBase::DestroyAll();
+    }
+    refuseCreation = false;
+}
+
+// The default window itself refused: there is nothing left to try.
+TEST_F(GraphicsTest, TheDefaultWindowRefusedIsStillTheEnd)
+{
+    cGraphics::SetDeviceFactory(
+        [](platform::Window*, int, int, bool, std::string& error)
+        {
+            error = "refused";
+            return std::unique_ptr<platform::RenderDevice>();
+        });
+    EXPECT_EXIT(cGraphics::GetInstance()->Init(Settings(1920, 1080, false)), testing::ExitedWithCode(1),
+                "video.width 1920, video.height 1080, video.window false \\(refused\\); trying a 1024 x 768 "
+                "window.*Unable create 3d device");
+}
+
 TEST_F(GraphicsTest, InitBuildsTheQuadIndexBufferAndTheVirtualRect)
 {
     cGraphics* graphics = cGraphics::GetInstance();

@@ -1,5 +1,6 @@
 #include "ResourceFixture.h"
 
+#include "engine/core/cFileStream.h"
 #include "engine/resources/cDataResource.h"
 #include "engine/resources/cResourceGroup.h"
 #include "engine/resources/cXmlResource.h"
@@ -153,3 +154,67 @@ TEST_F(ResourceGroupTest, EmptyFolderGivesAnEmptyGroupSilently)
     EXPECT_TRUE(Listing("data").empty());
 }
 } // namespace
+
+namespace
+{
+// Refuses to load, as a broken file would.
+class cBrokenResource : public cCountedResource
+{
+public:
+    using cCountedResource::cCountedResource;
+    static cResource* Create(const std::string& name, const cResourceSource& source)
+    {
+        return new cBrokenResource(name, source);
+    }
+    bool Load() override { return false; }
+    const char* GetTypeName() const override { return "broken"; }
+};
+} // namespace
+
+// A resource that fails to load is named with its type and its group or pack, and with its file
+// in "/" form; one declared in a list has nothing to load and is not reported.
+TEST_F(ResourceGroupTest, ALoadFailureNamesTheResourceAndItsGroupOrPack)
+{
+    Manager()->RegisterType("broken", &cBrokenResource::Create);
+    Manager()->RegisterExtension("bad", "broken");
+    WriteFile("data/images/Wall.bad", "damaged");
+    WriteFile("data/list.resource", R"(<resources><resource name="declared" type="broken"/></resources>)");
+    Manager()->MountGroup("data");
+    {
+        cFileStream out("packed", cFileStream::kOpenAlways, cFileStream::kAccessReadWrite,
+                        cFileStream::kShareRead);
+        ASSERT_TRUE(Manager()->PackGroup("data", &out, 0));
+    }
+    struct Case
+    {
+        const char* group;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"data", "Error: The broken resource wall of the group data could not be loaded from "},
+        {"packed", "Error: The broken resource wall of the pack packed could not be loaded\n"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.group);
+        delete cResourceManager::PeekInstance();
+        Manager()->RegisterType("broken", &cBrokenResource::Create);
+        Manager()->RegisterExtension("bad", "broken");
+        Manager()->MountGroup(c.group);
+        CaptureStderr();
+        cResource* wall = Manager()->GetResource<cCountedResource>("wall");
+        const std::string said = GetCapturedStderr();
+        ASSERT_NE(wall, nullptr);
+        wall->Release();
+        EXPECT_NE(said.find(c.expected), std::string::npos) << said;
+        if (std::string(c.group) != "data")
+            continue;
+        EXPECT_NE(said.find((m_root / "data" / "images" / "Wall.bad").string() + "\n"), std::string::npos)
+            << said;
+        CaptureStderr();
+        cResource* declared = Manager()->GetResource<cCountedResource>("declared");
+        EXPECT_EQ(GetCapturedStderr(), "");
+        ASSERT_NE(declared, nullptr);
+        declared->Release();
+    }
+}

@@ -3,6 +3,7 @@
 
 #include "engine/core/Singletone.h"
 #include "engine/core/cFileStream.h"
+#include "engine/core/cLog.h"
 #include "engine/core/cMemoryStream.h"
 #include "engine/core/cXmlDocument.h"
 #include "engine/core/cXmlNode.h"
@@ -332,6 +333,55 @@ TEST(SceneTemplateXml, ShortTemplatesAndOddValues)
     EXPECT_EQ(c.motions[0].first, 0.0f);
     EXPECT_EQ(c.motions[0].length, -1.5f);
     EXPECT_TRUE(c.motions[0].loop);
+}
+
+// Values that would make an object vanish in silence get a warning naming the object and the
+// attribute; the node is still read.
+TEST(SceneTemplateXml, ValuesThatHideAnObjectAreNamed)
+{
+    struct sCase
+    {
+        const char* element;
+        const char* warning; // empty: none expected
+    };
+    const sCase cases[] = {
+        {R"(<object name="lamp" local="nan 0 0 0 1 0 0 0 1 0 0 0"/>)",
+         "Scene template inline: object lamp: the attribute local \"nan 0 0 0 1 0 0 0 1 0 0 0\" holds a "
+         "number "
+         "that is not finite"},
+        {R"(<object local="1 0 0 0 1 0 0 0 1e999 0 0 0" name="lamp"/>)",
+         "object lamp: the attribute local \"1 0 0 0 1 0 0 0 1e999 0 0 0\" holds a number that is not "
+         "finite"},
+        {R"(<object name="lamp" local="-inf"/>)", "object lamp: the attribute local \"-inf\""},
+        {R"(<object name="lamp" model=""/>)",
+         "Scene template inline: object lamp: the attribute model is empty"},
+        {R"(<object name="lamp" model="lamp" local="1 0 0 0 1 0 0 0 1 5 6 7"/>)", ""},
+        {R"(<object name="lamp" local="3"/>)", ""},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.element);
+        // Warnings reach stderr only when asked for; a fresh log reads the switch.
+        setenv("KV2_LOG_STDERR", "1", 1);
+        delete cLog::PeekInstance();
+        testing::internal::CaptureStderr();
+        const std::unique_ptr<cSceneNodeDesc> root =
+            ReadXmlText(std::string("<resource>") + c.element + "</resource>");
+        const std::string said = testing::internal::GetCapturedStderr();
+        unsetenv("KV2_LOG_STDERR");
+        delete cLog::PeekInstance();
+        ASSERT_EQ(root->children.size(), 1u);
+        EXPECT_EQ(root->children[0].name, "lamp");
+        if (c.warning[0])
+        {
+            EXPECT_NE(said.find("Warning: Scene template inline: object lamp: the attribute "),
+                      std::string::npos)
+                << said;
+            EXPECT_NE(said.find(c.warning), std::string::npos) << said;
+        }
+        else
+            EXPECT_EQ(said.find("Warning"), std::string::npos) << said;
+    }
 }
 
 TEST(SceneTemplateXml, BoolValuesAreTrueOnlyForOneAndTrue)
