@@ -1,14 +1,18 @@
-// Texture loading speed: a PNG decoded through the engine's texture path (decode, power-of-two
-// allocation, level in the configured format) against stb_image decoding the same file alone.
-// Both report decoded bytes (width x height x 4) per second; the ratio of the two is the cost of the
-// engine's own work around the decoder.
+// Texture loading speed: a PNG and a JPEG decoded through the engine's texture path (decode,
+// power-of-two allocation, level in the configured format) against the libraries the engine uses,
+// libpng and libjpeg-turbo, decoding the same files alone; stb_image on the PNG stays as the older
+// reference. All report decoded bytes (width x height x 4) per second; the ratios are the cost of the
+// engine's own work around the decoders.
 
 #include "engine/core/cMemoryStream.h"
 #include "engine/graphics/cTexture.h"
 #include "engine/graphics/sRenderState.h"
 
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <jpeglib.h>
 #include <malloc.h>
+#include <png.h>
 #include <stb_image.h>
 #include <stb_image_write.h>
 
@@ -30,9 +34,9 @@ void Append(void* context, void* data, int size)
 }
 
 // A photo-like RGBA picture: smooth ramps with some texture, so the PNG filters have work to do.
-const std::vector<u8>& PngFile()
+const std::vector<u8>& Pixels()
 {
-    static const std::vector<u8> file = []
+    static const std::vector<u8> pixels = []
     {
         std::vector<u8> pixels(size_t(kWidth) * kHeight * 4);
         u32 noise = 1;
@@ -46,11 +50,67 @@ const std::vector<u8>& PngFile()
                 p[2] = u8((x + y) & 0xFF);
                 p[3] = u8(255 - x / 4);
             }
+        return pixels;
+    }();
+    return pixels;
+}
+
+const std::vector<u8>& PngFile()
+{
+    static const std::vector<u8> file = []
+    {
         std::vector<u8> out;
-        stbi_write_png_to_func(Append, &out, kWidth, kHeight, 4, pixels.data(), kWidth * 4);
+        stbi_write_png_to_func(Append, &out, kWidth, kHeight, 4, Pixels().data(), kWidth * 4);
         return out;
     }();
     return file;
+}
+
+const std::vector<u8>& JpegFile()
+{
+    static const std::vector<u8> file = []
+    {
+        std::vector<u8> rgb;
+        for (size_t i = 0; i < Pixels().size(); i += 4)
+            rgb.insert(rgb.end(), Pixels().begin() + long(i), Pixels().begin() + long(i) + 3);
+        std::vector<u8> out;
+        stbi_write_jpg_to_func(Append, &out, kWidth, kHeight, 3, rgb.data(), 90);
+        return out;
+    }();
+    return file;
+}
+
+void DecodeWithLibpng(const std::vector<u8>& file, std::vector<u8>* pixels)
+{
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, file.data(), file.size()))
+        return;
+    image.format = PNG_FORMAT_RGBA;
+    pixels->resize(PNG_IMAGE_SIZE(image));
+    png_image_finish_read(&image, nullptr, pixels->data(), 0, nullptr);
+    benchmark::DoNotOptimize(pixels->data());
+}
+
+void DecodeWithLibjpeg(const std::vector<u8>& file, std::vector<u8>* pixels)
+{
+    jpeg_decompress_struct info = {};
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, file.data(), (unsigned long)file.size());
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_EXT_RGBA;
+    jpeg_start_decompress(&info);
+    pixels->resize(size_t(info.output_width) * info.output_height * 4);
+    while (info.output_scanline < info.output_height)
+    {
+        JSAMPROW row = pixels->data() + size_t(info.output_scanline) * info.output_width * 4;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    benchmark::DoNotOptimize(pixels->data());
 }
 
 void DecodeWithStb(const std::vector<u8>& file)
@@ -76,9 +136,33 @@ void BM_StbImagePng(benchmark::State& state)
 }
 BENCHMARK(BM_StbImagePng)->Unit(benchmark::kMillisecond);
 
-void BM_TexturePng(benchmark::State& state)
+// The library alone, with a fresh output buffer per round as the engine has.
+void BM_LibpngPng(benchmark::State& state)
 {
     const std::vector<u8>& file = PngFile();
+    for (auto _ : state)
+    {
+        std::vector<u8> pixels;
+        DecodeWithLibpng(file, &pixels);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * kWidth * kHeight * 4);
+}
+BENCHMARK(BM_LibpngPng)->Unit(benchmark::kMillisecond);
+
+void BM_LibjpegJpeg(benchmark::State& state)
+{
+    const std::vector<u8>& file = JpegFile();
+    for (auto _ : state)
+    {
+        std::vector<u8> pixels;
+        DecodeWithLibjpeg(file, &pixels);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * kWidth * kHeight * 4);
+}
+BENCHMARK(BM_LibjpegJpeg)->Unit(benchmark::kMillisecond);
+
+void LoadTextures(benchmark::State& state, const std::vector<u8>& file)
+{
     // No device: the texture keeps its level in memory, which is all a loader thread does anyway.
     GetRenderState().device = nullptr;
     GetRenderState().textureFormat = kTextureFormatA8R8G8B8;
@@ -95,11 +179,23 @@ void BM_TexturePng(benchmark::State& state)
         cTexture texture(&stream, 0, true);
         benchmark::DoNotOptimize(texture.GetImageWidth());
         if (texture.IsEmpty())
-            state.SkipWithError("the PNG did not load");
+            state.SkipWithError("the image did not load");
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * kWidth * kHeight * 4);
 }
+
+void BM_TexturePng(benchmark::State& state)
+{
+    LoadTextures(state, PngFile());
+}
 BENCHMARK(BM_TexturePng)->Unit(benchmark::kMillisecond);
+
+void BM_TextureJpeg(benchmark::State& state)
+{
+    LoadTextures(state, JpegFile());
+}
+BENCHMARK(BM_TextureJpeg)->Unit(benchmark::kMillisecond);
+
 // Keeps each run's time per iteration (the median with --benchmark_repetitions) to print the ratio.
 class cRatioReporter : public benchmark::ConsoleReporter
 {
@@ -122,11 +218,21 @@ public:
 
     void PrintRatio() const
     {
-        const auto engine = m_times.find("BM_TexturePng");
-        const auto stb = m_times.find("BM_StbImagePng");
-        if (engine != m_times.end() && stb != m_times.end() && engine->second > 0.0)
-            std::printf("PNG decode time engine / stb_image alone: %.2f (target <= 1.2)\n",
-                        engine->second / stb->second);
+        PrintRatio("BM_TexturePng", "BM_StbImagePng", "PNG decode time engine / stb_image alone",
+                   " (target <= 1.2)");
+        // The engine's own work (padding to a power of two, the format conversion) weighs more
+        // against libjpeg-turbo's fast decoding; these are figures, not targets.
+        PrintRatio("BM_TexturePng", "BM_LibpngPng", "PNG decode time engine / libpng alone", "");
+        PrintRatio("BM_TextureJpeg", "BM_LibjpegJpeg", "JPEG decode time engine / libjpeg-turbo alone", "");
+    }
+
+    void PrintRatio(const char* engineName, const char* libraryName, const char* label,
+                    const char* target) const
+    {
+        const auto engine = m_times.find(engineName);
+        const auto library = m_times.find(libraryName);
+        if (engine != m_times.end() && library != m_times.end() && library->second > 0.0)
+            std::printf("%s: %.2f%s\n", label, engine->second / library->second, target);
     }
 
 private:

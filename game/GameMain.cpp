@@ -11,16 +11,24 @@
 #include "engine/input/cInputManager.h"
 #include "engine/math/Random.h"
 #include "engine/models/ModelResourceTypes.h"
+#include "engine/profiles/cProfileManager.h"
 #include "engine/resources/cResourceGroup.h"
 #include "engine/resources/cResourceManager.h"
 #include "engine/resources/cTextManager.h"
 #include "engine/scene/cSceneCamera.h"
 #include "engine/scene/cSceneManager.h"
 #include "engine/sound/cSoundManager.h"
+#include "engine/text/cFontResource.h"
+#include "engine/text/cGraphicsText.h"
+#include "engine/widgets/WidgetTypes.h"
+#include "game/GameShutdown.h"
 #include "game/cGame.h"
+#include "game/cGameProgress.h"
+#include "game/scenario/cCommandFactory.h"
 #include "platform/DisplayModes.h"
 #include "platform/RenderDevice.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <vector>
@@ -87,8 +95,8 @@ bool PackGroupAtomically(const std::string& group, const std::string& target)
     return false;
 }
 
-// Writes the groups "data" and "localization" into "my_data" and "my_localization"; false
-// when either failed.
+// Writes the groups "data" and "localization" into "my_data" and "my_localization";
+// false when either could not be written whole.
 bool PackGroups()
 {
     const bool data = PackGroupAtomically("data", "my_data");
@@ -110,30 +118,43 @@ bool HasAnyResource(const std::vector<std::string>& groups)
 }
 } // namespace
 
-bool HasCommandLineSwitch(const std::string& commandLine, const std::string& name)
+bool HasCommandLineSwitch(const std::vector<std::string>& arguments, const std::string& name)
 {
-    for (const std::string& argument : SplitArguments(commandLine))
+    for (const std::string& argument : arguments)
         if (argument == name)
             return true;
     return false;
 }
 
-int GetFrameLimit(const std::string& commandLine)
+bool HasCommandLineSwitch(const std::string& commandLine, const std::string& name)
 {
-    std::vector<std::string> arguments = SplitArguments(commandLine);
+    return HasCommandLineSwitch(SplitArguments(commandLine), name);
+}
+
+int GetFrameLimit(const std::vector<std::string>& arguments)
+{
     for (size_t i = 0; i + 1 < arguments.size(); ++i)
         if (arguments[i] == "--frames")
             return std::max(0, std::atoi(arguments[i + 1].c_str()));
     return 0;
 }
 
-std::string GetCommandLineValue(const std::string& commandLine, const std::string& name)
+int GetFrameLimit(const std::string& commandLine)
 {
-    std::vector<std::string> arguments = SplitArguments(commandLine);
+    return GetFrameLimit(SplitArguments(commandLine));
+}
+
+std::string GetCommandLineValue(const std::vector<std::string>& arguments, const std::string& name)
+{
     for (size_t i = 0; i + 1 < arguments.size(); ++i)
         if (arguments[i] == name)
             return arguments[i + 1];
     return "";
+}
+
+std::string GetCommandLineValue(const std::string& commandLine, const std::string& name)
+{
+    return GetCommandLineValue(SplitArguments(commandLine), name);
 }
 
 int GameMain(const sApplicationParams* params)
@@ -142,21 +163,35 @@ int GameMain(const sApplicationParams* params)
     config->SetValue("short_name", "kv2");
     config->Load();
 
-    // The lock comes before the log: a refused second copy must neither truncate the
-    // running copy's log nor overwrite its configuration.
+    // The log exists before the application shell, so it is deleted after it and keeps
+    // the shell's last lines; it is opened only after the lock, so a refused second copy
+    // neither truncates the running copy's log nor overwrites its configuration.
+    cLog* log = cLog::GetInstance();
     cWin32Application* application = cWin32Application::GetInstance();
     if (params->singleInstance && !application->AcquireSingleInstance(kClassName))
     {
-        LOG_TELL(2, "kv2 is already running");
+        if (application->IsAnotherCopyRunning())
+        {
+            LOG_TELL(2, "kv2 is already running");
+            return 1;
+        }
+        // Nothing says another copy runs, so the log may be opened to say why this one stops.
+        log->Open();
+        LOG_TELL(2, "No single-instance lock could be had (last tried %s); kv2 does not start unguarded",
+                 application->GetSingleInstanceLockPath().c_str());
         return 1;
     }
 
-    cLog::GetInstance()->Open();
+    log->Open();
     SeedRandom();
+    // A fixed step asks for a run that ends on the same picture every time: the particles then draw
+    // the same random numbers too.
+    if (StringToFloat(GetCommandLineValue(params->commandLine, "--fixed-step")) > 0.0f)
+        SeedRandom(1);
 
     // Without a display the video system falls back to one that shows nothing, and the game
     // would run unseen for ever; a headless run says so by naming a driver or a frame count.
-    if (GetFrameLimit(params->commandLine) == 0 && !platform::IsDisplayNamed())
+    if (GetFrameLimit(params->arguments) == 0 && !platform::IsDisplayNamed())
     {
         LOG_TELL(2, "no display found: run it in a desktop session, or set SDL_VIDEODRIVER=offscreen for a "
                     "headless run");
@@ -170,22 +205,27 @@ int GameMain(const sApplicationParams* params)
         return 1;
     }
 
-    // The device registers the texture resource types and binds the "video.*" keys.
+    // The device registers the texture resource types, and the model, particle and emitter
+    // types of the layer above it through the registrar added here; it binds the "video.*" keys.
+    cGraphics::AddResourceTypeRegistrar(&RegisterModelResourceTypes);
     cGraphics* graphics = cGraphics::GetInstance();
-    // The model, particle and emitter types sit a layer above the device, so they are
-    // registered here, right after it.
-    RegisterModelResourceTypes();
+    cFontResource::RegisterResourceType();
     graphics->SetTextureMemoryThreshold(0x6C00000);
     const i32 virtualRect[4] = {0, 0, 1024, 768};
     graphics->SetVirtualRect(virtualRect);
     graphics->Init(graphics->GetSettings());
 
     cInputManager::GetInstance()->Init(false);
+    // Reads the player list and loads the last player's progress.
+    cProfileManager::GetInstance()->Init(&cGameProgress::Create, nullptr, cGameProgress::kProfileVersion);
     // Before mounting: the scene manager registers the template and motion types.
     cSceneManager* scene = cSceneManager::GetInstance();
+    RegisterWidgetTypes();
     cTextManager::GetInstance();
     // Before mounting, so that the sounds are found as "sound" resources; starts the sound thread.
     cSoundManager::GetInstance();
+    // Here on the main thread, not lazily on the first location loader.
+    cCommandFactory::GetInstance();
     cResourceManager* resources = cResourceManager::GetInstance();
     resources->MountGroup("data");
     resources->MountGroup("localization");
@@ -199,7 +239,7 @@ int GameMain(const sApplicationParams* params)
         return 1;
     }
 
-    if (HasCommandLineSwitch(params->commandLine, "-pack"))
+    if (HasCommandLineSwitch(params->arguments, "-pack"))
         return PackGroups() ? 0 : 1;
 
     // Exactly 800 by 600 selects compressed textures and the system cursors.
@@ -219,6 +259,7 @@ int GameMain(const sApplicationParams* params)
         cGame game;
         cursors->SetCursor("cursor");
         cursors->SetVisible(true);
+        cGraphicsText::GetInstance()->SetTextRect(graphics->GetVirtualRect());
 
         // The default camera: orthographic over the virtual screen, the eye at z -1800
         // looking at the origin.
@@ -229,16 +270,19 @@ int GameMain(const sApplicationParams* params)
         camera.SetTransform(eye);
 
         // A fixed step makes every run of the same length end on the same picture.
-        const float step = StringToFloat(GetCommandLineValue(params->commandLine, "--fixed-step"));
+        const float step = StringToFloat(GetCommandLineValue(params->arguments, "--fixed-step"));
         if (step > 0.0f)
             game.SetFixedStep(step);
-        application->SetFrameLimit(GetFrameLimit(params->commandLine));
+        const std::string input = GetCommandLineValue(params->arguments, "--input");
+        if (!input.empty())
+            game.LoadInputReplay(input);
+        application->SetFrameLimit(GetFrameLimit(params->arguments));
         application->Run(&game);
 
-        const std::string screenshot = GetCommandLineValue(params->commandLine, "--screenshot");
+        const std::string screenshot = GetCommandLineValue(params->arguments, "--screenshot");
         if (!screenshot.empty())
             SaveScreenshot(screenshot);
     }
-    config->Save();
+    ShutdownGame();
     return 0;
 }

@@ -2,15 +2,22 @@
 
 #include "engine/core/sApplicationParams.h"
 
+#include <string>
+#include <vector>
+
 // The game's entry: start-up in the fixed order, "-pack" or the main loop, shut-down.
-// Returns the process exit status: 0, or 1 when the game could not start (another copy runs,
-// no display, no data, no window) or "-pack" failed; each with a line on stderr and in the log.
+// Returns the process exit status: 0, or 1 when a second copy was refused, no
+// single-instance lock could be had, or "-pack" could not write everything.
 int GameMain(const sApplicationParams* params);
 
 // Whole-argument switches of the command line ("-pack" must not match "-packed").
+bool HasCommandLineSwitch(const std::vector<std::string>& arguments, const std::string& name);
 bool HasCommandLineSwitch(const std::string& commandLine, const std::string& name);
 // The number after "--frames" (a headless run stops after that many frames), or 0.
+int GetFrameLimit(const std::vector<std::string>& arguments);
 int GetFrameLimit(const std::string& commandLine);
 // The word after a switch such as "--screenshot" (the switch's value), or "" when the switch is
 // missing or last.
+// The forms taking a command line split it at white space first.
+std::string GetCommandLineValue(const std::vector<std::string>& arguments, const std::string& name);
 std::string GetCommandLineValue(const std::string& commandLine, const std::string& name);

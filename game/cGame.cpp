@@ -1,5 +1,6 @@
 #include "game/cGame.h"
 
+#include "engine/core/TextUtils.h"
 #include "engine/core/XmlAttributes.h"
 #include "engine/core/cLog.h"
 #include "engine/core/cWin32Application.h"
@@ -7,6 +8,7 @@
 #include "engine/cursor/cCursorManager.h"
 #include "engine/graphics/cGraphics.h"
 #include "engine/input/cInputManager.h"
+#include "engine/profiles/cProfileManager.h"
 #include "engine/resources/cResourceHandle.h"
 #include "engine/resources/cTextManager.h"
 #include "engine/resources/cXmlResource.h"
@@ -16,6 +18,11 @@
 #include "engine/scene/cSceneResource.h"
 #include "engine/sound/cSoundManager.h"
 #include "engine/sound/cSoundPlayer.h"
+#include "engine/text/cFontResource.h"
+#include "engine/text/cGraphicsText.h"
+#include "platform/KeyCodes.h"
+
+#include <algorithm>
 
 cGame::cGame() : m_debug(1024, 768, 1, 2000, cVector3d(0, 0, 0))
 {
@@ -31,10 +38,11 @@ cGame::~cGame()
 {
     // The scene goes while every service it uses still lives. A scene never attached is
     // still in the manager's queue, which deletes it.
-    if (m_scene)
+    if (!m_scenes.empty())
     {
         cScopedLock lock(&cSceneManager::GetInstance()->GetSceneLock());
-        delete m_scene;
+        for (cSceneObject* scene : m_scenes)
+            delete scene;
     }
 }
 
@@ -51,6 +59,8 @@ void cGame::ReadGameConfig()
             cCursorManager::GetInstance()->ReadCursors(element);
         else if (element->GetName() == "scene")
             ReadScene(element);
+        else if (element->GetName() == "fonts")
+            ReadFonts(element);
     }
 }
 
@@ -71,20 +81,37 @@ void cGame::ReadScene(const cXmlNode* element)
     const std::string motion = GetXmlAttribute(element, "motion", "");
     if (!motion.empty())
         scene->GetMotionProxy().PlayMotion(motion);
-    m_sceneMotion = motion;
     const std::string animation = GetXmlAttribute(element, "animation", "");
     if (!animation.empty())
         scene->GetAnimationProxy().PlayAnimation(animation);
     const std::string music = GetXmlAttribute(element, "music", "");
     if (!music.empty())
+    {
         m_sceneMusic.SetByName(music.c_str());
+        m_musicScene = scene;
+        m_sceneMotion = motion;
+    }
     manager->QueueSetParent(scene, manager->GetRoot(),
                             cSceneEventHandler(MakeMemberDelegate(this, &cGame::OnSceneAttached)));
 }
 
 void cGame::OnSceneAttached(cSceneObject* scene)
 {
-    m_scene = scene;
+    m_scenes.push_back(scene);
+}
+
+void cGame::ReadFonts(const cXmlNode* fonts)
+{
+    cGraphicsText* text = cGraphicsText::GetInstance();
+    for (const cXmlNode* font = fonts->GetFirstChild(); font; font = font->GetNext())
+    {
+        if (font->GetName() != "font")
+            continue;
+        // The renderer takes a reference of its own.
+        cResourceHandle<cFontResource> resource(GetXmlAttribute(font, "name", ""));
+        if (resource)
+            text->SetFont(StringToInt(GetXmlAttribute(font, "id", "0")), resource.Get());
+    }
 }
 
 void cGame::ReadTexts(const cXmlNode* texts)
@@ -116,13 +143,19 @@ bool cGame::Update(float dt)
     cGraphics::GetInstance()->GetCursorTransform(&scaleX, &scaleY, &offsetX, &offsetY);
     cInputManager* input = cInputManager::GetInstance();
     input->SetCursorTransform(scaleX, scaleY, offsetX, offsetY);
+    m_replay.Feed(m_frame++, input);
     input->Update(dt);
+    // F1 toggles the statistics line in cheat mode, once per press.
+    if (cProfileManager::GetInstance()->IsCheatMode() &&
+        input->GetRecord(cInputManager::kKeyboard).IsPressed(platform::KeyF1))
+        m_showStatistics = !m_showStatistics;
     cSceneManager* scene = cSceneManager::GetInstance();
     scene->ProcessInput();
     scene->Update(dt);
     cCursorManager::GetInstance()->Update(dt);
-    if (m_scene && m_sceneMusic && !m_sceneMusicStarted &&
-        (m_sceneMotion.empty() || !m_scene->GetMotionProxy().IsPlayingMotion(m_sceneMotion)))
+    if (m_sceneMusic && !m_sceneMusicStarted &&
+        std::find(m_scenes.begin(), m_scenes.end(), m_musicScene) != m_scenes.end() &&
+        (m_sceneMotion.empty() || !m_musicScene->GetMotionProxy().IsPlayingMotion(m_sceneMotion)))
     {
         m_sceneMusicStarted = true;
         cSoundManager::GetInstance()->PlayMusic(m_sceneMusic);

@@ -2,8 +2,12 @@
 
 #include "engine/core/cApplicationClient.h"
 #include "engine/graphics/cDebugManager.h"
+#include "engine/input/cInputReplay.h"
 #include "engine/resources/cResourceHandle.h"
 #include "engine/sound/cSoundResource.h"
+
+#include <string>
+#include <vector>
 
 class cSceneObject;
 class cXmlNode;
@@ -21,16 +25,21 @@ public:
     void OnInactive() override {}
     void Render() override;
 
-    // Reads "texts" (localized text tables), "cursors" (the sprite cursors) and "scene" (the scene
-    // shown at start) in document order.
+    // Reads "texts" (localized text tables), "cursors" (the sprite cursors), "scene" (the scenes
+    // shown at start) and "fonts" in document order.
     void ReadGameConfig();
 
     // Every frame then advances the game by exactly this many seconds (0: the measured time), so
     // that a headless run shows the same picture every time.
     void SetFixedStep(float seconds) { m_fixedStep = seconds; }
+    // Recorded input replayed from the first frame on (see cInputReplay).
+    bool LoadInputReplay(const std::string& path) { return m_replay.Load(path); }
 
-    // The scene named in game_config, once it is attached under the scene root; null before.
-    cSceneObject* GetScene() const { return m_scene; }
+    // Whether the statistics line is drawn (F1 in cheat mode).
+    bool IsShowingStatistics() const { return m_showStatistics; }
+
+    // The first scene named in game_config, once it is attached under the scene root; null before.
+    cSceneObject* GetScene() const { return m_scenes.empty() ? nullptr : m_scenes.front(); }
 
 private:
     void ReadTexts(const cXmlNode* texts);
@@ -39,14 +48,21 @@ private:
     // tree; its music cross-fades in once the scene is shown (its motion, if any, has played).
     void ReadScene(const cXmlNode* element);
     void OnSceneAttached(cSceneObject* scene);
+    // <font name="resource" id="N"/>: each font set in the text renderer under its id (0 when missing).
+    void ReadFonts(const cXmlNode* fonts);
 
     // Frame statistics; the line itself is drawn once fonts exist.
     cDebugManager m_debug;
     bool m_showStatistics = false;
-    cSceneObject* m_scene = nullptr;
+    // The scenes of game_config in the order they were attached.
+    std::vector<cSceneObject*> m_scenes;
+    cInputReplay m_replay;
+    u32 m_frame = 0;
     // Held for the whole game, so the menu music never reloads.
     cResourceHandle<cSoundResource> m_menuMusic;
+    // The music of the scene that names one, started once that scene is shown.
     cResourceHandle<cSoundResource> m_sceneMusic;
+    cSceneObject* m_musicScene = nullptr;
     std::string m_sceneMotion;
     bool m_sceneMusicStarted = false;
     float m_fixedStep = 0.0f;

@@ -5,8 +5,9 @@
 namespace platform
 {
 // Keeps a second copy of the program from running: an exclusive lock on a file named
-// after the program, in the per-user runtime folder (else the temporary folder). The
-// system drops the lock when the process ends, however it ends.
+// after the program, in the per-user runtime folder, else the temporary folder, else a
+// per-user folder the caller names. The system drops the lock when the process ends,
+// however it ends.
 class InstanceLock
 {
 public:
@@ -15,16 +16,23 @@ public:
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;
 
-    // False only when another holder has the lock. When no lock file can be made at
-    // all the program is let run (true), unlocked: refusing would stop every start.
-    bool Acquire(const std::string& name);
+    // True when this object holds the lock. False when another holder has it
+    // (WasHeldElsewhere), or when no folder would take a lock file: the caller must not
+    // run unguarded then either.
+    bool Acquire(const std::string& name, const std::string& fallbackFolder = "");
+    // Why the last Acquire failed: true for another holder, false for no lock file.
+    bool WasHeldElsewhere() const { return m_heldElsewhere; }
     void Release();
     bool IsHeld() const { return m_fd >= 0; }
     // The lock file of the last Acquire.
     const std::string& GetPath() const { return m_path; }
 
 private:
+    // Opens and locks one candidate file: 1 held, 0 held elsewhere, -1 unusable.
+    int TryLockFile(const std::string& path);
+
     int m_fd = -1;
+    bool m_heldElsewhere = false;
     std::string m_path;
 };
 } // namespace platform

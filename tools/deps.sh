@@ -2,7 +2,7 @@
 # and is missing; says nothing when everything is there.
 # vorbis-tools, alsa-utils and sound-theme-freedesktop serve the sounds: oggenc makes the demo's
 # Ogg files, oggdec and the two packages' sound files check our decoders against files we did not make.
-KV2_PACKAGES="g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri libstb-dev libogg-dev libvorbis-dev vorbis-tools alsa-utils sound-theme-freedesktop"
+KV2_PACKAGES="g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri libstb-dev libogg-dev libvorbis-dev libpng-dev libjpeg62-turbo-dev libfreetype-dev fonts-dejavu-core clang libclang-rt-dev vorbis-tools alsa-utils sound-theme-freedesktop"
 
 kv2_install_deps() {
   local missing=()

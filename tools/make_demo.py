@@ -4,7 +4,9 @@
 The texts and lists of the demo are written by hand. The images are PNG files made with the
 standard library only, so that the tree can be rebuilt anywhere: a few tiny ones here, and the
 pictures of the lantern room, the demo's first scene, drawn by room_art.py (its models come from
-kv2_modeltool, which also writes the motion files of data/motions with --motions):
+kv2_modeltool, which also writes the motion files of data/motions with --motions), and the
+texture of the particle effects, drawn by effect_art.py (the effect files come from kv2_modeltool
+--effects):
 
     python3 tools/make_demo.py            # writes below demo/ next to this folder
     python3 tools/make_demo.py OUT_DIR    # writes below OUT_DIR instead
@@ -67,10 +69,18 @@ def room_files():
             for name, canvas in sorted(room_art.pictures().items())]
 
 
+def effect_files():
+    """The texture of the particle effects; the effect files themselves come from the model tool."""
+    import effect_art
+
+    return [("data/effects/" + name, png_bytes(width, height, pixels))
+            for name, (width, height, pixels) in sorted(effect_art.pictures().items())]
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, os.pardir, "demo")
-    for relative, data in FILES + room_files():
+    for relative, data in FILES + room_files() + effect_files():
         path = os.path.join(root, *relative.split("/"))
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "wb") as out:

@@ -95,7 +95,8 @@ bool cArchiver::Compress(cStream* in, cMemoryStream* out, int mode, std::string*
     return true;
 }
 
-bool cArchiver::Decompress(cStream* in, cMemoryStream* out, const std::string& methodName)
+bool cArchiver::Decompress(cStream* in, cMemoryStream* out, const std::string& methodName,
+                           const std::string& item)
 {
     if (methodName.empty())
     {
@@ -105,12 +106,12 @@ bool cArchiver::Decompress(cStream* in, cMemoryStream* out, const std::string& m
     cArchiverMethod* method = FindMethod(methodName);
     if (!method)
     {
-        LOG_ERROR("archiver method not found ");
+        LOG_ERROR("archiver method not found %s (%s)", methodName.c_str(), item.c_str());
         return false;
     }
     const u32 size = out->GetSize();
     const u32 position = out->GetPosition();
-    if (method->Uncompress(in, out))
+    if (method->Uncompress(in, out, item))
         return true;
     RestoreStream(out, size, position);
     return false;

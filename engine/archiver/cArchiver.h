@@ -42,8 +42,10 @@ public:
     bool Compress(cStream* in, cMemoryStream* out, int mode, std::string* methodName);
 
     // Writes the plain bytes of the stored form in into out. False for an unknown
-    // method or damaged data; out then keeps what it held before.
-    bool Decompress(cStream* in, cMemoryStream* out, const std::string& methodName);
+    // method or damaged data; out then keeps what it held before. item names the
+    // bytes (a resource and its pack) in the log lines of a failure.
+    bool Decompress(cStream* in, cMemoryStream* out, const std::string& methodName,
+                    const std::string& item = "unnamed data");
 
 private:
     cArchiverMethod* FindMethod(const std::string& name) const;

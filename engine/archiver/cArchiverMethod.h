@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 class cStream;
 class cMemoryStream;
 
@@ -15,6 +17,7 @@ public:
     // stream at position 0. On failure nothing is written and false is returned.
     virtual bool Compress(cStream* in, cMemoryStream* out) = 0;
     // Writes the plain bytes of the stored form in into out, as above. A failure
-    // has been logged by the method itself (except for an empty stored form).
-    virtual bool Uncompress(cStream* in, cMemoryStream* out) = 0;
+    // has been logged by the method itself (except for an empty stored form), naming
+    // item: what the bytes are (a resource and its pack), for the reader of the log.
+    virtual bool Uncompress(cStream* in, cMemoryStream* out, const std::string& item) = 0;
 };

@@ -1,5 +1,7 @@
 #include "engine/archiver/cZlibArchiver.h"
 
+#include "engine/core/ByteOrder.h"
+
 #include "engine/core/cLog.h"
 #include "engine/core/cMemoryStream.h"
 
@@ -35,18 +37,6 @@ private:
 
 constexpr u32 kSizeField = 4;
 
-void PutU32(u8* at, u32 value)
-{
-    at[0] = u8(value);
-    at[1] = u8(value >> 8);
-    at[2] = u8(value >> 16);
-    at[3] = u8(value >> 24);
-}
-
-u32 GetU32(const u8* at)
-{
-    return u32(at[0]) | u32(at[1]) << 8 | u32(at[2]) << 16 | u32(at[3]) << 24;
-}
 } // namespace
 
 const char* cZlibArchiver::GetName() const
@@ -72,7 +62,7 @@ bool cZlibArchiver::Compress(cStream* in, cMemoryStream* out)
         LOG_ERROR("zlib compression failed");
         return false;
     }
-    PutU32(stored.get(), n);
+    StoreU32Le(stored.get(), n);
     static const Bytef kNothing = 0;
     uLongf length = bound;
     if (compress(stored.get() + kSizeField, &length, n > 0 ? input.GetData() : &kNothing, n) != Z_OK)
@@ -84,7 +74,7 @@ bool cZlibArchiver::Compress(cStream* in, cMemoryStream* out)
     return out->Write(stored.get(), total) == total;
 }
 
-bool cZlibArchiver::Uncompress(cStream* in, cMemoryStream* out)
+bool cZlibArchiver::Uncompress(cStream* in, cMemoryStream* out, const std::string& item)
 {
     const cWholeInput input(in);
     const u32 n = input.GetSize();
@@ -92,35 +82,36 @@ bool cZlibArchiver::Uncompress(cStream* in, cMemoryStream* out)
         return false;
     if (n < kSizeField)
     {
-        LOG_ERROR("zlib stored form of %u bytes has no room for its size", n);
+        LOG_ERROR("zlib stored form of %u bytes has no room for its size (%s)", n, item.c_str());
         return false;
     }
     const u8* bytes = input.GetData();
-    const u32 size = GetU32(bytes);
+    const u32 size = LoadU32Le(bytes);
     const u32 packed = n - kSizeField;
     if (u64(size) > u64(packed) * kMaxExpansion)
     {
-        LOG_ERROR("zlib stored form claims %u bytes from %u compressed bytes", size, packed);
+        LOG_ERROR("zlib stored form claims %u bytes from %u compressed bytes (%s)", size, packed,
+                  item.c_str());
         return false;
     }
 
     std::unique_ptr<u8[]> plain(new (std::nothrow) u8[size > 0 ? size : 1]);
     if (!plain)
     {
-        LOG_ERROR("zlib uncompression failed");
+        LOG_ERROR("zlib uncompression failed (%s)", item.c_str());
         return false;
     }
     uLongf length = size;
     if (uncompress(plain.get(), &length, bytes + kSizeField, packed) != Z_OK)
     {
-        LOG_ERROR("zlib uncompression failed");
+        LOG_ERROR("zlib uncompression failed (%s)", item.c_str());
         return false;
     }
     // zlib reports success for a complete stream shorter than the recorded size; the
     // missing tail would be garbage, so the block is refused.
     if (length != size)
     {
-        LOG_ERROR("zlib stream holds %u bytes where %u were recorded", u32(length), size);
+        LOG_ERROR("zlib stream holds %u bytes where %u were recorded (%s)", u32(length), size, item.c_str());
         return false;
     }
     return size == 0 || out->Write(plain.get(), size) == size;

@@ -18,8 +18,8 @@ public:
     // destructor meanwhile are deleted by a later pass.
     static void DestroyAll();
 
-    // Guards the list and every first creation; recursive because creation nests
-    // (the graphics device creates the resource manager in its constructor).
+    // Guards the list and the publication of every first instance; recursive because
+    // destruction nests (a destructor may delete or create another singleton).
     static cCriticalSection& GetListLock();
 };
 
@@ -32,15 +32,28 @@ public:
         return instance ? instance : CreateInstance();
     }
 
+    // T is constructed without the list lock: a constructor that takes the scene or the
+    // resource lock would otherwise deadlock against a loader thread that holds that lock
+    // and creates another singleton. The instance is published under the lock; when two
+    // threads race, the first published wins and the other's object is deleted again.
     static T* CreateInstance()
     {
-        cScopedLock lock(&GetListLock());
         if (T* existing = s_instance.load(std::memory_order_acquire))
             return existing;
         T* instance = new T();
-        s_self = static_cast<Singletone<T>*>(instance);
-        s_instance.store(instance, std::memory_order_release);
-        return instance;
+        T* winner = nullptr;
+        {
+            cScopedLock lock(&GetListLock());
+            winner = s_instance.load(std::memory_order_acquire);
+            if (!winner)
+            {
+                s_self = static_cast<Singletone<T>*>(instance);
+                s_instance.store(instance, std::memory_order_release);
+                return instance;
+            }
+        }
+        delete instance;
+        return winner;
     }
 
     // The instance if it exists, without creating it.

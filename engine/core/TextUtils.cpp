@@ -258,6 +258,24 @@ std::size_t DecodeUtf8Char(const unsigned char* bytes, std::size_t available, ch
     return length;
 }
 
+bool DecodeUtf8FourByteForm(const unsigned char* bytes, std::size_t available, char32_t* out)
+{
+    if (available < 4 || (bytes[0] & 0xF8) != 0xF0)
+        return false;
+    char32_t code = bytes[0] & 0x07;
+    for (std::size_t i = 1; i < 4; ++i)
+    {
+        if ((bytes[i] & 0xC0) != 0x80)
+            return false;
+        code = (code << 6) | (bytes[i] & 0x3F);
+    }
+    // Overlong forms and values beyond U+10FFFF have no surrogate pair.
+    if (code < 0x10000 || code > 0x10FFFF)
+        return false;
+    *out = code;
+    return true;
+}
+
 void Utf8ToUtf16(const std::string& in, std::u16string& out)
 {
     out.clear();
@@ -270,6 +288,19 @@ void Utf8ToUtf16(const std::string& in, std::u16string& out)
     std::size_t pos = 0;
     while (pos < end)
     {
+        if (bytes[pos] >= 0xF0 && bytes[pos] <= 0xF4 && end - pos >= 4 && (bytes[pos + 1] & 0xC0) == 0x80 &&
+            (bytes[pos + 2] & 0xC0) == 0x80 && (bytes[pos + 3] & 0xC0) == 0x80)
+        {
+            const char32_t c = (char32_t(bytes[pos] & 0x07) << 18) | (char32_t(bytes[pos + 1] & 0x3F) << 12) |
+                               (char32_t(bytes[pos + 2] & 0x3F) << 6) | char32_t(bytes[pos + 3] & 0x3F);
+            if (c >= 0x10000 && c <= 0x10FFFF)
+            {
+                out.push_back(char16_t(0xD800 + ((c - 0x10000) >> 10)));
+                out.push_back(char16_t(0xDC00 + ((c - 0x10000) & 0x3FF)));
+                pos += 4;
+                continue;
+            }
+        }
         char16_t unit = 0;
         pos += DecodeUtf8Char(bytes + pos, end - pos, &unit);
         out.push_back(unit);
@@ -287,9 +318,19 @@ void Utf16ToUtf8(const std::u16string& in, std::string& out)
 {
     out.clear();
     out.reserve(in.size());
-    for (char16_t unit : in)
+    for (std::size_t i = 0; i < in.size(); ++i)
     {
-        unsigned u = unit;
+        char32_t u = in[i];
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < in.size() && in[i + 1] >= 0xDC00 && in[i + 1] <= 0xDFFF)
+        {
+            u = 0x10000 + ((u - 0xD800) << 10) + (in[i + 1] - 0xDC00);
+            ++i;
+        }
+        else if (u >= 0xD800 && u <= 0xDFFF)
+        {
+            // Encoded on its own it would be a byte sequence no UTF-8 reader accepts.
+            u = 0xFFFD;
+        }
         if (u < 0x80)
         {
             out.push_back(static_cast<char>(u));
@@ -299,9 +340,16 @@ void Utf16ToUtf8(const std::u16string& in, std::string& out)
             out.push_back(static_cast<char>(0xC0 | (u >> 6)));
             out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
         }
-        else
+        else if (u < 0x10000)
         {
             out.push_back(static_cast<char>(0xE0 | (u >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+        }
+        else
+        {
+            out.push_back(static_cast<char>(0xF0 | (u >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((u >> 12) & 0x3F)));
             out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
             out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
         }

@@ -72,11 +72,15 @@ void FormatMatrix(const cMatrix& matrix, std::string* out);
 // byte. Returns the count of bytes consumed (0 only when available is 0).
 std::size_t DecodeUtf8Char(const unsigned char* bytes, std::size_t available, char16_t* out);
 
-// out := the UTF-16 units of in, up to its end or its first zero byte.
+// out := the UTF-16 units of in, up to its end or its first zero byte. A well-formed
+// four-byte character (U+10000 and above) becomes its surrogate pair; everything else
+// goes through DecodeUtf8Char.
 void Utf8ToUtf16(const std::string& in, std::u16string& out);
 std::u16string ToUtf16(const std::string& in);
 
-// out := each UTF-16 unit as its own 1- to 3-byte sequence (surrogates are not paired).
+// out := the UTF-8 form of in: a surrogate pair becomes one four-byte character, a lone
+// surrogate U+FFFD, so the result is always valid UTF-8 (the window system, the XML
+// files and the log all want that). The one converter from UTF-16 to UTF-8.
 void Utf16ToUtf8(const std::u16string& in, std::string& out);
 std::string ToUtf8(const std::u16string& in);
 

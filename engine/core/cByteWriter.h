@@ -12,6 +12,8 @@ class cByteWriter
 {
 public:
     const std::vector<u8>& GetBytes() const { return m_bytes; }
+    // Empties the bytes but keeps the memory, for a writer used again and again.
+    void Clear() { m_bytes.clear(); }
 
     void WriteBytes(const void* data, size_t n);
     void WriteU8(u8 value) { m_bytes.push_back(value); }

@@ -53,6 +53,19 @@ void cConfig::AddPersistentKey(const std::string& key)
         m_persistentKeys.push_back(key);
 }
 
+void cConfig::RememberReadItem(const std::string& key, const std::string& value)
+{
+    for (auto& item : m_readItems)
+    {
+        if (item.first == key)
+        {
+            item.second = value;
+            return;
+        }
+    }
+    m_readItems.emplace_back(key, value);
+}
+
 std::string cConfig::GetFilePath()
 {
     cScopedLock lock(&m_lock);
@@ -133,6 +146,7 @@ bool cConfig::Load()
             continue;
         }
         SetValue(id->GetValue(), value->GetValue());
+        RememberReadItem(id->GetValue(), value->GetValue());
     }
     return true;
 }
@@ -140,16 +154,21 @@ bool cConfig::Load()
 bool cConfig::Save()
 {
     cScopedLock lock(&m_lock);
-    if (m_persistentKeys.empty())
+    if (m_persistentKeys.empty() && m_readItems.empty())
         return true;
     cXmlDocument document("config");
     cXmlNode* items = document.GetRoot().AddChild("config");
-    for (const std::string& key : m_persistentKeys)
+    auto addItem = [items](const std::string& key, const std::string& value)
     {
         cXmlNode* item = items->AddChild("item");
         item->AddAttribute("id")->SetValue(key);
-        item->AddAttribute("value")->SetValue(GetValue(key));
-    }
+        item->AddAttribute("value")->SetValue(value);
+    };
+    for (const std::string& key : m_persistentKeys)
+        addItem(key, GetValue(key));
+    for (const auto& [key, value] : m_readItems)
+        if (std::find(m_persistentKeys.begin(), m_persistentKeys.end(), key) == m_persistentKeys.end())
+            addItem(key, value);
     const std::string path = GetFilePath();
     const std::string shownPath = ToDisplayPath(path);
     if (!document.Save(path))

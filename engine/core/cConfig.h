@@ -5,12 +5,15 @@
 #include "engine/core/cScopedLock.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 // The process-wide settings: string keys with defaults set here, overridden by the
 // per-user file at start-up. Owners bind their members to keys through
 // GetProperties(), so a value from the file flows into the member, and the
-// member's current value is what Save writes. Only keys marked persistent are saved.
+// member's current value is what Save writes. Keys marked persistent are saved with their
+// current value; every other key read from the file is written back as it was read, so a
+// run that binds only some keys never drops the others.
 class cConfig : public Singletone<cConfig>
 {
 public:
@@ -34,10 +37,10 @@ public:
     // parsed; the values set so far stand either way.
     bool Load();
 
-    // Writes the persistent keys to "<engine_directory>\<short_name>.xml" without
-    // ever losing the old file. With no persistent key nothing is written (an
-    // aborted start-up must not wipe the saved settings). False, with a log line,
-    // when the file could not be written.
+    // Writes the persistent keys, then the other keys the file held, to
+    // "<engine_directory>\<short_name>.xml" without ever losing the old file. With
+    // no key to write nothing is written (an aborted start-up must not wipe the
+    // saved settings). False, with a log line, when the file could not be written.
     bool Save();
 
     // The folder Load computed; empty before.
@@ -46,8 +49,12 @@ public:
     std::string GetFilePath();
 
 private:
+    void RememberReadItem(const std::string& key, const std::string& value);
+
     cCriticalSection m_lock;
     PropertyMap m_values;
     std::vector<std::string> m_persistentKeys;
+    // The items of the file as read, in file order; a key read twice keeps its last value.
+    std::vector<std::pair<std::string, std::string>> m_readItems;
     std::string m_userFolder;
 };

@@ -4,6 +4,7 @@
 #include "engine/core/cConfig.h"
 #include "engine/core/cFileStream.h"
 #include "engine/core/cThread.h"
+#include "platform/CrashHandler.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -91,7 +92,10 @@ void cLog::Open()
         CreateDirectoryTree(directory);
     m_filePath = m_shortName + ".txt";
     if (!m_fileLogging)
+    {
+        platform::SetCrashReportFiles(std::string(), directory);
         return;
+    }
 
     m_inFileAccess = true;
     // A read-only game folder is a normal place to run from: the per-user log folder takes
@@ -118,6 +122,8 @@ void cLog::Open()
     if (moved && opened)
         AppendToFile("The working directory cannot take the log; it is written to " +
                      ToDisplayPath(m_filePath) + "\n");
+    // A crash report is appended to this file; the crash file goes beside the logs.
+    platform::SetCrashReportFiles(m_stream || m_hardLog ? m_filePath : std::string(), directory);
 }
 
 void cLog::SetLevel(int level)

@@ -12,6 +12,7 @@ cMemoryStream::cMemoryStream(const cMemoryStream& other) : cStream(other)
         std::memcpy(m_buffer, other.m_buffer, other.m_size);
     }
     m_size = other.m_size;
+    m_capacity = other.m_size;
     m_position = other.m_position;
 }
 
@@ -27,6 +28,7 @@ cMemoryStream& cMemoryStream::operator=(const cMemoryStream& other)
         cMemoryStream copy(other);
         std::swap(m_buffer, copy.m_buffer);
         std::swap(m_size, copy.m_size);
+        std::swap(m_capacity, copy.m_capacity);
         std::swap(m_position, copy.m_position);
     }
     return *this;
@@ -55,6 +57,7 @@ u8* cMemoryStream::DetachBuffer()
     u8* buffer = m_buffer;
     m_buffer = nullptr;
     m_size = 0;
+    m_capacity = 0;
     m_position = 0;
     return buffer;
 }
@@ -74,15 +77,41 @@ u8* cMemoryStream::ReadAll()
     return DetachBuffer();
 }
 
-bool cMemoryStream::SetSize(u32 n)
+void cMemoryStream::Reserve(u32 n)
 {
-    if (n == m_size)
-        return true;
-    u8* buffer = n > 0 ? new u8[n] : nullptr;
-    if (buffer && m_buffer)
-        std::memcpy(buffer, m_buffer, std::min(m_size, n));
+    if (n <= m_capacity)
+        return;
+    const u64 doubled = std::max<u64>(u64(m_capacity) * 2, 256);
+    const u32 capacity = u32(std::min<u64>(std::max<u64>(doubled, n), 0xFFFFFFFFu));
+    u8* buffer = new u8[capacity];
+    if (m_buffer)
+        std::memcpy(buffer, m_buffer, m_size);
     delete[] m_buffer;
     m_buffer = buffer;
+    m_capacity = capacity;
+}
+
+bool cMemoryStream::SetSize(u32 n)
+{
+    if (n == 0)
+    {
+        delete[] m_buffer;
+        m_buffer = nullptr;
+        m_capacity = 0;
+    }
+    else if (n > m_capacity)
+    {
+        // An explicit size is usually final: exactly that much, no growth reserve.
+        u8* buffer = new u8[n];
+        if (m_buffer)
+            std::memcpy(buffer, m_buffer, m_size);
+        delete[] m_buffer;
+        m_buffer = buffer;
+        m_capacity = n;
+    }
+    // Bytes a larger size adds read as zero, never as what an earlier write left there.
+    if (n > m_size)
+        std::memset(m_buffer + m_size, 0, n - m_size);
     m_size = n;
     m_position = std::min(m_position, n);
     return true;
@@ -101,10 +130,11 @@ u32 cMemoryStream::Write(const void* buffer, u32 n)
 {
     if (n == 0 || n > 0xFFFFFFFFu - m_position)
         return 0;
-    if (m_size - m_position < n)
-        SetSize(m_position + n);
+    const u32 end = m_position + n;
+    Reserve(end);
     std::memcpy(m_buffer + m_position, buffer, n);
-    m_position += n;
+    m_size = std::max(m_size, end);
+    m_position = end;
     return n;
 }
 
@@ -125,14 +155,12 @@ bool cMemoryStream::CopyFrom(cStream& source, u32 count)
         return false;
     const u32 oldSize = m_size;
     const u32 start = m_position;
-    if (m_size - start < n)
-        SetSize(start + n);
+    Reserve(start + n);
     const u32 got = source.Read(m_buffer + start, n);
     // Keep only what was delivered: the stream ends after the last byte read (or where
     // it ended before, when the copy landed inside the old content).
     const u32 end = start + got;
-    if (m_size > std::max(oldSize, end))
-        SetSize(std::max(oldSize, end));
+    m_size = std::max(oldSize, end);
     m_position = end;
     return true;
 }

@@ -2,9 +2,9 @@
 
 #include "engine/core/cStream.h"
 
-// A growable stream in memory. The buffer holds exactly GetSize() bytes: a write past
-// the end reallocates to the exact new size, so formats built here should be small and
-// large data should arrive in one piece (CopyFrom, LoadFromStream).
+// A growable stream in memory. Writes past the end grow the buffer geometrically, so a
+// stream built from many small writes (a name table, a pack directory) costs a few
+// reallocations, not one per write.
 class cMemoryStream : public cStream
 {
 public:
@@ -25,6 +25,8 @@ public:
     // Read-only view of the bytes, valid until the next write or resize.
     const u8* GetData() const { return m_buffer; }
     u32 GetPosition() const { return m_position; }
+    // The bytes the buffer can hold before the next reallocation (at least GetSize()).
+    u32 GetCapacity() const { return m_capacity; }
 
     bool IsEof() const override;
     u32 GetSize() const override;
@@ -36,7 +38,11 @@ public:
     bool CopyFrom(cStream& source, u32 count) override;
 
 private:
+    // Makes room for at least n bytes, doubling the capacity; the content is kept.
+    void Reserve(u32 n);
+
     u8* m_buffer = nullptr;
     u32 m_position = 0;
     u32 m_size = 0;
+    u32 m_capacity = 0;
 };

@@ -1,8 +1,11 @@
 #include "engine/core/cThread.h"
 
 #include "engine/core/cScopedLock.h"
+#include "platform/CrashHandler.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace
@@ -41,6 +44,17 @@ cThread::~cThread()
     std::thread worker;
     {
         cScopedLock lock(&ListLock());
+#ifndef NDEBUG
+        // The subclass part is already destroyed: a worker still looping calls Step on it.
+        const bool self = m_thread.joinable() && m_thread.get_id() == std::this_thread::get_id();
+        if (m_started && !self && !IsStopRequested() && !m_finished.load(std::memory_order_acquire))
+        {
+            std::fputs("cThread: a subclass was deleted while its worker is still running; call Stop() in "
+                       "the subclass destructor\n",
+                       stderr);
+            std::abort();
+        }
+#endif
         Unregister(this);
         RequestStop();
         if (m_thread.joinable() && m_thread.get_id() == std::this_thread::get_id())
@@ -127,11 +141,13 @@ bool cThread::IsMainThread()
 
 void cThread::ThreadProc()
 {
+    platform::PrepareThreadForCrashReports(); // a stack overflow here is reported too
     m_running.store(true, std::memory_order_release);
     while (!IsStopRequested() && Step())
     {
     }
     m_running.store(false, std::memory_order_release);
+    m_finished.store(true, std::memory_order_release);
     {
         cScopedLock lock(&ListLock());
         Unregister(this);

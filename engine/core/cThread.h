@@ -14,8 +14,10 @@
 // - A thread object may delete itself from OnExit: it has left the thread list by
 //   then, and its destructor detaches the worker instead of waiting for itself.
 // - The base destructor can only stop the worker after the subclass part is gone,
-//   so a subclass whose Step uses its own members stops the thread first (Stop in
-//   its destructor, or its owner calls Stop / StopAll before deleting it).
+//   while Step may still be using the subclass's members. So every subclass calls
+//   Stop in its own destructor (or its owner calls Stop / StopAll before deleting
+//   it). A debug build ends the process with a message when a started worker is
+//   still inside its loop, never asked to stop, as the base destructor begins.
 class cThread : public NoCopy
 {
 public:
@@ -64,5 +66,7 @@ private:
     std::thread m_thread;
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_running{false};
+    // Set by the worker when its loop is over, before OnExit.
+    std::atomic<bool> m_finished{false};
     bool m_started = false;
 };

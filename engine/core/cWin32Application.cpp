@@ -1,8 +1,11 @@
 #include "engine/core/cWin32Application.h"
 
+#include "engine/core/TextUtils.h"
 #include "engine/core/cApplicationClient.h"
+#include "engine/core/cConfig.h"
 #include "engine/core/cLog.h"
 #include "engine/core/cThread.h"
+#include "platform/FileSystem.h"
 
 namespace
 {
@@ -12,48 +15,6 @@ constexpr int kReactivationRetries = 3;
 // The longest frame: a stall (debugger, window drag) must not throw the game forward.
 constexpr float kMaxFrameTime = 0.1f;
 
-// Code points, with surrogate pairs joined; a lone surrogate becomes U+FFFD.
-std::string TitleToUtf8(const std::u16string& in)
-{
-    std::string out;
-    out.reserve(in.size());
-    for (size_t i = 0; i < in.size(); ++i)
-    {
-        char32_t c = in[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < in.size() && in[i + 1] >= 0xDC00 && in[i + 1] <= 0xDFFF)
-        {
-            c = 0x10000 + ((c - 0xD800) << 10) + (in[i + 1] - 0xDC00);
-            ++i;
-        }
-        else if (c >= 0xD800 && c <= 0xDFFF)
-        {
-            c = 0xFFFD;
-        }
-        if (c < 0x80)
-        {
-            out += char(c);
-        }
-        else if (c < 0x800)
-        {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
-        }
-        else if (c < 0x10000)
-        {
-            out += char(0xE0 | (c >> 12));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        }
-        else
-        {
-            out += char(0xF0 | (c >> 18));
-            out += char(0x80 | ((c >> 12) & 0x3F));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
 } // namespace
 
 cWin32Application::cWin32Application() : cWin32Application(platform::Window::CreateDefault()) {}
@@ -74,7 +35,11 @@ bool cWin32Application::AcquireSingleInstance(const char* className)
 {
     if (m_instanceLock.IsHeld())
         return true;
-    return m_instanceLock.Acquire(std::string(className) + "my_project");
+    const cConfig* config = cConfig::PeekInstance();
+    const std::string userFolder = config && !config->GetUserFolder().empty()
+                                       ? platform::ToOsPath(config->GetUserFolder())
+                                       : std::string();
+    return m_instanceLock.Acquire(std::string(className) + "my_project", userFolder);
 }
 
 bool cWin32Application::Create(const sApplicationParams& params, const char* className, const char* title)
@@ -112,7 +77,7 @@ void cWin32Application::SetTitle(const std::string& title)
 
 void cWin32Application::SetTitleW(const std::u16string& title)
 {
-    m_window->SetTitle(TitleToUtf8(title));
+    m_window->SetTitle(ToUtf8(title));
 }
 
 void cWin32Application::AddActivationListener(const cActivationDelegate& listener)

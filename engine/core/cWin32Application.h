@@ -34,7 +34,13 @@ public:
     // copy holds it. The game calls this before it opens its log so that a refused
     // start leaves the running copy's files alone; Create takes the lock itself when
     // it is not held yet.
+    // When the temporary folders take no lock file, the per-user folder of the
+    // configuration is tried.
     bool AcquireSingleInstance(const char* className);
+    // After a refused AcquireSingleInstance: true when another copy holds the lock,
+    // false when no lock file could be made at all.
+    bool IsAnotherCopyRunning() const { return m_instanceLock.WasHeldElsewhere(); }
+    const std::string& GetSingleInstanceLockPath() const { return m_instanceLock.GetPath(); }
 
     // Stores the parameters, refuses a second instance (false, no log line) and
     // creates and shows the window. False, with a log line, when the window fails.

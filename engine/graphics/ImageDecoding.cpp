@@ -3,6 +3,8 @@
 #include "engine/core/ByteOrder.h"
 
 #include "engine/graphics/DdsDecoding.h"
+#include "engine/graphics/JpegDecoding.h"
+#include "engine/graphics/PngDecoding.h"
 
 #include <climits>
 #include <cstring>
@@ -50,7 +52,8 @@ bool IsCutOffBmp(const u8* data, u32 size)
 
 bool HasOtherMagic(const u8* data, u32 size)
 {
-    static const char* const kMagics[] = {"\x89PNG", "\xFF\xD8", "BM", "GIF8", "8BPS", "#?", "P5", "P6"};
+    static const char* const kMagics[] = {"\x89PNG", "\xFF\xD8",        "BM", "GIF8", "8BPS", "#?", "P5",
+                                          "P6",      "\x53\x80\xF6\x34"};
     for (const char* magic : kMagics)
     {
         const size_t length = std::strlen(magic);
@@ -87,9 +90,14 @@ bool IsCutOffTga(const u8* data, u32 size)
     return position > size;
 }
 
+// stb_image decodes BMP and TGA only: TGA has no magic, and every other format stb_image would try
+// first is recognised by its own and kept away from it.
 bool DecodeWithStb(const u8* data, u32 size, sImage* out)
 {
     if (size > u32(INT_MAX))
+        return false;
+    const bool bmp = size >= 2 && data[0] == 'B' && data[1] == 'M';
+    if (!bmp && HasOtherMagic(data, size))
         return false;
     // The declared size is checked before decoding allocates anything.
     int width = 0;
@@ -119,6 +127,10 @@ bool DecodeImage(const u8* data, u32 size, sImage* out)
         return false;
     if (IsDdsImage(data, size))
         return DecodeDds(data, size, out);
+    if (IsPngImage(data, size))
+        return DecodePng(data, size, out);
+    if (IsJpegImage(data, size))
+        return DecodeJpeg(data, size, out);
     if (DecodeWithStb(data, size, out))
         return true;
     *out = sImage();

@@ -22,9 +22,9 @@ struct sImage
     const u8* At(u32 x, u32 y) const { return pixels.data() + (std::size_t(y) * width + x) * 4; }
 };
 
-// Decodes an image by its content, whatever its file name says: DDS by our own reader (level 0),
-// BMP, JPEG, PNG, TGA and the other formats stb_image knows through it. False, with out emptied,
-// when the bytes are none of these or are damaged.
+// Decodes an image by its content, whatever its file name says: DDS by our own reader (level 0), PNG
+// by libpng, JPEG by libjpeg-turbo, BMP and TGA by stb_image. False, with out emptied, when the bytes
+// are none of these or are damaged (a damaged PNG or JPEG also gets an error line saying why).
 bool DecodeImage(const u8* data, u32 size, sImage* out);
 
 // Allocation sizes are powers of two, as the texture hardware of the original target wanted.

@@ -50,6 +50,17 @@ void cCamera::SetOrtho(f32 x, f32 y, f32 width, f32 height, f32 znear, f32 zfar)
     m_farDistance = zfar;
 }
 
+void cCamera::CopyFrom(const cCamera& other)
+{
+    m_projection = other.m_projection;
+    m_view = other.m_view;
+    m_clipBox = other.m_clipBox;
+    m_clipEnabled = other.m_clipEnabled;
+    m_frustum = other.m_frustum;
+    m_farDistance = other.m_farDistance;
+    zEnabled = other.zEnabled;
+}
+
 void cCamera::SetClipRect(bool enabled, const cBoundingBox& clipBox)
 {
     m_clipEnabled = enabled;

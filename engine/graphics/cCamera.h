@@ -23,6 +23,9 @@ public:
     void SetOrtho(f32 x, f32 y, f32 width, f32 height, f32 znear, f32 zfar);
     // Stored only: the device sees the box at the next Apply.
     void SetClipRect(bool enabled, const cBoundingBox& clipBox);
+    // Takes every setting of other: projection, view, frustum, clip box and z switch. Cameras
+    // are device objects and not copyable as a whole; this copies what they show.
+    void CopyFrom(const cCamera& other);
 
     // Viewport, view and projection, the clip planes and the z state; the camera becomes the current one.
     void Apply();

@@ -1,6 +1,7 @@
 #include "engine/graphics/cDebugManager.h"
 
 #include "engine/graphics/cCamera.h"
+#include "engine/graphics/cGraphics.h"
 #include "engine/graphics/sRenderState.h"
 #include "engine/math/cMatrix.h"
 
@@ -28,9 +29,29 @@ void cDebugManager::Update(f32 dt)
     }
 }
 
+namespace
+{
+cDebugManager::tLineDrawer s_lineDrawer = nullptr;
+}
+
+void cDebugManager::SetLineDrawer(tLineDrawer drawer)
+{
+    s_lineDrawer = drawer;
+}
+
 void cDebugManager::Draw()
 {
     ++m_frameCount;
+    if (!s_lineDrawer)
+        return;
+    m_camera->Apply();
+    cGraphics* graphics = cGraphics::GetInstance();
+    graphics->SetWorldMatrix(cMatrix(m_textPosition));
+    const bool zEnabled = graphics->IsZEnabled();
+    graphics->SetZEnable(false);
+    const sRenderState& state = GetRenderState();
+    s_lineDrawer(m_framesPerSecond, state.triangleCount, state.drawCallCount);
+    graphics->SetZEnable(zEnabled);
 }
 
 std::string cDebugManager::FormatLine() const

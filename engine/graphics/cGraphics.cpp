@@ -49,6 +49,14 @@ sDisplayInfo QueryPlatformDisplay()
 cGraphics::tDeviceFactory s_deviceFactory = &CreatePlatformDevice;
 cGraphics::tDisplayQuery s_displayQuery = &QueryPlatformDisplay;
 
+// Added on the main thread before the device exists; never destroyed, as exit-time code
+// may still create a device.
+std::vector<cGraphics::tResourceTypeRegistrar>& ResourceTypeRegistrars()
+{
+    static auto* registrars = new std::vector<cGraphics::tResourceTypeRegistrar>();
+    return *registrars;
+}
+
 platform::Viewport ToDeviceViewport(const sViewportRect& rect)
 {
     platform::Viewport viewport;
@@ -72,6 +80,13 @@ void cGraphics::SetDisplayQuery(tDisplayQuery query)
     s_displayQuery = query ? query : &QueryPlatformDisplay;
 }
 
+void cGraphics::AddResourceTypeRegistrar(tResourceTypeRegistrar registrar)
+{
+    std::vector<tResourceTypeRegistrar>& registrars = ResourceTypeRegistrars();
+    if (registrar && std::find(registrars.begin(), registrars.end(), registrar) == registrars.end())
+        registrars.push_back(registrar);
+}
+
 cGraphics::cGraphics()
 {
     sRenderState& state = GetRenderState();
@@ -80,6 +95,8 @@ cGraphics::cGraphics()
     state.worldViewProjection = cMatrix::Identity;
 
     RegisterTextureResourceTypes();
+    for (tResourceTypeRegistrar registrar : ResourceTypeRegistrars())
+        registrar();
 
     BindConfiguration();
 
@@ -429,7 +446,14 @@ void cGraphics::SelectRenderTarget(cTexture* texture)
     if (!m_device)
         return;
     if (!IsUsableTarget(texture) || !texture->SetAsRenderTarget())
+    {
         LOG_ERROR("Render target unavailable: drawing stays on the current target\n");
+        return;
+    }
+    // Selecting a target makes the viewport the whole of it. Inside the target the game's part is
+    // the same as on the screen, so every camera (the current one and those the subtree applies)
+    // draws where it would on the back buffer, and the target is shown from that part alone.
+    m_device->SetViewport(ToDeviceViewport(GetRenderState().gameViewport));
 }
 
 void cGraphics::PushRenderTarget()
@@ -491,7 +515,7 @@ void cGraphics::DrawTriangles(u32 startVertex, u32 triangleCount)
     m_device->DrawPrimitive(startVertex, triangleCount);
 }
 
-void cGraphics::DrawIndexedTriangles(u32 vertexCount, u32 triangleCount)
+void cGraphics::DrawIndexedTriangles(u32 vertexCount, u32 triangleCount, i32 baseVertex)
 {
     // The quad indices wrap at 16 bits: longer batches must be split by the caller.
     assert(GetRenderState().boundIndexBuffer.load() != &m_quadIndexBuffer ||
@@ -507,7 +531,7 @@ void cGraphics::DrawIndexedTriangles(u32 vertexCount, u32 triangleCount)
     m_device->SetTextureStageState(0, TextureStageState::ColorOp, platform::TextureOpModulate);
     m_device->SetTextureStageState(0, TextureStageState::ColorArg2, platform::TextureArgDiffuse);
     m_device->SetTextureStageState(0, TextureStageState::AlphaArg2, platform::TextureArgDiffuse);
-    m_device->DrawIndexedPrimitive(0, 0, triangleCount);
+    m_device->DrawIndexedPrimitive(baseVertex, 0, triangleCount);
 }
 
 void cGraphics::DrawColoredTriangles(u32 startVertex, u32 triangleCount, const f32 rgba[4])

@@ -51,8 +51,15 @@ public:
     static void SetDeviceFactory(tDeviceFactory factory);
     static void SetDisplayQuery(tDisplayQuery query);
 
-    // Registers the graphics resource types, binds the six "video.*" keys (made
-    // persistent) to the settings and listens to window activation.
+    // The resource types of the layers above the device (models, particles, emitters)
+    // are registered by the device's constructor through these functions, added once
+    // before the device is first created; an added function is kept for every later
+    // device, so a re-created device registers them with a re-created resource manager.
+    using tResourceTypeRegistrar = void (*)();
+    static void AddResourceTypeRegistrar(tResourceTypeRegistrar registrar);
+
+    // Registers the graphics resource types and those of the added registrars, binds the
+    // six "video.*" keys (made persistent) to the settings and listens to window activation.
     cGraphics();
     ~cGraphics() override;
 
@@ -89,8 +96,8 @@ public:
 
     // Triangle lists from the bound vertex buffer, coloured by the vertex diffuse.
     void DrawTriangles(u32 startVertex, u32 triangleCount);
-    // Indexed from the bound index buffer, base vertex 0, start index 0.
-    void DrawIndexedTriangles(u32 vertexCount, u32 triangleCount);
+    // Indexed from the bound index buffer, start index 0; index i names vertex baseVertex + i.
+    void DrawIndexedTriangles(u32 vertexCount, u32 triangleCount, i32 baseVertex = 0);
     // In one colour (r, g, b, a) instead of the vertex colours; not counted in the statistics.
     void DrawColoredTriangles(u32 startVertex, u32 triangleCount, const f32 rgba[4]);
 

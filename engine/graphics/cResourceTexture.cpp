@@ -1,5 +1,6 @@
 #include "engine/graphics/cResourceTexture.h"
 
+#include "engine/core/cLog.h"
 #include "engine/core/cMemoryStream.h"
 #include "engine/graphics/cTexture.h"
 

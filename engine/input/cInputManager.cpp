@@ -272,6 +272,14 @@ void cInputManager::SetCursorTransform(f32 scaleX, f32 scaleY, f32 offsetX, f32 
     m_cursorOffsetY = offsetY;
 }
 
+void cInputManager::ClientFromBackBuffer(f32 x, f32 y, int* clientX, int* clientY) const
+{
+    const f32 sx = m_cursorScaleX != 0.0f ? m_cursorScaleX : 1.0f;
+    const f32 sy = m_cursorScaleY != 0.0f ? m_cursorScaleY : 1.0f;
+    *clientX = int(std::lround((x - m_cursorOffsetX) / sx));
+    *clientY = int(std::lround((y - m_cursorOffsetY) / sy));
+}
+
 void cInputManager::ReleaseAll()
 {
     for (int k = 0; k < sInputRecord::kSize; ++k)

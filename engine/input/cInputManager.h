@@ -80,6 +80,9 @@ public:
     // game sets it every frame from where the graphics device shows the back buffer
     // (scaled or between bars); until then the two are the same.
     void SetCursorTransform(f32 scaleX, f32 scaleY, f32 offsetX, f32 offsetY);
+    // The window pixel that shows back-buffer pixel (x, y), by the transform above (recorded input
+    // is kept in back-buffer pixels).
+    void ClientFromBackBuffer(f32 x, f32 y, int* clientX, int* clientY) const;
 
     const sInputRecord& GetRecord(int slot) const { return m_records[slot]; }
     // Mouse: movement of this frame (x, y, wheel in z). Joystick: axis deflection,

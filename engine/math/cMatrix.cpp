@@ -211,8 +211,9 @@ void cMatrix::LookAt(const cVector3d& target)
     direction.Normalize();
     const cVector3d forward = GetRow(2);
     const f32 angle = forward.AngleTo(direction);
-    // forward x direction turns forward toward the target under this rotation sense; the reverse order
-    // would mirror every target off the Z axis.
+    // A mended fault: the axis is forward x direction, the order that turns +Z onto the target under
+    // RotateAxis's rotation sense. The reverse order, direction x forward, turns +Z onto the target's
+    // mirror image across the Z axis, so every camera placed off-axis would look the wrong way.
     cVector3d axis = forward.Cross(direction);
     if (axis.Length() == 0.0f)
         axis = GetRow(1);

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace
 {
@@ -370,9 +371,43 @@ bool ReadAll(cModelReader& in, sModelData& data)
     return in.ReadClips(sheet.clips);
 }
 
+const char* DeclTypeName(platform::DeclType type)
+{
+    static const char* const kNames[] = {"FLOAT1",   "FLOAT2", "FLOAT3",  "FLOAT4",    "D3DCOLOR", "UBYTE4",
+                                         "SHORT2",   "SHORT4", "UBYTE4N", "SHORT2N",   "SHORT4N",  "USHORT2N",
+                                         "USHORT4N", "UDEC3",  "DEC3N",   "FLOAT16_2", "FLOAT16_4"};
+    const size_t index = size_t(type);
+    return index < sizeof(kNames) / sizeof(kNames[0]) ? kNames[index] : "UNUSED";
+}
+
+// The drawing layer takes texture coordinates as two floats, normals as three and colours as four
+// bytes; an element of another type would be drawn without it (untextured, unlit, white), so the
+// model is refused instead. Empty when every drawn element has a drawable type.
+std::string FindUndrawableElement(const platform::VertexLayout& layout)
+{
+    using platform::DeclType;
+    auto describe = [](const char* element, const platform::VertexComponent& c, const char* wanted) {
+        return std::string("the vertex element ") + element + " is " + DeclTypeName(c.type) + ", not " +
+               wanted;
+    };
+    if (layout.GetNormal().IsPresent() && layout.GetNormal().type != DeclType::Float3)
+        return describe("NORMAL", layout.GetNormal(), "FLOAT3");
+    if (layout.GetDiffuse().IsPresent() && layout.GetDiffuse().type != DeclType::Color)
+        return describe("COLOR0", layout.GetDiffuse(), "D3DCOLOR");
+    if (layout.GetSpecular().IsPresent() && layout.GetSpecular().type != DeclType::Color)
+        return describe("COLOR1", layout.GetSpecular(), "D3DCOLOR");
+    for (int set = 0; set < platform::kMaxTexCoordSets; ++set)
+    {
+        const platform::VertexComponent& texCoord = layout.GetTexCoord(set);
+        if (texCoord.IsPresent() && texCoord.type != DeclType::Float2)
+            return describe(("TEXCOORD" + std::to_string(set)).c_str(), texCoord, "FLOAT2");
+    }
+    return std::string();
+}
+
 // The first three floats of every vertex are its position: the hit tests and the animators read
 // them there.
-const char* CheckVertexFormat(const sModelData& data, u32* vertexCount)
+std::string CheckVertexFormat(const sModelData& data, u32* vertexCount)
 {
     platform::VertexLayout layout;
     if (data.vertexFormat == kModelDeclarationFormat)
@@ -396,8 +431,11 @@ const char* CheckVertexFormat(const sModelData& data, u32* vertexCount)
         return "the vertex position is not three floats at the start of the vertex";
     if (data.vertexBytes.size() % layout.GetStride() != 0)
         return "the vertex bytes are not a whole number of vertices";
+    const std::string undrawable = FindUndrawableElement(layout);
+    if (!undrawable.empty())
+        return undrawable;
     *vertexCount = u32(data.vertexBytes.size() / layout.GetStride());
-    return nullptr;
+    return std::string();
 }
 
 // Cross references that would make drawing, hit tests or the animators read or write out of
@@ -580,12 +618,15 @@ bool ReadModelData(const u8* bytes, size_t size, const std::string& name, sModel
     sModelData data;
     ReadAll(in, data);
     u32 vertexCount = 0;
-    const char* problem = in.HasFailed() ? in.GetReason().c_str() : CheckVertexFormat(data, &vertexCount);
-    if (!problem)
-        problem = CheckReferences(data, vertexCount);
-    if (problem)
+    std::string problem = in.HasFailed() ? in.GetReason() : CheckVertexFormat(data, &vertexCount);
+    if (problem.empty())
     {
-        LOG_ERROR("Model %s is refused: %s", name.c_str(), problem);
+        const char* reference = CheckReferences(data, vertexCount);
+        problem = reference ? reference : "";
+    }
+    if (!problem.empty())
+    {
+        LOG_ERROR("Model %s is refused: %s", name.c_str(), problem.c_str());
         return false;
     }
     if (in.GetRemaining() > 0)

@@ -1,8 +1,8 @@
 #include "engine/models/ModelResourceTypes.h"
 
-#include "engine/models/cEmitterResource.h"
 #include "engine/models/cModelResource.h"
-#include "engine/models/cParticleResource.h"
+#include "engine/particles/cEmitterResource.h"
+#include "engine/particles/cParticleResource.h"
 
 void RegisterModelResourceTypes()
 {

@@ -95,8 +95,10 @@ void cMaterialController::BindTextures()
         }
         else if (stage == 0)
         {
-            // Stage 0 is never switched off, so an empty first stage must drop the texture
-            // of whatever was drawn before; it then samples as plain white.
+            // Stage 0 is never switched off. A first stage whose texture is missing (not in the
+            // data, or an override taken away) would otherwise keep the texture of whatever was
+            // drawn before and show another object's picture; it is cleared instead and samples
+            // as plain white. This departs on purpose from keeping the previous binding.
             if (platform::RenderDevice* device = GetRenderState().device)
                 device->SetTexture(0, platform::kNoTexture);
         }

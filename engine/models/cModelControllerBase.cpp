@@ -9,6 +9,7 @@
 #include "engine/models/cTextureAnimator.h"
 #include "engine/resources/cResource.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -100,9 +101,12 @@ bool HitsTriangle(const cRay& ray, const cVector3d& p0, const cVector3d& p1, con
     return alpha + beta <= 1.0f;
 }
 
+// A point computed on an axis-aligned edge comes out a rounding step off the edge's one coordinate,
+// so the range is widened by a little more than that.
 bool Between(f32 value, f32 a, f32 b)
 {
-    return a <= b ? (a <= value && value <= b) : (b <= value && value <= a);
+    const f32 slack = 0.00001f * std::max({1.0f, std::fabs(a), std::fabs(b)});
+    return a <= b ? (a - slack <= value && value <= b + slack) : (b - slack <= value && value <= a + slack);
 }
 
 // A ray running along a triangle's plane meets it on an edge. Only x and y are compared: in the

@@ -1,5 +1,7 @@
 #include "engine/resources/cDataResource.h"
 
+#include "engine/core/cLog.h"
+
 cDataResource::cDataResource(const std::string& name, const cResourceSource& source) : cResource(name, source)
 {
 }
@@ -11,7 +13,12 @@ cResource* cDataResource::Create(const std::string& name, const cResourceSource&
 
 bool cDataResource::Load()
 {
-    return GetSource().ReadAll(&m_data);
+    if (GetSource().ReadAll(&m_data))
+        return true;
+    // A resource declared without bytes has nothing to read; one with a file or a pack entry does.
+    if (GetSource().HasStream() || !GetSource().GetPath().empty())
+        LOG_ERROR("Data resource %s could not be read", GetName().c_str());
+    return false;
 }
 
 bool cDataResource::Unload()

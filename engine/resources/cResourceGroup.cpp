@@ -1,5 +1,7 @@
 #include "engine/resources/cResourceGroup.h"
 
+#include "engine/core/ByteOrder.h"
+
 #include "engine/archiver/cArchiver.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/StreamHelpers.h"
@@ -33,19 +35,6 @@ std::string ToLowerAscii(std::string text)
 std::string JoinPath(const std::string& directory, const std::string& name)
 {
     return directory.empty() ? name : directory + "\\" + name;
-}
-
-void PutU32(u8* at, u32 value)
-{
-    at[0] = u8(value);
-    at[1] = u8(value >> 8);
-    at[2] = u8(value >> 16);
-    at[3] = u8(value >> 24);
-}
-
-u32 GetU32(const u8* at)
-{
-    return u32(at[0]) | u32(at[1]) << 8 | u32(at[2]) << 16 | u32(at[3]) << 24;
 }
 
 struct sPackEntry
@@ -98,14 +87,19 @@ void cResourceGroup::Mount(const std::string& name)
 
 void cResourceGroup::Scan(const std::string& directory)
 {
+    // Hidden entries (".svn", ".git", ".gitignore", editor files) belong to the tools, not the game.
+    auto hidden = [](const std::string& name) { return !name.empty() && name[0] == '.'; };
     const cFileFinder finder(JoinPath(directory, "*.*"));
     for (const std::string& subdirectory : finder.GetDirectories())
     {
-        if (subdirectory != ".svn")
+        if (!hidden(subdirectory))
             Scan(JoinPath(directory, subdirectory));
     }
     for (const cPathInfo& file : finder.GetFiles())
-        AddFile(directory, file);
+    {
+        if (!hidden(file.GetFullPath()))
+            AddFile(directory, file);
+    }
 }
 
 void cResourceGroup::AddFile(const std::string& directory, const cPathInfo& file)
@@ -163,7 +157,8 @@ bool cResourceGroup::ReadPack(const std::string& path)
         problem = "header block beyond the end of the file";
     else if (!storedHeader.CopyFrom(*file, headerSize) || storedHeader.GetSize() != headerSize)
         problem = "header block cut short";
-    else if (!cArchiver::GetInstance()->Decompress(&storedHeader, &header, headerMethod))
+    else if (!cArchiver::GetInstance()->Decompress(&storedHeader, &header, headerMethod,
+                                                   "the header of pack " + path))
         problem = "header block does not decompress";
     else if (header.Seek(0, 0) != 0 || !ReadStringVector(&header, &methods) ||
              !ReadStringVector(&header, &types) || !ReadStringVector(&header, &names))
@@ -186,7 +181,8 @@ bool cResourceGroup::ReadPack(const std::string& path)
         {
             const u8* at = directory.data() + size_t(i) * kEntrySize;
             sPackEntry& entry = entries[i];
-            entry = {GetU32(at), GetU32(at + 4), GetU32(at + 8), GetU32(at + 12), GetU32(at + 16)};
+            entry = {LoadU32Le(at), LoadU32Le(at + 4), LoadU32Le(at + 8), LoadU32Le(at + 12),
+                     LoadU32Le(at + 16)};
             if (entry.offset < dataStart || u64(entry.offset) + entry.size > fileSize)
                 problem = "entry block outside the file";
             else if (entry.type >= types.size() || entry.name >= names.size() ||
@@ -206,8 +202,9 @@ bool cResourceGroup::ReadPack(const std::string& path)
     for (const sPackEntry& entry : entries)
     {
         const cSharedPointer<cStream> window(new cPackStream(m_packFile.get(), entry.offset, entry.size));
+        const std::string item = types[entry.type] + " " + names[entry.name] + " in pack " + path;
         cResource* resource = manager->CreateResource(types[entry.type], names[entry.name],
-                                                      cResourceSource(window, methods[entry.method]));
+                                                      cResourceSource(window, methods[entry.method], item));
         if (resource)
             Add(resource);
     }
@@ -277,12 +274,15 @@ bool cResourceGroup::Pack(cStream* out, int mode)
             break;
         }
         u8* at = directory.data() + size_t(i) * kEntrySize;
-        PutU32(at, position);
-        PutU32(at + 4, block.GetSize());
-        PutU32(at + 8, u32(FindStringIndex(types, resource->GetTypeName())));
-        PutU32(at + 12, u32(FindStringIndex(names, resource->GetName())));
-        PutU32(at + 16, u32(methodIndex));
+        StoreU32Le(at, position);
+        StoreU32Le(at + 4, block.GetSize());
+        StoreU32Le(at + 8, u32(FindStringIndex(types, resource->GetTypeName())));
+        StoreU32Le(at + 12, u32(FindStringIndex(names, resource->GetName())));
+        StoreU32Le(at + 16, u32(methodIndex));
         ok = block.GetSize() == 0 || out->Write(block.GetData(), block.GetSize()) == block.GetSize();
+        if (!ok)
+            LOG_ERROR("Pack: the entry %s[%s] could not be written", resource->GetTypeName(),
+                      resource->GetName().c_str());
     }
 
     ok = ok && out->Seek(i32(directoryPosition), 0) == directoryPosition && WriteU32(*out, count) &&

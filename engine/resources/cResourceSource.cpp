@@ -2,12 +2,14 @@
 
 #include "engine/archiver/cArchiver.h"
 #include "engine/core/cFileStream.h"
+#include "engine/core/cLog.h"
 #include "engine/core/cMemoryStream.h"
 
 cResourceSource::cResourceSource(const std::string& path) : m_path(path) {}
 
-cResourceSource::cResourceSource(const cSharedPointer<cStream>& stream, const std::string& methodName)
-    : m_stream(stream), m_methodName(methodName)
+cResourceSource::cResourceSource(const cSharedPointer<cStream>& stream, const std::string& methodName,
+                                 const std::string& item)
+    : m_stream(stream), m_methodName(methodName), m_item(item)
 {
 }
 
@@ -39,8 +41,8 @@ bool cResourceSource::ReadAll(cMemoryStream* out) const
     if (m_stream)
     {
         if (!m_methodName.empty())
-            ok =
-                cArchiver::GetInstance()->Decompress(m_stream.Get(), out, m_methodName) && out->GetSize() > 0;
+            ok = cArchiver::GetInstance()->Decompress(m_stream.Get(), out, m_methodName, m_item) &&
+                 out->GetSize() > 0;
         else
             ok = out->CopyFrom(*m_stream, cStream::kWholeStream);
     }
@@ -51,6 +53,8 @@ bool cResourceSource::ReadAll(cMemoryStream* out) const
         cFileStream file(m_path, cFileStream::kOpenExisting, cFileStream::kAccessRead,
                          cFileStream::kShareRead);
         ok = file.IsOpen() && out->CopyFrom(file, cStream::kWholeStream);
+        if (!ok)
+            LOG_ERROR("Resource file %s could not be read", m_path.c_str());
     }
     if (!ok)
         out->SetSize(0);

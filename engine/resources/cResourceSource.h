@@ -16,7 +16,10 @@ class cResourceSource
 public:
     cResourceSource() = default;
     explicit cResourceSource(const std::string& path);
-    cResourceSource(const cSharedPointer<cStream>& stream, const std::string& methodName);
+    // item names the bytes for the log ("texture wall in pack data.pak"), where the
+    // stream has no path of its own.
+    cResourceSource(const cSharedPointer<cStream>& stream, const std::string& methodName,
+                    const std::string& item = "a stream");
 
     const std::string& GetPath() const { return m_path; }
     const std::string& GetMethodName() const { return m_methodName; }
@@ -39,4 +42,5 @@ private:
     cSharedPointer<cStream> m_stream;
     std::string m_path;
     std::string m_methodName;
+    std::string m_item;
 };

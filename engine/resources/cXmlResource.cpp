@@ -16,7 +16,11 @@ bool cXmlResource::Load()
 {
     cMemoryStream bytes;
     if (!GetSource().ReadAll(&bytes) || bytes.GetSize() == 0)
+    {
+        if (GetSource().HasStream() || !GetSource().GetPath().empty())
+            LOG_ERROR("XML resource %s could not be read", GetName().c_str());
         return false;
+    }
     if (!m_document.Parse(bytes, GetName()))
     {
         // Callers only see an empty document; say which resource it was.

@@ -3,6 +3,7 @@
 #include "engine/graphics/GraphicsHelpers.h"
 #include "engine/graphics/cGraphics.h"
 #include "engine/graphics/cTexture.h"
+#include "engine/graphics/sRenderState.h"
 #include "engine/models/cMaterialController.h"
 #include "engine/scene/cSceneObject.h"
 #include "platform/RenderDevice.h"
@@ -83,7 +84,32 @@ void cRenderTargetController::DrawTarget()
     // nothing to show over it.
     if (!IsDrawableTarget(target))
         return;
+    // The subtree was drawn into the game's part of the target (letterboxed or pillarboxed like the
+    // screen); the quad over the virtual screen takes exactly that part, so nothing is boxed twice.
+    const cMatrix fullTarget = target->GetTextureMatrix();
+    ShowGamePartOf(target);
+    DrawTargetTexture(target);
+    target->GetTextureMatrix() = fullTarget;
+}
 
+void cRenderTargetController::ShowGamePartOf(cTexture* target)
+{
+    const sViewportRect& game = GetRenderState().gameViewport;
+    const f32 width = f32(target->GetAllocatedWidth());
+    const f32 height = f32(target->GetAllocatedHeight());
+    if (width <= 0.0f || height <= 0.0f || game.width <= 0.0f || game.height <= 0.0f)
+        return;
+    cMatrix& matrix = target->GetTextureMatrix();
+    matrix = cMatrix();
+    matrix.m[0][0] = game.width / width;
+    matrix.m[1][1] = game.height / height;
+    // Row 2 holds the translation of two-component texture coordinates.
+    matrix.m[2][0] = game.x / width;
+    matrix.m[2][1] = game.y / height;
+}
+
+void cRenderTargetController::DrawTargetTexture(cTexture* target)
+{
     if (m_instance.GetModel())
     {
         std::vector<cMaterialController>& materials = m_instance.GetMaterials();
@@ -95,6 +121,7 @@ void cRenderTargetController::DrawTarget()
             materials.front().SetTexture(0, nullptr);
         return;
     }
+    cGraphics* graphics = cGraphics::GetInstance();
     target->Bind(0);
     graphics->GetQuadIndexBuffer().Bind();
     m_quad.Bind();

@@ -38,6 +38,9 @@ public:
 
 private:
     void BuildQuad();
+    // The target's texture matrix maps the quad's 0..1 onto the game's part of the target.
+    static void ShowGamePartOf(cTexture* target);
+    void DrawTargetTexture(cTexture* target);
 
     cVertexBuffer m_quad;
     f32 m_color[4] = {1.0f, 1.0f, 1.0f, 1.0f};

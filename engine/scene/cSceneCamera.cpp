@@ -8,43 +8,6 @@
 #include "engine/scene/cMotionProxy.h"
 #include "engine/scene/cSceneManager.h"
 
-#include <cmath>
-
-namespace
-{
-// Copies the projection of one camera into another. Cameras are not copyable (they are
-// device objects), and a camera only takes its projection as parameters, so the
-// parameters are read back from the matrix: orthographic off-centre or left-handed
-// perspective, the two kinds cameras make.
-void CopyProjection(cCamera& to, const cCamera& from)
-{
-    const cMatrix& p = from.GetProjection();
-    const f32 zRange = 1.0f / p.m[2][2];
-    if (p.m[2][3] == 0.0f && p.m[3][3] == 1.0f && p.m[0][0] != 0.0f && p.m[1][1] != 0.0f && p.m[2][2] != 0.0f)
-    {
-        // m00 = 2 / w, m30 = -(2 x + w) / w; likewise in y; m22 = 1 / (zf - zn), m32 = -zn m22.
-        const f32 width = 2.0f / p.m[0][0];
-        const f32 height = 2.0f / p.m[1][1];
-        const f32 x = -width * (p.m[3][0] + 1.0f) * 0.5f;
-        const f32 y = -height * (p.m[3][1] + 1.0f) * 0.5f;
-        const f32 znear = -p.m[3][2] * zRange;
-        to.SetOrtho(x, y, width, height, znear, znear + zRange);
-    }
-    else if (p.m[2][3] == 1.0f && p.m[0][0] != 0.0f && p.m[1][1] != 0.0f && p.m[2][2] != 0.0f &&
-             p.m[2][2] != 1.0f)
-    {
-        // m11 = cot(fov / 2), m00 = m11 / aspect, m22 = zf / (zf - zn), m32 = -zn m22.
-        const f32 fov = 2.0f * std::atan(1.0f / p.m[1][1]);
-        const f32 aspect = p.m[1][1] / p.m[0][0];
-        const f32 znear = -p.m[3][2] / p.m[2][2];
-        const f32 zfar = znear * p.m[2][2] / (p.m[2][2] - 1.0f);
-        to.SetPerspective(fov, aspect, znear, zfar);
-    }
-    to.SetClipRect(from.IsClipEnabled(), from.GetClipBox());
-    to.zEnabled = from.zEnabled;
-}
-} // namespace
-
 cSceneObject* cSceneCamera::Create(const std::string& name, cSceneObject* parent)
 {
     return new cSceneCamera(name, parent);
@@ -120,7 +83,7 @@ void cSceneCamera::Update(f32 dt)
         {
             const cSceneCamera* main = cSceneManager::GetInstance()->GetCamera();
             if (main && main != this)
-                CopyProjection(camera, main->camera);
+                camera.CopyFrom(main->camera);
         }
         else
         {

@@ -1,5 +1,7 @@
 #include "engine/scene/cSceneManager.h"
 
+#include "engine/core/cLog.h"
+
 #include "engine/graphics/cCamera.h"
 #include "engine/graphics/cGraphics.h"
 #include "engine/graphics/cLightList.h"
@@ -46,10 +48,23 @@ cSceneManager::~cSceneManager()
     DeleteQueuedObjects();
 }
 
+i32 cSceneManager::FindTemplateTypeIndex(const std::string& name)
+{
+    const i32 index = m_types.FindIndex(name);
+    if (index >= 0)
+        return index;
+    std::lock_guard<std::mutex> guard(m_unknownTypesLock);
+    if (m_unknownTypes.insert(name).second)
+        LOG_WARNING("Scene templates: no scene type is registered for \"%s\"; its nodes are built as plain "
+                    "objects",
+                    name.c_str());
+    return index;
+}
+
 void cSceneManager::RegisterBuiltinTypes()
 {
-    // Indices follow registration order. The widget, text, model and effect types join
-    // this list as their classes exist; shader-only types need a capability nothing sets.
+    // Indices follow registration order. The text and widget types sit a layer above and are
+    // added by RegisterWidgetTypes; shader-only types need a capability nothing sets.
     m_types.Register("object", &cSceneObject::Create);
     m_types.Register("geometry", &cSceneGeometry::Create);
     m_types.Register("camera", &cSceneCamera::Create);
@@ -169,6 +184,26 @@ void cSceneManager::ApplyQueuedParents()
     }
 }
 
+void cSceneManager::DeleteScene()
+{
+    cScopedLock lock(&m_lock);
+    m_renderList.clear();
+    DeleteQueuedObjects();
+    // Last child first; each deletion unlinks itself, and "on_delete" handlers may delete others.
+    for (;;)
+    {
+        cSceneObject* victim = nullptr;
+        for (cSceneObject* child : m_root->GetChildren())
+            if (child != m_camera)
+                victim = child;
+        if (!victim)
+            break;
+        delete victim;
+    }
+    // "on_delete" handlers may have queued more.
+    DeleteQueuedObjects();
+}
+
 void cSceneManager::DeleteQueuedObjects()
 {
     // Only detached objects are deleted, each once: one queued twice is one object, and one
@@ -198,7 +233,19 @@ void cSceneManager::SetModalObject(cSceneObject* object, bool on)
 
 cSceneObject* cSceneManager::GetTopModalWindow() const
 {
-    return m_modal.empty() ? nullptr : m_modal.back();
+    // An entry whose window was hidden while it was modal (a slider under the pointer) must not
+    // keep blocking the scene: the newest one still shown is the top.
+    // Visibility is read up the chain rather than from the effective flag, which only the next
+    // world update would refresh.
+    for (auto it = m_modal.rbegin(); it != m_modal.rend(); ++it)
+    {
+        bool shown = *it != nullptr;
+        for (const cSceneObject* o = *it; o && shown; o = o->GetParent())
+            shown = o->GetProperties().IsVisible();
+        if (shown)
+            return *it;
+    }
+    return nullptr;
 }
 
 void cSceneManager::ForceUpdateWorld(cSceneObject* object)

@@ -8,6 +8,8 @@
 #include "engine/scene/cSceneObject.h"
 
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -54,9 +56,13 @@ public:
     // local matrix), then calls done with it, on the main thread under the scene lock.
     void QueueSetParent(cSceneObject* object, cSceneObject* newParent, const cSceneEventHandler& done);
 
+    // Deletes every object of the scene but the root and the camera, and every tree still
+    // queued, under the scene lock. The game calls it after its loop, while every service
+    // the objects' destructors use still lives.
+    void DeleteScene();
     // Removes the object from the modal list; with on, appends it as the new top.
     void SetModalObject(cSceneObject* object, bool on);
-    // The last modal object, null when nothing is modal.
+    // The newest modal object that is effectively visible; null when there is none.
     cSceneObject* GetTopModalWindow() const;
     size_t GetModalCount() const { return m_modal.size(); }
 
@@ -66,6 +72,9 @@ public:
     cSceneTypeRegistry& GetTypeRegistry() { return m_types; }
     // -1 for a name not registered.
     i32 FindTypeIndex(const std::string& name) const { return m_types.FindIndex(name); }
+    // As FindTypeIndex, for names read from templates: the first look-up of each unknown
+    // name logs a warning (its nodes become plain objects). Safe on loader threads.
+    i32 FindTemplateTypeIndex(const std::string& name);
     // "" for an index no name has.
     std::string GetTypeName(i32 index) const { return m_types.GetName(index); }
 
@@ -111,6 +120,9 @@ private:
 
     cCriticalSection m_lock;
     cSceneTypeRegistry m_types;
+    // Unknown template element names already warned about, under their own lock.
+    std::mutex m_unknownTypesLock;
+    std::set<std::string> m_unknownTypes;
     std::vector<sQueuedParent> m_queue;
     std::unique_ptr<cSceneObject> m_root;
     cSceneCamera* m_camera = nullptr; // owned by the tree

@@ -260,7 +260,7 @@ void cSceneResource::SetRoot(std::unique_ptr<cSceneNodeDesc> root)
 i32 cSceneResource::FindSceneTypeIndex(const std::string& name)
 {
     cSceneManager* manager = cSceneManager::PeekInstance();
-    return manager ? manager->FindTypeIndex(name) : -1;
+    return manager ? manager->FindTemplateTypeIndex(name) : -1;
 }
 
 std::string cSceneResource::GetSceneTypeName(i32 index)

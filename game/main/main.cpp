@@ -4,6 +4,7 @@
 #include "engine/core/cThread.h"
 #include "engine/resources/cResourceManager.h"
 #include "game/GameMain.h"
+#include "platform/CrashHandler.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -32,6 +33,7 @@ int main(int argc, char** argv)
     // so exit-time code may still reach them; what needs an explicit order is the
     // main thread's identity (the log ends the process differently off it) and the
     // teardown hook.
+    platform::InstallCrashHandlers();
     cThread::SetMainThread();
     std::atexit(TearDown);
 
@@ -41,6 +43,7 @@ int main(int argc, char** argv)
         if (i > 1)
             params.commandLine += ' ';
         params.commandLine += argv[i];
+        params.arguments.push_back(argv[i]);
     }
     const int status = GameMain(&params);
     TearDown();

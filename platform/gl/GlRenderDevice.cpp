@@ -414,13 +414,28 @@ struct GlRenderDevice::State
         gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
     }
 
-    // The shared depth buffer covers the back buffer and every render target.
-    bool EnsureDepth(int w, int h)
+    // The shared depth buffer covers the back buffer and every render target. With exact, it is made
+    // again at exactly that size unless a live render target needs more: a reset to a smaller mode
+    // must not keep the larger buffer, since the older framebuffer extension wants attachments of
+    // equal size.
+    bool EnsureDepth(int w, int h, bool exact = false)
     {
-        if (depth && w <= depthWidth && h <= depthHeight)
+        if (exact)
+        {
+            std::lock_guard lock(textureLock);
+            for (auto& [handle, t] : textures)
+            {
+                if (t->renderTarget && t->fbo)
+                {
+                    w = std::max(w, t->width);
+                    h = std::max(h, t->height);
+                }
+            }
+        }
+        if (depth && (exact ? w == depthWidth && h == depthHeight : w <= depthWidth && h <= depthHeight))
             return true;
-        depthWidth = std::max(depthWidth, w);
-        depthHeight = std::max(depthHeight, h);
+        depthWidth = exact ? w : std::max(depthWidth, w);
+        depthHeight = exact ? h : std::max(depthHeight, h);
         if (!depth)
             gl.GenRenderbuffers(1, &depth);
         gl.BindRenderbuffer(GL_RENDERBUFFER, depth);
@@ -924,7 +939,7 @@ struct GlRenderDevice::State
         gl.GenFramebuffers(1, &backFbo);
         gl.BindFramebuffer(GL_FRAMEBUFFER, backFbo);
         gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, backColor, 0);
-        if (!EnsureDepth(w, h))
+        if (!EnsureDepth(w, h, true))
             return false;
         AttachDepth(backFbo);
         return gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <fnmatch.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -45,34 +46,14 @@ bool LessIgnoringCase(const std::string& a, const std::string& b)
     return a < b;
 }
 
-// Windows wildcard match, ignoring case: * any run, ? any one character.
-bool MatchWildcard(const char* pattern, const char* name)
+// Windows wildcard match, ignoring case: * any run, ? any one character, and nothing else
+// special, so a "[" is escaped before fnmatch sees it.
+bool MatchWildcard(const std::string& pattern, const char* name)
 {
-    const char* star = nullptr;
-    const char* resume = nullptr;
-    while (*name)
-    {
-        if (*pattern == '*')
-        {
-            star = pattern++;
-            resume = name;
-        }
-        else if (*pattern == '?' || (*pattern && FoldCase(*pattern) == FoldCase(*name)))
-        {
-            ++pattern;
-            ++name;
-        }
-        else if (star)
-        {
-            pattern = star + 1;
-            name = ++resume;
-        }
-        else
-            return false;
-    }
-    while (*pattern == '*')
-        ++pattern;
-    return *pattern == 0;
+    std::string literal;
+    for (char c : pattern)
+        literal += c == '[' ? std::string("[[]") : std::string(1, c);
+    return ::fnmatch(literal.c_str(), name, FNM_CASEFOLD | FNM_NOESCAPE) == 0;
 }
 
 bool Exists(const std::string& osPath)
@@ -359,7 +340,7 @@ bool FindFiles(const std::string& pattern, std::vector<sDirectoryEntry>& entries
         const char* entryName = entry->d_name;
         if (std::strcmp(entryName, ".") == 0 || std::strcmp(entryName, "..") == 0)
             continue;
-        if (!MatchWildcard(wildcard.c_str(), entryName))
+        if (!MatchWildcard(wildcard, entryName))
             continue;
         unsigned char type = entry->d_type;
         struct stat st;

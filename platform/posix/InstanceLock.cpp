@@ -19,16 +19,15 @@ bool IsDirectory(const char* path)
     return path && *path && stat(path, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// The per-user runtime folder when there is one (ownFolder), else a shared one.
-std::string LockFolder(bool& ownFolder)
+// The per-user runtime folder when there is one, else the shared temporary folder, where
+// the user id keeps two users' copies apart.
+std::string FirstLockPath(const std::string& name)
 {
-    ownFolder = true;
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); IsDirectory(runtime))
-        return runtime;
-    ownFolder = false;
-    if (const char* tmp = std::getenv("TMPDIR"); IsDirectory(tmp))
-        return tmp;
-    return "/tmp";
+        return std::string(runtime) + "/" + name + ".lock";
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string folder = IsDirectory(tmp) ? tmp : "/tmp";
+    return folder + "/" + name + "-" + std::to_string(getuid()) + ".lock";
 }
 } // namespace
 
@@ -37,35 +36,45 @@ InstanceLock::~InstanceLock()
     Release();
 }
 
-bool InstanceLock::Acquire(const std::string& name)
+bool InstanceLock::Acquire(const std::string& name, const std::string& fallbackFolder)
 {
     Release();
-    bool ownFolder = false;
-    std::string folder = LockFolder(ownFolder);
-    // In a shared temporary folder the user id keeps two users' copies apart.
-    m_path = folder + "/" + name;
-    if (!ownFolder)
+    m_heldElsewhere = false;
+    std::string paths[2] = {FirstLockPath(name), std::string()};
+    if (!fallbackFolder.empty())
+        paths[1] = fallbackFolder + "/" + name + ".lock";
+    for (const std::string& path : paths)
     {
-        m_path += '-';
-        m_path += std::to_string(getuid());
+        if (path.empty())
+            continue;
+        m_path = path;
+        const int result = TryLockFile(path);
+        if (result >= 0)
+        {
+            m_heldElsewhere = result == 0;
+            return result == 1;
+        }
     }
-    m_path += ".lock";
+    return false;
+}
 
-    int fd = open(m_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+int InstanceLock::TryLockFile(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0)
-        return true;
+        return -1;
     int result;
     do
         result = flock(fd, LOCK_EX | LOCK_NB);
     while (result != 0 && errno == EINTR);
     if (result != 0)
     {
-        bool heldElsewhere = errno == EWOULDBLOCK;
+        const bool heldElsewhere = errno == EWOULDBLOCK;
         close(fd);
-        return !heldElsewhere;
+        return heldElsewhere ? 0 : -1;
     }
     m_fd = fd;
-    return true;
+    return 1;
 }
 
 void InstanceLock::Release()

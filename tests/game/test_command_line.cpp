@@ -27,6 +27,18 @@ TEST(CommandLine, SwitchValuesAreTheWordAfterTheSwitch)
         EXPECT_EQ(GetCommandLineValue(c.commandLine, c.name), c.expected) << c.commandLine;
 }
 
+TEST(CommandLine, ArgumentsKeepTheirBoundaries)
+{
+    // As the shell passes them: a quoted path with spaces is one argument.
+    const std::vector<std::string> arguments = {"--frames", "3", "--screenshot", "my shots/frame 1.png",
+                                                "-pack"};
+    EXPECT_EQ(GetCommandLineValue(arguments, "--screenshot"), "my shots/frame 1.png");
+    EXPECT_EQ(GetFrameLimit(arguments), 3);
+    EXPECT_TRUE(HasCommandLineSwitch(arguments, "-pack"));
+    EXPECT_FALSE(HasCommandLineSwitch(arguments, "shots/frame"));
+    EXPECT_EQ(GetCommandLineValue(std::vector<std::string>{"--screenshot"}, "--screenshot"), "");
+}
+
 TEST(CommandLine, FrameLimitIsANumberOrZero)
 {
     EXPECT_EQ(GetFrameLimit("--frames 42"), 42);

@@ -74,8 +74,18 @@ struct sComparison
     }
 };
 
-// RGB only: the back buffer's alpha is what blending left there, not part of the picture.
-sComparison Compare(const sImage& actual, const sImage& expected)
+// A part of the picture, in pixels (y down): x0 <= x < x1, y0 <= y < y1.
+struct sRegion
+{
+    u32 x0 = 0;
+    u32 y0 = 0;
+    u32 x1 = ~0u;
+    u32 y1 = ~0u;
+};
+
+// RGB only: the back buffer's alpha is what blending left there, not part of the picture. Only the
+// tiles that meet the region are looked at.
+sComparison Compare(const sImage& actual, const sImage& expected, const sRegion& region = sRegion())
 {
     sComparison result;
     result.sameSize =
@@ -87,9 +97,14 @@ sComparison Compare(const sImage& actual, const sImage& expected)
     std::vector<u32> tileGood(size_t(tilesX) * tilesY, 0);
     std::vector<u32> tileAll(size_t(tilesX) * tilesY, 0);
     u64 good = 0;
-    for (u32 y = 0; y < expected.height; ++y)
+    const u32 tileX0 = region.x0 / kTile * kTile;
+    const u32 tileY0 = region.y0 / kTile * kTile;
+    const u32 height = std::min(expected.height, region.y1);
+    const u32 width = std::min(expected.width, region.x1);
+    u64 all = 0;
+    for (u32 y = tileY0; y < height; ++y)
     {
-        for (u32 x = 0; x < expected.width; ++x)
+        for (u32 x = tileX0; x < width; ++x)
         {
             const u8* a = actual.At(x, y);
             const u8* e = expected.At(x, y);
@@ -100,12 +115,15 @@ sComparison Compare(const sImage& actual, const sImage& expected)
             ++tileAll[tile];
             tileGood[tile] += match;
             good += match;
+            ++all;
         }
     }
-    result.matchingShare = double(good) / (double(expected.width) * expected.height);
+    result.matchingShare = all ? double(good) / double(all) : 0.0;
     result.worstTileShare = 1.0;
     for (size_t tile = 0; tile < tileAll.size(); ++tile)
     {
+        if (tileAll[tile] == 0)
+            continue;
         const double share = double(tileGood[tile]) / tileAll[tile];
         if (share < result.worstTileShare)
         {
@@ -222,14 +240,15 @@ TEST_F(DemoPicture, AMissingObjectDoesNotMatch)
     EXPECT_GE(comparison.worstTileY, 672u);
 }
 
-// Stopped at another time, the flame shows another cell of its sprite sheet.
+// Stopped at another time, the flame shows another cell of its sprite sheet. The particles move
+// elsewhere in the picture too, so only the flame's part of it is compared.
 TEST_F(DemoPicture, AnotherSpriteFrameDoesNotMatch)
 {
     const sImage picture = Run("--frames 13 --fixed-step 0.0625"); // 0.8125 s: cell 6
     ASSERT_FALSE(picture.IsEmpty());
-    const sComparison comparison = Compare(picture, m_reference);
-    EXPECT_FALSE(comparison.Matches()) << comparison.Describe();
     // The flame burns at x 788 to 836, rows 368 to 432.
+    const sComparison comparison = Compare(picture, m_reference, {788, 368, 836, 432});
+    EXPECT_FALSE(comparison.Matches()) << comparison.Describe();
     EXPECT_GE(comparison.worstTileX, 768u);
     EXPECT_LT(comparison.worstTileX, 836u);
     EXPECT_GE(comparison.worstTileY, 352u);
@@ -319,4 +338,23 @@ TEST_F(DemoPicture, AnUnknownSceneIsLoggedAndLeavesTheScreenEmpty)
     log << in.rdbuf();
     EXPECT_NE(log.str().find("The scene \"nowhere\" named in game_config has no template"), std::string::npos)
         << log.str();
+}
+
+// The widget gallery driven by recorded input: a check box and a radio clicked, a button pressed, a
+// menu item chosen, both sliders dragged, "Salé!" typed and the pointer resting on a text button.
+// Its reference shows all of that, the texts and their accents legible.
+TEST_F(DemoPicture, TheGalleryDrivenByRecordedInputLooksLikeItsReference)
+{
+    const fs::path data = fs::path(KV2_SOURCE_DIR) / "tests" / "game" / "data";
+    sImage reference;
+    ASSERT_TRUE(LoadPicture(data / "gallery_reference.png", &reference));
+    const sImage picture =
+        Run("--frames 64 --fixed-step 0.015625 --input '" + (data / "gallery_input.txt").string() + "'");
+    ASSERT_FALSE(picture.IsEmpty());
+    const sComparison comparison = Compare(picture, reference);
+    EXPECT_TRUE(comparison.Matches()) << comparison.Describe();
+    if (!comparison.Matches())
+        KeepForReview(m_root / "shot.png");
+    // Without the input the same frames look different: the input reached the widgets.
+    EXPECT_FALSE(Compare(Run("--frames 64 --fixed-step 0.015625"), reference).Matches());
 }

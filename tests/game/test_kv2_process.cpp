@@ -7,6 +7,9 @@
 #include "engine/resources/cResourceManager.h"
 #include "engine/resources/cTextManager.h"
 #include "engine/scene/cSceneManager.h"
+#include "engine/sound/cSoundResource.h"
+#include "engine/text/cFontResource.h"
+#include "engine/widgets/WidgetTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -109,7 +112,10 @@ void FreshManagersWithTheGameTypes()
     DeleteManagers();
     RegisterTextureResourceTypes();
     RegisterModelResourceTypes();
+    cFontResource::RegisterResourceType();
+    cSoundResource::RegisterResourceType();
     cSceneManager::GetInstance();
+    RegisterWidgetTypes();
     cTextManager::GetInstance();
 }
 
@@ -173,7 +179,8 @@ TEST_F(Kv2Process, PackThatCannotBeWrittenKeepsTheEarlierPack)
     const fs::path game = m_root / "game";
     std::ofstream(game / "my_data", std::ios::binary) << "earlier pack";
     fs::create_directory(game / "my_data.tmp"); // the temporary file cannot be made
-    ASSERT_EQ(Run("-pack"), 1);
+    ASSERT_EQ(Run("-pack"), 1) << "a pack not written is a failed run";
+    EXPECT_NE(m_said.find("Packing the resource group data into my_data failed"), std::string::npos) << m_said;
     EXPECT_EQ(ReadFile(game / "my_data"), "earlier pack");
     EXPECT_EQ(ReadFile(game / "my_localization").substr(0, 4), "RDFZ");
     EXPECT_FALSE(fs::exists(game / "my_localization.tmp"));
@@ -418,4 +425,51 @@ TEST_F(Kv2Process, AWorkingDirectoryWithoutRoomForTheLogMovesItQuietly)
               std::string::npos)
         << log;
     EXPECT_NE(log.find("Log end"), std::string::npos) << log;
+}
+
+// Nothing where the lock files go takes one: the program refuses to run unguarded.
+TEST_F(Kv2Process, WithoutAnySingleInstanceLockTheProgramDoesNotStart)
+{
+    WriteConfig(ConfigFile());
+    // Folders stand where the lock files would go, in the runtime folder and then the user folder.
+    const fs::path userLock = ConfigFile().parent_path() / "Sample_2my_project.lock";
+    fs::create_directories(m_root / "home" / "Sample_2my_project.lock");
+    fs::create_directories(userLock);
+    EXPECT_EQ(Run("--frames 2"), 1);
+    EXPECT_NE(m_said.find("No single-instance lock could be had"), std::string::npos) << m_said;
+    EXPECT_NE(ReadFile(m_root / "game" / "kv2.txt").find("No single-instance lock could be had"),
+              std::string::npos);
+    EXPECT_EQ(ReadFile(ConfigFile()), kSavedConfig);
+
+    // With the user folder free, the lock lands there and the game runs.
+    fs::remove(userLock);
+    EXPECT_EQ(Run("--frames 2"), 0);
+    EXPECT_TRUE(fs::is_regular_file(userLock));
+}
+
+// Each argument reaches the program whole: a screenshot path may hold spaces.
+TEST_F(Kv2Process, ScreenshotPathWithSpacesIsOneArgument)
+{
+    fs::create_directories(m_root / "game" / "my shots");
+    ASSERT_EQ(Run("--frames 2 --fixed-step 0.015625 --screenshot 'my shots/frame two.png'"), 0);
+    const fs::path shot = m_root / "game" / "my shots" / "frame two.png";
+    ASSERT_TRUE(fs::is_regular_file(shot));
+    EXPECT_EQ(ReadFile(shot).substr(1, 3), "PNG");
+}
+
+// A normal run binds only the video keys; the player's other settings are written back as read.
+TEST_F(Kv2Process, NormalRunKeepsTheKeysNothingBinds)
+{
+    fs::create_directories(ConfigFile().parent_path());
+    std::ofstream(ConfigFile(), std::ios::binary)
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config>\n\t<config>\n"
+           "\t\t<item id=\"music_volume\" value=\"0.25\"/>\n"
+           "\t\t<item id=\"sound_volume\" value=\"0.5\"/>\n"
+           "\t\t<item id=\"video.width\" value=\"1024\"/>\n"
+           "\t</config>\n</config>";
+    ASSERT_EQ(Run("--frames 2"), 0);
+    const std::string saved = ReadFile(ConfigFile());
+    EXPECT_NE(saved.find("<item id=\"music_volume\" value=\"0.25\"/>"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("<item id=\"sound_volume\" value=\"0.5\"/>"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("<item id=\"video.height\""), std::string::npos) << saved;
 }

@@ -247,6 +247,11 @@ TEST_F(FileSystemTest, WildcardListings)
     // A folder named with other case is still found.
     WriteText(m_root / "sub/inner.dat", "");
     EXPECT_EQ(List(base + "SUB\\*.*"), (std::vector<std::string>{"inner.dat"}));
+    // Only * and ? are special: brackets are plain characters.
+    WriteText(m_root / "sub/a[1].png", "");
+    WriteText(m_root / "sub/a1.png", "");
+    EXPECT_EQ(List(base + "sub\\A[1]*"), (std::vector<std::string>{"a[1].png"}));
+    EXPECT_EQ(List(base + "sub\\*[*"), (std::vector<std::string>{"a[1].png"}));
 }
 
 TEST_F(FileSystemTest, ListingsNeverFollowFolderLinks)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_opengl.h>
 
 #include <array>
 #include <atomic>
@@ -616,6 +617,56 @@ TEST_F(GlDeviceTest, ResetResizesAndRestoresDefaults)
     Read();
     ASSERT_EQ(width, 800);
     EXPECT_RGB(At(0, 599), 255, 0, 0);
+    EXPECT_EQ(CountMatching({255, 0, 0, 255}), 100 * 50);
+}
+
+// The size of the depth buffer attached to the framebuffer the device draws into.
+void BoundDepthSize(int& w, int& h)
+{
+    using tAttachmentQuery = void (*)(GLenum, GLenum, GLenum, GLint*);
+    using tBind = void (*)(GLenum, GLuint);
+    using tQuery = void (*)(GLenum, GLenum, GLint*);
+    auto attachment =
+        reinterpret_cast<tAttachmentQuery>(SDL_GL_GetProcAddress("glGetFramebufferAttachmentParameteriv"));
+    auto bind = reinterpret_cast<tBind>(SDL_GL_GetProcAddress("glBindRenderbuffer"));
+    auto query = reinterpret_cast<tQuery>(SDL_GL_GetProcAddress("glGetRenderbufferParameteriv"));
+    w = h = -1;
+    ASSERT_TRUE(attachment && bind && query);
+    GLint name = 0;
+    attachment(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &name);
+    ASSERT_NE(name, 0);
+    bind(GL_RENDERBUFFER, GLuint(name));
+    query(GL_RENDERBUFFER, GL_RENDERBUFFER_WIDTH, &w);
+    query(GL_RENDERBUFFER, GL_RENDERBUFFER_HEIGHT, &h);
+}
+
+TEST_F(GlDeviceTest, DepthBufferFollowsAResetToASmallerMode)
+{
+    int w = 0, h = 0;
+    BoundDepthSize(w, h);
+    EXPECT_EQ(w, 1024);
+    EXPECT_EQ(h, 768);
+    // The older framebuffer extension needs the depth buffer exactly as large as the back buffer.
+    ASSERT_TRUE(device->Reset(800, 600, false));
+    BoundDepthSize(w, h);
+    EXPECT_EQ(w, 800);
+    EXPECT_EQ(h, 600);
+    // A live render target larger than the back buffer still gets its depth.
+    const TextureHandle target = device->CreateRenderTarget(1024, 1024);
+    ASSERT_NE(target, kNoTexture);
+    ASSERT_TRUE(device->Reset(640, 480, false));
+    BoundDepthSize(w, h);
+    EXPECT_EQ(w, 1024);
+    EXPECT_EQ(h, 1024);
+    device->DestroyTexture(target);
+    // Depth testing still works at the new size.
+    ASSERT_TRUE(device->Reset(800, 600, false));
+    device->SetRenderState(RenderState::Lighting, 0);
+    SetCamera(800, 600);
+    device->Clear(ClearTarget | ClearZBuffer, 0xFF000000, 1.0f);
+    DrawQuad(-0.5f, 0.5f, 99.5f, 50.5f, -100, 0xFFFF0000);
+    DrawQuad(-0.5f, 0.5f, 99.5f, 50.5f, 100, 0xFF00FF00); // behind: hidden
+    Read();
     EXPECT_EQ(CountMatching({255, 0, 0, 255}), 100 * 50);
 }
 

@@ -214,6 +214,30 @@ TEST_F(InstanceLockTest, AnotherProcessIsRefusedWhileThisOneHoldsTheLock)
     EXPECT_TRUE(childAcquires());
 }
 
+TEST_F(InstanceLockTest, UnusableLockFileFallsBackToTheGivenFolderAndNeverRunsUnguarded)
+{
+    // A folder where the lock file would go: not even root can open that as a file.
+    std::filesystem::create_directories(folder + "/Sample_2my_project.lock");
+    const std::string user = folder + "/user";
+    std::filesystem::create_directories(user);
+
+    platform::InstanceLock first, second;
+    ASSERT_TRUE(first.Acquire("Sample_2my_project", user));
+    EXPECT_EQ(first.GetPath(), user + "/Sample_2my_project.lock");
+    EXPECT_FALSE(second.Acquire("Sample_2my_project", user));
+    EXPECT_TRUE(second.WasHeldElsewhere());
+
+    // No folder takes the lock file: refused, and not because another copy runs.
+    platform::InstanceLock nowhere;
+    EXPECT_FALSE(nowhere.Acquire("Sample_2my_project"));
+    EXPECT_FALSE(nowhere.IsHeld());
+    EXPECT_FALSE(nowhere.WasHeldElsewhere());
+    std::filesystem::create_directories(user + "/Sample_3my_project.lock");
+    std::filesystem::create_directories(folder + "/Sample_3my_project.lock");
+    EXPECT_FALSE(nowhere.Acquire("Sample_3my_project", user));
+    EXPECT_FALSE(nowhere.WasHeldElsewhere());
+}
+
 TEST_F(InstanceLockTest, WithoutARuntimeFolderTheTemporaryFolderServesPerUser)
 {
     unsetenv("XDG_RUNTIME_DIR");

@@ -303,6 +303,18 @@ inline sModelData CursorArrow()
     return TexturedQuad("cursor_arrow", 32, 32, "cursors\\cursor_arrow.png");
 }
 
+// A width x height quad showing one cell of an atlas of columns x rows cells, without a sprite-sheet
+// animation: the widgets choose the cell through their texture offset.
+inline sModelData AtlasQuad(const std::string& name, float width, float height, const std::string& texture,
+                            float columns, float rows)
+{
+    sModelData data = QuadBase(name, width, height);
+    data.vertexFormat = kFvfXyz | kFvfDiffuse | kFvfTex1;
+    data.vertexBytes = VertexBytes(ColoredQuad(width, height, 0, 0, 1.0f / columns, 1.0f / rows));
+    data.subsets.push_back(WholeMeshSubset(texture));
+    return data;
+}
+
 inline std::vector<sDemoModel> BuildDemoModels()
 {
     return {{"quad.model", Quad()},
@@ -326,6 +338,17 @@ inline std::vector<sDemoModel> BuildDemoModels()
             {"room_frame.model", RoomPicture("room_frame", 176, 136)},
             // The painting shows what its render target drew, squeezed from the whole screen.
             {"room_canvas.model", RoomPicture("room_canvas", 160, 120)},
-            {"room_seascape.model", RoomPicture("room_seascape", 1024, 768)}};
+            {"room_seascape.model", RoomPicture("room_seascape", 1024, 768)},
+            // The widget gallery: a push button (2 x 2 atlas), a check box and radio (4 x 2), the
+            // slider's thumb and tracks, a flash, the panel behind it all and two text areas.
+            {"widget_button.model", AtlasQuad("widget_button", 160, 40, "models\\widget_button.png", 2, 2)},
+            {"widget_check.model", AtlasQuad("widget_check", 28, 28, "models\\widget_check.png", 4, 2)},
+            {"widget_thumb.model", AtlasQuad("widget_thumb", 24, 24, "models\\widget_button.png", 2, 2)},
+            {"widget_track.model", AtlasQuad("widget_track", 224, 24, "models\\widget_track.png", 1, 1)},
+            {"widget_track_v.model", AtlasQuad("widget_track_v", 24, 160, "models\\widget_track.png", 1, 1)},
+            {"widget_flash.model", AtlasQuad("widget_flash", 40, 40, "models\\widget_flash.png", 1, 1)},
+            {"widget_panel.model", AtlasQuad("widget_panel", 560, 680, "models\\widget_panel.png", 1, 1)},
+            {"widget_area.model", AtlasQuad("widget_area", 260, 64, "models\\widget_panel.png", 1, 1)},
+            {"widget_line.model", AtlasQuad("widget_line", 260, 24, "models\\widget_panel.png", 1, 1)}};
 }
 } // namespace demo_models

@@ -3,11 +3,13 @@
 //     kv2_modeltool OUT_DIR               (the demo keeps them in demo/data/models)
 //     kv2_modeltool --motions OUT_DIR     (the demo keeps them in demo/data/motions)
 //     kv2_modeltool --malformed OUT_DIR   (the model tests keep them in tests/engine/models/data)
+//     kv2_modeltool --effects OUT_DIR     (emitters, particle systems: demo/data/effects)
 //
 // The output is the same bytes on every run.
 
 #include "engine/core/cMemoryStream.h"
 #include "engine/models/ModelFile.h"
+#include "tools/modeltool/DemoEffects.h"
 #include "tools/modeltool/DemoModels.h"
 #include "tools/modeltool/DemoMotions.h"
 #include "tools/modeltool/MalformedModels.h"
@@ -186,6 +188,73 @@ cImage ArmTexture()
     return image;
 }
 
+// The push button's 2 x 2 atlas of 80 x 20 cells: normal, hover / pressed, disabled.
+cImage WidgetButtonTexture()
+{
+    static const sPixel kFaces[4] = {
+        {70, 110, 160, 255}, {110, 160, 210, 255}, {40, 70, 110, 255}, {120, 120, 120, 255}};
+    cImage image(160, 40, kPaper);
+    for (int k = 0; k < 4; ++k)
+    {
+        const int x0 = (k % 2) * 80;
+        const int y0 = (k / 2) * 20;
+        image.FillRect(x0, y0, x0 + 80, y0 + 20, kFaces[k]);
+        image.FrameRect(x0, y0, x0 + 80, y0 + 20, 2, kInk);
+    }
+    return image;
+}
+
+// The check box's 4 x 2 atlas of 16 x 16 cells. Top row: unchecked normal, unchecked hover, unchecked
+// pressed, checked normal; bottom row: checked hover, checked pressed, unchecked disabled, checked
+// disabled.
+cImage WidgetCheckTexture()
+{
+    struct sCell
+    {
+        sPixel face;
+        bool checked;
+    };
+    const sPixel normal{236, 224, 196, 255};
+    const sPixel hover{250, 244, 220, 255};
+    const sPixel pressed{180, 170, 150, 255};
+    const sPixel disabled{140, 140, 140, 255};
+    const sCell cells[8] = {{normal, false}, {hover, false},  {pressed, false},  {normal, true},
+                            {hover, true},   {pressed, true}, {disabled, false}, {disabled, true}};
+    cImage image(64, 32, kPaper);
+    for (int k = 0; k < 8; ++k)
+    {
+        const int x0 = (k % 4) * 16;
+        const int y0 = (k / 4) * 16;
+        image.FillRect(x0, y0, x0 + 16, y0 + 16, cells[k].face);
+        image.FrameRect(x0, y0, x0 + 16, y0 + 16, 2, kInk);
+        if (cells[k].checked)
+            image.FillRect(x0 + 5, y0 + 5, x0 + 11, y0 + 11, {60, 120, 60, 255});
+    }
+    return image;
+}
+
+cImage WidgetTrackTexture()
+{
+    cImage image(16, 16, {90, 80, 70, 255});
+    image.FrameRect(0, 0, 16, 16, 1, kInk);
+    return image;
+}
+
+cImage WidgetFlashTexture()
+{
+    cImage image(16, 16, {0, 0, 0, 0});
+    image.FillRect(6, 0, 10, 16, {255, 240, 150, 255});
+    image.FillRect(0, 6, 16, 10, {255, 240, 150, 255});
+    image.FillRect(4, 4, 12, 12, {255, 250, 200, 255});
+    return image;
+}
+
+cImage WidgetPanelTexture()
+{
+    cImage image(16, 16, {24, 32, 44, 220});
+    return image;
+}
+
 // Through a temporary file, so that a failed run never leaves half a file behind.
 bool WriteFile(const fs::path& path, const std::vector<u8>& bytes)
 {
@@ -236,17 +305,27 @@ int WriteMotions(const fs::path& folder)
         ok = WriteFile(folder / motion.fileName, demo_motions::EncodeMotion(motion.data)) && ok;
     return ok ? 0 : 1;
 }
+
+int WriteEffects(const fs::path& folder)
+{
+    bool ok = true;
+    for (const demo_effects::sDemoEffectFile& file : demo_effects::BuildDemoEffects())
+        ok = WriteFile(folder / file.fileName, file.bytes) && ok;
+    return ok ? 0 : 1;
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
     const bool motions = argc == 3 && std::string(argv[1]) == "--motions";
     const bool malformed = argc == 3 && std::string(argv[1]) == "--malformed";
-    if (argc != 2 && !motions && !malformed)
+    const bool effects = argc == 3 && std::string(argv[1]) == "--effects";
+    if (argc != 2 && !motions && !malformed && !effects)
     {
         std::fprintf(stderr,
-                     "usage: %s OUT_DIR\n       %s --motions OUT_DIR\n       %s --malformed OUT_DIR\n",
-                     argv[0], argv[0], argv[0]);
+                     "usage: %s OUT_DIR\n       %s --motions OUT_DIR\n       %s --malformed OUT_DIR\n"
+                     "       %s --effects OUT_DIR\n",
+                     argv[0], argv[0], argv[0], argv[0]);
         return 2;
     }
     const fs::path folder = argv[argc - 1];
@@ -256,6 +335,8 @@ int main(int argc, char** argv)
         return WriteMotions(folder);
     if (malformed)
         return WriteMalformedModels(folder);
+    if (effects)
+        return WriteEffects(folder);
 
     bool ok = true;
     for (const demo_models::sDemoModel& model : demo_models::BuildDemoModels())
@@ -274,6 +355,11 @@ int main(int argc, char** argv)
     ok = WriteFile(folder / "demo_quad.png", QuadTexture().EncodePng()) && ok;
     ok = WriteFile(folder / "demo_sheet.png", SheetTexture().EncodePng()) && ok;
     ok = WriteFile(folder / "demo_button.png", ButtonTexture().EncodePng()) && ok;
+    ok = WriteFile(folder / "widget_button.png", WidgetButtonTexture().EncodePng()) && ok;
+    ok = WriteFile(folder / "widget_check.png", WidgetCheckTexture().EncodePng()) && ok;
+    ok = WriteFile(folder / "widget_track.png", WidgetTrackTexture().EncodePng()) && ok;
+    ok = WriteFile(folder / "widget_flash.png", WidgetFlashTexture().EncodePng()) && ok;
+    ok = WriteFile(folder / "widget_panel.png", WidgetPanelTexture().EncodePng()) && ok;
     ok = WriteFile(folder / "demo_banner.png", BannerTexture().EncodePng()) && ok;
     ok = WriteFile(folder / "demo_arm.png", ArmTexture().EncodePng()) && ok;
     return ok ? 0 : 1;

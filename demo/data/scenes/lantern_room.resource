@@ -34,5 +34,13 @@
 		<geometry name="note" model="room_note" motion="window" local="1 0 0 0 1 0 0 0 1 236 406 50">
 			<add_motion name="appear" first="0" last="1" length="0.5"/>
 		</geometry>
+		<!-- Particle effects (data/effects), started by the room's start-up animation "idle": fire
+		     and sparks rising over the lantern, stars twinkling in the window, and motes of light that
+		     spawn inside the glow over the lens ("parent" mode: inside the parent's model). -->
+		<emitter name="lantern_fire" emitter="lantern_fire" local="1 0 0 0 1 0 0 0 1 812 548 55"/>
+		<psystem name="window_twinkle" particles="sparkle" local="1 0 0 0 1 0 0 0 1 470 610 90"/>
+		<geometry name="lens_glow" model="lens_glow" local="1 0 0 0 1 0 0 0 1 812 368 55">
+			<psystem name="lens_motes" particles="lens_motes" mode="parent"/>
+		</geometry>
 	</resource>
 </resources>

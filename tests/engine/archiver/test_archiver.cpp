@@ -104,7 +104,10 @@ public:
             out->Write(m_result.data(), u32(m_result.size()));
         return m_succeeds;
     }
-    bool Uncompress(cStream* in, cMemoryStream* out) override { return Compress(in, out); }
+    bool Uncompress(cStream* in, cMemoryStream* out, const std::string&) override
+    {
+        return Compress(in, out);
+    }
 
 private:
     std::string m_name;

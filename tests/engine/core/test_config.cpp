@@ -165,8 +165,47 @@ TEST_F(ConfigTest, FileValuesReachMembersBoundLaterAndSaveWritesTheMembers)
                                                   "\t\t<item id=\"video.bpp\" value=\"32\"/>\n"
                                                   "\t\t<item id=\"video.window\" value=\"true\"/>\n"
                                                   "\t\t<item id=\"music_volume\" value=\"0.250000\"/>\n"
+                                                  "\t\t<item id=\"custom_key\" value=\"kept in memory\"/>\n"
+                                                  "\t\t<item id=\"log_directory\" value=\"C:\\logs\"/>\n"
                                                   "\t</config>\n"
                                                   "</config>");
+}
+
+TEST_F(ConfigTest, KeysNothingBindsAreWrittenBackAsRead)
+{
+    // A normal run binds the video keys only; the player's volumes must survive it.
+    WriteConfigFile("<config><config>"
+                    "<item id=\"music_volume\" value=\"0.3\"/>"
+                    "<item id=\"video.width\" value=\"800\"/>"
+                    "<item id=\"sound_volume\" value=\"0.7\"/>"
+                    "<item id=\"sound_volume\" value=\"0.6\"/>"
+                    "</config></config>");
+    cConfig* config = Config();
+    ASSERT_TRUE(config->Load());
+    int width = 0;
+    config->AddPersistentKey("video.width");
+    config->GetProperties().BindInt("video.width", &width);
+    EXPECT_EQ(width, 800);
+    width = 1024;
+    // A value set without marking the key persistent is not the player's setting.
+    config->SetValue("music_volume", "0.9");
+    ASSERT_TRUE(config->Save());
+    EXPECT_EQ(ReadFile(m_userFolder / "kv2.xml"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                                  "<config>\n"
+                                                  "\t<config>\n"
+                                                  "\t\t<item id=\"video.width\" value=\"1024\"/>\n"
+                                                  "\t\t<item id=\"music_volume\" value=\"0.3\"/>\n"
+                                                  "\t\t<item id=\"sound_volume\" value=\"0.6\"/>\n"
+                                                  "\t</config>\n"
+                                                  "</config>");
+
+    // The next run reads them back.
+    SingletoneBase::DestroyAll();
+    config = Config();
+    ASSERT_TRUE(config->Load());
+    EXPECT_EQ(config->GetValue("music_volume"), "0.3");
+    EXPECT_EQ(config->GetValue("sound_volume"), "0.6");
+    EXPECT_EQ(config->GetValue("video.width"), "1024");
 }
 
 TEST_F(ConfigTest, SavedFileLoadsBackIntoTheNextRun)

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <future>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -46,6 +51,36 @@ class cPlain : public Singletone<cPlain>
 {
 public:
     ~cPlain() override { g_deleted.push_back("plain"); }
+};
+
+// Counts its constructions and deletions from any thread.
+class cRacer : public Singletone<cRacer>
+{
+public:
+    cRacer()
+    {
+        ++s_made;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ~cRacer() override { ++s_deleted; }
+    static inline std::atomic<int> s_made{0};
+    static inline std::atomic<int> s_deleted{0};
+};
+
+// The scene or resource lock of the engine, as far as these tests need one.
+std::recursive_mutex g_serviceLock;
+std::atomic<bool> g_lockerInside{false};
+
+// Takes the service lock in its constructor, as a manager that registers with the
+// resource manager does.
+class cLocking : public Singletone<cLocking>
+{
+public:
+    cLocking()
+    {
+        g_lockerInside = true;
+        std::lock_guard<std::recursive_mutex> guard(g_serviceLock);
+    }
 };
 
 class SingletonTest : public ::testing::Test
@@ -120,14 +155,41 @@ TEST_F(SingletonTest, DeletedByHandLeavesTheList)
 
 TEST_F(SingletonTest, ConcurrentFirstUseCreatesOneInstance)
 {
-    std::vector<cPlain*> seen(8, nullptr);
+    cRacer::s_made = 0;
+    cRacer::s_deleted = 0;
+    std::vector<cRacer*> seen(8, nullptr);
     std::vector<std::thread> threads;
     for (size_t i = 0; i < seen.size(); ++i)
-        threads.emplace_back([&seen, i] { seen[i] = cPlain::GetInstance(); });
+        threads.emplace_back([&seen, i] { seen[i] = cRacer::GetInstance(); });
     for (auto& thread : threads)
         thread.join();
-    for (cPlain* instance : seen)
+    for (cRacer* instance : seen)
         EXPECT_EQ(instance, seen[0]);
+    // Objects built by threads that lost the race are gone again; one instance lives.
+    EXPECT_EQ(cRacer::s_made - cRacer::s_deleted, 1);
     SingletoneBase::DestroyAll();
-    EXPECT_EQ(g_deleted, (std::vector<std::string>{"plain"}));
+    EXPECT_EQ(cRacer::s_made, cRacer::s_deleted);
+    EXPECT_EQ(cRacer::PeekInstance(), nullptr);
+}
+
+TEST_F(SingletonTest, ConstructorWaitingForALockDoesNotBlockOtherCreations)
+{
+    // A loader thread holds the service lock and creates a singleton while the main thread
+    // is inside a constructor that waits for that lock.
+    g_lockerInside = false;
+    std::unique_lock<std::recursive_mutex> held(g_serviceLock);
+    std::thread main([] { cLocking::GetInstance(); });
+    while (!g_lockerInside)
+        std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    auto created = std::async(std::launch::async, [] { return cPlain::GetInstance(); });
+    if (created.wait_for(std::chrono::seconds(10)) != std::future_status::ready)
+    {
+        ADD_FAILURE() << "creating a singleton waited for another singleton's constructor";
+        std::_Exit(1); // the threads are deadlocked; nothing else can end this program
+    }
+    EXPECT_NE(created.get(), nullptr);
+    held.unlock();
+    main.join();
+    EXPECT_NE(cLocking::PeekInstance(), nullptr);
 }

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -144,6 +145,36 @@ TEST(MemoryStream, SetSizeAndWriteMoveSizeAndPosition)
     EXPECT_EQ(grown.Read(out, 8), 2u);
     EXPECT_EQ(out[0], 0xBB);
     EXPECT_EQ(out[1], 0xCC);
+}
+
+TEST(MemoryStream, ManySmallWritesReallocateRarelyAndKeepEveryByte)
+{
+    // 50,000 names written one by one, as a pack directory is built.
+    cMemoryStream stream;
+    std::string expected;
+    int reallocations = 0;
+    const u8* buffer = stream.GetData();
+    for (int i = 0; i < 50000; ++i)
+    {
+        const std::string name = "data\\textures\\name" + std::to_string(i) + ".png";
+        ASSERT_EQ(stream.Write(name.data(), u32(name.size())), u32(name.size()));
+        expected += name;
+        if (stream.GetData() != buffer)
+        {
+            ++reallocations;
+            buffer = stream.GetData();
+        }
+    }
+    EXPECT_LT(reallocations, 40) << "the capacity must grow geometrically, not by each write";
+    EXPECT_GE(stream.GetCapacity(), stream.GetSize());
+    EXPECT_LE(stream.GetCapacity(), 2 * stream.GetSize());
+    ASSERT_EQ(stream.GetSize(), u32(expected.size()));
+    EXPECT_EQ(0, std::memcmp(stream.GetData(), expected.data(), expected.size()));
+
+    // Shrinking, then growing again by SetSize, shows zeros, not the bytes written before.
+    EXPECT_TRUE(stream.SetSize(4));
+    EXPECT_TRUE(stream.SetSize(8));
+    EXPECT_EQ(Contents(stream), Bytes({'d', 'a', 't', 'a', 0, 0, 0, 0}));
 }
 
 TEST(MemoryStream, DetachBufferHandsOverTheBytesAndEmptiesTheStream)

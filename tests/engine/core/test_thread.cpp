@@ -103,6 +103,42 @@ protected:
     void OnStop() override { ++stops; }
 };
 
+// Uses a member of its own in every step; stops in its destructor as every subclass must.
+class cWorkingThread : public cThread
+{
+public:
+    ~cWorkingThread() override { Stop(); }
+    std::atomic<int> steps{0};
+
+protected:
+    bool Step() override
+    {
+        m_work.push_back(int(m_work.size()));
+        if (m_work.size() > 1000)
+            m_work.clear();
+        ++steps;
+        return true;
+    }
+
+private:
+    std::vector<int> m_work;
+};
+
+// Forgets to stop in its destructor; each step takes a while, so the base destructor finds it inside.
+class cForgetfulThread : public cThread
+{
+public:
+    std::atomic<int> steps{0};
+
+protected:
+    bool Step() override
+    {
+        ++steps;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return true;
+    }
+};
+
 template <class Predicate> bool WaitFor(Predicate done)
 {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -253,6 +289,34 @@ TEST_F(ThreadTest, SelfDeletingThreadsRacingStopAll)
     for (auto& deletion : deletions)
         EXPECT_EQ(deletion.wait_for(std::chrono::seconds(10)), std::future_status::ready);
 }
+
+TEST_F(ThreadTest, RunningWorkerDeletedWithItsMembersIsStoppedFirst)
+{
+    for (int i = 0; i < 20; ++i)
+    {
+        auto thread = std::make_unique<cWorkingThread>();
+        thread->Start();
+        ASSERT_TRUE(WaitFor([&] { return thread->steps > 10; }));
+        thread.reset(); // under AddressSanitizer a step on the freed vector would be reported
+    }
+    EXPECT_EQ(cThread::GetRegisteredCount(), 0u);
+}
+
+#ifndef NDEBUG
+TEST_F(ThreadTest, SubclassThatDoesNotStopItsWorkerFailsLoudly)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            auto* thread = new cForgetfulThread();
+            thread->Start();
+            while (thread->steps == 0)
+                std::this_thread::yield();
+            delete thread;
+        },
+        "deleted while its worker is still running");
+}
+#endif
 
 TEST_F(ThreadTest, MainThreadIsTheTestThread)
 {

@@ -5,6 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <utility>
+#include <zlib.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+// A lying header must not make a decoder allocate what it declares: under AddressSanitizer any single
+// allocation above 64 MiB ends this program with a report.
+extern "C" const char* __asan_default_options()
+{
+    return "max_allocation_size_mb=64";
+}
+#endif
 
 namespace
 {
@@ -31,6 +45,90 @@ tBytes ColorBlock(u16 c0, u16 c1, u32 indices)
     AppendU16(&out, c1);
     AppendU32(&out, indices);
     return out;
+}
+
+tBytes ReadFixture(const char* name)
+{
+    const std::filesystem::path path =
+        std::filesystem::path(KV2_SOURCE_DIR) / "tests" / "engine" / "graphics" / "data" / "hostile" / name;
+    std::ifstream in(path, std::ios::binary);
+    return tBytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void PutU32Be(tBytes* bytes, size_t at, u32 value)
+{
+    for (int i = 0; i < 4; ++i)
+        (*bytes)[at + size_t(i)] = u8(value >> (24 - 8 * i));
+}
+
+// A real PNG whose header declares width x height, with the header's checksum made right again.
+tBytes PngDeclaring(u32 width, u32 height)
+{
+    tBytes png = EncodeImage(eImageFile::Png, 16, 16, PatternPixels(16, 16));
+    PutU32Be(&png, 16, width);
+    PutU32Be(&png, 20, height);
+    PutU32Be(&png, 29, u32(crc32(0, png.data() + 12, 17)));
+    return png;
+}
+
+// A real baseline JPEG whose frame header declares width x height.
+tBytes JpegDeclaring(u16 width, u16 height)
+{
+    tBytes jpeg = EncodeImage(eImageFile::Jpeg, 16, 16, PatternPixels(16, 16), 3);
+    for (size_t i = 2; i + 9 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0)
+        {
+            jpeg[i + 5] = u8(height >> 8);
+            jpeg[i + 6] = u8(height);
+            jpeg[i + 7] = u8(width >> 8);
+            jpeg[i + 8] = u8(width);
+            break;
+        }
+    return jpeg;
+}
+
+// A PNG made by hand: one chunk per (type, data), checksums included.
+tBytes PngChunks(const std::vector<std::pair<std::string, tBytes>>& chunks)
+{
+    tBytes png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    for (const auto& [type, data] : chunks)
+    {
+        const size_t start = png.size();
+        png.resize(start + 4);
+        PutU32Be(&png, start, u32(data.size()));
+        png.insert(png.end(), type.begin(), type.end());
+        png.insert(png.end(), data.begin(), data.end());
+        const size_t crcAt = png.size();
+        png.resize(crcAt + 4);
+        PutU32Be(&png, crcAt, u32(crc32(0, png.data() + start + 4, uInt(4 + data.size()))));
+    }
+    return png;
+}
+
+// width x height at the bit depth and colour type, from rows of raw samples (filter byte 0 added).
+tBytes HandMadePng(u32 width, u32 height, u8 bitDepth, u8 colorType, const std::vector<tBytes>& rows,
+                   const std::vector<std::pair<std::string, tBytes>>& extra = {})
+{
+    tBytes header(13, 0);
+    PutU32Be(&header, 0, width);
+    PutU32Be(&header, 4, height);
+    header[8] = bitDepth;
+    header[9] = colorType;
+    tBytes raw;
+    for (const tBytes& row : rows)
+    {
+        raw.push_back(0);
+        raw.insert(raw.end(), row.begin(), row.end());
+    }
+    uLongf packedSize = compressBound(uLong(raw.size()));
+    tBytes packed(packedSize);
+    compress(packed.data(), &packedSize, raw.data(), uLong(raw.size()));
+    packed.resize(packedSize);
+    std::vector<std::pair<std::string, tBytes>> chunks = {{"IHDR", header}};
+    chunks.insert(chunks.end(), extra.begin(), extra.end());
+    chunks.push_back({"IDAT", packed});
+    chunks.push_back({"IEND", {}});
+    return PngChunks(chunks);
 }
 
 constexpr u16 kRed565 = 0xF800;
@@ -358,6 +456,121 @@ TEST(ImageDecoding, RandomBytesNeverCrashTheDecoders)
             else
                 EXPECT_TRUE(image.IsEmpty());
         }
+}
+
+TEST(ImageDecoding, EveryPngLayoutArrivesAsEightBitRgba)
+{
+    const struct
+    {
+        const char* what;
+        tBytes file;
+        sRgba first, second; // pixels (0, 0) and (1, 0)
+    } cases[] = {
+        {"grey 8", HandMadePng(2, 1, 8, 0, {{0x10, 0xF0}}), {0x10, 0x10, 0x10, 255}, {0xF0, 0xF0, 0xF0, 255}},
+        {"grey 1", HandMadePng(2, 1, 1, 0, {{0x80}}), {255, 255, 255, 255}, {0, 0, 0, 255}},
+        {"grey and alpha 8",
+         HandMadePng(2, 1, 8, 4, {{0x20, 0x40, 0x60, 0x80}}),
+         {0x20, 0x20, 0x20, 0x40},
+         {0x60, 0x60, 0x60, 0x80}},
+        {"rgb 16",
+         HandMadePng(2, 1, 16, 2, {{0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0, 0, 0xFF, 0xFF, 0x80, 0}}),
+         {0x12, 0x56, 0x9A, 255},
+         {0, 0xFF, 0x80, 255}},
+        {"rgba 16",
+         HandMadePng(1, 1, 16, 6, {{0xAA, 0, 0xBB, 0, 0xCC, 0, 0x11, 0}}),
+         {0xAA, 0xBB, 0xCC, 0x11},
+         {0xAA, 0xBB, 0xCC, 0x11}},
+        {"palette 4 with transparency",
+         HandMadePng(2, 1, 4, 3, {{0x01}}, {{"PLTE", {1, 2, 3, 200, 100, 50}}, {"tRNS", {0x7F}}}),
+         {1, 2, 3, 0x7F},
+         {200, 100, 50, 255}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        sImage image;
+        ASSERT_TRUE(DecodeImage(c.file.data(), u32(c.file.size()), &image));
+        ASSERT_EQ(image.pixels.size(), size_t(image.width) * image.height * 4);
+        ExpectPixel(image, 0, 0, c.first);
+        if (image.width > 1)
+            ExpectPixel(image, 1, 0, c.second);
+    }
+    // A palette image whose palette is missing is damaged.
+    const tBytes noPalette = HandMadePng(2, 1, 4, 3, {{0x01}});
+    sImage image;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(DecodeImage(noPalette.data(), u32(noPalette.size()), &image));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("PNG image refused"), std::string::npos);
+}
+
+TEST(ImageDecoding, HostileFilesAreRefusedWithTheReasonAndNoLargeAllocation)
+{
+    // Files that broke or bloated an earlier decoder, and headers that declare far more pixels than
+    // the file could hold (each within the dimension limit, so only the data bound stops them).
+    const struct
+    {
+        const char* name;
+        tBytes bytes;
+        const char* reason;
+    } cases[] = {
+        {"huffman table over 256 codes", ReadFixture("jpeg-dht-over-256-codes.jpg"),
+         "JPEG image refused: Bogus Huffman table definition"},
+        {"huffman table of 257 codes", ReadFixture("jpeg-dht-257-codes.jpg"),
+         "JPEG image refused: Bogus Huffman table definition"},
+        {"scan naming an undefined table", ReadFixture("jpeg-scan-names-undefined-table.jpg"),
+         "JPEG image refused: Huffman table 0x02 was not defined"},
+        {"idat declaring 1.5 GB", ReadFixture("png-idat-declares-1.5GB.png"), "PNG image refused: "},
+        {"empty idat first", ReadFixture("png-empty-idat-first.png"), "PNG image refused: "},
+        {"png declaring 8000 squared", PngDeclaring(8000, 8000),
+         "PNG image refused: 8000x8000 pixels declared, more than"},
+        {"jpeg declaring 8000 squared", JpegDeclaring(8000, 8000),
+         "JPEG image refused: 8000x8000 pixels declared, more than"},
+        {"jpeg declaring 9000 wide", JpegDeclaring(9000, 16), "JPEG image refused: 9000x16 pixels declared"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.bytes.empty()) << "fixture missing";
+        sImage image;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(DecodeImage(c.bytes.data(), u32(c.bytes.size()), &image));
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(image.IsEmpty());
+        EXPECT_TRUE(image.pixels.empty());
+        EXPECT_NE(log.find(c.reason), std::string::npos) << log;
+    }
+    // The same headers declaring what the data does hold still decode.
+    for (const tBytes& fine : {PngDeclaring(16, 16), JpegDeclaring(16, 16)})
+    {
+        sImage image;
+        EXPECT_TRUE(DecodeImage(fine.data(), u32(fine.size()), &image));
+        EXPECT_EQ(image.width, 16u);
+    }
+}
+
+TEST(ImageDecoding, GreyJpegArrivesAsGreyRgba)
+{
+    const tBytes grey(8 * 8, 0x60);
+    tBytes jpeg;
+    ASSERT_TRUE(stbi_write_jpg_to_func(WriteToVector, &jpeg, 8, 8, 1, grey.data(), 95));
+    sImage image;
+    ASSERT_TRUE(DecodeImage(jpeg.data(), u32(jpeg.size()), &image));
+    ASSERT_EQ(image.width, 8u);
+    ExpectPixel(image, 3, 3, {0x60, 0x60, 0x60, 255}, 2);
+}
+
+TEST(ImageDecoding, JpegCutShortIsRefused)
+{
+    const tBytes jpeg = EncodeImage(eImageFile::Jpeg, 64, 64, PatternPixels(64, 64), 3);
+    sImage image;
+    ASSERT_TRUE(DecodeImage(jpeg.data(), u32(jpeg.size()), &image));
+    // The library would pad the missing rows with grey; a cut file is damaged.
+    const tBytes cut(jpeg.begin(), jpeg.begin() + long(jpeg.size() * 2 / 3));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(DecodeImage(cut.data(), u32(cut.size()), &image));
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(image.IsEmpty());
+    EXPECT_NE(log.find("JPEG image refused: Premature end of JPEG file"), std::string::npos) << log;
 }
 
 TEST(ImageDecoding, RoundUpToPowerOfTwo)

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
 #include <vector>
 
 namespace
@@ -262,3 +264,43 @@ TEST_F(LightListTest, TheDeviceSeesEachLightInItsSlot)
     EXPECT_FALSE(device.calls[0].enable);
 }
 } // namespace
+
+TEST_F(LightListTest, LightsMadeOnLoaderThreadsWhileTheMainThreadRendersDoNotRace)
+{
+    // Loader threads build templates with lights, and drop some again, while the main thread
+    // runs the light part of its render pass; the sanitizers see any unguarded access.
+    std::atomic<bool> done{false};
+    std::vector<std::thread> loaders;
+    for (int t = 0; t < 3; ++t)
+        loaders.emplace_back(
+            [this]
+            {
+                std::vector<cLight*> mine;
+                for (int i = 0; i < 300; ++i)
+                {
+                    mine.push_back(list->AddLight());
+                    if (i % 3 == 2)
+                    {
+                        list->RemoveLight(mine.front());
+                        mine.erase(mine.begin());
+                    }
+                }
+            });
+    std::thread loadersDone(
+        [&]
+        {
+            for (std::thread& loader : loaders)
+                loader.join();
+            done = true;
+        });
+    size_t passes = 0;
+    while (!done || passes == 0)
+    {
+        list->ClearCollected();
+        list->ApplyCollected();
+        EXPECT_LE(list->GetCount(), 900u);
+        ++passes;
+    }
+    loadersDone.join();
+    EXPECT_EQ(list->GetCount(), 3u * 200u);
+}

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -792,6 +793,38 @@ TEST_F(TextureResourceTest, TypesShareTheTextureRegistry)
     std::unique_ptr<cResource> shader(Manager()->CreateResourceByExtension("fx", "x", cResourceSource()));
     EXPECT_STREQ(shader->GetTypeName(), "shader");
     EXPECT_TRUE(shader->Load());
+}
+
+TEST_F(TextureResourceTest, HostileImagesGiveTheEmptyTextureAndALineNamingTheFile)
+{
+    const fs::path hostile = fs::path(KV2_SOURCE_DIR) / "tests" / "engine" / "graphics" / "data" / "hostile";
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(hostile))
+    {
+        if (entry.path().extension() != ".png" && entry.path().extension() != ".jpg")
+            continue;
+        fs::copy(entry.path(), m_root / "data" / entry.path().filename());
+        std::string name = entry.path().stem().string();
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return char(std::tolower(c)); });
+        names.push_back(name);
+    }
+    ASSERT_EQ(names.size(), 5u);
+    Manager()->MountGroup("data");
+    for (const std::string& name : names)
+    {
+        SCOPED_TRACE(name);
+        testing::internal::CaptureStderr();
+        cResourceHandle<cTextureResource> handle(name);
+        const std::string log = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(handle);
+        ASSERT_NE(handle->GetTexture(), nullptr);
+        EXPECT_TRUE(handle->GetTexture()->IsEmpty());
+        EXPECT_NE(log.find("image refused: "), std::string::npos) << log;
+        EXPECT_NE(log.find("The texture resource " + name + " of the group data could not be loaded from "),
+                  std::string::npos)
+            << log;
+    }
 }
 
 TEST_F(TextureResourceTest, FormatChangeReloadsEachTextureOnceAndKeepsCounts)

@@ -522,6 +522,23 @@ TEST_F(ModelControllerTest, EmptyMiddleStageIsUnboundAndLaterStagesKeepTheirPlac
     EXPECT_EQ(m_device.GetTextureStageState(2, TextureStageState::ColorOp), platform::TextureOpSelectArg1);
 }
 
+TEST_F(ModelControllerTest, StageZeroWhoseTextureIsMissingDrawsUntexturedNotWithTheLastTexture)
+{
+    // The second submesh names a texture the data lacks. Stage 0 is never switched off, so keeping
+    // the previous binding would dress it in the first submesh's texture; it is cleared instead.
+    WriteModel("pair", TwoQuads("left.png", "gone.png"));
+    WriteTexture("left.png", 4, 4, {255, 0, 0, 255});
+    Mount();
+    CaptureStderr();
+    cModelInstance instance{cModelReference("pair")};
+    GetCapturedStderr();
+    instance.Draw(1, 1, 1, 1);
+    const std::vector<RecordedCall> draws = m_device.GetDraws();
+    ASSERT_EQ(draws.size(), 2u);
+    EXPECT_EQ(draws[0].textures[0], HandleOf("left"));
+    EXPECT_EQ(draws[1].textures[0], platform::kNoTexture);
+}
+
 TEST_F(ModelControllerTest, MaterialCopiesHoldTheirOwnTextureReferences)
 {
     WriteModel("quad", demo_models::Quad());

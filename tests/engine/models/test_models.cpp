@@ -1,13 +1,14 @@
 #include "engine/core/cMemoryStream.h"
+#include "engine/graphics/cGraphics.h"
 #include "engine/models/ModelFile.h"
 #include "engine/models/ModelResourceTypes.h"
-#include "engine/models/cEmitterResource.h"
 #include "engine/models/cModel.h"
 #include "engine/models/cModelReference.h"
 #include "engine/models/cModelResource.h"
 #include "engine/models/cMorphingAnimator.h"
-#include "engine/models/cParticleResource.h"
 #include "engine/models/cSkeletalAnimator.h"
+#include "engine/particles/cEmitterResource.h"
+#include "engine/particles/cParticleResource.h"
 #include "engine/resources/ResourceFixture.h"
 #include "tools/modeltool/DemoModels.h"
 #include "tools/modeltool/MalformedModels.h"
@@ -321,6 +322,56 @@ TEST(ModelFile, CorruptModelsAreRefusedWithAnErrorLine)
     }
 }
 
+TEST(ModelFile, VertexElementsTheRendererCannotDrawAreRefusedByName)
+{
+    using platform::DeclType;
+    using platform::DeclUsage;
+    const struct
+    {
+        DeclUsage usage;
+        u8 usageIndex;
+        DeclType type;
+        const char* reason; // null: drawable
+    } cases[] = {
+        {DeclUsage::TexCoord, 0, DeclType::Float3, "the vertex element TEXCOORD0 is FLOAT3, not FLOAT2"},
+        {DeclUsage::TexCoord, 1, DeclType::Half2, "the vertex element TEXCOORD1 is FLOAT16_2, not FLOAT2"},
+        {DeclUsage::TexCoord, 0, DeclType::Short2, "the vertex element TEXCOORD0 is SHORT2, not FLOAT2"},
+        {DeclUsage::Normal, 0, DeclType::Float4, "the vertex element NORMAL is FLOAT4, not FLOAT3"},
+        {DeclUsage::Normal, 0, DeclType::Dec3N, "the vertex element NORMAL is DEC3N, not FLOAT3"},
+        {DeclUsage::Color, 0, DeclType::Float4, "the vertex element COLOR0 is FLOAT4, not D3DCOLOR"},
+        {DeclUsage::Color, 1, DeclType::UByte4N, "the vertex element COLOR1 is UBYTE4N, not D3DCOLOR"},
+        {DeclUsage::TexCoord, 0, DeclType::Float2, nullptr},
+        {DeclUsage::Normal, 0, DeclType::Float3, nullptr},
+        {DeclUsage::Color, 0, DeclType::Color, nullptr},
+        // Elements the renderer does not read at all are no reason to refuse the model.
+        {DeclUsage::Tangent, 0, DeclType::Float4, nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.reason ? c.reason : "drawable");
+        sModelData data = FullModel();
+        data.vertexFormat = kModelDeclarationFormat;
+        data.declaration = {{0, 0, DeclType::Float3, 0, DeclUsage::Position, 0},
+                            {0, 12, c.type, 0, c.usage, c.usageIndex},
+                            {0xFF, 0, DeclType::Unused, 0, DeclUsage::Position, 0}};
+        data.vertexBytes.assign(4 * (12 + platform::GetDeclTypeSize(c.type)), 0);
+        const std::vector<u8> bytes = Encode(data);
+        sModelData read;
+        CaptureStderr();
+        const bool ok = ReadModelData(bytes.data(), bytes.size(), "odd_vertices", &read);
+        const std::string log = GetCapturedStderr();
+        if (!c.reason)
+        {
+            EXPECT_TRUE(ok) << log;
+            continue;
+        }
+        EXPECT_FALSE(ok);
+        EXPECT_NE(log.find(std::string("Error: Model odd_vertices is refused: ") + c.reason),
+                  std::string::npos)
+            << log;
+    }
+}
+
 TEST(ModelFile, CountsLargerThanTheFileAreRefusedBeforeAllocating)
 {
     const sModelData quad = demo_models::Quad();
@@ -606,6 +657,33 @@ TEST_F(ModelResourceTest, TypesAndExtensionsAreRegistered)
     }
 }
 
+TEST_F(ModelResourceTest, TheGraphicsDeviceRegistersTheTypesEveryTimeItIsCreated)
+{
+    cGraphics::AddResourceTypeRegistrar(&RegisterModelResourceTypes);
+    auto typeOf = [this](const char* extension)
+    {
+        std::unique_ptr<cResource> made(
+            Manager()->CreateResourceByExtension(extension, "n", cResourceSource()));
+        return std::string(made ? made->GetTypeName() : "none");
+    };
+    for (int run = 0; run < 2; ++run)
+    {
+        SCOPED_TRACE(run);
+        // A fresh world, as after a restart of the services: nothing is registered yet.
+        SingletoneBase::DestroyAll();
+        EXPECT_NE(typeOf("psys"), "particle");
+        cGraphics::GetInstance();
+        const struct
+        {
+            const char* extension;
+            const char* type;
+        } cases[] = {{"model", "model"}, {"psys", "particle"}, {"emitter", "emitter"}, {"png", "texture"}};
+        for (const auto& c : cases)
+            EXPECT_EQ(typeOf(c.extension), c.type) << c.extension;
+    }
+    SingletoneBase::DestroyAll();
+}
+
 TEST_F(ModelResourceTest, UnknownNamesGiveNullAndTheNotFoundLine)
 {
     Manager()->MountGroup("data");
@@ -710,23 +788,4 @@ TEST_F(ModelResourceTest, ReferenceCachesTheModelAndCountsItsCopies)
     GetCapturedStderr();
     EXPECT_EQ(missing.GetModel(), nullptr);
     EXPECT_FALSE(missing);
-}
-
-TEST_F(ModelResourceTest, ParticleAndEmitterResourcesHoldTheirBytesUntilTheirLoadersExist)
-{
-    WriteFile("data/sparks.psys", "psys bytes");
-    WriteFile("data/smoke.emitter", "emitter bytes");
-    Manager()->MountGroup("data");
-
-    cParticleResource* sparks = Manager()->GetResource<cParticleResource>("sparks");
-    cEmitterResource* smoke = Manager()->GetResource<cEmitterResource>("smoke");
-    ASSERT_NE(sparks, nullptr);
-    ASSERT_NE(smoke, nullptr);
-    EXPECT_EQ(sparks->GetSourceBytes().GetSize(), 10u);
-    EXPECT_EQ(smoke->GetSourceBytes().GetSize(), 13u);
-    EXPECT_EQ(sparks->Release(), 0);
-    EXPECT_EQ(smoke->Release(), 0);
-    // A particle resource keeps its data after the last release; an emitter frees it.
-    EXPECT_EQ(sparks->GetSourceBytes().GetSize(), 10u);
-    EXPECT_EQ(smoke->GetSourceBytes().GetSize(), 0u);
 }

@@ -372,4 +372,56 @@ TEST_F(PackFileTest, DamagedPacksAreRefusedWhole)
     EXPECT_EQ(Manager()->FindGroup("data")->GetResources().size(), 3u);
     EXPECT_EQ(FoundBytes("b"), std::string(4000, 'b'));
 }
+TEST_F(PackFileTest, FailedReadsNameTheResourceAndThePack)
+{
+    WriteFile("src/c.xml", "<c>" + std::string(300, 'c') + "</c>");
+    WriteFile("src/d.bin", std::string(300, 'd'));
+    Manager()->MountGroup("src");
+    std::string bytes = PackTo("src", "p");
+    const sParsedPack pack(bytes);
+    ASSERT_EQ(pack.names.size(), 2u);
+    // Both entries are compressed; their zlib streams are damaged past their size fields.
+    for (const sParsedPack::sEntry& entry : pack.entries)
+    {
+        ASSERT_EQ(pack.methods.at(entry.method), "Zlib");
+        for (u32 i = 4; i < 8; ++i)
+            bytes[entry.offset + i] = char(0xEE);
+    }
+    Restart();
+    fs::remove_all("src");
+    WriteFile("damaged", bytes);
+    Manager()->MountGroup("damaged");
+    ASSERT_EQ(Manager()->FindGroup("damaged")->GetResources().size(), 2u);
+
+    for (const char* name : {"c", "d"})
+    {
+        SCOPED_TRACE(name);
+        const bool xml = name[0] == 'c';
+        CaptureStderr();
+        cResource* resource = xml ? static_cast<cResource*>(Manager()->GetResource<cXmlResource>(name))
+                                  : static_cast<cResource*>(Manager()->GetResource<cDataResource>(name));
+        const std::string log = GetCapturedStderr();
+        if (resource)
+            resource->Release();
+        const std::string item = std::string(xml ? "xml " : "data ") + name + " in pack ";
+        EXPECT_NE(log.find("zlib uncompression failed (" + item), std::string::npos) << log;
+        EXPECT_NE(log.find("\\damaged)"), std::string::npos) << log;
+        EXPECT_NE(log.find(std::string(xml ? "XML" : "Data") + " resource " + name + " could not be read"),
+                  std::string::npos)
+            << log;
+    }
+
+    // A scanned file that went missing after the scan names its path.
+    WriteFile("loose/e.bin", "e");
+    Manager()->MountGroup("loose");
+    fs::remove("loose/e.bin");
+    CaptureStderr();
+    cDataResource* missing = Manager()->GetResource<cDataResource>("e");
+    const std::string log = GetCapturedStderr();
+    if (missing)
+        missing->Release();
+    EXPECT_NE(log.find("Resource file "), std::string::npos) << log;
+    EXPECT_NE(log.find("\\loose\\e.bin could not be read"), std::string::npos) << log;
+    EXPECT_NE(log.find("Data resource e could not be read"), std::string::npos) << log;
+}
 } // namespace

@@ -84,11 +84,15 @@ TEST_F(ResourceGroupTest, LaterAdditionsHideEarlierOnes)
     EXPECT_EQ(Listing("data").size(), 5u);
 }
 
-TEST_F(ResourceGroupTest, SvnFoldersAreSkippedAtAnyDepth)
+TEST_F(ResourceGroupTest, HiddenEntriesAreSkippedAtAnyDepth)
 {
     WriteFile("data/.svn/top.png", "");
     WriteFile("data/deep/er/.svn/entries.png", "");
     WriteFile("data/deep/er/.svn/sub/more.png", "");
+    WriteFile("data/.git/objects/pack.png", "");
+    WriteFile("data/.gitignore", "*.tmp");
+    WriteFile("data/deep/.kept.png.swp", "");
+    WriteFile("data/deep/.png", "");
     WriteFile("data/deep/er/kept.png", "");
     Manager()->MountGroup("data");
     EXPECT_EQ(Listing("data"), (std::vector<std::string>{"kept/counted"}));

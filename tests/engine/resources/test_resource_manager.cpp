@@ -48,6 +48,23 @@ TEST_F(ResourceManagerTest, LookUpIsExactAndEmptyNamesAreSilent)
     EXPECT_EQ(logo->Release(), 0);
 }
 
+TEST_F(ResourceManagerTest, HasResourceTakesNoReferenceAndLogsNothing)
+{
+    MountFolder("data", {"splash.png"});
+
+    CaptureStderr();
+    EXPECT_TRUE(Manager()->HasResource<cCountedResource>("splash"));
+    EXPECT_FALSE(Manager()->HasResource<cCountedResource>("Splash"));
+    EXPECT_FALSE(Manager()->HasResource<cCountedResource>(""));
+    EXPECT_EQ(GetCapturedStderr(), "");
+    EXPECT_EQ(cCountedResource::s_loads, 0);
+
+    cCountedResource* splash = Manager()->GetResource<cCountedResource>("splash");
+    ASSERT_NE(splash, nullptr);
+    EXPECT_EQ(splash->GetReferenceCount(), 1);
+    EXPECT_EQ(splash->Release(), 0);
+}
+
 TEST_F(ResourceManagerTest, ReferencesLoadOnceAndUnloadOnce)
 {
     MountFolder("data", {"logo.png"});
@@ -277,14 +294,17 @@ TEST(ContainerHelpersTest, FindStringIndexAndDeleteMapValues)
     EXPECT_EQ(FindStringIndex(names, "A"), 4);
     EXPECT_EQ(FindStringIndex(names, "c"), -1);
 
-    static std::vector<std::string> deleted;
+    // Each value reports its deletion to a list of this run, so a repeated run starts empty.
+    std::vector<std::string> deleted;
     struct sTracked
     {
-        explicit sTracked(std::string n) : name(std::move(n)) {}
-        virtual ~sTracked() { deleted.push_back(name); }
+        sTracked(std::string n, std::vector<std::string>* log) : name(std::move(n)), deletions(log) {}
+        virtual ~sTracked() { deletions->push_back(name); }
         std::string name;
+        std::vector<std::string>* deletions;
     };
-    std::map<std::string, sTracked*> map = {{"b", new sTracked("b")}, {"a", new sTracked("a")}};
+    std::map<std::string, sTracked*> map = {{"b", new sTracked("b", &deleted)},
+                                            {"a", new sTracked("a", &deleted)}};
     DeleteMapValues(map);
     EXPECT_TRUE(map.empty());
     EXPECT_EQ(deleted, (std::vector<std::string>{"a", "b"}));

@@ -174,4 +174,26 @@ TEST_F(RenderTargetOnGlTest, PillarboxedScreenShowsTheTargetInsideTheGameViewpor
     // Logical (50, 175) is left of the picture: it must not be stretched over it.
     EXPECT_TRUE(Near(frame.At(107 + 52, 799 - 182), kBlack));
 }
+
+TEST_F(RenderTargetOnGlTest, PillarboxedTargetWithItsOwnCameraShowsThePictureWhereItLandsDirectly)
+{
+    ASSERT_TRUE(graphics->Reset(Settings(1280, 800)));
+    // The picture moves under a camera of the target's own, placed like the default camera.
+    cSceneCamera* camera = new cSceneCamera("lens", target);
+    // The eye by the offset, so that the camera's children keep their places.
+    camera->GetProperties().SetProperty("offset", "1 0 0 0 1 0 0 0 1 0 0 -1800");
+    camera->GetProperties().SetProperty("ortho", "true");
+    manager->QueueSetParent(target->GetChildren().front(), camera, cSceneEventHandler());
+
+    Frame(); // the move and the camera's projection take effect in this frame's update
+    const sFrame direct = Frame();
+    target->GetProperties().SetProperty("force", "1");
+    const sFrame through = Frame();
+    ASSERT_EQ(through.width, 1280);
+    EXPECT_TRUE(Near(direct.At(107 + 208, 799 - 182), kRed)) << "the picture itself";
+    // Both edges of the rectangle and the bars beside the game's part, pixel for pixel.
+    for (int x : {50, 107 + 100, 107 + 106, 107 + 110, 107 + 208, 107 + 310, 107 + 315, 1250})
+        for (int y : {799 - 100, 799 - 130, 799 - 182, 799 - 210, 400})
+            EXPECT_TRUE(Near(through.At(x, y), direct.At(x, y))) << "at " << x << ", " << y;
+}
 } // namespace

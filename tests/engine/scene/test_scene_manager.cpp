@@ -647,6 +647,15 @@ TEST_F(SceneManagerTest, OrthoCameraTakesTheDefaultCamerasProjectionAndItsOwnVie
         {"the game's screen", [](cCamera& c) { c.SetOrtho(0, 0, 1024, 768, 1, 2000); }},
         {"an off-centre box", [](cCamera& c) { c.SetOrtho(-50, 20, 640, 480, 5, 300); }},
         {"a perspective", [](cCamera& c) { c.SetPerspective(0.8f, 1.5f, 2, 500); }},
+        // Near plane at the eye: no set of parameters can be read back from this matrix.
+        {"a perspective from the eye", [](cCamera& c) { c.SetPerspective(0.8f, 1.5f, 0, 500); }},
+        {"a clipped screen without depth",
+         [](cCamera& c)
+         {
+             c.SetOrtho(0, 0, 800, 600, 1, 1000);
+             c.SetClipRect(true, cBoundingBox(cVector3d(10, 10, 0), cVector3d(200, 100, 0)));
+             c.zEnabled = false;
+         }},
     };
     for (const sCase& c : cases)
     {
@@ -658,12 +667,13 @@ TEST_F(SceneManagerTest, OrthoCameraTakesTheDefaultCamerasProjectionAndItsOwnVie
         camera->GetProperties().SetProperty("ortho", "true");
         manager->Update(0.0f);
 
-        const cMatrix& want = manager->GetCamera()->camera.GetProjection();
-        const cMatrix& got = camera->camera.GetProjection();
-        for (int r = 0; r < 4; ++r)
-            for (int k = 0; k < 4; ++k)
-                EXPECT_NEAR(got.m[r][k], want.m[r][k], 1e-5f * std::max(1.0f, std::fabs(want.m[r][k])))
-                    << r << "," << k;
+        // The whole camera is copied, not rebuilt from its matrix.
+        const cCamera& main = manager->GetCamera()->camera;
+        EXPECT_EQ(camera->camera.GetProjection(), main.GetProjection());
+        EXPECT_EQ(camera->camera.IsClipEnabled(), main.IsClipEnabled());
+        EXPECT_EQ(camera->camera.GetClipBox().min, main.GetClipBox().min);
+        EXPECT_EQ(camera->camera.GetClipBox().max, main.GetClipBox().max);
+        EXPECT_EQ(camera->camera.zEnabled, main.zEnabled);
         // view = inverse(offset x local): the eye at (10, 20, -35).
         EXPECT_NEAR(camera->camera.GetView().m[3][0], -10.0f, 1e-4f);
         EXPECT_NEAR(camera->camera.GetView().m[3][1], -20.0f, 1e-4f);

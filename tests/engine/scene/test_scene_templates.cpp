@@ -462,6 +462,42 @@ TEST(SceneTemplateXml, PathIndexFindsTheFirstNodeOfAPath)
 // ---------------------------------------------------------------------------------------------
 // Binary form
 
+TEST(SceneTemplateXml, UnknownElementNamesAreWarnedOnceEach)
+{
+    // Warnings reach stderr only when the log is made with this set.
+    setenv("KV2_LOG_STDERR", "1", 1);
+    SingletoneBase::DestroyAll();
+    cSceneManager::GetInstance();
+    const std::string text = R"(<resource>
+        <spaceship name="a"/><object name="b"><spaceship name="c"/><hovercraft name="d"/></object>
+    </resource>)";
+    ::testing::internal::CaptureStderr();
+    for (int i = 0; i < 2; ++i)
+    {
+        cXmlDocument document;
+        ASSERT_TRUE(document.Parse(text, "inline"));
+        const std::unique_ptr<cSceneNodeDesc> root =
+            cSceneResource::ReadXml(document.GetRoot(), "inline", &cSceneResource::FindSceneTypeIndex);
+        ASSERT_EQ(root->children.size(), 2u);
+        // Still built, as plain objects.
+        EXPECT_EQ(root->children[0].typeIndex, cSceneManager::GetInstance()->FindTypeIndex("object"));
+    }
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    auto count = [&log](const std::string& what)
+    {
+        size_t n = 0;
+        for (size_t at = log.find(what); at != std::string::npos; at = log.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count("\"spaceship\""), 1u) << log;
+    EXPECT_EQ(count("\"hovercraft\""), 1u) << log;
+    EXPECT_EQ(count("\"object\""), 0u) << log;
+    EXPECT_NE(log.find("built as plain objects"), std::string::npos) << log;
+    SingletoneBase::DestroyAll();
+    unsetenv("KV2_LOG_STDERR");
+}
+
 TEST(SceneTemplateBinary, RoundTripKeepsEveryFieldAndTypesByName)
 {
     const std::unique_ptr<cSceneNodeDesc> root = ReadDemoTemplate();

@@ -499,65 +499,6 @@ TEST_F(SpecialObjectsTest, SpawnModelIsTheParentsModelInstanceOnlyInParentMode)
     EXPECT_EQ(onShape->GetParticleController()->FindSpawnModel(), nullptr);
 }
 
-TEST_F(SpecialObjectsTest, ParticleAndEmitterObjectsHoldTheirResourcesAndStayInert)
-{
-    WriteFile("sparks.psys", "psys bytes");
-    WriteFile("smoke.emitter", "emitter bytes");
-    Mount();
-    cScenePSystem* system = new cScenePSystem("sparks", root);
-    cSceneEmitter* emitter = new cSceneEmitter("smoke", root);
-    EXPECT_EQ(system->GetSortKey(), 100);
-    EXPECT_EQ(emitter->GetSortKey(), 100);
-
-    CaptureStderr();
-    system->GetProperties().SetProperty("particles", "nothing");
-    emitter->GetProperties().SetProperty("emitter", "nothing");
-    const std::string log = GetCapturedStderr();
-    EXPECT_NE(log.find("particle[nothing] not found"), std::string::npos) << log;
-    EXPECT_NE(log.find("emitter[nothing] not found"), std::string::npos) << log;
-    EXPECT_EQ(system->GetParticleController()->GetResource(), nullptr);
-    EXPECT_EQ(emitter->GetEmitterController()->GetResource(), nullptr);
-
-    system->GetProperties().SetProperty("particles", "sparks");
-    emitter->GetProperties().SetProperty("emitter", "smoke");
-    cParticleResource* sparks = system->GetParticleController()->GetResource();
-    cEmitterResource* smoke = emitter->GetEmitterController()->GetResource();
-    ASSERT_NE(sparks, nullptr);
-    ASSERT_NE(smoke, nullptr);
-    EXPECT_EQ(sparks->GetReferenceCount(), 1);
-    EXPECT_EQ(smoke->GetReferenceCount(), 1);
-
-    // Without their runtimes both answer every request inertly and draw nothing.
-    for (cSceneObject* object : {static_cast<cSceneObject*>(system), static_cast<cSceneObject*>(emitter)})
-    {
-        SCOPED_TRACE(object->GetTypeName());
-        cSceneControllerBase* controller = object->GetController();
-        controller->PlayAnimation("smoke");
-        controller->SetAnimationLoop("smoke", true);
-        controller->SetAnimationSpeed("smoke", 0.0f);
-        EXPECT_FALSE(controller->IsAnimationPlaying());
-        EXPECT_FALSE(controller->IsPlayingAnimation("smoke"));
-        EXPECT_FALSE(controller->IsCurrentAnimation(""));
-        EXPECT_EQ(controller->GetCurrentAnimationName(), "");
-        EXPECT_FALSE(controller->IsAnimationLooping());
-        EXPECT_EQ(controller->GetAnimationLength(), 0.0f);
-        EXPECT_EQ(controller->GetAnimationTime(), 0.0f);
-        EXPECT_EQ(controller->GetParticleSystem(), nullptr);
-        EXPECT_EQ(controller->GetEmitter(), nullptr);
-        controller->StopAnimation();
-    }
-    Frame();
-    EXPECT_TRUE(Draws().empty());
-
-    // An empty name lets go silently; deleting the object lets go too.
-    CaptureStderr();
-    system->GetProperties().SetProperty("particles", "");
-    EXPECT_EQ(GetCapturedStderr().find("not found"), std::string::npos);
-    EXPECT_EQ(sparks->GetReferenceCount(), 0);
-    delete emitter;
-    EXPECT_EQ(smoke->GetReferenceCount(), 0);
-}
-
 TEST_F(SpecialObjectsTest, ParticleAndEmitterControllersSkipTheirFirstUpdate)
 {
     cScenePSystem* system = new cScenePSystem("sparks", root);

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "engine/core/Types.h"
+#include "platform/Window.h"
+
+#include <string>
+#include <vector>
+
+class cInputManager;
+
+// Recorded input played back frame by frame through cInputManager::HandleEvent, so that a headless
+// run is driven like a player would drive it. The file is text, one event a line, '#' starts a
+// comment; the first number is the frame (0 is the first update) the event arrives before:
+//
+//   FRAME move X Y          the cursor to back-buffer pixel (X, Y)
+//   FRAME down BUTTON       BUTTON: left, right or middle, at the cursor
+//   FRAME up BUTTON
+//   FRAME key_down CODE     CODE: a key code (DirectInput numbering), decimal or 0x hexadecimal
+//   FRAME key_up CODE
+//   FRAME text TEXT         the UTF-8 text the key that went down last types (the rest of the line)
+//
+// Lines that do not read are logged with their number and skipped.
+class cInputReplay
+{
+public:
+    // False (with a log line) when the file cannot be read; the replay is then empty.
+    bool Load(const std::string& path);
+    // Reads recorded lines from memory; the source names them in the log.
+    void Parse(const std::string& text, const std::string& source);
+
+    // Hands the events of that frame to the input manager, in file order.
+    void Feed(u32 frame, cInputManager* input);
+
+    size_t GetEventCount() const { return m_events.size(); }
+    bool IsEmpty() const { return m_events.empty(); }
+
+private:
+    struct sRecorded
+    {
+        u32 frame = 0;
+        platform::Event event;
+        // Move events carry back-buffer pixels, turned into window pixels when fed.
+        bool move = false;
+        f32 x = 0.0f;
+        f32 y = 0.0f;
+    };
+
+    std::vector<sRecorded> m_events;
+    size_t m_next = 0;
+    // The cursor as the replay last placed it, in window pixels.
+    int m_cursorX = 0;
+    int m_cursorY = 0;
+};

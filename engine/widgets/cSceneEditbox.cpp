@@ -1,0 +1,128 @@
+#include "engine/widgets/cSceneEditbox.h"
+
+#include "engine/core/PropertyMap.h"
+#include "engine/input/cInputManager.h"
+#include "engine/sound/cSoundPlayer.h"
+#include "engine/text/cFontResource.h"
+#include "engine/text/cTextController.h"
+#include "platform/KeyCodes.h"
+
+namespace
+{
+constexpr char16_t kCaret = u'_';
+constexpr f32 kCaretBlink = 0.5f;
+constexpr f32 kRepeat = 0.25f;
+
+// Control characters and surrogate halves never reach the field.
+bool IsTypeable(char16_t c)
+{
+    return c >= 0x20 && c != 0x7F && !(c >= 0xD800 && c <= 0xDFFF);
+}
+} // namespace
+
+cSceneObject* cSceneEditbox::Create(const std::string& name, cSceneObject* parent)
+{
+    return new cSceneEditbox(name, parent);
+}
+
+cSceneEditbox::cSceneEditbox(const std::string& name, cSceneObject* parent)
+    : cSceneObject(name, parent), m_textController(new cTextController(this))
+{
+    SetController(m_textController);
+    GetEventHandler("on_enter");
+    GetEventHandler("on_change");
+    PropertyMap& map = GetProperties().GetMap();
+    map.BindUnsigned("max_length", &m_maxLength);
+    map.BindStringAccessor("sound", {}, MakeMemberDelegate(this, &cSceneEditbox::SetSound));
+    m_textController->BindTextProperties(false);
+    map.BindWStringAccessor("text", MakeMemberDelegate(this, &cSceneEditbox::ReadText),
+                            MakeMemberDelegate(this, &cSceneEditbox::OnText));
+}
+
+void cSceneEditbox::SetText(const std::u16string& text)
+{
+    m_text = text;
+    FireEvent("on_change");
+    RefreshText();
+}
+
+void cSceneEditbox::SetSound(const std::string& name)
+{
+    m_sound.SetByName(name.c_str());
+}
+
+void cSceneEditbox::RefreshText()
+{
+    m_textController->SetText(m_caretOn ? m_text + kCaret : m_text);
+}
+
+void cSceneEditbox::Update(f32 dt)
+{
+    cSceneObject::Update(dt);
+    m_caretTimer -= dt;
+    m_repeatTimer -= dt;
+    if (m_caretTimer < 0.0f)
+    {
+        m_caretTimer = kCaretBlink;
+        m_caretOn = !m_caretOn;
+        RefreshText();
+    }
+}
+
+bool cSceneEditbox::HandleInput()
+{
+    cInputManager* input = cInputManager::GetInstance();
+    const sInputRecord& keys = input->GetRecord(cInputManager::kKeyboard);
+    const sInputRecord& derived = input->GetRecord(cInputManager::kDerivedKeys);
+    const int backspace = platform::KeyBackspace;
+
+    if (keys.IsPressed(backspace) || (m_repeatTimer < 0.0f && keys.IsDown(backspace)))
+    {
+        if (m_text.empty())
+            return false;
+        m_text.pop_back();
+        RefreshText();
+        m_repeatTimer = kRepeat;
+        FireEvent("on_change");
+        return false;
+    }
+    if (keys.IsReleased(backspace))
+    {
+        m_repeatTimer = 0.0f;
+        return false;
+    }
+    if (derived.IsPressed(cInputManager::kDerivedEnter))
+    {
+        FireEvent("on_enter");
+        return false;
+    }
+    if (derived.IsDown(cInputManager::kDerivedEnter))
+        return false;
+
+    std::u16string typed;
+    input->GetTypedText(typed);
+    if (m_repeatTimer > 0.0f || keys.IsDown(backspace))
+    {
+        // A frame without typing clears the wait, but not while Backspace is held: that would
+        // let it repeat every other frame instead of every 0.25 s.
+        if (typed.empty() && !keys.IsDown(backspace))
+            m_repeatTimer = 0.0f;
+        return false;
+    }
+    if (typed.empty())
+        return false;
+
+    const cFontResource* font = m_textController->GetTextLayout()->font;
+    for (char16_t c : typed)
+        if (IsTypeable(c) && (!font || font->HasGlyph(c)))
+            m_text += c;
+    // A text still short of the limit clicks; one at the limit is cut there, silently.
+    if (m_text.size() < m_maxLength)
+        cSoundPlayer::GetInstance()->PlaySound(m_sound, false);
+    else
+        m_text.resize(m_maxLength);
+    RefreshText();
+    m_repeatTimer = kRepeat;
+    FireEvent("on_change");
+    return false;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/resources/cResourceHandle.h"
+#include "engine/scene/cSceneObject.h"
+#include "engine/sound/cSoundResource.h"
+
+#include <string>
+
+class cTextController;
+
+// The object type "editbox": a one-line field that takes the characters typed on the keyboard (at
+// most "max_length", only those its font has), erases with Backspace, repeats a held key every
+// 0.25 s and blinks a '_' caret every 0.5 s. "on_change" fires on every typing frame, "on_enter"
+// when Enter is pressed. "text" set from outside is not limited.
+class cSceneEditbox : public cSceneObject
+{
+public:
+    static cSceneObject* Create(const std::string& name, cSceneObject* parent);
+
+    cSceneEditbox(const std::string& name, cSceneObject* parent);
+
+    bool HandleInput() override;
+    void Update(f32 dt) override;
+    const char* GetTypeName() const override { return "editbox"; }
+
+    void SetText(const std::u16string& text);
+    const std::u16string& GetText() const { return m_text; }
+    // The typing sound; an empty or unknown name leaves none.
+    void SetSound(const std::string& name);
+    cSoundResource* GetSound() const { return m_sound.Get(); }
+    // The controller shows the text, with the caret while it is on.
+    void RefreshText();
+
+    cTextController* GetTextController() const { return m_textController; }
+    unsigned GetMaxLength() const { return m_maxLength; }
+    bool IsCaretOn() const { return m_caretOn; }
+
+private:
+    void OnText(std::u16string* text) { SetText(*text); }
+    void ReadText(std::u16string* out) { *out = m_text; }
+
+    cTextController* m_textController; // owned as the object's controller
+    cResourceHandle<cSoundResource> m_sound;
+    unsigned m_maxLength = 22;
+    std::u16string m_text;
+    bool m_caretOn = false;
+    f32 m_caretTimer = 0.0f;
+    f32 m_repeatTimer = 0.0f;
+};

@@ -1,0 +1,121 @@
+#include "engine/widgets/cSceneSlider.h"
+
+#include "engine/core/PropertyMap.h"
+#include "engine/core/TextUtils.h"
+#include "engine/core/cLog.h"
+#include "engine/scene/cMeshController.h"
+#include "engine/scene/cSceneManager.h"
+#include "engine/widgets/WidgetInput.h"
+
+cSceneObject* cSceneSlider::Create(const std::string& name, cSceneObject* parent)
+{
+    return new cSceneSlider(name, parent);
+}
+
+cSceneSlider::cSceneSlider(const std::string& name, cSceneObject* parent) : cSceneObject(name, parent)
+{
+    SetController(new cMeshController(this));
+    GetEventHandler("on_change");
+    PropertyMap& map = GetProperties().GetMap();
+    map.BindBool("vertical", &m_vertical);
+    map.BindIntAccessor("min", {}, MakeMemberDelegate(this, &cSceneSlider::OnMin));
+    map.BindIntAccessor("max", {}, MakeMemberDelegate(this, &cSceneSlider::OnMax));
+    map.BindIntAccessor("cur", MakeMemberDelegate(this, &cSceneSlider::ReadCur),
+                        MakeMemberDelegate(this, &cSceneSlider::OnCur));
+}
+
+void cSceneSlider::OnLoaded()
+{
+    m_loaded = true;
+    m_thumb = GetLinks().FindChildByProperty("object", "button");
+    m_tracker = GetLinks().FindChildByProperty("object", "tracker");
+    if (!m_thumb)
+    {
+        m_thumbMissingLogged = true;
+        LOG_ERROR("Slider \"%s\" has no child with \"object\" = \"button\": it takes no input",
+                  GetName().c_str());
+        return;
+    }
+    m_trackBox = m_tracker ? m_tracker->GetTransform().GetLocalBounds() : GetTransform().GetLocalBounds();
+    const cBoundingBox& thumb = m_thumb->GetTransform().GetLocalBounds();
+    m_origin = m_trackBox.min + thumb.max;
+    m_travel = m_trackBox.max - m_trackBox.min;
+    m_travel.x -= (thumb.max.x - thumb.min.x) * 0.5f;
+    m_travel.y -= (thumb.max.y - thumb.min.y) * 0.5f;
+    m_lastOffset = cVector3d(0.0f, 0.0f, 0.0f);
+    SetValue(m_cur);
+}
+
+void cSceneSlider::SetMin(i32 value)
+{
+    m_min = value;
+    SetValue(m_cur);
+}
+
+void cSceneSlider::SetMax(i32 value)
+{
+    m_max = value;
+    SetValue(m_cur);
+}
+
+void cSceneSlider::SetValue(i32 value)
+{
+    if (value < m_min)
+        value = m_min;
+    else if (value > m_max)
+        value = m_max;
+    m_cur = value;
+    if (m_thumb)
+    {
+        // An empty range reads as the start.
+        const f32 t = m_max > m_min ? f32(i64(value) - m_min) / f32(i64(m_max) - m_min) : 0.0f;
+        const cVector3d offset =
+            m_vertical ? cVector3d(0.0f, -m_travel.y * t, 0.0f) : cVector3d(m_travel.x * t, 0.0f, 0.0f);
+        // World matrices are fresh from here down even before the first scene update.
+        UpdateWorld(false, false);
+        cTransform& thumb = m_thumb->GetTransform();
+        thumb.SetWorldMatrix(thumb.GetWorldMatrix() * cMatrix(offset - m_lastOffset));
+        m_lastOffset = offset;
+    }
+    if (m_firing)
+        return;
+    m_firing = true;
+    FireEvent("on_change");
+    m_firing = false;
+}
+
+bool cSceneSlider::HandleInput()
+{
+    if (!m_thumb)
+    {
+        if (m_loaded && !m_thumbMissingLogged)
+        {
+            m_thumbMissingLogged = true;
+            LOG_ERROR("Slider \"%s\" has no thumb and ignores input", GetName().c_str());
+        }
+        return false;
+    }
+    if (!IsLeftDown() || !m_dragging)
+    {
+        const bool hit = HitsOwnBounds(m_thumb);
+        const bool changed = hit != m_dragging;
+        m_dragging = hit;
+        if (changed)
+            SetModal(m_dragging);
+        return false;
+    }
+    const cVector3d& pick = cSceneManager::GetInstance()->GetPickRay().origin;
+    const cMatrix& world = GetTransform().GetWorldMatrix();
+    const f32 px = pick.x - world.m[3][0] - m_origin.x;
+    const f32 py = pick.y - world.m[3][1] - m_origin.y;
+    const f32 range = f32(i64(m_max) - m_min);
+    f32 r = 0.0f;
+    if (m_vertical && m_travel.y > 0.0f)
+        r = (1.0f - Clamp(py, 0.0f, m_travel.y) / m_travel.y) * range;
+    else if (!m_vertical && m_travel.x > 0.0f)
+        r = Clamp(px, 0.0f, m_travel.x) * range / m_travel.x;
+    const i32 value = i32(i64(m_min) + i64(r));
+    if (value != m_cur)
+        SetValue(value);
+    return false;
+}

@@ -1,0 +1,14 @@
+// Motion files (key data).
+#include "engine/core/cMemoryStream.h"
+#include "engine/scene/cMotionKeyData.h"
+#include "engine/scene/cMotionResource.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    cMemoryStream in;
+    in.Write(data, u32(size));
+    in.Seek(0, 0);
+    cMotionKeyData keys;
+    cMotionResource::DecodeKeyData(in, &keys, "fuzz.motion");
+    return 0;
+}

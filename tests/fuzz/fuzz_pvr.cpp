@@ -1,0 +1,13 @@
+// PVR containers, uncompressed and PVRTC, through to RGBA pixels.
+#include "engine/graphics/PvrDecoding.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    sPvrImage pvr;
+    if (!DecodePvrTexture(data, u32(size), &pvr))
+        return 0;
+    sImage image;
+    if (TakePvrImageAsRgba(&pvr, &image) && image.pixels.size() != size_t(image.width) * image.height * 4)
+        __builtin_trap();
+    return 0;
+}

@@ -1,0 +1,282 @@
+#include "platform/CrashHandler.h"
+
+#include "support/TestHome.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+// Crashes on purpose. Exported (the program is linked with its symbols exported) so that the
+// report can name them, never inlined, and left alone by the sanitizers, which would otherwise
+// stop the program before the fault happens.
+#define KV2_CRASHING extern "C" __attribute__((noinline, no_sanitize_address, no_sanitize_undefined))
+
+KV2_CRASHING void CrashByNullWrite()
+{
+    volatile int* volatile target = nullptr;
+    *target = 1;
+}
+
+KV2_CRASHING void CrashOnWorkerThread()
+{
+    std::thread worker(CrashByNullWrite);
+    worker.join();
+}
+
+KV2_CRASHING int CrashByDivision()
+{
+    volatile int zero = 0;
+    return 7 / zero;
+}
+
+KV2_CRASHING int CrashByRecursion(int depth)
+{
+    static volatile int limit = 1 << 30; // never reached: the stack ends first
+    volatile char frame[512];
+    frame[0] = char(depth);
+    return depth < limit ? CrashByRecursion(depth + 1) + frame[0] : 0;
+}
+
+KV2_CRASHING void CrashByAbort()
+{
+    std::abort();
+}
+
+KV2_CRASHING void CrashByUncaughtException()
+{
+    throw std::runtime_error("the save file vanished");
+}
+
+struct cPureCaller
+{
+    cPureCaller() { CallThrough(); }
+    virtual ~cPureCaller() = default;
+    virtual void Act() = 0;
+    __attribute__((noinline)) void CallThrough() { Act(); }
+};
+
+struct cImpureCaller : cPureCaller
+{
+    void Act() override {}
+};
+
+KV2_CRASHING void CrashByPureVirtualCall()
+{
+    cImpureCaller caller;
+}
+
+namespace
+{
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::filesystem::path> CrashFiles(const std::filesystem::path& folder)
+{
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().rfind("crash_log_", 0) == 0)
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// Runs crash in a child with the handlers installed and returns its wait status.
+int RunCrashingChild(void (*crash)(), const std::filesystem::path& log, const std::filesystem::path& folder)
+{
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        platform::SetCrashReportFiles(log.string(), folder.string());
+        platform::InstallCrashHandlers();
+        // Nothing of the test framework may catch what the child throws.
+        [crash]() noexcept { crash(); }();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return status;
+}
+
+struct sCrashCase
+{
+    const char* name;
+    void (*crash)();
+    int signal;
+    const char* exceptionName;
+    const char* function; // in one of the first frames of the stack trace
+    const char* cause;    // the "Cause:" line, or null when there is none
+};
+
+class CrashReportTest : public ::testing::TestWithParam<sCrashCase>
+{
+protected:
+    cTestHome m_home{"kv2_crash_"};
+};
+
+TEST_P(CrashReportTest, LeavesTheReportInTheLogAndTheCrashFileAndEndsBySignal)
+{
+    const sCrashCase& c = GetParam();
+    const std::filesystem::path folder = m_home.Root() / "logs";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path log = m_home.Root() / "kv2.txt";
+    std::ofstream(log) << "======== kv2 Log ========\n";
+
+    const int status = RunCrashingChild(c.crash, log, folder);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+    EXPECT_EQ(WTERMSIG(status), c.signal);
+
+    const std::string text = ReadFile(log);
+    ASSERT_EQ(text.rfind("======== kv2 Log ========\n==========CRASH==========\n", 0), 0u) << text;
+    const std::vector<std::string> lines = Lines(text);
+    ASSERT_GT(lines.size(), 10u) << text;
+    EXPECT_TRUE(std::regex_match(lines[2], std::regex(R"(Date: \d\d-\d\d-\d\d \d\d:\d\d:\d\d)"))) << lines[2];
+    EXPECT_TRUE(std::regex_match(lines[3], std::regex(R"(   0x[0-9A-F]{16} - /.+)"))) << lines[3];
+
+    const auto find = [&](const std::string& start)
+    {
+        return std::find_if(lines.begin(), lines.end(),
+                            [&](const std::string& line) { return line.rfind(start, 0) == 0; });
+    };
+    const std::string faultStart =
+        "test_crash_handler caused an " + std::string(c.exceptionName) + " in module ";
+    const auto fault = find(faultStart);
+    ASSERT_NE(fault, lines.end()) << text;
+    // A blank line ends the module list, just before the fault (or its cause).
+    EXPECT_TRUE((fault - 1)->empty() || (fault - 2)->empty()) << text;
+    EXPECT_TRUE(std::regex_search(*fault, std::regex(R"( at [0-9A-F]{4}:[0-9A-F]{16})"))) << *fault;
+    if (c.cause)
+    {
+        EXPECT_EQ(*(fault - 1), "Cause: " + std::string(c.cause));
+    }
+    const auto registers = find("RAX=");
+    ASSERT_NE(registers, lines.end()) << text;
+    EXPECT_TRUE(std::regex_search(*(registers + 1), std::regex(R"(RIP=[0-9A-F]{16}  FLG=)")))
+        << *(registers + 1);
+
+    const auto trace = find("Stack trace:");
+    ASSERT_NE(trace, lines.end()) << text;
+    bool named = false;
+    for (auto frame = trace + 1; frame != lines.end() && frame < trace + 14; ++frame)
+    {
+        EXPECT_TRUE(std::regex_search(*frame, std::regex(R"(^[0-9A-F]{4}:[0-9A-F]{16} )"))) << *frame;
+        named = named || frame->find(c.function) != std::string::npos;
+    }
+    // The trace starts at the faulting instruction, not in the handler.
+    std::smatch rip;
+    ASSERT_TRUE(std::regex_search(*(registers + 1), rip, std::regex("RIP=([0-9A-F]{16})")));
+    EXPECT_EQ((trace + 1)->substr(5, 16), rip[1].str());
+    EXPECT_TRUE(named) << "no frame names " << c.function << " in\n" << text;
+
+    const std::vector<std::filesystem::path> files = CrashFiles(folder);
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_TRUE(std::regex_match(files[0].filename().string(), std::regex(R"(crash_log_\d{8}-\d{6}\.dmp)")));
+    const std::string dump = ReadFile(files[0]);
+    // The crash file holds the report as written to the log, then the stack's raw words.
+    EXPECT_EQ(dump.substr(0, text.size() - 26), text.substr(26));
+    EXPECT_TRUE(std::regex_search(
+        dump, std::regex(R"(\nStack words from 0x[0-9A-F]{16}:\n[0-9A-F]{16}: [0-9A-F]{16})")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Crashes, CrashReportTest,
+    ::testing::Values(sCrashCase{"NullWrite", CrashByNullWrite, SIGSEGV, "EXCEPTION_ACCESS_VIOLATION",
+                                 "CrashByNullWrite", nullptr},
+                      sCrashCase{"WorkerThread", CrashOnWorkerThread, SIGSEGV, "EXCEPTION_ACCESS_VIOLATION",
+                                 "CrashByNullWrite", nullptr},
+                      sCrashCase{"DivisionByZero", [] { CrashByDivision(); }, SIGFPE,
+                                 "EXCEPTION_INT_DIVIDE_BY_ZERO", "CrashByDivision", nullptr},
+                      sCrashCase{"StackOverflow", [] { CrashByRecursion(0); }, SIGSEGV,
+                                 "EXCEPTION_STACK_OVERFLOW", "CrashByRecursion", nullptr},
+                      sCrashCase{"Abort", CrashByAbort, SIGABRT, "SIGABRT", "CrashByAbort", nullptr},
+                      sCrashCase{"PureVirtualCall", CrashByPureVirtualCall, SIGABRT, "SIGABRT",
+                                 "CrashByPureVirtualCall", "pure virtual function call"},
+                      sCrashCase{"UncaughtException", CrashByUncaughtException, SIGABRT, "SIGABRT",
+                                 "CrashByUncaughtException",
+                                 "uncaught exception of type std::runtime_error: the save file vanished"}),
+    [](const ::testing::TestParamInfo<sCrashCase>& info) { return std::string(info.param.name); });
+
+TEST(CrashReport, SecondCrashInTheSameSecondKeepsTheFirstFile)
+{
+    cTestHome home("kv2_crash_");
+    const std::filesystem::path folder = home.Root();
+    // The names of the next few seconds are taken already, as by an earlier crash.
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::vector<std::filesystem::path> taken;
+    for (int s = 0; s < 5; ++s)
+    {
+        char name[64];
+        const platform::sCrashTime time = platform::GetCrashTime(now + s, local.tm_gmtoff);
+        platform::FormatCrashFileName(time, name, sizeof(name));
+        taken.push_back(folder / name);
+        std::ofstream(taken.back()) << "earlier crash";
+    }
+    const int status = RunCrashingChild(CrashByAbort, "", folder);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGABRT);
+    for (const auto& path : taken)
+        EXPECT_EQ(ReadFile(path), "earlier crash");
+    const std::vector<std::filesystem::path> files = CrashFiles(folder);
+    ASSERT_EQ(files.size(), taken.size() + 1);
+    const auto added = std::find_if(
+        files.begin(), files.end(),
+        [](const auto& path) {
+            return std::regex_match(path.filename().string(), std::regex(R"(crash_log_\d{8}-\d{6}-2\.dmp)"));
+        });
+    ASSERT_NE(added, files.end());
+    EXPECT_EQ(ReadFile(*added).rfind("==========CRASH==========\n", 0), 0u);
+}
+
+TEST(CrashReport, FileNameAndDateLineUseLocalTimeFields)
+{
+    struct sCase
+    {
+        int64_t epoch;
+        int64_t offset;
+        const char* fileName;
+        const char* dateLine;
+    };
+    const sCase cases[] = {
+        {1420167845, 0, "crash_log_20150102-030405.dmp", "Date: 01-02-15 03:04:05"},
+        // An offset east of UTC carries the time into the next year.
+        {1420070399, 3600, "crash_log_20150101-005959.dmp", "Date: 01-01-15 00:59:59"},
+        // And one west of it back into a leap day.
+        {1456790400, -3600, "crash_log_20160229-230000.dmp", "Date: 02-29-16 23:00:00"},
+        {0, 0, "crash_log_19700101-000000.dmp", "Date: 01-01-70 00:00:00"},
+        {4102444800, 0, "crash_log_21000101-000000.dmp", "Date: 01-01-00 00:00:00"},
+    };
+    for (const sCase& c : cases)
+    {
+        const platform::sCrashTime time = platform::GetCrashTime(c.epoch, c.offset);
+        char text[64];
+        EXPECT_EQ(std::string(text, platform::FormatCrashFileName(time, text, sizeof(text))), c.fileName);
+        EXPECT_EQ(std::string(text, platform::FormatCrashDateLine(time, text, sizeof(text))), c.dateLine);
+    }
+}
+} // namespace
