@@ -17,6 +17,7 @@
 #include "engine/resources/cTextManager.h"
 #include "engine/scene/cSceneCamera.h"
 #include "engine/scene/cSceneManager.h"
+#include "engine/sound/cSoundManager.h"
 #include "engine/text/cFontResource.h"
 #include "engine/text/cGraphicsText.h"
 #include "engine/widgets/WidgetTypes.h"
@@ -221,6 +222,8 @@ int GameMain(const sApplicationParams* params)
     cSceneManager* scene = cSceneManager::GetInstance();
     RegisterWidgetTypes();
     cTextManager::GetInstance();
+    // Before mounting, so that the sounds are found as "sound" resources; starts the sound thread.
+    cSoundManager::GetInstance();
     // Here on the main thread, not lazily on the first location loader.
     cCommandFactory::GetInstance();
     cResourceManager* resources = cResourceManager::GetInstance();

@@ -16,13 +16,19 @@
 #include "engine/scene/cMotionProxy.h"
 #include "engine/scene/cSceneManager.h"
 #include "engine/scene/cSceneResource.h"
+#include "engine/sound/cSoundManager.h"
+#include "engine/sound/cSoundPlayer.h"
 #include "engine/text/cFontResource.h"
 #include "engine/text/cGraphicsText.h"
 #include "platform/KeyCodes.h"
 
+#include <algorithm>
+
 cGame::cGame() : m_debug(1024, 768, 1, 2000, cVector3d(0, 0, 0))
 {
     ReadGameConfig();
+    m_menuMusic.SetByName("track00menu");
+    cSoundManager::GetInstance()->PlayMusic(m_menuMusic);
     const std::u16string& title = cTextManager::GetInstance()->GetText("game_title");
     if (!title.empty())
         cWin32Application::GetInstance()->SetTitleW(title);
@@ -78,6 +84,13 @@ void cGame::ReadScene(const cXmlNode* element)
     const std::string animation = GetXmlAttribute(element, "animation", "");
     if (!animation.empty())
         scene->GetAnimationProxy().PlayAnimation(animation);
+    const std::string music = GetXmlAttribute(element, "music", "");
+    if (!music.empty())
+    {
+        m_sceneMusic.SetByName(music.c_str());
+        m_musicScene = scene;
+        m_sceneMotion = motion;
+    }
     manager->QueueSetParent(scene, manager->GetRoot(),
                             cSceneEventHandler(MakeMemberDelegate(this, &cGame::OnSceneAttached)));
 }
@@ -140,6 +153,15 @@ bool cGame::Update(float dt)
     scene->ProcessInput();
     scene->Update(dt);
     cCursorManager::GetInstance()->Update(dt);
+    if (m_sceneMusic && !m_sceneMusicStarted &&
+        std::find(m_scenes.begin(), m_scenes.end(), m_musicScene) != m_scenes.end() &&
+        (m_sceneMotion.empty() || !m_musicScene->GetMotionProxy().IsPlayingMotion(m_sceneMotion)))
+    {
+        m_sceneMusicStarted = true;
+        cSoundManager::GetInstance()->PlayMusic(m_sceneMusic);
+    }
+    cSoundManager::GetInstance()->Update(dt);
+    cSoundPlayer::GetInstance()->Update();
     return true;
 }
 

@@ -3,6 +3,8 @@
 #include "engine/core/cApplicationClient.h"
 #include "engine/graphics/cDebugManager.h"
 #include "engine/input/cInputReplay.h"
+#include "engine/resources/cResourceHandle.h"
+#include "engine/sound/cSoundResource.h"
 
 #include <string>
 #include <vector>
@@ -41,8 +43,9 @@ public:
 
 private:
     void ReadTexts(const cXmlNode* texts);
-    // <scene name="template" motion="clip" animation="clip"/>: builds the template and attaches it
-    // under the scene root, playing the motion and the model animation over the whole tree.
+    // <scene name="template" motion="clip" animation="clip" music="sound"/>: builds the template and
+    // attaches it under the scene root, playing the motion and the model animation over the whole
+    // tree; its music cross-fades in once the scene is shown (its motion, if any, has played).
     void ReadScene(const cXmlNode* element);
     void OnSceneAttached(cSceneObject* scene);
     // <font name="resource" id="N"/>: each font set in the text renderer under its id (0 when missing).
@@ -55,5 +58,12 @@ private:
     std::vector<cSceneObject*> m_scenes;
     cInputReplay m_replay;
     u32 m_frame = 0;
+    // Held for the whole game, so the menu music never reloads.
+    cResourceHandle<cSoundResource> m_menuMusic;
+    // The music of the scene that names one, started once that scene is shown.
+    cResourceHandle<cSoundResource> m_sceneMusic;
+    cSceneObject* m_musicScene = nullptr;
+    std::string m_sceneMotion;
+    bool m_sceneMusicStarted = false;
     float m_fixedStep = 0.0f;
 };

@@ -131,7 +131,8 @@ u32 cOggDecoder::GetLength() const
     const ogg_int64_t frames = ov_pcm_total(m_file.get(), -1);
     if (frames <= 0)
         return 0;
-    return u32(std::min<u64>(u64(frames) * m_format.nBlockAlign, 0xFFFFFFFFu - 0xFFFFu));
+    // Whole frames within the 32-bit length.
+    return u32(std::min<u64>(u64(frames), 0xFFFFFFFFu / m_format.nBlockAlign) * m_format.nBlockAlign);
 }
 
 u32 cOggDecoder::Read(sSoundCursor* cursor, void* buffer, u32 bytes)

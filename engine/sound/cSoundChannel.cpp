@@ -8,6 +8,33 @@
 #include <algorithm>
 #include <cstring>
 
+namespace
+{
+// The sound lock for what the main thread changes while the streaming thread may tick the
+// channel: the fields are plain, so each change is made whole under the lock.
+class cChannelLock
+{
+public:
+    cChannelLock()
+    {
+        if (cSoundManager* manager = cSoundManager::PeekInstance())
+            m_lock = manager->GetLock();
+        if (m_lock)
+            m_lock->lock();
+    }
+    ~cChannelLock()
+    {
+        if (m_lock)
+            m_lock->unlock();
+    }
+    cChannelLock(const cChannelLock&) = delete;
+    cChannelLock& operator=(const cChannelLock&) = delete;
+
+private:
+    cCriticalSection* m_lock = nullptr;
+};
+} // namespace
+
 cSoundChannel::cSoundChannel(std::uintptr_t key, cSoundDecoder* decoder) : m_decoder(decoder), m_key(key)
 {
     cSoundManager* manager = cSoundManager::PeekInstance();
@@ -39,13 +66,17 @@ void cSoundChannel::Release()
 
 void cSoundChannel::SetLoop(bool loop)
 {
+    cChannelLock lock;
     m_cursor.loop = loop ? 1 : 0;
 }
 
 void cSoundChannel::SetVolume(float volume)
 {
+    cChannelLock lock;
     m_volume = volume;
-    ApplyVolume(volume);
+    // A fading channel keeps its place in the fade rather than jumping to the new volume until
+    // the next tick.
+    ApplyVolume(volume * CurrentFadeLevel());
 }
 
 i32 cSoundChannel::VolumeToAttenuation(float volume)
@@ -80,6 +111,7 @@ float cSoundChannel::CurrentFadeLevel() const
 
 void cSoundChannel::FadeOut(float seconds)
 {
+    cChannelLock lock;
     // A fade-out starts from the level reached, and a second fade-out never makes the channel
     // louder or longer: without this a fading-in channel would jump to full volume.
     const float level = CurrentFadeLevel();
@@ -220,6 +252,7 @@ void cSoundChannel::Refill()
 
 void cSoundChannel::UpdateMain(float)
 {
+    cChannelLock lock;
     if (m_state == kPlaying && !IsBufferPlaying())
     {
         m_state = kFinished;
@@ -239,6 +272,7 @@ bool cSoundChannel::IsBufferPlaying() const
 
 void cSoundChannel::Suspend()
 {
+    cChannelLock lock;
     // Only what really plays: a finished channel marked here would be revived by Resume as an
     // endless loop of its stale ring.
     if (m_suspended || !IsBufferPlaying() || m_state == kFinished)
@@ -249,6 +283,7 @@ void cSoundChannel::Suspend()
 
 void cSoundChannel::Resume()
 {
+    cChannelLock lock;
     if (!m_suspended)
         return;
     m_suspended = false;
@@ -271,6 +306,7 @@ void cSoundChannel::Rewind()
 
 void cSoundChannel::SetEnabled(bool on)
 {
+    cChannelLock lock;
     if (on == m_enabled)
         return;
     m_enabled = on;

@@ -44,7 +44,7 @@ public:
 
     void SetLoop(bool loop);
     bool IsLooping() const { return m_cursor.loop != 0; }
-    // Stores the target volume (0..1) and applies it.
+    // Stores the target volume (0..1) and applies it, scaled by the fade in progress.
     void SetVolume(float volume);
     float GetVolume() const { return m_volume; }
     // Sets the buffer's attenuation for a linear volume; the stored volume stays.

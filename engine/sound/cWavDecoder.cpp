@@ -116,6 +116,7 @@ cWavDecoder::cWavDecoder(cStream* stream, const sWaveHeader& header)
     const u32 origin = stream->Seek(0, 1);
     m_dataStart = header.dataStart - origin;
     m_dataEnd = header.dataStart - origin + header.dataSize;
+    m_lastPosition = u32(m_dataStart);
 }
 
 float cWavDecoder::GetDuration() const
@@ -127,9 +128,7 @@ float cWavDecoder::GetPosition() const
 {
     if (!m_format.nAvgBytesPerSec)
         return 0.0f;
-    const u32 position =
-        std::clamp<u32>(const_cast<cStreamWindow&>(m_window).Seek(0, 1), u32(m_dataStart), m_dataEnd);
-    return float(position - u32(m_dataStart)) / float(m_format.nAvgBytesPerSec);
+    return float(m_lastPosition - u32(m_dataStart)) / float(m_format.nAvgBytesPerSec);
 }
 
 u32 cWavDecoder::GetLength() const
@@ -170,6 +169,7 @@ u32 cWavDecoder::Read(sSoundCursor* cursor, void* buffer, u32 bytes)
     }
     cursor->position = position;
     cursor->ended = !cursor->loop && (failed || position >= m_dataEnd);
+    m_lastPosition = position;
     return done;
 }
 

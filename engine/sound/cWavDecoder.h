@@ -49,6 +49,8 @@ private:
     cStreamWindow m_window;
     WAVEFORMATEX m_format;
     u32 m_dataEnd = 0;
+    // Where the last read ended.
+    u32 m_lastPosition = 0;
 };
 
 // The WAV factory: a decoder when the stream holds a WAV file we can play, else null.

@@ -3,12 +3,14 @@
 #include "platform/AudioDevice.h"
 #include "platform/AudioMixer.h"
 
+#include <atomic>
 #include <vector>
 
 namespace platform
 {
 // An output with no sound card and no thread of its own: the caller asks for the next frames
-// of the mix and reads them sample by sample. Tests use it.
+// of the mix and reads them sample by sample. Tests use it, and may pull from a thread of their
+// own as a sound card's callback would.
 class PullAudioDevice : public AudioDevice
 {
 public:
@@ -25,6 +27,6 @@ public:
 
 private:
     AudioMixer m_mixer;
-    bool m_paused = false;
+    std::atomic<bool> m_paused{false};
 };
 } // namespace platform

@@ -7,6 +7,7 @@
 #include "engine/resources/cResourceManager.h"
 #include "engine/resources/cTextManager.h"
 #include "engine/scene/cSceneManager.h"
+#include "engine/sound/cSoundResource.h"
 #include "engine/text/cFontResource.h"
 #include "engine/widgets/WidgetTypes.h"
 
@@ -112,6 +113,7 @@ void FreshManagersWithTheGameTypes()
     RegisterTextureResourceTypes();
     RegisterModelResourceTypes();
     cFontResource::RegisterResourceType();
+    cSoundResource::RegisterResourceType();
     cSceneManager::GetInstance();
     RegisterWidgetTypes();
     cTextManager::GetInstance();
@@ -455,7 +457,8 @@ TEST_F(Kv2Process, ScreenshotPathWithSpacesIsOneArgument)
     EXPECT_EQ(ReadFile(shot).substr(1, 3), "PNG");
 }
 
-// A normal run binds only the video keys; the player's other settings are written back as read.
+// A normal run keeps the player's settings: the volumes, bound by the sound manager, are written
+// back with the same values in its "%f" form.
 TEST_F(Kv2Process, NormalRunKeepsTheKeysNothingBinds)
 {
     fs::create_directories(ConfigFile().parent_path());
@@ -467,7 +470,7 @@ TEST_F(Kv2Process, NormalRunKeepsTheKeysNothingBinds)
            "\t</config>\n</config>";
     ASSERT_EQ(Run("--frames 2"), 0);
     const std::string saved = ReadFile(ConfigFile());
-    EXPECT_NE(saved.find("<item id=\"music_volume\" value=\"0.25\"/>"), std::string::npos) << saved;
-    EXPECT_NE(saved.find("<item id=\"sound_volume\" value=\"0.5\"/>"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("<item id=\"music_volume\" value=\"0.250000\"/>"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("<item id=\"sound_volume\" value=\"0.500000\"/>"), std::string::npos) << saved;
     EXPECT_NE(saved.find("<item id=\"video.height\""), std::string::npos) << saved;
 }

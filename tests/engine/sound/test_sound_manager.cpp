@@ -113,6 +113,9 @@ TEST_F(SoundManager, AFadeOutFromAFadeInStartsAtTheLevelReached)
     EXPECT_EQ(channel->GetBuffer()->GetVolume(), cSoundChannel::VolumeToAttenuation(reached));
     channel->FadeOut(1.0f);
     int previous = channel->GetBuffer()->GetVolume();
+    // Setting the volume again keeps the fade's level.
+    manager->SetMusicVolume(100);
+    EXPECT_EQ(channel->GetBuffer()->GetVolume(), previous);
     for (int tick = 0; tick < 6; ++tick)
     {
         Step();

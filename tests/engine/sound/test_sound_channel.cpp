@@ -1,0 +1,226 @@
+#include "SoundFixture.h"
+
+#include "engine/sound/cSoundChannel.h"
+
+#include <cstring>
+
+using namespace wavbytes;
+
+namespace
+{
+// A ring whose play cursor the test moves by hand; it records every region asked for.
+class cFakeBuffer : public platform::AudioBuffer
+{
+public:
+    // The bytes are made on first use: the pool holds forty of these.
+    cFakeBuffer(const platform::AudioFormat& format, uint32_t bytes) : format(format), size(bytes) {}
+
+    const platform::AudioFormat& Format() const override { return format; }
+    uint32_t SizeBytes() const override { return size; }
+    uint32_t PlayCursor() const override { return cursor; }
+    bool IsPlaying() const override { return playing; }
+    bool Lock(uint32_t offset, uint32_t bytes, void** part1, uint32_t* bytes1, void** part2,
+              uint32_t* bytes2) override
+    {
+        locks.push_back({offset, bytes});
+        if (data.empty())
+            data.assign(size, 0xEE);
+        if (refuseLocks || offset >= data.size() || bytes > data.size())
+            return false;
+        *part1 = data.data() + offset;
+        *bytes1 = std::min<uint32_t>(bytes, uint32_t(data.size()) - offset);
+        *bytes2 = bytes - *bytes1;
+        *part2 = *bytes2 ? data.data() : nullptr;
+        return true;
+    }
+    void Unlock(void*, uint32_t, void*, uint32_t) override {}
+    void PlayLooping() override { playing = true; }
+    void Stop() override { playing = false; }
+    void SetPosition(uint32_t offset) override { cursor = offset; }
+    void SetVolume(int32_t v) override { volume = v; }
+    int32_t GetVolume() const override { return volume; }
+
+    struct Region
+    {
+        uint32_t offset;
+        uint32_t bytes;
+    };
+    platform::AudioFormat format;
+    uint32_t size;
+    std::vector<uint8_t> data;
+    uint32_t cursor = 0;
+    bool playing = false;
+    bool refuseLocks = false;
+    int32_t volume = 0;
+    std::vector<Region> locks;
+};
+
+class cFakeDevice : public platform::AudioDevice
+{
+public:
+    platform::AudioBuffer* CreateBuffer(const platform::AudioFormat& format, uint32_t bytes) override
+    {
+        buffers.push_back(std::make_unique<cFakeBuffer>(format, bytes));
+        return buffers.back().get();
+    }
+    void DestroyBuffer(platform::AudioBuffer*) override {}
+    void SetPaused(bool) override {}
+
+    std::vector<std::unique_ptr<cFakeBuffer>> buffers;
+};
+
+std::unique_ptr<platform::AudioDevice> MakeFakeDevice(std::string*)
+{
+    return std::make_unique<cFakeDevice>();
+}
+
+constexpr uint32_t kRing = 529200; // three seconds of 44.1 kHz 16-bit stereo
+
+// Stereo 44.1 kHz: byte i of the audio is (i * 7 + i / 251) & 0xFF, so every stretch is
+// recognisable.
+std::string PatternAudio(uint32_t bytes)
+{
+    std::string audio(bytes, '\0');
+    for (uint32_t i = 0; i < bytes; ++i)
+        audio[i] = char((i * 7 + i / 251) & 0xFF);
+    return audio;
+}
+
+std::string PatternWav(uint32_t bytes)
+{
+    return Riff(Chunk("fmt ", Fmt(1, 2, 44100, 16)) + Chunk("data", PatternAudio(bytes)));
+}
+
+class SoundChannel : public cSoundFixture
+{
+protected:
+    void TearDown() override
+    {
+        m_sound = {};
+        cSoundFixture::TearDown();
+    }
+
+    cSoundChannel* Play(const std::string& name, uint32_t audioBytes, bool loop)
+    {
+        WriteWav(name, PatternWav(audioBytes));
+        cDirectSound::SetDeviceFactory(&MakeFakeDevice);
+        cSoundManager* manager = StartManager();
+        m_sound = Sound(name);
+        cSoundChannel* channel = manager->CreateChannel(0, m_sound->GetDecoder(), false);
+        channel->SetLoop(loop);
+        m_buffer = static_cast<cFakeBuffer*>(channel->GetBuffer());
+        channel->Start(false);
+        return channel;
+    }
+
+    // The ring's bytes from offset, compared with the audio's from start.
+    ::testing::AssertionResult RingHolds(uint32_t offset, uint32_t bytes, uint32_t audioStart,
+                                         uint32_t audioBytes)
+    {
+        const std::string audio = PatternAudio(audioBytes);
+        for (uint32_t i = 0; i < bytes; ++i)
+        {
+            const uint32_t at = audioStart + i;
+            const uint8_t want = at < audioBytes ? uint8_t(audio[at]) : 0;
+            if (m_buffer->data[(offset + i) % kRing] != want)
+                return ::testing::AssertionFailure()
+                       << "ring byte " << (offset + i) % kRing << " is "
+                       << int(m_buffer->data[(offset + i) % kRing]) << ", not " << int(want);
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    void Tick(cSoundChannel* channel, float dt)
+    {
+        cScopedLock lock(cSoundManager::GetInstance()->GetLock());
+        channel->Tick(dt);
+    }
+
+    cResourceHandle<cSoundResource> m_sound;
+    cFakeBuffer* m_buffer = nullptr;
+};
+} // namespace
+
+TEST_F(SoundChannel, FirstFillDecodesTheWholeRingThenRefillsWrapInTwoParts)
+{
+    const uint32_t length = 5 * 176400;
+    cSoundChannel* channel = Play("long", length, false);
+    ASSERT_EQ(m_buffer->locks.size(), 1u);
+    EXPECT_EQ(m_buffer->locks[0].offset, 0u);
+    EXPECT_EQ(m_buffer->locks[0].bytes, kRing);
+    EXPECT_TRUE(RingHolds(0, kRing, 0, length));
+    EXPECT_EQ(channel->GetPending(), kRing);
+    EXPECT_TRUE(m_buffer->playing);
+
+    m_buffer->cursor = 400000;
+    Tick(channel, 0.2f);
+    ASSERT_EQ(m_buffer->locks.size(), 2u);
+    EXPECT_EQ(m_buffer->locks[1].offset, 0u);
+    EXPECT_EQ(m_buffer->locks[1].bytes, 400000u);
+    EXPECT_TRUE(RingHolds(0, 400000, kRing, length));
+
+    // Past the end of the ring: the region wraps, and both parts get the next audio.
+    m_buffer->cursor = 100000;
+    Tick(channel, 0.2f);
+    ASSERT_EQ(m_buffer->locks.size(), 3u);
+    EXPECT_EQ(m_buffer->locks[2].offset, 400000u);
+    EXPECT_EQ(m_buffer->locks[2].bytes, kRing - 400000 + 100000);
+    EXPECT_TRUE(RingHolds(400000, kRing - 400000 + 100000, kRing + 400000, length));
+    EXPECT_EQ(channel->GetPlayedTotal(), 400000u + kRing - 400000 + 100000);
+
+    // An unmoved cursor asks for nothing.
+    Tick(channel, 0.2f);
+    EXPECT_EQ(m_buffer->locks.size(), 3u);
+}
+
+TEST_F(SoundChannel, TheEndOfASoundIsFollowedBySilenceAndFinishesOnceItPlayed)
+{
+    struct Case
+    {
+        const char* name;
+        uint32_t bytes;
+        uint32_t cursorAfterTick; // where the play cursor stands at the first tick
+        bool finishedAtFirstTick;
+    };
+    for (const Case& c : {
+             Case{"click", 17640, 35280, true},    // 0.1 s, shorter than a tick
+             Case{"empty", 0, 35280, true},        // no audio at all
+             Case{"second", 176400, 35280, false}, // still playing after 0.2 s
+             Case{"unmoved", 17640, 0, false},     // nothing played yet
+         })
+    {
+        SCOPED_TRACE(c.name);
+        cSoundChannel* channel = Play(c.name, c.bytes, false);
+        EXPECT_TRUE(RingHolds(0, kRing, 0, c.bytes)) << "audio, then zeros to the end of the ring";
+        EXPECT_EQ(channel->GetState(), cSoundChannel::kPlaying);
+        EXPECT_TRUE(m_buffer->playing);
+        m_buffer->cursor = c.cursorAfterTick;
+        Tick(channel, 0.2f);
+        EXPECT_EQ(channel->IsFinished(), c.finishedAtFirstTick);
+        EXPECT_EQ(m_buffer->playing, !c.finishedAtFirstTick);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(SoundChannel, ALoopingSoundShorterThanTheRingRepeatsInsideTheFirstFill)
+{
+    const uint32_t length = 100000; // a multiple of the 4-byte frame
+    Play("loop", length, true);
+    for (uint32_t start = 0; start < kRing; start += length)
+        ASSERT_TRUE(RingHolds(start, std::min(length, kRing - start), 0, length)) << start;
+}
+
+TEST_F(SoundChannel, ARefusedLockLeavesTheCountersAlone)
+{
+    cSoundChannel* channel = Play("long", 5 * 176400, false);
+    m_buffer->cursor = 200000;
+    m_buffer->refuseLocks = true;
+    Tick(channel, 0.2f);
+    EXPECT_EQ(channel->GetPending(), kRing);
+    EXPECT_EQ(channel->GetPlayedTotal(), 0u);
+    m_buffer->refuseLocks = false;
+    Tick(channel, 0.2f);
+    EXPECT_EQ(channel->GetPlayedTotal(), 200000u);
+    EXPECT_TRUE(RingHolds(0, 200000, kRing, 5 * 176400));
+}

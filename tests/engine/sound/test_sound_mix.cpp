@@ -1,0 +1,173 @@
+#include "SoundFixture.h"
+
+#include "engine/sound/cSoundChannel.h"
+
+using namespace wavbytes;
+
+using SoundMix = cSoundFixture;
+
+namespace
+{
+// Frame i carries its own index: the low 15 bits on the left, the rest on the right.
+std::string IndexedWav(int frames)
+{
+    std::vector<int16_t> samples;
+    for (int i = 0; i < frames; ++i)
+    {
+        samples.push_back(int16_t(i & 0x7FFF));
+        samples.push_back(int16_t(i >> 15));
+    }
+    return Wav16(2, 44100, samples);
+}
+
+int IndexOf(const std::vector<int16_t>& out, size_t frame)
+{
+    return out[2 * frame] | (out[2 * frame + 1] << 15);
+}
+} // namespace
+
+TEST_F(SoundMix, ALoopingSoundCrossesItsSeamWithoutAGapARepeatOrADrop)
+{
+    // Longer than the 3 s ring, so the seam is met while streaming; and a short one that
+    // repeats inside every fill.
+    for (int frames : {3 * 44100 + 12345, 1000})
+    {
+        SCOPED_TRACE(frames);
+        WriteWav("loop", IndexedWav(frames));
+        StartManager();
+        auto loop = Sound("loop");
+        cSoundPlayer::GetInstance()->PlaySound(loop, true);
+        std::vector<int16_t> out = Run(7.0);
+        int seams = 0;
+        for (size_t f = 1; f < out.size() / 2; ++f)
+        {
+            const int expected = (IndexOf(out, f - 1) + 1) % frames;
+            ASSERT_EQ(IndexOf(out, f), expected) << "output frame " << f;
+            seams += expected == 0;
+        }
+        EXPECT_GE(seams, 7 * 44100 / frames - 1);
+        loop = {};
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(SoundMix, AMono22050HzSoundKeepsItsPitchAndLength)
+{
+    // Half a second of a square wave of 50 source frames per period: 441 Hz.
+    std::vector<int16_t> samples;
+    for (int i = 0; i < 11025; ++i)
+        samples.push_back((i / 25) % 2 ? -12000 : 12000);
+    WriteWav("mono", Wav16(1, 22050, samples));
+    cSoundManager* manager = StartManager();
+    auto mono = Sound("mono");
+    cSoundPlayer::GetInstance()->PlaySound(mono, false);
+    EXPECT_EQ(manager->GetDevice().GetExtraBufferCount(), 1u);
+    std::vector<int16_t> out = Run(1.0);
+    size_t first = 0;
+    size_t last = 0;
+    int crossings = 0;
+    int sign = 0;
+    for (size_t f = 0; f < out.size() / 2; ++f)
+    {
+        ASSERT_EQ(out[2 * f], out[2 * f + 1]) << "mono plays on both sides alike";
+        if (out[2 * f] == 0)
+            continue;
+        first = first ? first : f;
+        last = f;
+        const int now = out[2 * f] > 0 ? 1 : -1;
+        crossings += sign != 0 && now != sign;
+        sign = now;
+    }
+    // 0.5 s at 44.1 kHz, and a period of 100 output frames: 441 Hz, two sign changes a period.
+    EXPECT_NEAR(double(last - first + 1), 22050.0, 2.0);
+    EXPECT_NEAR(crossings, 2 * 22050 / 100, 1);
+    // The one-shot is gone at the next update, and its own buffer is freed, not pooled.
+    manager->Update(0.0f);
+    cSoundPlayer::GetInstance()->Update();
+    EXPECT_EQ(cSoundPlayer::GetInstance()->GetInstanceCount(), 0u);
+    EXPECT_EQ(manager->GetDevice().GetExtraBufferCount(), 0u);
+    EXPECT_EQ(manager->GetDevice().GetFreePoolCount(), cDirectSound::kPoolSize);
+}
+
+TEST_F(SoundMix, SixteenLoudEffectsSaturateAndNeverWrap)
+{
+    WriteWav("loud", Wav16(2, 44100, std::vector<int16_t>(2 * 8820, 30000)));
+    WriteWav("low", Wav16(2, 44100, std::vector<int16_t>(2 * 8820, -30000)));
+    StartManager();
+    auto loud = Sound("loud");
+    auto low = Sound("low");
+    for (int i = 0; i < 16; ++i)
+        cSoundPlayer::GetInstance()->PlaySound(loud, false);
+    std::vector<int16_t> out = Step(4000);
+    for (int16_t v : out)
+        ASSERT_EQ(v, 32767);
+    cSoundPlayer::GetInstance()->StopAllSounds();
+    for (int i = 0; i < 16; ++i)
+        cSoundPlayer::GetInstance()->PlaySound(low, false);
+    out = Step(4000);
+    for (int16_t v : out)
+        ASSERT_EQ(v, -32768);
+}
+
+TEST_F(SoundMix, TheFortyFirstStereoSoundWaitsForAFreeBuffer)
+{
+    WriteWav("tone", Wav16(2, 44100, std::vector<int16_t>(2 * 4410, 100)));
+    WriteWav("mono", Wav16(1, 44100, std::vector<int16_t>(4410, 100)));
+    cSoundManager* manager = StartManager();
+    auto tone = Sound("tone");
+    auto mono = Sound("mono");
+    cSoundPlayer* player = cSoundPlayer::GetInstance();
+    for (int i = 0; i < 40; ++i)
+        player->PlaySound(tone, true);
+    EXPECT_EQ(manager->GetSoundChannels().size(), 40u);
+    EXPECT_EQ(manager->GetDevice().GetFreePoolCount(), 0);
+    player->PlaySound(tone, true);
+    EXPECT_EQ(manager->GetSoundChannels().size(), 40u) << "no buffer for the 41st";
+    // Another format never takes from the pool.
+    player->PlaySound(mono, true);
+    EXPECT_EQ(manager->GetSoundChannels().size(), 41u);
+    EXPECT_EQ(manager->GetDevice().GetExtraBufferCount(), 1u);
+    player->StopSound(mono);
+    EXPECT_EQ(manager->GetDevice().GetExtraBufferCount(), 0u);
+    // The stereo sounds stop: their buffers go back, and the next request gets one.
+    player->StopSound(tone);
+    EXPECT_EQ(manager->GetDevice().GetFreePoolCount(), cDirectSound::kPoolSize);
+    player->PlaySound(tone, false);
+    EXPECT_EQ(manager->GetSoundChannels().size(), 1u);
+}
+
+TEST_F(SoundMix, PoolBuffersGoBackToTheFirstEmptySlotAndTheRoundGoesOn)
+{
+    cDirectSound& device = StartManager()->GetDevice();
+    WAVEFORMATEX pool;
+    pool.wFormatTag = kWaveFormatPcm;
+    pool.nChannels = 2;
+    pool.nSamplesPerSec = 44100;
+    pool.wBitsPerSample = 16;
+    pool.nBlockAlign = 4;
+    pool.nAvgBytesPerSec = 176400;
+    platform::AudioBuffer* a = device.AcquireBuffer(&pool, 0);
+    platform::AudioBuffer* b = device.AcquireBuffer(&pool, 0);
+    ASSERT_TRUE(a && b && a != b);
+    device.ReleaseBuffer(b); // back into the first empty slot: the one a came from
+    std::vector<platform::AudioBuffer*> next;
+    for (int i = 0; i < cDirectSound::kPoolSize - 2; ++i)
+        next.push_back(device.AcquireBuffer(&pool, 0));
+    for (platform::AudioBuffer* buffer : next)
+        EXPECT_NE(buffer, b) << "the round goes on past the returned buffer";
+    EXPECT_EQ(device.AcquireBuffer(&pool, 0), b);
+    EXPECT_EQ(device.AcquireBuffer(&pool, 0), nullptr);
+    // Another rate, even stereo, gets its own buffer; a format the mixer cannot take gets none.
+    WAVEFORMATEX slow = pool;
+    slow.nSamplesPerSec = 22050;
+    platform::AudioBuffer* own = device.AcquireBuffer(&slow, 0);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->SizeBytes(), 3u * 88200u);
+    EXPECT_EQ(device.GetExtraBufferCount(), 1u);
+    WAVEFORMATEX wide = pool;
+    wide.nChannels = 6;
+    EXPECT_EQ(device.AcquireBuffer(&wide, 0), nullptr);
+    device.ReleaseBuffer(own);
+    EXPECT_EQ(device.GetExtraBufferCount(), 0u);
+}
