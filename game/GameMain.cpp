@@ -11,6 +11,7 @@
 #include "engine/input/cInputManager.h"
 #include "engine/math/Random.h"
 #include "engine/models/ModelResourceTypes.h"
+#include "engine/profiles/cProfileManager.h"
 #include "engine/resources/cResourceManager.h"
 #include "engine/resources/cTextManager.h"
 #include "engine/scene/cSceneCamera.h"
@@ -18,7 +19,10 @@
 #include "engine/text/cFontResource.h"
 #include "engine/text/cGraphicsText.h"
 #include "engine/widgets/WidgetTypes.h"
+#include "game/GameShutdown.h"
 #include "game/cGame.h"
+#include "game/cGameProgress.h"
+#include "game/scenario/cCommandFactory.h"
 #include "platform/RenderDevice.h"
 
 #include <cstdlib>
@@ -136,10 +140,14 @@ int GameMain(const sApplicationParams* params)
     graphics->Init(graphics->GetSettings());
 
     cInputManager::GetInstance()->Init(false);
+    // Reads the player list and loads the last player's progress.
+    cProfileManager::GetInstance()->Init(&cGameProgress::Create, nullptr, cGameProgress::kProfileVersion);
     // Before mounting: the scene manager registers the template and motion types.
     cSceneManager* scene = cSceneManager::GetInstance();
     RegisterWidgetTypes();
     cTextManager::GetInstance();
+    // Here on the main thread, not lazily on the first location loader.
+    cCommandFactory::GetInstance();
     cResourceManager* resources = cResourceManager::GetInstance();
     resources->MountGroup("data");
     resources->MountGroup("localization");
@@ -192,6 +200,6 @@ int GameMain(const sApplicationParams* params)
         if (!screenshot.empty())
             SaveScreenshot(screenshot);
     }
-    config->Save();
+    ShutdownGame();
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "engine/cursor/cCursorManager.h"
 #include "engine/graphics/cGraphics.h"
 #include "engine/input/cInputManager.h"
+#include "engine/profiles/cProfileManager.h"
 #include "engine/resources/cResourceHandle.h"
 #include "engine/resources/cTextManager.h"
 #include "engine/resources/cXmlResource.h"
@@ -17,6 +18,7 @@
 #include "engine/scene/cSceneResource.h"
 #include "engine/text/cFontResource.h"
 #include "engine/text/cGraphicsText.h"
+#include "platform/KeyCodes.h"
 
 cGame::cGame() : m_debug(1024, 768, 1, 2000, cVector3d(0, 0, 0))
 {
@@ -130,6 +132,10 @@ bool cGame::Update(float dt)
     input->SetCursorTransform(scaleX, scaleY, offsetX, offsetY);
     m_replay.Feed(m_frame++, input);
     input->Update(dt);
+    // F1 toggles the statistics line in cheat mode, once per press.
+    if (cProfileManager::GetInstance()->IsCheatMode() &&
+        input->GetRecord(cInputManager::kKeyboard).IsPressed(platform::KeyF1))
+        m_showStatistics = !m_showStatistics;
     cSceneManager* scene = cSceneManager::GetInstance();
     scene->ProcessInput();
     scene->Update(dt);

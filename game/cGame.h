@@ -33,6 +33,9 @@ public:
     // Recorded input replayed from the first frame on (see cInputReplay).
     bool LoadInputReplay(const std::string& path) { return m_replay.Load(path); }
 
+    // Whether the statistics line is drawn (F1 in cheat mode).
+    bool IsShowingStatistics() const { return m_showStatistics; }
+
     // The first scene named in game_config, once it is attached under the scene root; null before.
     cSceneObject* GetScene() const { return m_scenes.empty() ? nullptr : m_scenes.front(); }
 

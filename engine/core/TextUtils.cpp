@@ -258,6 +258,24 @@ std::size_t DecodeUtf8Char(const unsigned char* bytes, std::size_t available, ch
     return length;
 }
 
+bool DecodeUtf8FourByteForm(const unsigned char* bytes, std::size_t available, char32_t* out)
+{
+    if (available < 4 || (bytes[0] & 0xF8) != 0xF0)
+        return false;
+    char32_t code = bytes[0] & 0x07;
+    for (std::size_t i = 1; i < 4; ++i)
+    {
+        if ((bytes[i] & 0xC0) != 0x80)
+            return false;
+        code = (code << 6) | (bytes[i] & 0x3F);
+    }
+    // Overlong forms and values beyond U+10FFFF have no surrogate pair.
+    if (code < 0x10000 || code > 0x10FFFF)
+        return false;
+    *out = code;
+    return true;
+}
+
 void Utf8ToUtf16(const std::string& in, std::u16string& out)
 {
     out.clear();
@@ -270,6 +288,16 @@ void Utf8ToUtf16(const std::string& in, std::u16string& out)
     std::size_t pos = 0;
     while (pos < end)
     {
+        char32_t code = 0;
+        if (DecodeUtf8FourByteForm(bytes + pos, end - pos, &code))
+        {
+            // Characters above U+FFFF come back as the surrogate pair they were written from.
+            code -= 0x10000;
+            out.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
+            pos += 4;
+            continue;
+        }
         char16_t unit = 0;
         pos += DecodeUtf8Char(bytes + pos, end - pos, &unit);
         out.push_back(unit);
@@ -287,10 +315,22 @@ void Utf16ToUtf8(const std::u16string& in, std::string& out)
 {
     out.clear();
     out.reserve(in.size());
-    for (char16_t unit : in)
+    for (std::size_t i = 0; i < in.size(); ++i)
     {
-        unsigned u = unit;
-        if (u < 0x80)
+        unsigned u = in[i];
+        const bool pair =
+            u >= 0xD800 && u < 0xDC00 && i + 1 < in.size() && in[i + 1] >= 0xDC00 && in[i + 1] < 0xE000;
+        if (pair)
+        {
+            // A high and a low surrogate make one character, written as one four-byte form.
+            const unsigned code = 0x10000 + ((u - 0xD800) << 10) + (unsigned(in[i + 1]) - 0xDC00);
+            out.push_back(static_cast<char>(0xF0 | (code >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+            ++i;
+        }
+        else if (u < 0x80)
         {
             out.push_back(static_cast<char>(u));
         }

@@ -72,11 +72,16 @@ void FormatMatrix(const cMatrix& matrix, std::string* out);
 // byte. Returns the count of bytes consumed (0 only when available is 0).
 std::size_t DecodeUtf8Char(const unsigned char* bytes, std::size_t available, char16_t* out);
 
-// out := the UTF-16 units of in, up to its end or its first zero byte.
+// A valid four-byte form (U+10000 to U+10FFFF) at bytes[0, available): *out := the character.
+// False, and nothing consumed, for anything else.
+bool DecodeUtf8FourByteForm(const unsigned char* bytes, std::size_t available, char32_t* out);
+// out := the UTF-16 units of in, up to its end or its first zero byte. A four-byte form
+// becomes a surrogate pair; any other malformed byte gives U+FFFD, as DecodeUtf8Char does.
 void Utf8ToUtf16(const std::string& in, std::u16string& out);
 std::u16string ToUtf16(const std::string& in);
 
-// out := each UTF-16 unit as its own 1- to 3-byte sequence (surrogates are not paired).
+// out := UTF-8 of in: a surrogate pair as one four-byte form, every other unit (a lone
+// surrogate included) as its own 1- to 3-byte sequence.
 void Utf16ToUtf8(const std::u16string& in, std::string& out);
 std::string ToUtf8(const std::u16string& in);
 

@@ -38,6 +38,13 @@ public:
     // null (with a level-0 "not found" line for an unknown name, silently for an empty one).
     template <class T> T* GetResource(const std::string& name);
 
+    // Whether a resource of family T is registered under name; takes no reference, logs nothing.
+    template <class T> bool HasResource(const std::string& name)
+    {
+        cScopedLock lock(&m_lock);
+        return Find(T::kRegistryName, name) != nullptr;
+    }
+
     template <class T> tResourceRegistry& GetRegistry() { return GetRegistry(T::kRegistryName); }
     // The registry of a type family, created on first use.
     tResourceRegistry& GetRegistry(const std::string& registryName);

@@ -169,6 +169,26 @@ void cSceneManager::ApplyQueuedParents()
     }
 }
 
+void cSceneManager::DeleteScene()
+{
+    cScopedLock lock(&m_lock);
+    m_renderList.clear();
+    DeleteQueuedObjects();
+    // Last child first; each deletion unlinks itself, and "on_delete" handlers may delete others.
+    for (;;)
+    {
+        cSceneObject* victim = nullptr;
+        for (cSceneObject* child : m_root->GetChildren())
+            if (child != m_camera)
+                victim = child;
+        if (!victim)
+            break;
+        delete victim;
+    }
+    // "on_delete" handlers may have queued more.
+    DeleteQueuedObjects();
+}
+
 void cSceneManager::DeleteQueuedObjects()
 {
     // Only detached objects are deleted, each once: one queued twice is one object, and one

@@ -54,6 +54,10 @@ public:
     // local matrix), then calls done with it, on the main thread under the scene lock.
     void QueueSetParent(cSceneObject* object, cSceneObject* newParent, const cSceneEventHandler& done);
 
+    // Deletes every object of the scene but the root and the camera, and every tree still
+    // queued, under the scene lock. The game calls it after its loop, while every service
+    // the objects' destructors use still lives.
+    void DeleteScene();
     // Removes the object from the modal list; with on, appends it as the new top.
     void SetModalObject(cSceneObject* object, bool on);
     // The newest modal object that is effectively visible; null when there is none.

@@ -273,6 +273,16 @@ bool cSceneObject::HitTest()
     return false;
 }
 
+bool cSceneObject::IsCursorOverBounds()
+{
+    cRay ray;
+    GetPickRay(&ray);
+    // The distance is the entry, or the exit when the ray starts inside; negative only when the
+    // whole box lies behind the ray.
+    f32 distance = 0.0f;
+    return m_transform.GetLocalBounds().IntersectRay(ray, &distance) && distance >= 0.0f;
+}
+
 bool cSceneObject::HitTestVisual(const cRay& ray)
 {
     return m_controller && m_controller->HitTest(ray);

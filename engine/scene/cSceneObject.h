@@ -86,6 +86,9 @@ public:
     // The pick ray hits this object's visual or one of a visible, enabled descendant.
     bool HitTest();
     bool HitTestVisual(const cRay& ray);
+    // The pick ray crosses the object's own local bounds ahead of its origin, or starts inside
+    // them; neither the visual nor the children are asked. A box wholly behind the ray misses.
+    bool IsCursorOverBounds();
 
     // Under the scene lock; the parent's next update deletes the object. Any thread.
     void FlagForDeletion();

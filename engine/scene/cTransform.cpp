@@ -86,6 +86,13 @@ void cTransform::SetPickBox(bool flat)
     m_flatPickBoxStale = !flat;
 }
 
+const cOrientedBox& cTransform::GetPickBox()
+{
+    if (m_flatPickBoxStale)
+        SetPickBox(true);
+    return m_pickBox;
+}
+
 void cTransform::MarkWorldChanged()
 {
     m_worldBoundsStale = true;

@@ -51,7 +51,8 @@ public:
 
     // Flat boxes span z -1000 to 1000 so that flat sprites can be picked from any depth.
     void SetPickBox(bool flat);
-    const cOrientedBox& GetPickBox() const { return m_pickBox; }
+    // The flat pick box, rebuilt first when the bounds or the world matrix changed since.
+    const cOrientedBox& GetPickBox();
     bool IsDeepPickBoxStale() const { return m_deepPickBoxStale; }
     bool IsFlatPickBoxStale() const { return m_flatPickBoxStale; }
 

@@ -164,7 +164,11 @@ TEST(TextUtils, Utf8Decoding)
         {"two bytes", Bytes({0xC3, 0xA9}), u"\u00E9"},
         {"three bytes", Bytes({0xE2, 0x82, 0xAC}), u"\u20AC"},
         {"lone continuation", Bytes({0x80, 0x41}), u"\uFFFDA"},
-        {"four-byte form", Bytes({0xF0, 0x9F, 0x98, 0x80}), u"\uFFFD\uFFFD\uFFFD\uFFFD"},
+        {"four-byte form", Bytes({0xF0, 0x9F, 0x98, 0x80}), u"\U0001F600"},
+        {"highest four-byte form", Bytes({0xF4, 0x8F, 0xBF, 0xBF}), u"\U0010FFFF"},
+        {"four-byte form beyond U+10FFFF", Bytes({0xF4, 0x90, 0x80, 0x80}), u"\uFFFD\uFFFD\uFFFD\uFFFD"},
+        {"overlong four-byte form", Bytes({0xF0, 0x8F, 0xBF, 0xBF}), u"\uFFFD\uFFFD\uFFFD\uFFFD"},
+        {"four-byte form cut short", Bytes({0xF0, 0x9F, 0x98}), u"\uFFFD\uFFFD\uFFFD"},
         {"stops at zero byte", std::string("a\0b", 3), u"a"},
         {"lead before zero byte", Bytes({0xC3, 0x00, 0x41}), u"\uFFFD"},
         {"lead before ascii", Bytes({0xC3, 0x41}), u"\uFFFDA"},
@@ -198,8 +202,14 @@ TEST(TextUtils, Utf16EncodingAndRoundTrip)
     EXPECT_EQ(ToUtf8(u"\u00E9"), Bytes({0xC3, 0xA9}));
     EXPECT_EQ(ToUtf8(u"\u20AC"), Bytes({0xE2, 0x82, 0xAC}));
     EXPECT_EQ(ToUtf8(u"\u007F\u0080\u07FF\u0800"), Bytes({0x7F, 0xC2, 0x80, 0xDF, 0xBF, 0xE0, 0xA0, 0x80}));
-    // A surrogate pair is not combined: each unit becomes three bytes.
-    EXPECT_EQ(ToUtf8(u"\U0001F600"), Bytes({0xED, 0xA0, 0xBD, 0xED, 0xB8, 0x80}));
+    // A surrogate pair is one character of four bytes; a lone surrogate keeps its three bytes.
+    EXPECT_EQ(ToUtf8(u"\U0001F600"), Bytes({0xF0, 0x9F, 0x98, 0x80}));
+    EXPECT_EQ(ToUtf8(u"a\U00010000\U0010FFFF"),
+              Bytes({0x61, 0xF0, 0x90, 0x80, 0x80, 0xF4, 0x8F, 0xBF, 0xBF}));
+    EXPECT_EQ(ToUtf8(std::u16string(1, char16_t(0xD83D))), Bytes({0xED, 0xA0, 0xBD}));
+    EXPECT_EQ(ToUtf8(std::u16string{char16_t(0xDE00), char16_t(0xD83D)}),
+              Bytes({0xED, 0xB8, 0x80, 0xED, 0xA0, 0xBD}));
+    EXPECT_EQ(ToUtf16(ToUtf8(u"x\U0001F600y")), u"x\U0001F600y");
 
     std::u16string all;
     for (char32_t c = 1; c < 0x10000; c += 7)

@@ -48,6 +48,23 @@ TEST_F(ResourceManagerTest, LookUpIsExactAndEmptyNamesAreSilent)
     EXPECT_EQ(logo->Release(), 0);
 }
 
+TEST_F(ResourceManagerTest, HasResourceTakesNoReferenceAndLogsNothing)
+{
+    MountFolder("data", {"splash.png"});
+
+    CaptureStderr();
+    EXPECT_TRUE(Manager()->HasResource<cCountedResource>("splash"));
+    EXPECT_FALSE(Manager()->HasResource<cCountedResource>("Splash"));
+    EXPECT_FALSE(Manager()->HasResource<cCountedResource>(""));
+    EXPECT_EQ(GetCapturedStderr(), "");
+    EXPECT_EQ(cCountedResource::s_loads, 0);
+
+    cCountedResource* splash = Manager()->GetResource<cCountedResource>("splash");
+    ASSERT_NE(splash, nullptr);
+    EXPECT_EQ(splash->GetReferenceCount(), 1);
+    EXPECT_EQ(splash->Release(), 0);
+}
+
 TEST_F(ResourceManagerTest, ReferencesLoadOnceAndUnloadOnce)
 {
     MountFolder("data", {"logo.png"});

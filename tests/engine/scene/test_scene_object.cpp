@@ -218,6 +218,44 @@ TEST_F(SceneObjectTest, PickBoxAndWorldBoundsFollowTheWorldMatrix)
     EXPECT_TRUE(object.GetTransform().IsFlatPickBoxStale());
     EXPECT_TRUE(object.GetTransform().IsDeepPickBoxStale());
     EXPECT_TRUE(object.GetTransform().IsWorldBoundsStale());
+
+    // Asking for the pick box rebuilds the flat one under the new world matrix.
+    const cOrientedBox& box = object.GetTransform().GetPickBox();
+    EXPECT_FALSE(object.GetTransform().IsFlatPickBoxStale());
+    EXPECT_FLOAT_EQ(box.GetLocalBox().max.z, 1000.0f);
+    EXPECT_FLOAT_EQ(box.GetMatrix().m[3][0], 0.0f);
+}
+
+TEST_F(SceneObjectTest, CursorOverBoundsTestsOnlyTheObjectsOwnBoxAheadOfTheRay)
+{
+    cSceneObject object("o", nullptr);
+    object.GetTransform().SetLocalMatrix(Translation(100, 0, 0));
+    object.UpdateWorld(false, false);
+    object.GetTransform().SetLocalBounds(cBoundingBox(cVector3d(-1, -1, -1), cVector3d(1, 1, 1)));
+    // A child whose box the ray crosses does not count: only the object's own bounds do.
+    cSceneObject* child = new cSceneObject("c", &object);
+    child->GetTransform().SetLocalBounds(cBoundingBox(cVector3d(-50, -50, -1), cVector3d(50, 50, 1)));
+
+    struct Case
+    {
+        const char* name;
+        cVector3d origin;
+        cVector3d direction;
+        bool over;
+    };
+    const Case cases[] = {
+        {"straight through", {100, 0, -10}, {0, 0, 1}, true},
+        {"beside the box", {103, 0, -10}, {0, 0, 1}, false},
+        {"over the child only", {120, 0, -10}, {0, 0, 1}, false},
+        {"starting inside", {100, 0, 0}, {0, 0, 1}, true},
+        {"box behind the origin", {100, 0, 10}, {0, 0, 1}, false},
+        {"on the edge", {101, 1, -10}, {0, 0, 1}, true},
+    };
+    for (const Case& c : cases)
+    {
+        manager->SetPickRay(cRay(c.origin, c.direction));
+        EXPECT_EQ(object.IsCursorOverBounds(), c.over) << c.name;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,0 +1,247 @@
+#include "engine/profiles/cProfileManager.h"
+
+#include "engine/core/FileUtils.h"
+#include "engine/core/StreamHelpers.h"
+#include "engine/core/TextUtils.h"
+#include "engine/core/cConfig.h"
+#include "engine/core/cFileStream.h"
+#include "engine/core/cLog.h"
+#include "engine/core/cMemoryStream.h"
+#include "engine/profiles/cProfile.h"
+#include "engine/profiles/cProfileListener.h"
+
+namespace
+{
+const std::u16string kNoName;
+
+std::string EngineDirectory()
+{
+    return cConfig::GetInstance()->GetValue("engine_directory");
+}
+} // namespace
+
+cProfileManager::cProfileManager() = default;
+
+cProfileManager::~cProfileManager()
+{
+    DeleteAllProfiles();
+}
+
+std::string cProfileManager::GetListPath()
+{
+    return EngineDirectory() + "\\profiles.data";
+}
+
+void cProfileManager::Init(tCreator creator, cProfileListener* listener, u32 version)
+{
+    m_creator = creator;
+    m_listener = listener;
+    m_version = version;
+    Load();
+}
+
+cProfile* cProfileManager::MakeProfile(const std::u16string& name) const
+{
+    if (!m_creator)
+        return nullptr;
+    cProfile* profile = m_creator();
+    if (profile)
+        profile->SetName(name);
+    return profile;
+}
+
+bool cProfileManager::CreateProfile(const std::u16string& name)
+{
+    // An empty name would be a player indistinguishable from no player, stored as ".profile".
+    if (name.empty() || m_profiles.count(name))
+        return false;
+    cProfile* profile = MakeProfile(name);
+    if (!profile)
+        return false;
+    m_profiles[name] = profile;
+    RemoveFile(profile->GetFilePath());
+    if (m_listener)
+        m_listener->OnCreated(profile);
+    Save();
+    return true;
+}
+
+bool cProfileManager::SelectProfile(const std::u16string& name)
+{
+    cProfile* profile = FindProfile(name);
+    if (!profile)
+        return false;
+    profile->MakeCurrent();
+    Save();
+    return true;
+}
+
+bool cProfileManager::RenameProfile(const std::u16string& oldName, const std::u16string& newName)
+{
+    auto found = m_profiles.find(oldName);
+    if (found == m_profiles.end() || newName.empty() || m_profiles.count(newName))
+        return false;
+    cProfile* profile = found->second;
+    m_profiles.erase(found);
+    m_profiles[newName] = profile;
+    const std::string oldPath = profile->GetFilePath();
+    profile->SetName(newName);
+    const std::string newPath = profile->GetFilePath();
+    // A profile never saved has no file to move.
+    std::vector<std::string> directories;
+    std::vector<cPathInfo> files;
+    ListDirectory(directories, files, oldPath);
+    if (!files.empty() && RenameFile(oldPath, newPath) != 0)
+        LOG_ERROR("The profile file %s could not be renamed to %s", oldPath.c_str(), newPath.c_str());
+    if (m_listener)
+        m_listener->OnRenamed(profile, oldName);
+    Save();
+    return true;
+}
+
+bool cProfileManager::DeleteProfile(const std::u16string& name)
+{
+    auto found = m_profiles.find(name);
+    if (found == m_profiles.end())
+        return false;
+    cProfile* profile = found->second;
+    if (m_listener)
+        m_listener->OnDeleted(profile);
+    m_profiles.erase(found);
+    if (cProfile::GetCurrent() == profile)
+        cProfile::SetCurrent(nullptr);
+    const std::string path = profile->GetFilePath();
+    delete profile;
+    RemoveFile(path);
+    Save();
+    return true;
+}
+
+bool cProfileManager::GetProfileNames(std::vector<std::u16string>& out) const
+{
+    out.clear();
+    for (const auto& entry : m_profiles)
+        out.push_back(entry.first);
+    return !out.empty();
+}
+
+const std::u16string& cProfileManager::GetCurrentProfileName() const
+{
+    const cProfile* current = cProfile::GetCurrent();
+    return current ? current->GetName() : kNoName;
+}
+
+cProfile* cProfileManager::FindProfile(const std::u16string& name) const
+{
+    auto found = m_profiles.find(name);
+    return found == m_profiles.end() ? nullptr : found->second;
+}
+
+bool cProfileManager::Save()
+{
+    cMemoryStream list;
+    WriteU32(list, kMagic);
+    WriteU32(list, m_version);
+    if (m_listener)
+        m_listener->WriteBlock(list);
+    WriteU32(list, u32(m_profiles.size()));
+    for (const auto& entry : m_profiles)
+        WriteWideString(list, entry.first);
+    WriteWideString(list, GetCurrentProfileName());
+    return SaveFileAtomically(GetListPath(), list.GetData(), list.GetSize());
+}
+
+void cProfileManager::DeleteAllProfiles()
+{
+    for (auto& entry : m_profiles)
+    {
+        if (cProfile::GetCurrent() == entry.second)
+            cProfile::SetCurrent(nullptr);
+        delete entry.second;
+    }
+    m_profiles.clear();
+}
+
+void cProfileManager::DiscardAllFiles(const std::string& listPath)
+{
+    RemoveFile(listPath);
+    const std::string directory = EngineDirectory();
+    std::vector<std::string> directories;
+    std::vector<cPathInfo> files;
+    ListDirectory(directories, files, directory + "\\*.profile");
+    for (const cPathInfo& file : files)
+        RemoveFile(directory + "\\" + file.GetFullPath());
+}
+
+void cProfileManager::Load()
+{
+    const std::string path = GetListPath();
+    cMemoryStream list;
+    {
+        // A first run has no list yet: that is no error.
+        std::vector<std::string> directories;
+        std::vector<cPathInfo> files;
+        ListDirectory(directories, files, path);
+        if (files.empty())
+            return;
+        cFileStream file(path, cFileStream::kOpenExisting, cFileStream::kAccessRead, cFileStream::kShareRead);
+        if (!file.IsOpen())
+            return;
+        list.LoadFromStream(file);
+    }
+    u32 magic = 0;
+    if (!ReadU32(list, magic) || magic != kMagic)
+    {
+        LOG_TEXT("The profile list %s is not one; it is left alone", path.c_str());
+        return;
+    }
+
+    DeleteAllProfiles();
+    u32 version = 0;
+    if (!ReadU32(list, version))
+    {
+        LOG_ERROR("The profile list %s ends before its version", path.c_str());
+        return;
+    }
+    if (version != m_version)
+    {
+        LOG_TEXT("The profile list %s has version %u, not %u: it is discarded with every profile",
+                 path.c_str(), version, m_version);
+        DiscardAllFiles(path);
+        return;
+    }
+    if (m_listener && !m_listener->ReadBlock(list))
+    {
+        LOG_ERROR("The profile list %s has a damaged block", path.c_str());
+        return;
+    }
+
+    u32 count = 0;
+    // Every name takes at least its four-byte length.
+    if (!ReadU32(list, count) || count > list.GetRemaining() / 4)
+    {
+        LOG_ERROR("The profile list %s has a damaged count", path.c_str());
+        return;
+    }
+    for (u32 i = 0; i < count; ++i)
+    {
+        std::u16string name;
+        if (!ReadWideString(list, name))
+        {
+            LOG_ERROR("The profile list %s is damaged after %u names", path.c_str(), i);
+            return;
+        }
+        if (name.empty() || m_profiles.count(name))
+            continue;
+        if (cProfile* profile = MakeProfile(name))
+            m_profiles[name] = profile;
+    }
+    std::u16string current;
+    if (!ReadWideString(list, current))
+    {
+        LOG_ERROR("The profile list %s ends before the current name", path.c_str());
+        return;
+    }
+    if (cProfile* profile = current.empty() ? nullptr : FindProfile(current))
+        profile->MakeCurrent();
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "engine/core/Singletone.h"
+#include "engine/core/Types.h"
+
+#include <atomic>
+#include <map>
+#include <string>
+#include <vector>
+
+class cProfile;
+class cProfileListener;
+
+// The players' profiles: the list file "profiles.data" in the engine directory, one
+// ".profile" file per player, the current profile and the game's cheat-mode flag.
+// Every change of the list rewrites the list file. Main thread only.
+class cProfileManager : public Singletone<cProfileManager>
+{
+public:
+    using tCreator = cProfile* (*)();
+
+    static constexpr u32 kMagic = 0x4C465250; // "PRFL"
+
+    cProfileManager();
+    // Destroys the profiles without saving them: the game saves progress itself.
+    ~cProfileManager() override;
+
+    // Stores the three values, then loads the list and selects the last current profile.
+    void Init(tCreator creator, cProfileListener* listener, u32 version);
+
+    // False for an empty name or one that exists. The new profile is not made current;
+    // a stale file of an earlier profile with the same file name is deleted.
+    bool CreateProfile(const std::u16string& name);
+    // False for an unknown name; otherwise that profile becomes current (the old one saved).
+    bool SelectProfile(const std::u16string& name);
+    // False when the old name is unknown or the new one is empty or exists; the file follows.
+    bool RenameProfile(const std::u16string& oldName, const std::u16string& newName);
+    // False for an unknown name; the profile is not saved, its file is deleted.
+    bool DeleteProfile(const std::u16string& name);
+
+    // Every name in code-unit order; true when there is at least one.
+    bool GetProfileNames(std::vector<std::u16string>& out) const;
+    // The current profile's name, or a shared empty string.
+    const std::u16string& GetCurrentProfileName() const;
+    cProfile* FindProfile(const std::u16string& name) const;
+
+    // Writes the list file through a temporary file; false (logged) when it failed.
+    bool Save();
+    // Reads the list file. A missing or foreign file changes nothing; a damaged one keeps
+    // the names read before the damage and deletes nothing; a file of another version is
+    // deleted with every ".profile" file of the folder.
+    void Load();
+
+    bool IsCheatMode() const { return m_cheatMode.load(std::memory_order_relaxed); }
+    void SetCheatMode(bool on) { m_cheatMode.store(on, std::memory_order_relaxed); }
+
+    u32 GetVersion() const { return m_version; }
+    static std::string GetListPath();
+
+private:
+    void DeleteAllProfiles();
+    // A new profile from the creator, named; null without a creator.
+    cProfile* MakeProfile(const std::u16string& name) const;
+    void DiscardAllFiles(const std::string& listPath);
+
+    std::atomic<bool> m_cheatMode{false};
+    tCreator m_creator = nullptr;
+    std::map<std::u16string, cProfile*> m_profiles;
+    cProfileListener* m_listener = nullptr;
+    u32 m_version = 0;
+};

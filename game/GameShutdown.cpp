@@ -1,0 +1,30 @@
+#include "game/GameShutdown.h"
+
+#include "engine/core/cConfig.h"
+#include "engine/resources/cResource.h"
+#include "engine/resources/cResourceManager.h"
+#include "engine/scene/cSceneManager.h"
+#include "game/sGameState.h"
+
+void ShutdownGame()
+{
+    sGameState& state = sGameState::Get();
+    if (cSceneManager* scene = cSceneManager::PeekInstance())
+    {
+        cScopedLock lock(&scene->GetSceneLock());
+        scene->DeleteScene();
+        for (cSceneObject** window :
+             {&state.gamePanel, &state.dialogManager, &state.helpManager, &state.mapWindow,
+              &state.effectLayer, &state.mainMenu, &state.creditsWindow, &state.specialEffect,
+              &state.selectedLight, &state.mainLocation, &state.nextLocation, &state.closingLocation})
+            *window = nullptr;
+        state.panelExists = false;
+    }
+    if (cResourceManager* resources = cResourceManager::PeekInstance())
+    {
+        for (cResource* music : state.retainedMusic)
+            resources->ReleaseResource(music);
+    }
+    state.retainedMusic.clear();
+    cConfig::GetInstance()->Save();
+}

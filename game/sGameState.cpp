@@ -1,0 +1,7 @@
+#include "game/sGameState.h"
+
+sGameState& sGameState::Get()
+{
+    static sGameState state;
+    return state;
+}

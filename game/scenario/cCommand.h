@@ -1,0 +1,87 @@
+#pragma once
+
+#include "game/scenario/cHintEvent.h"
+
+#include <string>
+#include <vector>
+
+class cScriptOwner;
+class cStream;
+class cXmlNode;
+
+// One node of a location script's command tree. Each frame the tree of the current state is
+// stepped from the command to resume: a command starts, is polled, and when done hands over
+// to the first of its children whose "result" equals its outcome and that is taken.
+// Commands are built on a loader thread and run, saved, loaded and walked for hints on the
+// main thread.
+class cCommand
+{
+public:
+    // Poll results.
+    static constexpr int kWaiting = 0;
+    static constexpr int kDone = 1;
+    static constexpr int kNotTaken = 2;
+    static constexpr int kFinished = 3;
+
+    // The first argument is the factory's kind word; nothing reads it.
+    cCommand(const char* kind, cScriptOwner* owner);
+    cCommand(const cCommand&) = delete;
+    cCommand& operator=(const cCommand&) = delete;
+
+    virtual void Start() = 0;
+    virtual int Poll() = 0;
+    // Reads one "item" argument; the base ignores it.
+    virtual void ParseItem(const cXmlNode& item);
+    // Called right before one of the children is stepped as a branch.
+    virtual void OnBranch();
+    // The tag, also the command's name in the stored tree.
+    virtual const char* GetTypeName() const = 0;
+    // Deletes the children.
+    virtual ~cCommand();
+    // The stored tree, parent before children: u32 little-endian length and the bytes of the
+    // tag, then one byte, 1 for the owner's command to resume.
+    virtual void Save(cStream& stream) const;
+    // Reads "result", then each child element: "item" goes to ParseItem, a registered tag
+    // becomes a child command, an unknown tag is skipped with everything inside it. False
+    // when the commands nest deeper than the owner allows.
+    virtual bool Parse(const cXmlNode& element);
+    // Reads a stored tree into this tree. False on a short read, a length beyond the bytes
+    // left, a tag that differs, or bytes left after the tree; then nothing changes. On
+    // success the flagged command, or the current state when none is flagged, becomes the
+    // owner's command to resume.
+    virtual bool Load(cStream& stream);
+    // Appends the hint events of this branch; the base walks every child.
+    virtual void CollectHints(std::vector<cHintEvent>& out, bool filtered);
+
+    // One step of the tree below this command; see the run rules above.
+    int Step(cCommand*& resume);
+    // The owner's per-frame call: the command to resume next frame (the current state after
+    // a run that finished or was not taken).
+    cCommand* Run();
+    // Clears the started flags of the whole tree.
+    void Reset();
+
+    const std::string& GetResult() const { return m_result; }
+    const std::string& GetOutcome() const { return m_outcome; }
+    const std::vector<cCommand*>& GetChildren() const { return m_children; }
+    cScriptOwner* GetOwner() const { return m_owner; }
+    bool IsStarted() const { return m_started; }
+    bool IsVisiting() const { return m_visiting; }
+
+protected:
+    // The base hint walk: every child, with the visiting flag set meanwhile.
+    void CollectChildHints(std::vector<cHintEvent>& out, bool filtered);
+    // The children whose result equals value walked for hints (conditions walk only their
+    // live branch).
+    void CollectBranchHints(const std::string& value, std::vector<cHintEvent>& out, bool filtered);
+
+    bool m_started = false;
+    bool m_visiting = false;
+    std::string m_result;
+    std::string m_outcome;
+    cScriptOwner* m_owner;
+    std::vector<cCommand*> m_children;
+
+private:
+    bool LoadNode(cStream& stream, cCommand*& flagged);
+};

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+class cCommand;
+class cSceneObject;
+class cStateDeclaration;
+class cXmlNode;
+
+// What a location script reaches of the location that runs it: its states, the current one,
+// the command to resume next frame, and the look-ups the hint walk needs. The location form
+// derives from it; tests run scripts with small owners of their own.
+class cScriptOwner
+{
+public:
+    // Deepest chain of nested commands a state may hold; deeper states are refused.
+    static constexpr int kMaxDepth = 1000;
+
+    cScriptOwner();
+    virtual ~cScriptOwner();
+
+    // The location's name, for messages.
+    virtual const std::string& GetScriptName() const = 0;
+    // The object at a dotted path below the location; null when none.
+    virtual cSceneObject* FindObject(const std::string& path);
+    // Whether the player holds the item with a total of at least count.
+    virtual bool HasInventoryItem(const std::string& item, int count);
+
+    // One state declaration per child of the script's root element, keyed by its "name"
+    // (a later state of the same name replaces the earlier one). A state nested deeper
+    // than kMaxDepth is refused with a log line; the others are built. Replaces any states
+    // built before; the current state and the command to resume are cleared.
+    void BuildStates(const cXmlNode& root);
+    void DeleteStates();
+    const std::map<std::string, cStateDeclaration*>& GetStates() const { return m_states; }
+
+    // The state of that name, or the current state for an empty name; a name without a
+    // state logs and gives null.
+    cStateDeclaration* GetState(const std::string& name);
+    // The current state becomes the state of that name (null, and logged, when none).
+    void SetCurrentState(const std::string& name);
+    const std::string& GetCurrentStateName() const { return m_currentStateName; }
+
+    cCommand* GetResumeCommand() const { return m_resume; }
+    void SetResumeCommand(cCommand* command) { m_resume = command; }
+
+    // One frame of the script: runs the command to resume and keeps what it returns.
+    void RunScript();
+
+private:
+    std::map<std::string, cStateDeclaration*> m_states;
+    cStateDeclaration* m_currentState = nullptr;
+    std::string m_currentStateName;
+    cCommand* m_resume = nullptr;
+};

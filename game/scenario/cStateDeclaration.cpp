@@ -1,0 +1,3 @@
+#include "game/scenario/cStateDeclaration.h"
+
+cStateDeclaration::cStateDeclaration(cScriptOwner* owner) : cCommand("command", owner) {}

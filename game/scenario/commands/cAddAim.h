@@ -1,0 +1,32 @@
+#pragma once
+
+#include "game/scenario/cCommand.h"
+
+#include <string>
+#include <vector>
+
+// "addaim": adds aims to the panel. Every "item" adds its "name" with the number in "arg"
+// (0 when missing).
+class cAddAim : public cCommand
+{
+public:
+    struct sAim
+    {
+        std::string name;
+        int number = 0;
+    };
+
+    using cCommand::cCommand;
+
+    // Until the effect exists: done at once with the empty outcome.
+    void Start() override;
+    int Poll() override;
+    void ParseItem(const cXmlNode& item) override;
+    const char* GetTypeName() const override;
+    static cCommand* Create(const char* kind, cScriptOwner* owner);
+
+    const std::vector<sAim>& GetAims() const { return m_aims; }
+
+private:
+    std::vector<sAim> m_aims;
+};

@@ -1,0 +1,20 @@
+#include "game/scenario/commands/cAddInventory.h"
+
+#include "game/scenario/sHintContext.h"
+
+void cAddInventory::CollectHints(std::vector<cHintEvent>& out, bool filtered)
+{
+    const sHintContext& context = sHintContext::Get();
+    out.push_back({context.itemName.empty() ? 1 : 2, context.objectName, context.itemName, context.position});
+    CollectChildHints(out, filtered);
+}
+
+const char* cAddInventory::GetTypeName() const
+{
+    return "addinventory";
+}
+
+cCommand* cAddInventory::Create(const char* kind, cScriptOwner* owner)
+{
+    return new cAddInventory(kind, owner);
+}

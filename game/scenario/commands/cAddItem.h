@@ -1,0 +1,13 @@
+#pragma once
+
+#include "game/scenario/commands/cNameListCommand.h"
+
+// "additem": puts hidden items on the search list, or a random number of them.
+class cAddItem : public cNameListCommand
+{
+public:
+    using cNameListCommand::cNameListCommand;
+
+    const char* GetTypeName() const override;
+    static cCommand* Create(const char* kind, cScriptOwner* owner);
+};

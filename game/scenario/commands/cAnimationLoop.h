@@ -1,0 +1,13 @@
+#pragma once
+
+#include "game/scenario/commands/cSingleNameCommand.h"
+
+// "animation_loop": plays a named animation and motion looping.
+class cAnimationLoop : public cSingleNameCommand
+{
+public:
+    using cSingleNameCommand::cSingleNameCommand;
+
+    const char* GetTypeName() const override;
+    static cCommand* Create(const char* kind, cScriptOwner* owner);
+};

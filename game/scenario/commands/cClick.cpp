@@ -1,0 +1,83 @@
+#include "game/scenario/commands/cClick.h"
+
+#include "engine/core/XmlAttributes.h"
+#include "engine/core/cLog.h"
+#include "engine/scene/cSceneObject.h"
+#include "game/scenario/cScriptOwner.h"
+#include "game/scenario/sHintContext.h"
+
+void cClick::Start()
+{
+    m_outcome.clear();
+}
+
+int cClick::Poll()
+{
+    return kDone;
+}
+
+bool cClick::Parse(const cXmlNode& element)
+{
+    m_item = GetXmlAttribute(&element, "name", "");
+    return cCommand::Parse(element);
+}
+
+void cClick::CollectHints(std::vector<cHintEvent>& out, bool filtered)
+{
+    sHintContext& context = sHintContext::Get();
+    const std::string savedObject = context.objectName;
+    const std::string savedItem = context.itemName;
+    const cVector3d savedPosition = context.position;
+    auto restore = [&]()
+    {
+        context.objectName = savedObject;
+        context.itemName = savedItem;
+        context.position = savedPosition;
+    };
+
+    if (!m_item.empty() && !m_owner->HasInventoryItem(m_item, 0))
+    {
+        restore();
+        return;
+    }
+    context.itemName = m_item;
+    // Clicks that need an item give nothing when only the object under the cursor is asked.
+    if (!m_item.empty() && filtered)
+    {
+        restore();
+        return;
+    }
+    for (cCommand* child : m_children)
+    {
+        cSceneObject* target = m_owner->FindObject(child->GetResult());
+        if (!target)
+        {
+            LOG_ERROR("Object: %s not found!", child->GetResult().c_str());
+            continue;
+        }
+        if (filtered && child->GetResult() != context.filterName)
+            continue;
+        if (!target->GetProperties().IsEnabled() || !target->GetProperties().IsVisible())
+            continue;
+        context.objectName = child->GetResult();
+        context.position = target->GetTransform().GetWorldMatrix().GetTranslation();
+        if (!context.itemName.empty())
+            out.push_back({2, context.objectName, context.itemName, context.position});
+        const std::string item = context.itemName;
+        const cVector3d position = context.position;
+        child->CollectHints(out, filtered);
+        context.itemName = item;
+        context.position = position;
+    }
+    restore();
+}
+
+const char* cClick::GetTypeName() const
+{
+    return "click";
+}
+
+cCommand* cClick::Create(const char* kind, cScriptOwner* owner)
+{
+    return new cClick(kind, owner);
+}

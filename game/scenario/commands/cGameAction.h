@@ -1,0 +1,34 @@
+#pragma once
+
+#include "game/scenario/cCommand.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+// "command": one game action named by the "name" of its "item"; the item's other attributes
+// are the action's arguments, by their order only. An "item" named "hint" marks the place
+// the hint button points at and leaves the action as it was.
+class cGameAction : public cCommand
+{
+public:
+    using cCommand::cCommand;
+
+    // Until the actions exist: done at once with the empty outcome.
+    void Start() override;
+    int Poll() override;
+    void ParseItem(const cXmlNode& item) override;
+    void CollectHints(std::vector<cHintEvent>& out, bool filtered) override;
+    const char* GetTypeName() const override;
+    static cCommand* Create(const char* kind, cScriptOwner* owner);
+
+    const std::string& GetAction() const { return m_action; }
+    // {attribute name, value} in document order.
+    const std::vector<std::pair<std::string, std::string>>& GetArguments() const { return m_arguments; }
+    bool IsHint() const { return m_hint; }
+
+private:
+    std::string m_action;
+    std::vector<std::pair<std::string, std::string>> m_arguments;
+    bool m_hint = false;
+};

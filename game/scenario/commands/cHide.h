@@ -1,0 +1,13 @@
+#pragma once
+
+#include "game/scenario/commands/cNameListCommand.h"
+
+// "hide": hides the listed objects.
+class cHide : public cNameListCommand
+{
+public:
+    using cNameListCommand::cNameListCommand;
+
+    const char* GetTypeName() const override;
+    static cCommand* Create(const char* kind, cScriptOwner* owner);
+};

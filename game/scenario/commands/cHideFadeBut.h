@@ -1,0 +1,13 @@
+#pragma once
+
+#include "game/scenario/commands/cNameListCommand.h"
+
+// "hidefade_but": fades out every visible clickable object except the listed ones.
+class cHideFadeBut : public cNameListCommand
+{
+public:
+    using cNameListCommand::cNameListCommand;
+
+    const char* GetTypeName() const override;
+    static cCommand* Create(const char* kind, cScriptOwner* owner);
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "game/scenario/commands/cSingleNameCommand.h"
+
+// "hint": plays a dialogue of the location and waits for its end.
+class cHint : public cSingleNameCommand
+{
+public:
+    using cSingleNameCommand::cSingleNameCommand;
+
+    const char* GetTypeName() const override;
+    static cCommand* Create(const char* kind, cScriptOwner* owner);
+};

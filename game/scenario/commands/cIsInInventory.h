@@ -1,0 +1,28 @@
+#pragma once
+
+#include "game/scenario/cCommand.h"
+
+#include <string>
+#include <vector>
+
+// "isininventory": condition, does the player hold all listed items. Every "item" adds a
+// test: its "name" split at the last "#" into the item and the least count (0 without "#").
+class cIsInInventory : public cCommand
+{
+public:
+    using cCommand::cCommand;
+
+    // Until the effect exists: done at once with the empty outcome.
+    void Start() override;
+    int Poll() override;
+    void ParseItem(const cXmlNode& item) override;
+    const char* GetTypeName() const override;
+    static cCommand* Create(const char* kind, cScriptOwner* owner);
+
+    const std::vector<std::string>& GetNames() const { return m_names; }
+    const std::vector<int>& GetCounts() const { return m_counts; }
+
+private:
+    std::vector<std::string> m_names;
+    std::vector<int> m_counts;
+};

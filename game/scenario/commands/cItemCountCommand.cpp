@@ -1,0 +1,19 @@
+#include "game/scenario/commands/cItemCountCommand.h"
+
+#include "engine/core/TextUtils.h"
+#include "engine/core/XmlAttributes.h"
+
+void cItemCountCommand::Start() {}
+
+int cItemCountCommand::Poll()
+{
+    return kDone;
+}
+
+void cItemCountCommand::ParseItem(const cXmlNode& item)
+{
+    const std::string name = GetXmlAttribute(&item, "name", "");
+    const size_t hash = name.find('#');
+    m_item = name.substr(0, hash);
+    m_count = hash == std::string::npos ? 1 : StringToInt(name.substr(hash + 1));
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "game/scenario/cCommand.h"
+
+#include <string>
+
+// A command on one inventory item with a count: the last "item"'s "name" split at its first
+// "#" into the item and the decimal count after it (1 without "#").
+class cItemCountCommand : public cCommand
+{
+public:
+    using cCommand::cCommand;
+
+    // Until the command's own effect exists it is done at once with the empty outcome.
+    void Start() override;
+    int Poll() override;
+    void ParseItem(const cXmlNode& item) override;
+
+    const std::string& GetItem() const { return m_item; }
+    int GetCount() const { return m_count; }
+
+protected:
+    std::string m_item;
+    int m_count = 0;
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "game/scenario/commands/cNameListCommand.h"
+
+// "showfade": fades the listed objects in.
+class cShowFade : public cNameListCommand
+{
+public:
+    using cNameListCommand::cNameListCommand;
+
+    const char* GetTypeName() const override;
+    static cCommand* Create(const char* kind, cScriptOwner* owner);
+};

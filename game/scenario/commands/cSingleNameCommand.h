@@ -1,0 +1,22 @@
+#pragma once
+
+#include "game/scenario/cCommand.h"
+
+#include <string>
+
+// A command with one name argument: the "name" of its last "item".
+class cSingleNameCommand : public cCommand
+{
+public:
+    using cCommand::cCommand;
+
+    // Until the command's own effect exists it is done at once with the empty outcome.
+    void Start() override;
+    int Poll() override;
+    void ParseItem(const cXmlNode& item) override;
+
+    const std::string& GetName() const { return m_name; }
+
+protected:
+    std::string m_name;
+};

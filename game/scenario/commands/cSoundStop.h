@@ -1,0 +1,13 @@
+#pragma once
+
+#include "game/scenario/commands/cSoundNameCommand.h"
+
+// "soundstop": stops a sound and forgets it in the progress.
+class cSoundStop : public cSoundNameCommand
+{
+public:
+    using cSoundNameCommand::cSoundNameCommand;
+
+    const char* GetTypeName() const override;
+    static cCommand* Create(const char* kind, cScriptOwner* owner);
+};

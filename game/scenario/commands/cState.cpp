@@ -1,0 +1,43 @@
+#include "game/scenario/commands/cState.h"
+
+#include "engine/core/XmlAttributes.h"
+#include "game/scenario/cScriptOwner.h"
+#include "game/scenario/cStateDeclaration.h"
+#include "game/scenario/sHintContext.h"
+
+void cState::Start()
+{
+    m_owner->SetCurrentState(m_target);
+}
+
+int cState::Poll()
+{
+    return kFinished;
+}
+
+bool cState::Parse(const cXmlNode& element)
+{
+    m_target = GetXmlAttribute(&element, "name", "");
+    return cCommand::Parse(element);
+}
+
+void cState::CollectHints(std::vector<cHintEvent>& out, bool filtered)
+{
+    out.push_back({6, "", "", sHintContext::Get().position});
+    CollectChildHints(out, filtered);
+    m_visiting = true;
+    cStateDeclaration* target = m_owner->GetState(m_target);
+    if (target && !target->IsVisiting() && target != m_owner->GetState(""))
+        target->CollectHints(out, filtered);
+    m_visiting = false;
+}
+
+const char* cState::GetTypeName() const
+{
+    return "state";
+}
+
+cCommand* cState::Create(const char* kind, cScriptOwner* owner)
+{
+    return new cState(kind, owner);
+}

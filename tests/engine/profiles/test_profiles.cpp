@@ -1,0 +1,315 @@
+#include "engine/core/StreamHelpers.h"
+#include "engine/core/cConfig.h"
+#include "engine/core/cMemoryStream.h"
+#include "engine/profiles/cProfile.h"
+#include "engine/profiles/cProfileManager.h"
+#include "support/TestHome.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/resource.h>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+using ::testing::internal::CaptureStderr;
+using ::testing::internal::GetCapturedStderr;
+
+// What the test profiles did, in order: "load Anna:<body>", "save bob".
+std::vector<std::string> g_events;
+
+// A profile whose body is one string.
+class cTestProfile : public cProfile
+{
+public:
+    static cProfile* Create() { return new cTestProfile; }
+
+    void WriteBody(cStream& stream) override
+    {
+        g_events.push_back("save " + Name());
+        WriteString(stream, body);
+    }
+    void ReadBody(cStream& stream) override
+    {
+        std::string text;
+        ReadString(stream, text);
+        body = text;
+        g_events.push_back("load " + Name() + ":" + text);
+    }
+    std::string Name() const
+    {
+        std::string name;
+        for (char16_t c : GetName())
+            name += char(c);
+        return name;
+    }
+
+    std::string body;
+};
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string U32(u32 v)
+{
+    return std::string{char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char(v >> 24)};
+}
+
+std::string Wide(const std::u16string& text)
+{
+    std::string out = U32(u32(text.size()));
+    for (char16_t c : text)
+        out += std::string{char(c & 0xFF), char(c >> 8)};
+    return out;
+}
+
+// A list file as the manager writes it.
+std::string ListFile(u32 version, const std::vector<std::u16string>& names, const std::u16string& current)
+{
+    std::string out = "PRFL" + U32(version) + U32(u32(names.size()));
+    for (const auto& name : names)
+        out += Wide(name);
+    return out + Wide(current);
+}
+
+class ProfileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SingletoneBase::DestroyAll();
+        g_events.clear();
+        std::string folder = m_home.Root().string();
+        std::replace(folder.begin(), folder.end(), '/', '\\');
+        cConfig::GetInstance()->SetValue("engine_directory", folder);
+    }
+    void TearDown() override { SingletoneBase::DestroyAll(); }
+
+    cProfileManager* Manager() { return cProfileManager::GetInstance(); }
+    void Init(u32 version = 18) { Manager()->Init(&cTestProfile::Create, nullptr, version); }
+    cTestProfile* Find(const std::u16string& name)
+    {
+        return static_cast<cTestProfile*>(Manager()->FindProfile(name));
+    }
+    fs::path Folder() const { return m_home.Root(); }
+    fs::path ProfileFile(const std::u16string& name) const
+    {
+        return Folder() / (cProfile::EncodeName(name) + ".profile");
+    }
+    std::vector<std::u16string> Names()
+    {
+        std::vector<std::u16string> names;
+        Manager()->GetProfileNames(names);
+        return names;
+    }
+
+    cTestHome m_home{"profile_test_"};
+};
+
+TEST(ProfileNames, EncodedAsSignedUtf8Bytes)
+{
+    struct Case
+    {
+        std::u16string name;
+        std::string encoded;
+    };
+    const Case cases[] = {
+        {u"abc", "979899"},
+        {u"\u0414", "-48-108"},                // D0 94
+        {u"\u00E9t\u00E9", "-61-87116-61-87"}, // C3 A9 't' C3 A9
+        {u"A1", "6549"},
+        {u"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(cProfile::EncodeName(c.name), c.encoded);
+}
+
+TEST_F(ProfileTest, ListChangesRewriteTheListFile)
+{
+    Init();
+    std::vector<std::u16string> names{u"stale"};
+    EXPECT_FALSE(Manager()->GetProfileNames(names));
+    EXPECT_TRUE(names.empty());
+
+    EXPECT_TRUE(Manager()->CreateProfile(u"a"));
+    EXPECT_TRUE(Manager()->CreateProfile(u"Z"));
+    EXPECT_FALSE(Manager()->CreateProfile(u"a"));
+    EXPECT_FALSE(Manager()->CreateProfile(u""));
+    // Code-unit order: upper case before lower case.
+    EXPECT_EQ(Names(), (std::vector<std::u16string>{u"Z", u"a"}));
+    // A created profile is not made current.
+    EXPECT_EQ(Manager()->GetCurrentProfileName(), u"");
+    EXPECT_EQ(ReadFile(Folder() / "profiles.data"), ListFile(18, {u"Z", u"a"}, u""));
+
+    EXPECT_TRUE(Manager()->SelectProfile(u"a"));
+    EXPECT_FALSE(Manager()->SelectProfile(u"b"));
+    EXPECT_EQ(Manager()->GetCurrentProfileName(), u"a");
+    EXPECT_EQ(ReadFile(Folder() / "profiles.data"), ListFile(18, {u"Z", u"a"}, u"a"));
+
+    EXPECT_FALSE(Manager()->RenameProfile(u"a", u"a"));
+    EXPECT_FALSE(Manager()->RenameProfile(u"a", u"Z"));
+    EXPECT_FALSE(Manager()->RenameProfile(u"a", u""));
+    EXPECT_FALSE(Manager()->RenameProfile(u"nobody", u"x"));
+    EXPECT_TRUE(Manager()->RenameProfile(u"a", u"b"));
+    EXPECT_EQ(Manager()->GetCurrentProfileName(), u"b");
+    EXPECT_EQ(ReadFile(Folder() / "profiles.data"), ListFile(18, {u"Z", u"b"}, u"b"));
+
+    // Deleting the current profile does not save it and leaves no current profile.
+    Find(u"b")->Save();
+    ASSERT_TRUE(fs::exists(ProfileFile(u"b")));
+    g_events.clear();
+    EXPECT_TRUE(Manager()->DeleteProfile(u"b"));
+    EXPECT_FALSE(Manager()->DeleteProfile(u"b"));
+    EXPECT_TRUE(g_events.empty());
+    EXPECT_FALSE(fs::exists(ProfileFile(u"b")));
+    EXPECT_EQ(cProfile::GetCurrent(), nullptr);
+    EXPECT_EQ(ReadFile(Folder() / "profiles.data"), ListFile(18, {u"Z"}, u""));
+}
+
+TEST_F(ProfileTest, SelectSavesTheOldProfileThenLoadsTheNewOne)
+{
+    Init();
+    Manager()->CreateProfile(u"Anna");
+    Manager()->CreateProfile(u"bob");
+    // bob has no file yet: selecting it reads nothing.
+    Manager()->SelectProfile(u"bob");
+    EXPECT_TRUE(g_events.empty());
+    Find(u"bob")->body = "bob's progress";
+
+    Find(u"Anna")->body = "stale";
+    Find(u"Anna")->Save();
+    Find(u"Anna")->body = "Anna's progress";
+    Find(u"Anna")->Save();
+    g_events.clear();
+    Manager()->SelectProfile(u"Anna");
+    EXPECT_EQ(g_events, (std::vector<std::string>{"save bob", "load Anna:Anna's progress"}));
+    // Selecting the current profile again changes nothing.
+    g_events.clear();
+    Manager()->SelectProfile(u"Anna");
+    EXPECT_TRUE(g_events.empty());
+
+    // A new manager finds the list, selects Anna and loads her file.
+    SingletoneBase::DestroyAll();
+    g_events.clear();
+    std::string folder = Folder().string();
+    std::replace(folder.begin(), folder.end(), '/', '\\');
+    cConfig::GetInstance()->SetValue("engine_directory", folder);
+    Init();
+    EXPECT_EQ(Names(), (std::vector<std::u16string>{u"Anna", u"bob"}));
+    EXPECT_EQ(Manager()->GetCurrentProfileName(), u"Anna");
+    EXPECT_EQ(g_events, (std::vector<std::string>{"load Anna:Anna's progress"}));
+}
+
+TEST_F(ProfileTest, CreatingDeletesAStaleFileOfTheSameName)
+{
+    cTestHome::WriteFile(ProfileFile(u"Anna"), std::string("\x03\0\0\0old", 7));
+    Init();
+    Manager()->CreateProfile(u"Anna");
+    EXPECT_FALSE(fs::exists(ProfileFile(u"Anna")));
+    Manager()->SelectProfile(u"Anna");
+    EXPECT_TRUE(g_events.empty());
+}
+
+TEST_F(ProfileTest, ListFilesOfAnotherVersionAreDiscardedWithEveryProfile)
+{
+    cTestHome::WriteFile(Folder() / "profiles.data", ListFile(17, {u"Anna", u"bob"}, u"bob"));
+    cTestHome::WriteFile(ProfileFile(u"Anna"), "x");
+    cTestHome::WriteFile(ProfileFile(u"bob"), "y");
+    cTestHome::WriteFile(Folder() / "kv2.xml", "<config/>");
+    Init();
+    EXPECT_TRUE(Names().empty());
+    EXPECT_FALSE(fs::exists(Folder() / "profiles.data"));
+    EXPECT_FALSE(fs::exists(ProfileFile(u"Anna")));
+    EXPECT_FALSE(fs::exists(ProfileFile(u"bob")));
+    EXPECT_TRUE(fs::exists(Folder() / "kv2.xml"));
+}
+
+TEST_F(ProfileTest, ForeignAndDamagedListsDeleteNothing)
+{
+    const std::string good = ListFile(18, {u"Anna", u"bob", u"carl"}, u"bob");
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        std::vector<std::u16string> names;
+        bool logged;
+    };
+    const Case cases[] = {
+        {"empty file", "", {}, false},
+        {"short magic", "PRF", {}, false},
+        {"bad magic", "PRFX" + good.substr(4), {}, false},
+        {"cut in the version", good.substr(0, 6), {}, true},
+        {"huge count", "PRFL" + U32(18) + U32(0xFFFFFFF0) + Wide(u"Anna"), {}, true},
+        {"huge name length",
+         "PRFL" + U32(18) + U32(2) + Wide(u"Anna") + U32(0x7FFFFFFF) + "ab",
+         {u"Anna"},
+         true},
+        {"cut in the second name", good.substr(0, 8 + 4 + 12 + 6), {u"Anna"}, true},
+        {"no current name", good.substr(0, good.size() - 10), {u"Anna", u"bob", u"carl"}, true},
+    };
+    for (const Case& c : cases)
+    {
+        SingletoneBase::DestroyAll();
+        g_events.clear();
+        std::string folder = Folder().string();
+        std::replace(folder.begin(), folder.end(), '/', '\\');
+        cConfig::GetInstance()->SetValue("engine_directory", folder);
+        cTestHome::WriteFile(Folder() / "profiles.data", c.bytes);
+        cTestHome::WriteFile(ProfileFile(u"bob"), "y");
+        CaptureStderr();
+        Init();
+        const std::string log = GetCapturedStderr();
+        EXPECT_EQ(Names(), c.names) << c.name;
+        EXPECT_EQ(Manager()->GetCurrentProfileName(), u"") << c.name;
+        EXPECT_EQ(log.find("Error") != std::string::npos, c.logged) << c.name << ": " << log;
+        EXPECT_EQ(ReadFile(Folder() / "profiles.data"), c.bytes) << c.name;
+        EXPECT_TRUE(fs::exists(ProfileFile(u"bob"))) << c.name;
+    }
+}
+
+TEST_F(ProfileTest, AFailedWriteKeepsTheOldFiles)
+{
+    Init();
+    Manager()->CreateProfile(u"Anna");
+    Manager()->SelectProfile(u"Anna");
+    Find(u"Anna")->body = "saved";
+    ASSERT_TRUE(Find(u"Anna")->Save());
+    const std::string list = ReadFile(Folder() / "profiles.data");
+    const std::string profile = ReadFile(ProfileFile(u"Anna"));
+
+    // Files may not grow beyond 16 bytes while the limit holds: every longer write fails.
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = old;
+    limited.rlim_cur = 16;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    Find(u"Anna")->body = std::string(100, 'n');
+    // (The failures are logged, but a captured stderr would be a file under the same limit.)
+    const bool profileSaved = Find(u"Anna")->Save();
+    const bool created = Manager()->CreateProfile(u"a much longer name than fits");
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(profileSaved);
+    EXPECT_TRUE(created); // the list in memory changed; only its file could not follow
+    EXPECT_EQ(ReadFile(ProfileFile(u"Anna")), profile);
+    EXPECT_EQ(ReadFile(Folder() / "profiles.data"), list);
+    // No temporary file is left behind.
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(Folder()))
+        files += entry.is_regular_file();
+    EXPECT_EQ(files, 2);
+}
+} // namespace

@@ -1,0 +1,378 @@
+#include "ScriptTestSupport.h"
+
+#include "engine/core/StreamHelpers.h"
+#include "engine/core/cMemoryStream.h"
+#include "game/scenario/sHintContext.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using ::testing::internal::CaptureStderr;
+using ::testing::internal::GetCapturedStderr;
+using Log = std::vector<std::string>;
+
+std::string Script(const std::string& startup)
+{
+    return "<script><state name=\"startup\">" + startup + "</state></script>";
+}
+
+// Each case runs the state "startup" for some frames and compares what the fake commands did.
+TEST(ScenarioEngine, StepAndRunRules)
+{
+    struct Case
+    {
+        const char* name;
+        std::string startup;
+        int frames;
+        Log log;
+        // The fake command resumed after the last frame; empty for the state itself.
+        std::string resume;
+    };
+    const Case cases[] = {
+        {"an empty state finishes at once every frame", "", 3, {}, ""},
+        {"only the first matching child that is taken runs",
+         "<t id='a'/><t id='b'/>",
+         1,
+         {"start a", "poll a"},
+         ""},
+        {"the next matching child runs when the first is not taken",
+         "<t id='a' poll='2'/><t id='b'/><t id='c'/>",
+         1,
+         {"start a", "poll a", "start b", "poll b"},
+         ""},
+        {"if: the condition's branch runs and the else is not tried",
+         "<t id='if' outcome='true'><t id='yes' result='true'/></t><t id='else'/>",
+         1,
+         {"start if", "poll if", "start yes", "poll yes"},
+         ""},
+        {"else: a condition without a branch for its value is not taken",
+         "<t id='if' outcome='false'><t id='yes' result='true'/></t><t id='else'/>",
+         1,
+         {"start if", "poll if", "start else", "poll else"},
+         ""},
+        {"a waiting command is resumed and starts once; the other branches wait",
+         "<t id='click' outcome='door'><t id='delay' result='door' poll='0,0,1,0'><t id='after'/></t></t>"
+         "<t id='other'/>",
+         4,
+         {"start click", "poll click", "start delay", "poll delay", "poll delay", "poll delay", "start after",
+          "poll after", "start click", "poll click", "start delay", "poll delay"},
+         "delay"},
+        {"a command done in its Start frame starts again next time",
+         "<t id='a'/>",
+         2,
+         {"start a", "poll a", "start a", "poll a"},
+         ""},
+        {"finished climbs to the top and ends the frame",
+         "<t id='a'><t id='s' poll='3'/></t><t id='b'/>",
+         1,
+         {"start a", "poll a", "start s", "poll s"},
+         ""},
+        {"unknown tags are skipped with their subtree",
+         "<unknown><t id='inner'/></unknown><T id='upper'/><t id='b'/>",
+         1,
+         {"start b", "poll b"},
+         ""},
+        {"children only run for the matching result",
+         "<t id='a' outcome='x'><t id='no'/><t id='yes' result='x'/></t>",
+         1,
+         {"start a", "poll a", "start yes", "poll yes"},
+         ""},
+    };
+    for (const Case& c : cases)
+    {
+        ScriptLog().clear();
+        cFakeOwner owner;
+        owner.Load(Script(c.startup));
+        for (int frame = 0; frame < c.frames; ++frame)
+            owner.RunScript();
+        EXPECT_EQ(ScriptLog(), c.log) << c.name;
+        cCommand* expected =
+            c.resume.empty() ? static_cast<cCommand*>(owner.GetState("startup")) : owner.FindFake(c.resume);
+        EXPECT_EQ(owner.GetResumeCommand(), expected) << c.name;
+        EXPECT_EQ(owner.GetCurrentStateName(), "startup") << c.name;
+    }
+}
+
+TEST(ScenarioEngine, ResetClearsEveryStartedFlag)
+{
+    cFakeOwner owner;
+    owner.Load(Script("<t id='a' poll='1'><t id='b' poll='0'/></t>"));
+    owner.RunScript();
+    ASSERT_TRUE(owner.FindFake("b")->IsStarted());
+    owner.GetState("startup")->Reset();
+    EXPECT_FALSE(owner.FindFake("b")->IsStarted());
+}
+
+TEST(ScenarioEngine, StatesAreTheChildrenOfTheRoot)
+{
+    cFakeOwner owner;
+    owner.Load(ReadFixture("scripts/states.xml"));
+    const auto& states = owner.GetStates();
+    ASSERT_EQ(states.size(), 3u);
+    // The unknown "Show" and the unknown wrapper build nothing: only the last "hide" is left.
+    const auto& startup = states.at("startup")->GetChildren();
+    ASSERT_EQ(startup.size(), 1u);
+    EXPECT_STREQ(startup[0]->GetTypeName(), "hide");
+    EXPECT_TRUE(states.at("empty")->GetChildren().empty());
+    // A later state of the same name replaces the earlier one.
+    ASSERT_EQ(states.at("twice")->GetChildren().size(), 1u);
+    EXPECT_STREQ(states.at("twice")->GetChildren()[0]->GetTypeName(), "hide");
+
+    CaptureStderr();
+    EXPECT_EQ(owner.GetState("missing"), nullptr);
+    owner.SetCurrentState("missing");
+    EXPECT_EQ(owner.GetState(""), nullptr);
+    const std::string log = GetCapturedStderr();
+    EXPECT_NE(log.find("Location 'test_location' error. State 'missing' not found."), std::string::npos)
+        << log;
+}
+
+TEST(ScenarioEngine, TooDeepAStateIsRefusedAndTheOthersAreBuilt)
+{
+    auto nested = [](int depth)
+    {
+        std::string text;
+        for (int i = 0; i < depth; ++i)
+            text += "<t id='n'>";
+        for (int i = 0; i < depth; ++i)
+            text += "</t>";
+        return text;
+    };
+    cFakeOwner owner;
+    CaptureStderr();
+    owner.Load("<script><state name='deep'>" + nested(cScriptOwner::kMaxDepth + 1) +
+               "</state><state name='ok'>" + nested(cScriptOwner::kMaxDepth) +
+               "</state><state name='startup'/></script>");
+    const std::string log = GetCapturedStderr();
+    EXPECT_EQ(owner.GetStates().count("deep"), 0u);
+    EXPECT_EQ(owner.GetStates().count("ok"), 1u);
+    EXPECT_NE(log.find("Location 'test_location' error. State 'deep'"), std::string::npos) << log;
+    // The deepest accepted chain runs and stores like any other.
+    owner.Start("ok");
+    owner.RunScript();
+    cMemoryStream stored;
+    owner.GetState("ok")->Save(stored);
+    stored.Seek(0, 0);
+    EXPECT_TRUE(owner.GetState("ok")->Load(stored));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The stored tree
+
+const char* const kWaitingScript = "<t id='click' outcome='door'><t id='delay' result='door' poll='0'/></t>"
+                                   "<t id='other'/>";
+
+std::string Stored(cFakeOwner& owner, const std::string& state = "startup")
+{
+    cMemoryStream stream;
+    owner.GetState(state)->Save(stream);
+    return std::string(reinterpret_cast<const char*>(stream.GetData()), stream.GetSize());
+}
+
+bool LoadInto(cFakeOwner& owner, const std::string& bytes)
+{
+    cMemoryStream stream;
+    stream.Write(bytes.data(), u32(bytes.size()));
+    stream.Seek(0, 0);
+    return owner.GetState("startup")->Load(stream);
+}
+
+std::string Tag(const std::string& tag, bool flag)
+{
+    std::string out{char(tag.size()), 0, 0, 0};
+    return out + tag + char(flag ? 1 : 0);
+}
+
+TEST(StoredTree, PreOrderTagsAndTheResumeFlag)
+{
+    cFakeOwner owner;
+    owner.Load(Script(kWaitingScript));
+    owner.RunScript();
+    EXPECT_EQ(Stored(owner),
+              Tag("state_declaration", false) + Tag("t", false) + Tag("t", true) + Tag("t", false));
+    EXPECT_EQ(Stored(owner).substr(0, 4), std::string("\x11\0\0\0", 4));
+}
+
+TEST(StoredTree, ARoundTripRestoresTheCommandToResume)
+{
+    cFakeOwner saved;
+    saved.Load(Script(kWaitingScript));
+    saved.RunScript();
+    const std::string bytes = Stored(saved);
+
+    cFakeOwner restored;
+    restored.Load(Script(kWaitingScript));
+    ASSERT_TRUE(LoadInto(restored, bytes));
+    EXPECT_EQ(restored.GetResumeCommand(), restored.FindFake("delay"));
+    // Started flags are not stored: the resumed command starts again.
+    ScriptLog().clear();
+    restored.RunScript();
+    EXPECT_EQ(ScriptLog(), (Log{"start delay", "poll delay"}));
+}
+
+TEST(StoredTree, TreesThatDoNotFitAreRefusedAndChangeNothing)
+{
+    cFakeOwner saved;
+    saved.Load(Script(kWaitingScript));
+    saved.RunScript();
+    const std::string bytes = Stored(saved);
+
+    struct Case
+    {
+        const char* name;
+        std::string script;
+        std::string bytes;
+        bool loads;
+    };
+    const std::string flagless =
+        Tag("state_declaration", false) + Tag("t", false) + Tag("t", false) + Tag("t", false);
+    const Case cases[] = {
+        {"same script", kWaitingScript, bytes, true},
+        {"a command inserted in the middle",
+         "<t id='click' outcome='door'><show/><t id='delay' result='door' poll='0'/></t><t id='other'/>",
+         bytes, false},
+        {"the script grew at its end", std::string(kWaitingScript) + "<hide/>", bytes, false},
+        {"bytes left after the tree", kWaitingScript, bytes + Tag("t", false), false},
+        {"a tag renamed", kWaitingScript,
+         Tag("state_declaration", false) + Tag("x", false) + Tag("t", true) + Tag("t", false), false},
+        {"no flag anywhere", kWaitingScript, flagless, true},
+    };
+    for (const Case& c : cases)
+    {
+        cFakeOwner owner;
+        owner.Load(Script(c.script));
+        cCommand* before = owner.FindFake("other");
+        owner.SetResumeCommand(before);
+        EXPECT_EQ(LoadInto(owner, c.bytes), c.loads) << c.name;
+        if (!c.loads)
+        {
+            EXPECT_EQ(owner.GetResumeCommand(), before) << c.name;
+        }
+    }
+
+    // A tree without a flag resumes at the current state.
+    cFakeOwner owner;
+    owner.Load(Script(kWaitingScript));
+    owner.SetResumeCommand(owner.FindFake("other"));
+    ASSERT_TRUE(LoadInto(owner, flagless));
+    EXPECT_EQ(owner.GetResumeCommand(), owner.GetState("startup"));
+}
+
+TEST(StoredTree, EveryTruncationAndBadCountLoadsWithoutACrash)
+{
+    cFakeOwner saved;
+    saved.Load(Script(kWaitingScript));
+    saved.RunScript();
+    const std::string bytes = Stored(saved);
+    for (size_t size = 0; size < bytes.size(); ++size)
+    {
+        cFakeOwner owner;
+        owner.Load(Script(kWaitingScript));
+        CaptureStderr();
+        EXPECT_FALSE(LoadInto(owner, bytes.substr(0, size))) << size;
+        GetCapturedStderr();
+    }
+
+    const std::string rest = "state_declaration" + std::string(1, '\0');
+    const u32 counts[] = {0xFFFFFFFFu, 0x80000000u, 0x7FFFFFFFu, u32(rest.size() + 1), 0, 16, 18};
+    for (u32 count : counts)
+    {
+        std::string tree{char(count & 0xFF), char((count >> 8) & 0xFF), char((count >> 16) & 0xFF),
+                         char(count >> 24)};
+        cFakeOwner owner;
+        owner.Load(Script(kWaitingScript));
+        CaptureStderr();
+        EXPECT_FALSE(LoadInto(owner, tree + rest + bytes.substr(4 + 17 + 1))) << count;
+        GetCapturedStderr();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Hints
+
+TEST(Hints, AClickSetsTheContextForItsBranchesOnly)
+{
+    cFakeOwner owner;
+    owner.AddObject("lamp", cVector3d(10, 20, 30));
+    owner.AddObject("chest", cVector3d(1, 2, 3))->GetProperties().SetVisible(false);
+    owner.inventory = {"key"};
+    owner.Load(Script("<click><t id='a' result='lamp'><addinventory><item name='oil'/></addinventory></t>"
+                      "<t id='b' result='chest'><addinventory/></t></click>"
+                      "<click name='key'><t id='c' result='lamp'><game/></t></click>"
+                      "<click name='rope'><t id='d' result='lamp'><addinventory/></t></click>"
+                      "<addinventory/><command><item name='hint' arg='door'/></command>"));
+    ClearHintContext();
+    std::vector<cHintEvent> events;
+    owner.GetState("")->CollectHints(events, false);
+
+    struct Expected
+    {
+        int type;
+        std::string name;
+        std::string item;
+        cVector3d position;
+    };
+    const Expected expected[] = {
+        {1, "lamp", "", {10, 20, 30}},    // pick up under a plain click
+        {2, "lamp", "key", {10, 20, 30}}, // a click that needs an item the player holds
+        {5, "lamp", "key", {10, 20, 30}}, // the puzzle under it
+        {1, "", "", {0, 0, 0}},           // after the clicks the outer context is back
+        {2, "", "", {0, 0, 0}},           // the hint marker: its first argument is "hint"'s own
+    };
+    ASSERT_EQ(events.size(), std::size(expected));
+    for (size_t i = 0; i < events.size(); ++i)
+    {
+        EXPECT_EQ(events[i].type, expected[i].type) << i;
+        EXPECT_EQ(events[i].name, expected[i].name) << i;
+        EXPECT_EQ(events[i].item, expected[i].item) << i;
+        EXPECT_EQ(events[i].position, expected[i].position) << i;
+    }
+    EXPECT_TRUE(sHintContext::Get().objectName.empty());
+    EXPECT_TRUE(sHintContext::Get().itemName.empty());
+
+    // The filtered pass keeps only the object under the cursor and skips clicks with items.
+    ClearHintContext();
+    sHintContext::Get().filterName = "lamp";
+    events.clear();
+    owner.GetState("")->CollectHints(events, true);
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].name, "lamp");
+    EXPECT_EQ(events[0].type, 1);
+}
+
+TEST(Hints, StateSwitchCyclesEnd)
+{
+    cFakeOwner owner;
+    owner.Load("<script><state name='startup'><state name='a'/></state>"
+               "<state name='a'><state name='b'/></state><state name='b'><state name='a'/>"
+               "<state name='startup'/></state></script>");
+    ClearHintContext();
+    std::vector<cHintEvent> events;
+    owner.GetState("")->CollectHints(events, false);
+    // startup -> a -> b; b's switch back to a (on the walk) and to startup (current) are not followed.
+    ASSERT_EQ(events.size(), 4u);
+    for (const cHintEvent& event : events)
+        EXPECT_EQ(event.type, 6);
+    for (const auto& entry : owner.GetStates())
+        EXPECT_FALSE(entry.second->IsVisiting()) << entry.first;
+
+    // From a state outside the cycle the walk still ends.
+    owner.Start("a");
+    events.clear();
+    owner.GetState("")->CollectHints(events, false);
+    EXPECT_EQ(events.size(), 4u);
+}
+
+TEST(Hints, ClickBranchesWithoutObjectsAreReported)
+{
+    cFakeOwner owner;
+    owner.Load(Script("<click><t result='ghost'><addinventory/></t></click>"));
+    std::vector<cHintEvent> events;
+    CaptureStderr();
+    owner.GetState("")->CollectHints(events, false);
+    const std::string log = GetCapturedStderr();
+    EXPECT_TRUE(events.empty());
+    EXPECT_NE(log.find("Object: ghost not found!"), std::string::npos) << log;
+}
+} // namespace
