@@ -5,7 +5,7 @@
 //   triangle of every model is tested (the worst case);
 //   "Spread": the models lie side by side and the click lands on one of them, so 999 are turned
 //   away by the box test (the usual case).
-// - Loading 100 model files (grids, quads, sprite sheets, skinned quads): parsed and built from
+// - Loading 100 model files (grids, quads, sprite sheets, skinned arms): parsed and built from
 //   memory streams, and loaded through the resource manager from a temporary folder.
 
 #include "engine/core/cMemoryStream.h"
@@ -89,7 +89,7 @@ sModelData LoadedModel(int i)
     case 2:
         return demo_models::SpriteSheet();
     case 3:
-        return demo_models::SkinnedQuad();
+        return demo_models::SkinnedArm();
     default:
         return Grid(0, i);
     }

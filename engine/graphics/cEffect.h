@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Types.h"
+#include "engine/math/cMatrix.h"
 
 #include <string>
 
@@ -35,6 +36,8 @@ public:
     // Nothing to set without parameters.
     void SetStageTexture(u32 stage, cTexture* texture) {}
     void SetColor(const f32 rgba[4]) {}
+    // An array parameter of count matrices, such as a skin-matrix palette.
+    void SetMatrixArray(const cEffectParameter& parameter, const cMatrix* matrices, u32 count) {}
     void SelectTechnique() {}
     // The loop condition around a draw, true once per pass. There is no technique, hence no pass: the
     // draw inside the loop never runs.

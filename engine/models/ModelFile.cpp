@@ -25,6 +25,50 @@ bool IsFinite(f32 value)
     return std::isfinite(value);
 }
 
+bool IsFinite(const cVector3d& v)
+{
+    return IsFinite(v.x) && IsFinite(v.y) && IsFinite(v.z);
+}
+
+bool IsFinite(const cQuaternion& q)
+{
+    return IsFinite(q.x) && IsFinite(q.y) && IsFinite(q.z) && IsFinite(q.w);
+}
+
+bool IsFinite(const cMatrix& matrix)
+{
+    for (const auto& row : matrix.m)
+    {
+        for (f32 value : row)
+        {
+            if (!IsFinite(value))
+                return false;
+        }
+    }
+    return true;
+}
+
+template <class T> bool AllFinite(const std::vector<T>& values)
+{
+    for (const T& value : values)
+    {
+        if (!IsFinite(value))
+            return false;
+    }
+    return true;
+}
+
+// The reader has bounded the depth of the tree.
+bool IsFiniteTree(const std::vector<sModelBone>& bones)
+{
+    for (const sModelBone& bone : bones)
+    {
+        if (!IsFinite(bone.local) || !IsFiniteTree(bone.children))
+            return false;
+    }
+    return true;
+}
+
 bool IsAscending(const std::vector<f32>& values)
 {
     for (size_t i = 0; i < values.size(); ++i)
@@ -379,10 +423,32 @@ const char* CheckReferences(const sModelData& data, u32 vertexCount)
         return "the palette names do not match the skin bones";
     for (const sModelSkinBone& bone : data.skin.bones)
     {
+        if (!IsFinite(bone.offset))
+            return "a skin bone's offset matrix is not numbers";
         for (const sModelInfluence& influence : bone.influences)
         {
             if (influence.vertex >= vertexCount)
                 return "a skin bone moves a vertex past the last one";
+            if (!IsFinite(influence.weight))
+                return "a skin weight is not a number";
+        }
+    }
+    // Poses are products of these: one value that is not a number spreads to whole bones.
+    if (!IsFiniteTree(data.skin.roots))
+        return "a bone matrix is not numbers";
+    for (const sModelChannel& channel : data.channels.channels)
+    {
+        if (!AllFinite(channel.scales) || !AllFinite(channel.translations))
+            return "a scale or translation key is not numbers";
+        if (!AllFinite(channel.rotations))
+            return "a rotation key is not numbers";
+    }
+    for (const sModelMorphStream& stream : data.morph.streams)
+    {
+        for (const std::vector<cVector3d>& frame : stream.frames)
+        {
+            if (!AllFinite(frame))
+                return "a morph frame holds a value that is not a number";
         }
     }
     if (!IsAscending(data.channels.keyTimes))

@@ -4,6 +4,8 @@
 #include "engine/graphics/cVertexBuffer.h"
 #include "engine/models/cAnimator.h"
 #include "engine/models/cModel.h"
+#include "engine/models/cMorphingAnimator.h"
+#include "engine/models/cSkeletalAnimator.h"
 #include "engine/models/cTextureAnimator.h"
 #include "engine/resources/cResource.h"
 
@@ -241,12 +243,16 @@ void cModelControllerBase::Assign(const cModelControllerBase& other)
 
 cAnimator* cModelControllerBase::CreateAnimator(const cModel& model)
 {
-    // Skeletal clips and morph frames take precedence over a sprite sheet; their animators are
-    // not part of the engine yet, so those models stay still rather than play the wrong data.
     if (model.HasSkeletalAnimation())
-        return nullptr;
+    {
+        // Setup reads the vertices of the draw vertex buffer, which is still the model's own here.
+        cSkeletalAnimator* animator = new cSkeletalAnimator(this, nullptr);
+        const sModelData& data = model.GetData();
+        animator->Setup(data.skin, data.skeletalClips, data.channels);
+        return animator;
+    }
     if (model.HasMorphAnimation())
-        return nullptr;
+        return new cMorphingAnimator(this, model);
     if (model.HasTextureAnimation())
         return new cTextureAnimator(this, model.GetTextureAnim());
     return nullptr;
@@ -289,6 +295,15 @@ void cModelControllerBase::ReleaseOwnVertexBuffer()
         m_drawVertexBuffer = model ? &model->GetVertexBuffer() : nullptr;
     }
     m_ownVertexBuffer.Release();
+}
+
+void cModelControllerBase::DrawOwnVertexBuffer(bool own)
+{
+    cModel* model = m_model.GetModel();
+    if (own && m_ownVertexBuffer)
+        m_drawVertexBuffer = m_ownVertexBuffer.Get();
+    else
+        m_drawVertexBuffer = model ? &model->GetVertexBuffer() : nullptr;
 }
 
 void cModelControllerBase::SetTextureOffset(f32 u, f32 v)

@@ -65,11 +65,13 @@ public:
     cIndexBuffer* GetIndexBuffer() const { return m_indexBuffer; }
     // Null unless the animator rewrites vertices.
     cVertexBuffer* GetOwnVertexBuffer() const { return m_ownVertexBuffer.Get(); }
+    // Draws the own vertex copy (when there is one) or the model's unchanged vertices: a model
+    // skinned by a shader effect draws the latter.
+    void DrawOwnVertexBuffer(bool own);
 
 protected:
     // The animator for a newly bound model, by its animation data, first match: skeletal clips,
-    // then morph frames, then a sprite sheet. Skeletal and morphing animators do not exist in the
-    // engine yet, so such models get none (a sprite sheet does not win over them).
+    // then morph frames, then a sprite sheet.
     virtual cAnimator* CreateAnimator(const cModel& model);
 
 private:

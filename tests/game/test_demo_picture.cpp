@@ -6,6 +6,8 @@
 // the scene, run the program the way Run below does, in a copy of demo/ (it writes its log
 // there), with these arguments and --screenshot pointing at the reference.
 #include "engine/graphics/ImageDecoding.h"
+#include "engine/models/cSkeletalAnimator.h"
+#include "tools/modeltool/DemoModels.h"
 
 #include <gtest/gtest.h>
 
@@ -232,6 +234,40 @@ TEST_F(DemoPicture, AnotherSpriteFrameDoesNotMatch)
     EXPECT_LT(comparison.worstTileX, 836u);
     EXPECT_GE(comparison.worstTileY, 352u);
     EXPECT_LT(comparison.worstTileY, 432u);
+}
+
+// The skinned arm on the left wall is drawn where its pose puts it: the pose of its "idle" clip at
+// the picture's time (with the scene's 4 s a pass), worked out here by an animator of its own, moves
+// the red hand up from where the unbent arm has it.
+TEST_F(DemoPicture, TheArmsHandIsWhereItsPosePutsIt)
+{
+    const sModelData arm = demo_models::SkinnedArm();
+    cSkeletalAnimator animator(nullptr, nullptr);
+    animator.Setup(arm.skin, arm.skeletalClips, arm.channels);
+    animator.SetClipDuration("idle", 4.0f);
+    sAnimPlayParams idle;
+    idle.clipName = "idle";
+    animator.Play(0, idle);
+    animator.Update(0.65625f);
+    // The middle of the hand (the last eighth of the forearm), and the arm's place in the room.
+    const cVector3d handAtRest(120, 0, 0);
+    const cVector3d place(40, 370, 0);
+    cVector3d hand;
+    TransformPoint(&hand, handAtRest, *animator.GetBoneMatrix("forearm"));
+    hand = hand + place;
+    const cVector3d unbent = handAtRest + place;
+    ASSERT_GT(hand.y - unbent.y, 12.0f) << "the pose does not lift the hand clear of where it rests";
+
+    const sImage picture = Run(kRunArguments);
+    ASSERT_FALSE(picture.IsEmpty());
+    // y grows upward in the room and downward in the picture.
+    auto isHandRed = [&](const cVector3d& p)
+    {
+        const u8* pixel = picture.At(u32(p.x + 0.5f), u32(picture.height - p.y + 0.5f));
+        return pixel[0] > 180 && pixel[1] < 80 && pixel[2] < 80;
+    };
+    EXPECT_TRUE(isHandRed(hand)) << "no hand at " << hand.x << ", " << hand.y;
+    EXPECT_FALSE(isHandRed(unbent));
 }
 
 // "-pack" writes the data and localization packs; mounted in place of the folders, they give the

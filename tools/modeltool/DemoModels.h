@@ -137,41 +137,146 @@ inline sModelData DeclaredQuad()
     return data;
 }
 
-// A quad that grows out of its lower edge: two position frames, clip "appear".
-inline sModelData MorphQuad()
+// A signal pennant on the wall: a strip of four sections hanging from its pole at x = 0, with
+// position, texture-coordinate and diffuse streams over five frames. Frame 0 is furled against the
+// pole, frame 1 flat, frames 2 and 3 wave, frame 4 is flat again. "unfurl" runs once from frame 0
+// to 1; "idle" loops from frame 1 to 4.
+inline sModelData MorphBanner()
 {
-    sModelData data = TexturedQuad("morph_quad", 128, 128, "models\\demo_quad.png");
-    sModelMorphStream positions;
-    positions.usage = kMorphPosition;
-    positions.frames = {{{0, 0, 0}, {0, 0, 0}, {128, 0, 0}, {128, 0, 0}},
-                        {{0, 0, 0}, {0, 128, 0}, {128, 128, 0}, {128, 0, 0}}};
-    data.morph.streams.push_back(positions);
-    data.morph.frameTimes = {0, 1};
-    data.morph.clips["appear"] = {0, 1, 0.5f, false};
+    constexpr float kHeight = 60;
+    const float columnsX[4] = {0, 40, 80, 120};
+    std::vector<sColoredVertex> vertices;
+    for (int c = 0; c < 4; ++c)
+    {
+        const float u = float(c) / 3;
+        vertices.push_back({columnsX[c], 0, 0, 0xFFFFFFFFu, u, 1});
+        vertices.push_back({columnsX[c], kHeight, 0, 0xFFFFFFFFu, u, 0});
+    }
+    sModelData data = QuadBase("morph_banner", 120, kHeight);
+    data.boundsMin = {0, -20, 0};
+    data.boundsMax = {120, kHeight + 20, 0};
+    data.vertexFormat = kFvfXyz | kFvfDiffuse | kFvfTex1;
+    data.vertexBytes = VertexBytes(vertices);
+    // Vertex 2c is the lower corner of section c, 2c + 1 the upper one; both triangles of a section
+    // run clockwise like those of a quad.
+    data.indices.clear();
+    for (u16 c = 0; c < 3; ++c)
+    {
+        const u16 b = u16(2 * c);
+        data.indices.insert(data.indices.end(), {b, u16(b + 1), u16(b + 3), u16(b + 3), u16(b + 2), b});
+    }
+    data.subsets.push_back(WholeMeshSubset("models\\demo_banner.png"));
+    data.subsets[0].triangleCount = 6;
+
+    // Each frame: the x of every section and the lift of its lower and upper corners.
+    struct sShape
+    {
+        float x[4];
+        float lift[4];
+    };
+    const sShape shapes[5] = {{{0, 4, 8, 12}, {0, -6, -12, -18}},
+                              {{0, 40, 80, 120}, {0, 0, 0, 0}},
+                              {{0, 40, 79, 118}, {0, 8, -4, 10}},
+                              {{0, 40, 79, 118}, {0, -8, 4, -10}},
+                              {{0, 40, 80, 120}, {0, 0, 0, 0}}};
+    sModelMorphStream positions{kMorphPosition, {}};
+    sModelMorphStream texCoords{kMorphTexCoord1, {}};
+    sModelMorphStream colours{kMorphDiffuse, {}};
+    for (int f = 0; f < 5; ++f)
+    {
+        std::vector<cVector3d> position;
+        std::vector<cVector3d> texCoord;
+        std::vector<cVector3d> colour;
+        // The cloth's pattern drifts a little while it waves.
+        const float drift = f == 2 ? 0.0625f : f == 3 ? -0.0625f : 0.0f;
+        for (int c = 0; c < 4; ++c)
+        {
+            const float u = float(c) / 3 + (c > 0 ? drift : 0.0f);
+            position.push_back({shapes[f].x[c], shapes[f].lift[c], 0});
+            position.push_back({shapes[f].x[c], kHeight + shapes[f].lift[c], 0});
+            texCoord.push_back({u, 1, 0});
+            texCoord.push_back({u, 0, 0});
+            colour.push_back({1, 1, float(f) / 4});
+            colour.push_back({1, 1, float(f) / 4});
+        }
+        positions.frames.push_back(position);
+        texCoords.frames.push_back(texCoord);
+        colours.frames.push_back(colour);
+    }
+    data.morph.streams = {positions, texCoords, colours};
+    data.morph.frameTimes = {0, 1, 2, 3, 4};
+    data.morph.clips["unfurl"] = {0, 1, 0.5f, false};
+    data.morph.clips["idle"] = {1, 4, 1.5f, true};
     return data;
 }
 
-// A quad on a two-bone chain that sways: the lower edge follows "root", the upper edge "tip".
-inline sModelData SkinnedQuad()
+// Rotation keys of the arm: a turn about z by the angle whose half has this sine and cosine (kept
+// as numbers so that every machine writes the same bytes).
+inline cQuaternion TurnZ(float halfSine, float halfCosine)
 {
-    sModelData data = TexturedQuad("skinned_quad", 128, 128, "models\\demo_quad.png");
+    return {0, 0, halfSine, halfCosine};
+}
 
-    data.skin.paletteNames = {"root", "tip"};
-    sModelSkinBone root{"root", {{0, 1.0f}, {3, 1.0f}}, cMatrix()};
-    sModelSkinBone tip{"tip", {{1, 1.0f}, {2, 1.0f}}, cMatrix(cVector3d(0, -64, 0))};
-    data.skin.bones = {root, tip};
-    sModelBone tipNode{"tip", 1, cMatrix(cVector3d(0, 64, 0)), {}};
-    sModelBone rootNode{"root", 0, cMatrix(), {tipNode}};
-    data.skin.roots = {rootNode};
+// A two-bone arm along +x: the upper arm from the shoulder at the origin to the elbow at x = 64, the
+// forearm on to the hand at x = 128, 24 units thick. Sections up to x = 56 follow the upper arm
+// alone, the one at the elbow both bones by half, the rest the forearm alone. "idle" (key times 0
+// to 2) lifts the arm and bends the elbow and comes back; "point" (2 to 3) swings it down and back.
+inline sModelData SkinnedArm()
+{
+    const float sectionsX[5] = {0, 56, 64, 72, 128};
+    const float sectionsU[5] = {0, 0.4375f, 0.5f, 0.5625f, 1};
+    std::vector<sColoredVertex> vertices;
+    for (int i = 0; i < 5; ++i)
+    {
+        vertices.push_back({sectionsX[i], -12, 0, 0xFFFFFFFFu, sectionsU[i], 1});
+        vertices.push_back({sectionsX[i], 12, 0, 0xFFFFFFFFu, sectionsU[i], 0});
+    }
+    sModelData data = QuadBase("skinned_arm", 128, 24);
+    // Large enough for every pose of its clips.
+    data.boundsMin = {-140, -140, 0};
+    data.boundsMax = {140, 140, 0};
+    data.vertexFormat = kFvfXyz | kFvfDiffuse | kFvfTex1;
+    data.vertexBytes = VertexBytes(vertices);
+    data.indices.clear();
+    for (u16 i = 0; i < 4; ++i)
+    {
+        const u16 b = u16(2 * i);
+        data.indices.insert(data.indices.end(), {b, u16(b + 1), u16(b + 3), u16(b + 3), u16(b + 2), b});
+    }
+    data.subsets.push_back(WholeMeshSubset("models\\demo_arm.png"));
+    data.subsets[0].triangleCount = 8;
 
-    data.skeletalClips["working"] = {"working", 0, 2};
-    data.channels.keyTimes = {0, 1, 2};
-    // Identity, then a turn of 0.1 radians about z, then back.
-    const cQuaternion still(0, 0, 0, 1);
-    const cQuaternion turned(0, 0, 0.0499792f, 0.9987503f);
-    sModelChannel rootChannel{"root", {}, {still, still, still}, {}};
-    sModelChannel tipChannel{"tip", {}, {still, turned, still}, {}};
-    data.channels.channels = {rootChannel, tipChannel};
+    data.skin.paletteNames = {"upper_arm", "forearm"};
+    sModelSkinBone upper{
+        "upper_arm", {{0, 1.0f}, {1, 1.0f}, {2, 1.0f}, {3, 1.0f}, {4, 0.5f}, {5, 0.5f}}, cMatrix()};
+    sModelSkinBone fore{"forearm",
+                        {{4, 0.5f}, {5, 0.5f}, {6, 1.0f}, {7, 1.0f}, {8, 1.0f}, {9, 1.0f}},
+                        cMatrix(cVector3d(-64, 0, 0))};
+    data.skin.bones = {upper, fore};
+    const sModelBone foreNode{"forearm", 1, cMatrix(cVector3d(64, 0, 0)), {}};
+    data.skin.roots = {{"upper_arm", 0, cMatrix(), {foreNode}}};
+
+    data.skeletalClips["idle"] = {"idle", 0, 2};
+    data.skeletalClips["point"] = {"point", 2, 3};
+    data.channels.keyTimes = {0, 0.5f, 1, 1.5f, 2, 2.5f, 3};
+    const cQuaternion still = TurnZ(0, 1);
+    const cQuaternion up15 = TurnZ(0.1305262f, 0.9914449f);
+    const cQuaternion up30 = TurnZ(0.2588190f, 0.9659258f);
+    const cQuaternion up45 = TurnZ(0.3826834f, 0.9238795f);
+    const cQuaternion up60 = TurnZ(0.5f, 0.8660254f);
+    const cQuaternion down20 = TurnZ(-0.1736482f, 0.9848078f);
+    sModelChannel upperChannel{
+        "upper_arm",
+        {{1, 1, 1}, {1, 1.1f, 1}, {1, 1.2f, 1}, {1, 1.1f, 1}, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}},
+        {still, up15, up30, up15, still, down20, still},
+        {}};
+    // The forearm's translation keys keep it at the elbow: a channel's keys replace the bind pose.
+    const cVector3d elbow(64, 0, 0);
+    sModelChannel foreChannel{"forearm",
+                              {},
+                              {still, up30, up60, up30, still, up45, still},
+                              {elbow, elbow, elbow, elbow, elbow, elbow, elbow}};
+    data.channels.channels = {upperChannel, foreChannel};
     return data;
 }
 
@@ -216,8 +321,8 @@ inline std::vector<sDemoModel> BuildDemoModels()
             {"sprite_sheet.model", SpriteSheet()},
             {"button_atlas.model", ButtonAtlas()},
             {"declared_quad.model", DeclaredQuad()},
-            {"morph_quad.model", MorphQuad()},
-            {"skinned_quad.model", SkinnedQuad()},
+            {"morph_banner.model", MorphBanner()},
+            {"skinned_arm.model", SkinnedArm()},
             {"cursor_arrow.model", CursorArrow()},
             // The lantern room, the demo's first scene.
             {"room_back.model", RoomPicture("room_back", 1024, 768)},

@@ -2,6 +2,7 @@
 //
 //     kv2_modeltool OUT_DIR               (the demo keeps them in demo/data/models)
 //     kv2_modeltool --motions OUT_DIR     (the demo keeps them in demo/data/motions)
+//     kv2_modeltool --malformed OUT_DIR   (the model tests keep them in tests/engine/models/data)
 //
 // The output is the same bytes on every run.
 
@@ -9,6 +10,7 @@
 #include "engine/models/ModelFile.h"
 #include "tools/modeltool/DemoModels.h"
 #include "tools/modeltool/DemoMotions.h"
+#include "tools/modeltool/MalformedModels.h"
 
 #include <zlib.h>
 
@@ -227,6 +229,30 @@ cImage WidgetPanelTexture()
     return image;
 }
 
+// A signal pennant: navy, white and red bands with a dark hem at the pole.
+cImage BannerTexture()
+{
+    cImage image(128, 64, kPaper);
+    image.FillRect(0, 0, 128, 21, {40, 60, 130, 255});
+    image.FillRect(0, 21, 128, 43, {240, 236, 226, 255});
+    image.FillRect(0, 43, 128, 64, {190, 50, 45, 255});
+    image.FillRect(0, 0, 6, 64, kInk);
+    return image;
+}
+
+// The arm, along u: brass upper arm, a dark elbow band in the middle, steel forearm and a red hand
+// in the last eighth.
+cImage ArmTexture()
+{
+    cImage image(128, 32, kPaper);
+    image.FillRect(0, 0, 60, 32, {196, 160, 70, 255});
+    image.FillRect(60, 0, 68, 32, kInk);
+    image.FillRect(68, 0, 112, 32, {150, 160, 175, 255});
+    image.FillRect(112, 0, 128, 32, {210, 40, 40, 255});
+    image.FrameRect(0, 0, 128, 32, 2, kInk);
+    return image;
+}
+
 // Through a temporary file, so that a failed run never leaves half a file behind.
 bool WriteFile(const fs::path& path, const std::vector<u8>& bytes)
 {
@@ -251,6 +277,25 @@ bool WriteFile(const fs::path& path, const std::vector<u8>& bytes)
     return true;
 }
 
+bool WriteModel(const fs::path& path, const sModelData& data)
+{
+    cMemoryStream stream;
+    if (!WriteModelData(stream, data))
+    {
+        std::fprintf(stderr, "cannot encode %s\n", path.string().c_str());
+        return false;
+    }
+    return WriteFile(path, std::vector<u8>(stream.GetData(), stream.GetData() + stream.GetSize()));
+}
+
+int WriteMalformedModels(const fs::path& folder)
+{
+    bool ok = true;
+    for (const malformed_models::sMalformedModel& model : malformed_models::BuildMalformedModels())
+        ok = WriteModel(folder / model.fileName, model.data) && ok;
+    return ok ? 0 : 1;
+}
+
 int WriteMotions(const fs::path& folder)
 {
     bool ok = true;
@@ -263,9 +308,12 @@ int WriteMotions(const fs::path& folder)
 int main(int argc, char** argv)
 {
     const bool motions = argc == 3 && std::string(argv[1]) == "--motions";
-    if (argc != 2 && !motions)
+    const bool malformed = argc == 3 && std::string(argv[1]) == "--malformed";
+    if (argc != 2 && !motions && !malformed)
     {
-        std::fprintf(stderr, "usage: %s OUT_DIR\n       %s --motions OUT_DIR\n", argv[0], argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s OUT_DIR\n       %s --motions OUT_DIR\n       %s --malformed OUT_DIR\n",
+                     argv[0], argv[0], argv[0]);
         return 2;
     }
     const fs::path folder = argv[argc - 1];
@@ -273,6 +321,8 @@ int main(int argc, char** argv)
     fs::create_directories(folder, error);
     if (motions)
         return WriteMotions(folder);
+    if (malformed)
+        return WriteMalformedModels(folder);
 
     bool ok = true;
     for (const demo_models::sDemoModel& model : demo_models::BuildDemoModels())
@@ -296,5 +346,7 @@ int main(int argc, char** argv)
     ok = WriteFile(folder / "widget_track.png", WidgetTrackTexture().EncodePng()) && ok;
     ok = WriteFile(folder / "widget_flash.png", WidgetFlashTexture().EncodePng()) && ok;
     ok = WriteFile(folder / "widget_panel.png", WidgetPanelTexture().EncodePng()) && ok;
+    ok = WriteFile(folder / "demo_banner.png", BannerTexture().EncodePng()) && ok;
+    ok = WriteFile(folder / "demo_arm.png", ArmTexture().EncodePng()) && ok;
     return ok ? 0 : 1;
 }

@@ -17,6 +17,13 @@
 		<render_target name="painting" model="room_canvas" force="1" fill_color="203040" local="1 0 0 0 1 0 0 0 1 48 540 65">
 			<geometry name="seascape" model="room_seascape" local="1 0 0 0 1 0 0 0 1 -48 -540 0"/>
 		</render_target>
+		<!-- A signal pennant waves on the wall (vertex morph frames), and a brass arm on the left
+		     wall lifts and bends at the elbow (two skinned bones); their "idle" clips start with the
+		     room, the arm's taking 4 s a pass. -->
+		<geometry name="pennant" model="morph_banner" local="1 0 0 0 1 0 0 0 1 760 600 80"/>
+		<geometry name="arm" model="skinned_arm" local="1 0 0 0 1 0 0 0 1 40 370 75">
+			<animation name="idle" speed="4"/>
+		</geometry>
 		<!-- The things to find. -->
 		<geometry name="logbook" model="room_logbook" local="1 0 0 0 1 0 0 0 1 80 256 40"/>
 		<geometry name="spyglass" model="room_telescope" local="1 0 0 0 1 0 0 0 1 226 254 40"/>

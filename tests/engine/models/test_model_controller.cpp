@@ -1,4 +1,5 @@
 #include "engine/core/cMemoryStream.h"
+#include "engine/graphics/cEffect.h"
 #include "engine/graphics/cTexture.h"
 #include "engine/graphics/cTextureResource.h"
 #include "engine/graphics/cVertexBuffer.h"
@@ -7,18 +8,22 @@
 #include "engine/models/ModelResourceTypes.h"
 #include "engine/models/cModel.h"
 #include "engine/models/cModelInstance.h"
+#include "engine/models/cMorphingAnimator.h"
+#include "engine/models/cSkeletalAnimator.h"
 #include "engine/models/cTextureAnimator.h"
 #include "engine/resources/cResourceManager.h"
 #include "platform/testing/RecordingRenderDevice.h"
 #include "support/ModelFiles.h"
 #include "support/TestHome.h"
 #include "tools/modeltool/DemoModels.h"
+#include "tools/modeltool/MalformedModels.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -326,9 +331,9 @@ TEST_F(ModelControllerTest, WithoutModelNothingIsHitOrDrawn)
 
 TEST_F(ModelControllerTest, AnimatorFollowsTheModelsAnimationData)
 {
-    sModelData skinnedSheet = demo_models::SkinnedQuad();
+    sModelData skinnedSheet = demo_models::SkinnedArm();
     skinnedSheet.textureAnim = demo_models::SpriteSheet().textureAnim;
-    sModelData morphSheet = demo_models::MorphQuad();
+    sModelData morphSheet = demo_models::MorphBanner();
     morphSheet.textureAnim = demo_models::SpriteSheet().textureAnim;
     WriteModel("sheet", demo_models::SpriteSheet());
     WriteModel("quad", demo_models::Quad());
@@ -352,15 +357,19 @@ TEST_F(ModelControllerTest, AnimatorFollowsTheModelsAnimationData)
     EXPECT_FLOAT_EQ(instance.GetMaterials()[0].GetTextureOffsetU(), 0.0f);
     EXPECT_FLOAT_EQ(instance.GetMaterials()[0].GetTextureOffsetV(), 0.5f);
 
-    // Skeletal clips and morph frames win over the sprite frames, and their animators do not exist yet.
-    for (const char* name : {"skinned_sheet", "morph_sheet"})
-    {
-        SCOPED_TRACE(name);
-        instance.SetModel(cModelReference(name));
-        ASSERT_NE(instance.GetModel(), nullptr);
-        EXPECT_TRUE(instance.GetModel()->HasTextureAnimation());
-        EXPECT_EQ(instance.GetAnimator(), nullptr);
-    }
+    // Skeletal clips win over morph frames and sprite frames, morph frames over sprite frames; both
+    // rewrite vertices, so the instance draws its own copy of them.
+    instance.SetModel(cModelReference("skinned_sheet"));
+    ASSERT_NE(instance.GetModel(), nullptr);
+    EXPECT_TRUE(instance.GetModel()->HasTextureAnimation());
+    EXPECT_NE(dynamic_cast<cSkeletalAnimator*>(instance.GetAnimator()), nullptr);
+    ASSERT_NE(instance.GetOwnVertexBuffer(), nullptr);
+    EXPECT_EQ(instance.GetDrawVertexBuffer(), instance.GetOwnVertexBuffer());
+    instance.SetModel(cModelReference("morph_sheet"));
+    ASSERT_NE(instance.GetModel(), nullptr);
+    EXPECT_NE(dynamic_cast<cMorphingAnimator*>(instance.GetAnimator()), nullptr);
+    ASSERT_NE(instance.GetOwnVertexBuffer(), nullptr);
+    EXPECT_EQ(instance.GetDrawVertexBuffer(), instance.GetOwnVertexBuffer());
 
     // Rebinding a model without animation drops the animator; an empty reference drops everything.
     instance.SetModel(cModelReference("sheet"));
@@ -637,4 +646,236 @@ TEST_F(ModelControllerTest, BrokenModelBindsAsNoModel)
     EXPECT_FALSE(instance.HitTest(cRay({64, 64, -100}, {0, 0, 200})));
     instance.Draw(1, 1, 1, 1);
     EXPECT_TRUE(m_device.GetDraws().empty());
+}
+
+namespace
+{
+// The arm of the hand-computed poses: an upper arm from the origin to the elbow at x 2 and a
+// forearm on to x 4. Vertex 0 is the hand, weighted 1.0 to the forearm; vertex 1 sits on the upper
+// edge at the elbow, 0.5 to each bone; vertex 2 is the shoulder, on the upper arm alone; vertex 3 is
+// weighted to no bone. Clip "bend" turns both joints from 0 to 90 degrees about z over key times 0
+// to 1 and holds them to 2; at the default second a pass, 0.25 s is halfway and 0.5 s the key.
+sModelData HandComputedArm()
+{
+    sModelData data;
+    data.name = "arm";
+    data.vertexFormat = 0x002;
+    data.vertexBytes =
+        demo_models::VertexBytes(std::vector<cVector3d>{{4, 0, 0}, {2, 1, 0}, {0, 0, 0}, {9, 9, 0}});
+    data.indices = {0, 1, 2, 0, 2, 3};
+    sModelSubset subset;
+    subset.triangleCount = 2;
+    data.subsets.push_back(subset);
+    data.boundsMin = {-10, -10, 0};
+    data.boundsMax = {10, 10, 0};
+    data.skin.paletteNames = {"upper", "fore"};
+    data.skin.bones = {{"upper", {{1, 0.5f}, {2, 1.0f}}, cMatrix()},
+                       {"fore", {{0, 1.0f}, {1, 0.5f}}, cMatrix(cVector3d(-2, 0, 0))}};
+    data.skin.roots = {{"upper", 0, cMatrix(), {{"fore", 1, cMatrix(cVector3d(2, 0, 0)), {}}}}};
+    data.skeletalClips["bend"] = {"bend", 0, 2};
+    data.channels.keyTimes = {0, 1, 2};
+    const float r = std::sqrt(0.5f);
+    const cQuaternion still(0, 0, 0, 1);
+    const cQuaternion turned(0, 0, r, r);
+    data.channels.channels = {{"upper", {}, {still, turned, turned}, {}},
+                              {"fore", {}, {still, turned, turned}, {{2, 0, 0}, {2, 0, 0}, {2, 0, 0}}}};
+    return data;
+}
+
+std::vector<cVector3d> PositionsOf(const cVertexBuffer& buffer)
+{
+    std::vector<cVector3d> out;
+    for (u32 v = 0; v < buffer.GetUsedCount(); ++v)
+    {
+        f32 xyz[3];
+        std::memcpy(xyz, buffer.GetData() + v * buffer.GetStride(), sizeof(xyz));
+        out.push_back({xyz[0], xyz[1], xyz[2]});
+    }
+    return out;
+}
+
+void ExpectPositions(const std::vector<cVector3d>& actual, const std::vector<cVector3d>& expected)
+{
+    ASSERT_EQ(actual.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+    {
+        EXPECT_NEAR(actual[i].x, expected[i].x, 1e-4f) << "vertex " << i;
+        EXPECT_NEAR(actual[i].y, expected[i].y, 1e-4f) << "vertex " << i;
+        EXPECT_NEAR(actual[i].z, expected[i].z, 1e-4f) << "vertex " << i;
+    }
+}
+
+sAnimPlayParams PlayClip(const char* name)
+{
+    sAnimPlayParams params;
+    params.clipName = name;
+    return params;
+}
+} // namespace
+
+// Worked out by hand with row vectors (p x offset x forearm local x upper local): at the key, the
+// upper arm points up, the forearm back along -x; halfway, each joint is turned by 45 degrees.
+TEST_F(ModelControllerTest, SkinnedArmTakesTheHandComputedPoses)
+{
+    WriteModel("arm", HandComputedArm());
+    Mount();
+    cModelInstance instance{cModelReference("arm")};
+    auto* animator = dynamic_cast<cSkeletalAnimator*>(instance.GetAnimator());
+    ASSERT_NE(animator, nullptr);
+    ASSERT_NE(instance.GetOwnVertexBuffer(), nullptr);
+    ASSERT_EQ(instance.GetDrawVertexBuffer(), instance.GetOwnVertexBuffer());
+
+    const float r = std::sqrt(0.5f);
+    const cVector3d unweighted{9, 9, 0};
+    struct sStep
+    {
+        float dt;
+        std::vector<cVector3d> positions;
+    };
+    // Halfway, on the upper arm the elbow vertex (2, 1) turns to (r, 3r); on the forearm it is
+    // (0, 1) from the elbow, turns to (-r, r), moves to (2 - r, r) and turns to (2r - 1, 2r).
+    const sStep steps[] = {
+        {0.0f, {{4, 0, 0}, {2, 1, 0}, {0, 0, 0}, unweighted}},
+        {0.25f, {{2 * r, 2 * r + 2, 0}, {(3 * r - 1) / 2, 5 * r / 2, 0}, {0, 0, 0}, unweighted}},
+        {0.25f, {{-2, 2, 0}, {-0.5f, 1.5f, 0}, {0, 0, 0}, unweighted}},
+    };
+    animator->Play(0, PlayClip("bend"));
+    for (size_t i = 0; i < std::size(steps); ++i)
+    {
+        SCOPED_TRACE("step " + std::to_string(i));
+        animator->Update(steps[i].dt);
+        ExpectPositions(PositionsOf(*instance.GetOwnVertexBuffer()), steps[i].positions);
+    }
+
+    // The device draws these very vertices, in index order.
+    instance.Draw(1, 1, 1, 1);
+    const std::vector<RecordedCall> draws = m_device.GetDraws();
+    ASSERT_EQ(draws.size(), 1u);
+    ASSERT_EQ(draws[0].vertexCount, 6u);
+    const std::array<float, 3> hand = draws[0].GetPosition(0);
+    const std::array<float, 3> elbow = draws[0].GetPosition(1);
+    EXPECT_NEAR(hand[0], -2.0f, 1e-4f);
+    EXPECT_NEAR(hand[1], 2.0f, 1e-4f);
+    EXPECT_NEAR(elbow[0], -0.5f, 1e-4f);
+    EXPECT_NEAR(elbow[1], 1.5f, 1e-4f);
+    // Hit tests see the pose too: the hand's end of the arm is now to the upper left.
+    EXPECT_TRUE(instance.HitTest(cRay({-1.5f, 1.9f, -5}, {0, 0, 10})));
+    EXPECT_FALSE(instance.HitTest(cRay({3.5f, 0.1f, -5}, {0, 0, 10})));
+}
+
+TEST_F(ModelControllerTest, ClonedSkinnedInstanceAnimatesOnAfterTheOriginalIsGone)
+{
+    WriteModel("arm", HandComputedArm());
+    Mount();
+    auto original = std::make_unique<cModelInstance>(cModelReference("arm"));
+    original->GetAnimator()->Play(0, PlayClip("bend"));
+    original->GetAnimator()->Update(0.25f);
+
+    cModelInstance clone = *original;
+    auto* animator = dynamic_cast<cSkeletalAnimator*>(clone.GetAnimator());
+    ASSERT_NE(animator, nullptr);
+    ASSERT_NE(animator, original->GetAnimator());
+    // The pose reached so far is copied; the clone's channels start empty.
+    EXPECT_EQ(*animator->GetBoneMatrix("fore"), *original->GetAnimator()->GetBoneMatrix("fore"));
+    EXPECT_FALSE(animator->IsPlaying(0));
+    ASSERT_NE(clone.GetOwnVertexBuffer(), original->GetOwnVertexBuffer());
+    original.reset();
+
+    animator->Play(0, PlayClip("bend"));
+    animator->Update(0.5f);
+    ExpectPositions(PositionsOf(*clone.GetOwnVertexBuffer()),
+                    {{-2, 2, 0}, {-0.5f, 1.5f, 0}, {0, 0, 0}, {9, 9, 0}});
+    clone.Draw(1, 1, 1, 1);
+    ASSERT_EQ(m_device.GetDraws().size(), 1u);
+    EXPECT_NEAR(m_device.GetDraws()[0].GetPosition(0)[0], -2.0f, 1e-4f);
+}
+
+// With an effect the model's own vertices are drawn unskinned and the palette goes to the effect.
+TEST_F(ModelControllerTest, SkinnedInstanceWithAnEffectDrawsTheModelsVertices)
+{
+    WriteModel("arm", HandComputedArm());
+    Mount();
+    cModelInstance instance{cModelReference("arm")};
+    cAnimator* animator = instance.GetAnimator();
+    ASSERT_NE(animator, nullptr);
+    cEffect effect;
+    animator->SetEffect(&effect);
+    EXPECT_EQ(instance.GetDrawVertexBuffer(), &instance.GetModel()->GetVertexBuffer());
+    animator->Play(0, PlayClip("bend"));
+    animator->Update(0.5f);
+    // Not skinned on the CPU, though the palette moved.
+    ExpectPositions(PositionsOf(*instance.GetOwnVertexBuffer()),
+                    {{4, 0, 0}, {2, 1, 0}, {0, 0, 0}, {9, 9, 0}});
+    EXPECT_NE(*animator->GetBoneMatrix("upper"), cMatrix());
+    animator->SetEffect(nullptr);
+    EXPECT_EQ(instance.GetDrawVertexBuffer(), instance.GetOwnVertexBuffer());
+    animator->Update(0.0f);
+    EXPECT_NEAR(PositionsOf(*instance.GetOwnVertexBuffer())[0].x, -2.0f, 1e-4f);
+}
+
+// The demo's pennant through a model instance: each update uploads the blended vertices into the
+// instance's own buffer, which is what is drawn.
+TEST_F(ModelControllerTest, MorphingInstanceUploadsItsBlendedVertices)
+{
+    WriteModel("banner", demo_models::MorphBanner());
+    Mount();
+    cModelInstance instance{cModelReference("banner")};
+    auto* animator = dynamic_cast<cMorphingAnimator*>(instance.GetAnimator());
+    ASSERT_NE(animator, nullptr);
+    ASSERT_NE(instance.GetOwnVertexBuffer(), nullptr);
+    EXPECT_EQ(animator->GetStreamCount(), 3u);
+    // "unfurl": from furled (frame 0) to flat (frame 1) in 0.5 s; at 0.25 s halfway.
+    animator->Play(0, PlayClip("unfurl"));
+    animator->Update(0.25f);
+    const std::vector<cVector3d> positions = PositionsOf(*instance.GetOwnVertexBuffer());
+    ASSERT_EQ(positions.size(), 8u);
+    // Section 3: x from 12 to 120, its lower corner from -18 to 0.
+    EXPECT_NEAR(positions[6].x, 66.0f, 1e-4f);
+    EXPECT_NEAR(positions[6].y, -9.0f, 1e-4f);
+    EXPECT_EQ(std::memcmp(animator->GetVertexData(), instance.GetOwnVertexBuffer()->GetData(),
+                          instance.GetModel()->GetVertexBytes().size()),
+              0);
+    instance.Draw(1, 1, 1, 1);
+    ASSERT_EQ(m_device.GetDraws().size(), 1u);
+    EXPECT_EQ(m_device.GetDraws()[0].triangleCount, 6u);
+}
+
+// Broken animation data: a refused model binds as no model and draws nothing; a model that lost a
+// broken piece binds and animates with the rest.
+TEST_F(ModelControllerTest, BrokenAnimationDataBindsAsNoModelOrAnimatesWithoutThePiece)
+{
+    const std::vector<malformed_models::sMalformedModel> models = malformed_models::BuildMalformedModels();
+    for (const malformed_models::sMalformedModel& model : models)
+        WriteModel(model.fileName.substr(0, model.fileName.size() - 6), model.data);
+    Mount();
+    for (const malformed_models::sMalformedModel& model : models)
+    {
+        SCOPED_TRACE(model.fileName);
+        const std::string name = model.fileName.substr(0, model.fileName.size() - 6);
+        CaptureStderr();
+        cModelInstance instance{cModelReference(name)};
+        const std::string log = GetCapturedStderr();
+        EXPECT_NE(log.find(model.logged), std::string::npos) << log;
+        if (model.refused)
+        {
+            EXPECT_EQ(instance.GetModel(), nullptr);
+            EXPECT_EQ(instance.GetAnimator(), nullptr);
+            instance.Draw(1, 1, 1, 1);
+            EXPECT_TRUE(m_device.GetDraws().empty());
+            continue;
+        }
+        ASSERT_NE(instance.GetAnimator(), nullptr);
+        ASSERT_NE(instance.GetOwnVertexBuffer(), nullptr);
+        instance.GetAnimator()->Play(0, PlayClip("idle"));
+        instance.GetAnimator()->Update(0.6f);
+        const std::vector<cVector3d> positions = PositionsOf(*instance.GetOwnVertexBuffer());
+        ASSERT_FALSE(positions.empty());
+        for (const cVector3d& p : positions)
+            ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+        // The pose moved something away from the model's own vertices.
+        EXPECT_NE(std::memcmp(instance.GetOwnVertexBuffer()->GetData(),
+                              instance.GetModel()->GetVertexBytes().data(),
+                              instance.GetModel()->GetVertexBytes().size()),
+                  0);
+    }
 }

@@ -5,9 +5,12 @@
 #include "engine/models/cModel.h"
 #include "engine/models/cModelReference.h"
 #include "engine/models/cModelResource.h"
+#include "engine/models/cMorphingAnimator.h"
 #include "engine/models/cParticleResource.h"
+#include "engine/models/cSkeletalAnimator.h"
 #include "engine/resources/ResourceFixture.h"
 #include "tools/modeltool/DemoModels.h"
+#include "tools/modeltool/MalformedModels.h"
 
 #include <gtest/gtest.h>
 
@@ -47,12 +50,48 @@ void PutU32(std::vector<u8>& bytes, size_t at, u32 value)
         bytes[at + i] = u8(value >> (8 * i));
 }
 
+// A quad that grows out of its lower edge: two position frames, clip "appear".
+sModelData GrowingQuad()
+{
+    sModelData data = demo_models::TexturedQuad("growing_quad", 128, 128, "models\\demo_quad.png");
+    sModelMorphStream positions;
+    positions.usage = kMorphPosition;
+    positions.frames = {{{0, 0, 0}, {0, 0, 0}, {128, 0, 0}, {128, 0, 0}},
+                        {{0, 0, 0}, {0, 128, 0}, {128, 128, 0}, {128, 0, 0}}};
+    data.morph.streams.push_back(positions);
+    data.morph.frameTimes = {0, 1};
+    data.morph.clips["appear"] = {0, 1, 0.5f, false};
+    return data;
+}
+
+// A quad on a two-bone chain that sways: the lower edge follows "root", the upper edge "tip".
+sModelData SwayingQuad()
+{
+    sModelData data = demo_models::TexturedQuad("swaying_quad", 128, 128, "models\\demo_quad.png");
+    data.skin.paletteNames = {"root", "tip"};
+    sModelSkinBone root{"root", {{0, 1.0f}, {3, 1.0f}}, cMatrix()};
+    sModelSkinBone tip{"tip", {{1, 1.0f}, {2, 1.0f}}, cMatrix(cVector3d(0, -64, 0))};
+    data.skin.bones = {root, tip};
+    sModelBone tipNode{"tip", 1, cMatrix(cVector3d(0, 64, 0)), {}};
+    sModelBone rootNode{"root", 0, cMatrix(), {tipNode}};
+    data.skin.roots = {rootNode};
+    data.skeletalClips["working"] = {"working", 0, 2};
+    data.channels.keyTimes = {0, 1, 2};
+    const cQuaternion still(0, 0, 0, 1);
+    const cQuaternion turned(0, 0, 0.0499792f, 0.9987503f);
+    sModelChannel rootChannel{"root", {}, {still, still, still}, {}};
+    sModelChannel tipChannel{"tip", {}, {still, turned, still}, {}};
+    data.channels.channels = {rootChannel, tipChannel};
+    return data;
+}
+
 // Every section of the format filled at once: skeletal, morph and sprite-sheet data on one mesh,
-// with subset tracks and values, so that a reader that skips or misorders any field shows.
+// with subset tracks and values, so that a reader that skips or misorders any field shows. Small,
+// so that every byte of it can be corrupted in turn.
 sModelData FullModel()
 {
-    sModelData data = demo_models::SkinnedQuad();
-    const sModelData morph = demo_models::MorphQuad();
+    sModelData data = SwayingQuad();
+    const sModelData morph = GrowingQuad();
     data.morph = morph.morph;
     data.textureAnim = demo_models::SpriteSheet().textureAnim;
     data.textureAnim.clips["short"] = {2, 5, 0.25f, false};
@@ -86,6 +125,36 @@ TEST(ModelFile, DemoModelsRoundTripByteForByte)
         ASSERT_TRUE(Decode(bytes, &read));
         EXPECT_TRUE(read == model.data);
         EXPECT_EQ(Encode(read), bytes);
+    }
+}
+
+// The malformed models kept beside the tests are what the tool's code writes; each is refused whole,
+// or loses only its broken piece, with a log line that names it and says what is wrong.
+TEST(ModelFile, MalformedAnimationDataIsRefusedOrDroppedWithALogLine)
+{
+    for (const malformed_models::sMalformedModel& model : malformed_models::BuildMalformedModels())
+    {
+        SCOPED_TRACE(model.fileName);
+        const std::vector<u8> bytes = Encode(model.data);
+        std::ifstream file(std::string(KV2_SOURCE_DIR) + "/tests/engine/models/data/" + model.fileName,
+                           std::ios::binary);
+        const std::string onDisk((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(onDisk, AsString(bytes))
+            << "tests/engine/models/data is out of date: run kv2_modeltool --malformed";
+
+        sModelData read;
+        CaptureStderr();
+        const bool loaded = ReadModelData(bytes.data(), bytes.size(), model.fileName, &read);
+        const std::string log = GetCapturedStderr();
+        EXPECT_EQ(loaded, !model.refused);
+        const std::string line = model.refused ? "Error: Model " + model.fileName + " is refused: "
+                                               : "Warning: Model " + model.fileName + ": ";
+        EXPECT_NE(log.find(line), std::string::npos) << log;
+        EXPECT_NE(log.find(model.logged), std::string::npos) << log;
+        if (!loaded)
+            EXPECT_TRUE(read.vertexBytes.empty());
+        else
+            EXPECT_EQ(read.vertexBytes, model.data.vertexBytes);
     }
 }
 
@@ -331,6 +400,35 @@ TEST(ModelFile, AcceptedCorruptionsAreSafeToUse)
                 for (const auto& [key, clip] : d.textureAnim.clips)
                     ASSERT_TRUE(std::isfinite(clip.duration) && clip.duration >= 0.0f) << key;
 
+                // The animators run over whatever was accepted, without a controller to draw.
+                if (model.HasMorphAnimation())
+                {
+                    cMorphingAnimator morph(nullptr, model);
+                    for (const auto& [key, clip] : d.morph.clips)
+                    {
+                        sAnimPlayParams params;
+                        params.clipName = key;
+                        morph.Play(0, params);
+                        morph.Update(0.3f);
+                        morph.SetTime(7.0f);
+                    }
+                }
+                if (model.HasSkeletalAnimation())
+                {
+                    cSkeletalAnimator skeletal(nullptr, nullptr);
+                    skeletal.Setup(d.skin, d.skeletalClips, d.channels);
+                    for (const auto& [key, clip] : d.skeletalClips)
+                    {
+                        sAnimPlayParams params;
+                        params.clipName = key;
+                        skeletal.Play(0, params);
+                        skeletal.Update(0.3f);
+                        skeletal.Update(1.3f);
+                    }
+                    for (const std::string& name : d.skin.paletteNames)
+                        ASSERT_NE(skeletal.GetBoneMatrix(name), nullptr);
+                }
+
                 // Bytes, not fields: a float that is not a number never equals itself.
                 const std::vector<u8> written = Encode(d);
                 sModelData again;
@@ -457,8 +555,8 @@ TEST(ModelFile, AnimationDataIsReportedByKind)
     const sCase cases[] = {
         {demo_models::Quad(), false, false, false},
         {demo_models::SpriteSheet(), false, false, true},
-        {demo_models::MorphQuad(), false, true, false},
-        {demo_models::SkinnedQuad(), true, false, false},
+        {demo_models::MorphBanner(), false, true, false},
+        {demo_models::SkinnedArm(), true, false, false},
         {FullModel(), true, true, true},
     };
     for (const sCase& c : cases)

@@ -1,0 +1,171 @@
+#include "engine/sound/cDirectSound.h"
+
+#include "engine/core/cLog.h"
+#include "engine/core/cWin32Application.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace
+{
+cDirectSound::tDeviceFactory g_deviceFactory = nullptr;
+
+constexpr u32 kPoolRate = 44100;
+constexpr u16 kPoolChannels = 2;
+constexpr u16 kPoolBits = 16;
+
+bool IsPoolFormat(const WAVEFORMATEX& format)
+{
+    return format.wFormatTag == kWaveFormatPcm && format.nChannels == kPoolChannels &&
+           format.nSamplesPerSec == kPoolRate && format.wBitsPerSample == kPoolBits;
+}
+
+platform::AudioFormat ToAudioFormat(const WAVEFORMATEX& format)
+{
+    platform::AudioFormat out;
+    out.channels = format.nChannels;
+    out.samplesPerSecond = int(format.nSamplesPerSec);
+    out.bitsPerSample = format.wBitsPerSample;
+    return out;
+}
+
+// Every buffer holds three seconds of its format.
+u32 BufferBytes(const platform::AudioFormat& format)
+{
+    return u32(3 * format.BytesPerSecond());
+}
+} // namespace
+
+void cDirectSound::SetDeviceFactory(tDeviceFactory factory)
+{
+    g_deviceFactory = factory;
+}
+
+cDirectSound::cDirectSound()
+{
+    std::string error;
+    m_device = g_deviceFactory ? g_deviceFactory(&error) : platform::OpenAudioDevice(&error);
+    if (!m_device)
+    {
+        LOG_ERROR("Sound manager initialize failed...");
+        if (!error.empty())
+            LOG_TEXT("The sound output: %s; the game runs silent", error.c_str());
+        return;
+    }
+    CreatePool(kPoolSize);
+    m_initialised = true;
+    m_nextPoolIndex = 0;
+}
+
+cDirectSound::~cDirectSound()
+{
+    Stop();
+    for (platform::AudioBuffer* buffer : m_poolOwners)
+        m_device->DestroyBuffer(buffer);
+    for (platform::AudioBuffer* buffer : m_extraBuffers)
+        m_device->DestroyBuffer(buffer);
+    m_poolOwners.clear();
+    m_poolSlots.clear();
+    m_extraBuffers.clear();
+    m_device.reset();
+}
+
+void cDirectSound::CreatePool(int count)
+{
+    platform::AudioFormat format;
+    format.channels = kPoolChannels;
+    format.samplesPerSecond = kPoolRate;
+    format.bitsPerSample = kPoolBits;
+    for (int i = 0; i < count; ++i)
+    {
+        // A buffer that could not be made leaves an empty slot, never handed out.
+        platform::AudioBuffer* buffer = m_device->CreateBuffer(format, BufferBytes(format));
+        m_poolSlots.push_back(buffer);
+        if (buffer)
+            m_poolOwners.push_back(buffer);
+    }
+}
+
+platform::AudioBuffer* cDirectSound::AcquireBuffer(const WAVEFORMATEX* format, u32)
+{
+    if (!m_initialised || !format)
+        return nullptr;
+    if (IsPoolFormat(*format))
+    {
+        const int size = int(m_poolSlots.size());
+        for (int attempt = 0; attempt < size; ++attempt)
+        {
+            m_nextPoolIndex = (m_nextPoolIndex + 1) % size;
+            if (platform::AudioBuffer* buffer = m_poolSlots[m_nextPoolIndex])
+            {
+                buffer->SetPosition(0);
+                m_poolSlots[m_nextPoolIndex] = nullptr;
+                return buffer;
+            }
+        }
+        return nullptr;
+    }
+    // Every other format gets a buffer of its own, which the mixer converts.
+    const platform::AudioFormat audioFormat = ToAudioFormat(*format);
+    if (!audioFormat.IsSupported())
+        return nullptr;
+    platform::AudioBuffer* buffer = m_device->CreateBuffer(audioFormat, BufferBytes(audioFormat));
+    if (buffer)
+        m_extraBuffers.push_back(buffer);
+    return buffer;
+}
+
+void cDirectSound::ReleaseBuffer(platform::AudioBuffer* buffer)
+{
+    if (!buffer || !m_device)
+        return;
+    buffer->Stop();
+    auto extra = std::find(m_extraBuffers.begin(), m_extraBuffers.end(), buffer);
+    if (extra != m_extraBuffers.end())
+    {
+        m_extraBuffers.erase(extra);
+        m_device->DestroyBuffer(buffer);
+        return;
+    }
+    if (std::find(m_poolOwners.begin(), m_poolOwners.end(), buffer) == m_poolOwners.end())
+        return;
+    if (std::find(m_poolSlots.begin(), m_poolSlots.end(), buffer) != m_poolSlots.end())
+        return; // already back
+    auto slot = std::find(m_poolSlots.begin(), m_poolSlots.end(), nullptr);
+    if (slot != m_poolSlots.end())
+        *slot = buffer;
+}
+
+int cDirectSound::GetFreePoolCount() const
+{
+    return int(std::count_if(m_poolSlots.begin(), m_poolSlots.end(),
+                             [](platform::AudioBuffer* b) { return b != nullptr; }));
+}
+
+void cDirectSound::SetPaused(bool paused)
+{
+    if (m_device)
+        m_device->SetPaused(paused);
+}
+
+bool cDirectSound::Step()
+{
+    {
+        cScopedLock lock(&m_lock);
+        if (m_tick)
+            m_tick();
+    }
+    // A timed wait, not a sleep: a stop request ends it at once.
+    std::unique_lock<std::mutex> wait(m_waitMutex);
+    m_wake.wait_for(wait, std::chrono::milliseconds(kStepMilliseconds), [this] { return m_wakeRequested; });
+    return !m_wakeRequested;
+}
+
+void cDirectSound::OnStop()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_waitMutex);
+        m_wakeRequested = true;
+    }
+    m_wake.notify_all();
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "engine/core/cScopedLock.h"
+#include "engine/core/cThread.h"
+#include "engine/sound/WaveFormat.h"
+#include "platform/AudioDevice.h"
+
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+// The sound device and the streaming thread. It opens the platform's audio output, keeps a
+// pool of ring buffers in the common format (44.1 kHz 16-bit stereo, 3 s each) that channels
+// borrow, makes buffers of other formats on demand, and runs the sound manager's tick every
+// 200 ms under the sound lock, which the whole sound subsystem shares.
+class cDirectSound : public cThread
+{
+public:
+    using tDeviceFactory = std::unique_ptr<platform::AudioDevice> (*)(std::string* error);
+
+    static constexpr int kPoolSize = 40;
+    static constexpr int kStepMilliseconds = 200;
+
+    cDirectSound();
+    ~cDirectSound() override;
+
+    // Where the next device comes from; null restores the platform's output. Tests put a
+    // pull-driven device here.
+    static void SetDeviceFactory(tDeviceFactory factory);
+
+    bool IsInitialised() const { return m_initialised; }
+    platform::AudioDevice* GetDevice() const { return m_device.get(); }
+
+    // A pool buffer for the common format (null when all are lent), a buffer of its own for
+    // any other; null for a format the mixer does not take. The length is not used: every
+    // buffer holds three seconds.
+    platform::AudioBuffer* AcquireBuffer(const WAVEFORMATEX* format, u32 length);
+    // Stops the buffer; a pool buffer goes back to the first empty slot, another is freed.
+    void ReleaseBuffer(platform::AudioBuffer* buffer);
+    int GetFreePoolCount() const;
+    size_t GetExtraBufferCount() const { return m_extraBuffers.size(); }
+
+    // The sound lock.
+    void Lock() { m_lock.lock(); }
+    void Unlock() { m_lock.unlock(); }
+    cCriticalSection* GetLock() { return &m_lock; }
+
+    // Run once per step with the sound lock held.
+    void SetTickDelegate(std::function<void()> tick) { m_tick = std::move(tick); }
+    void StopThread() { Stop(); }
+    // Pauses the whole output while the application is inactive; repeats change nothing.
+    void SetPaused(bool paused);
+
+protected:
+    bool Step() override;
+    void OnStop() override;
+
+private:
+    void CreatePool(int count);
+
+    std::unique_ptr<platform::AudioDevice> m_device;
+    std::vector<platform::AudioBuffer*> m_poolOwners;
+    int m_nextPoolIndex = 0;
+    std::vector<platform::AudioBuffer*> m_poolSlots;
+    std::vector<platform::AudioBuffer*> m_extraBuffers;
+    bool m_initialised = false;
+    std::function<void()> m_tick;
+    cCriticalSection m_lock;
+    // The 200 ms wait between steps; a stop wakes it.
+    std::mutex m_waitMutex;
+    std::condition_variable m_wake;
+    bool m_wakeRequested = false;
+};

@@ -1,0 +1,295 @@
+#include "engine/sound/cSoundChannel.h"
+
+#include "engine/sound/cDirectSound.h"
+#include "engine/sound/cSoundDecoder.h"
+#include "engine/sound/cSoundManager.h"
+#include "platform/AudioDevice.h"
+
+#include <algorithm>
+#include <cstring>
+
+cSoundChannel::cSoundChannel(std::uintptr_t key, cSoundDecoder* decoder) : m_decoder(decoder), m_key(key)
+{
+    cSoundManager* manager = cSoundManager::PeekInstance();
+    if (!manager || !decoder)
+        return;
+    m_buffer = manager->GetDevice().AcquireBuffer(decoder->GetFormat(), decoder->GetLength());
+    if (m_buffer)
+        m_bufferSize = m_buffer->SizeBytes();
+}
+
+cSoundChannel::~cSoundChannel()
+{
+    if (m_buffer)
+        if (cSoundManager* manager = cSoundManager::PeekInstance())
+            manager->GetDevice().ReleaseBuffer(m_buffer);
+}
+
+void cSoundChannel::Release()
+{
+    if (cSoundManager* manager = cSoundManager::PeekInstance())
+    {
+        cScopedLock lock(manager->GetLock());
+        manager->RemoveChannel(this);
+        if (m_buffer)
+            manager->GetDevice().ReleaseBuffer(m_buffer);
+    }
+    m_buffer = nullptr;
+}
+
+void cSoundChannel::SetLoop(bool loop)
+{
+    m_cursor.loop = loop ? 1 : 0;
+}
+
+void cSoundChannel::SetVolume(float volume)
+{
+    m_volume = volume;
+    ApplyVolume(volume);
+}
+
+i32 cSoundChannel::VolumeToAttenuation(float volume)
+{
+    const float a = 1.0f - volume;
+    if (a > 0.97f)
+        return platform::kAudioSilence;
+    return i32(a * -5000.0f);
+}
+
+void cSoundChannel::ApplyVolume(float volume)
+{
+    if (m_buffer)
+        m_buffer->SetVolume(VolumeToAttenuation(volume));
+}
+
+float cSoundChannel::CurrentFadeLevel() const
+{
+    switch (m_state.load())
+    {
+    case kFadingIn:
+        return std::clamp((kFadeInSeconds - m_fadeTimer) / kFadeInSeconds, 0.0f, 1.0f);
+    case kFadingOut:
+        return m_fadeLength > 0.0f ? std::clamp(m_fadeTimer / m_fadeLength, 0.0f, 1.0f) * m_fadeStartLevel
+                                   : 0.0f;
+    case kFinished:
+        return 0.0f;
+    default:
+        return 1.0f;
+    }
+}
+
+void cSoundChannel::FadeOut(float seconds)
+{
+    // A fade-out starts from the level reached, and a second fade-out never makes the channel
+    // louder or longer: without this a fading-in channel would jump to full volume.
+    const float level = CurrentFadeLevel();
+    if (m_state == kFadingOut && m_fadeTimer <= seconds)
+        return;
+    m_fadeStartLevel = level;
+    m_fadeTimer = seconds;
+    m_fadeLength = seconds;
+    m_state = kFadingOut;
+}
+
+void cSoundChannel::Start(bool fadeIn)
+{
+    cSoundManager* manager = cSoundManager::PeekInstance();
+    if (!manager || !m_buffer || !m_decoder)
+        return;
+    // The whole rewind and first fill under the sound lock: a streaming tick in between would
+    // refill from half-reset counters.
+    cScopedLock lock(manager->GetLock());
+    m_decoder->ResetCursor(&m_cursor);
+    m_buffer->Stop();
+    m_buffer->SetPosition(0);
+    m_pending = 0;
+    m_writeOffset = 0;
+    m_playedTotal = 0;
+    m_state = kNew;
+    Tick(0.0f);
+    if (m_cursor.loop && fadeIn)
+    {
+        ApplyVolume(0.0f);
+        m_fadeTimer = kFadeInSeconds;
+        m_state = kFadingIn;
+    }
+    else
+    {
+        ApplyVolume(m_volume);
+        m_state = kPlaying;
+    }
+    if (m_enabled)
+    {
+        m_buffer->PlayLooping();
+        m_suspended = false;
+    }
+    else
+        m_suspended = true;
+}
+
+void cSoundChannel::StopBuffer()
+{
+    if (m_buffer)
+        m_buffer->Stop();
+}
+
+void cSoundChannel::Tick(float dt)
+{
+    m_fadeTimer -= dt;
+    switch (m_state.load())
+    {
+    case kNew:
+    case kPlaying:
+        Refill();
+        break;
+    case kFadingIn:
+        ApplyVolume(std::clamp((kFadeInSeconds - m_fadeTimer) * m_volume / kFadeInSeconds, 0.0f, 1.0f));
+        if (m_fadeTimer <= 0.0f)
+            m_state = kPlaying;
+        Refill();
+        break;
+    case kFadingOut:
+        ApplyVolume(m_fadeLength > 0.0f
+                        ? std::clamp(m_fadeTimer * m_volume * m_fadeStartLevel / m_fadeLength, 0.0f, 1.0f)
+                        : 0.0f);
+        if (m_fadeTimer <= 0.0f)
+        {
+            m_state = kFinished;
+            StopBuffer();
+        }
+        Refill();
+        break;
+    case kPaused:
+    case kFinished:
+        break;
+    }
+}
+
+void cSoundChannel::Refill()
+{
+    if (!m_buffer || !m_decoder || m_bufferSize == 0)
+        return;
+    const u32 playCursor = m_buffer->PlayCursor();
+    u32 freeBytes;
+    u32 playedTotal;
+    if (m_pending == 0)
+    {
+        freeBytes = m_bufferSize;
+        playedTotal = 0;
+    }
+    else
+    {
+        freeBytes = m_writeOffset <= playCursor ? playCursor - m_writeOffset
+                                                : m_bufferSize - m_writeOffset + playCursor;
+        playedTotal = m_playedTotal + freeBytes;
+    }
+    if (freeBytes == 0)
+        return; // nothing played since the last refill (a stopped or suspended buffer)
+
+    void* part1 = nullptr;
+    void* part2 = nullptr;
+    u32 bytes1 = 0;
+    u32 bytes2 = 0;
+    // A region the buffer refuses is skipped whole, the counters left as they were.
+    if (!m_buffer->Lock(m_writeOffset, freeBytes, &part1, &bytes1, &part2, &bytes2))
+        return;
+    m_playedTotal = playedTotal;
+    m_pending = m_pending < freeBytes ? 0 : m_pending - freeBytes;
+    u32 read1 = 0;
+    u32 read2 = 0;
+    if (!m_cursor.ended)
+        read1 = m_decoder->Read(&m_cursor, part1, bytes1);
+    if (!m_cursor.ended && read1 == bytes1 && part2)
+        read2 = m_decoder->Read(&m_cursor, part2, bytes2);
+    const u32 decoded = read1 + read2;
+    m_pending += decoded;
+    // The rest of the region, from where the decoded bytes ended, is silence.
+    if (read1 < bytes1)
+        std::memset(static_cast<u8*>(part1) + read1, 0, bytes1 - read1);
+    if (part2 && read2 < bytes2)
+        std::memset(static_cast<u8*>(part2) + read2, 0, bytes2 - read2);
+    m_buffer->Unlock(part1, bytes1, part2, bytes2);
+
+    if (m_cursor.ended && m_playedTotal >= m_decoder->GetLength())
+    {
+        m_state = kFinished;
+        StopBuffer();
+    }
+    m_writeOffset = playCursor;
+}
+
+void cSoundChannel::UpdateMain(float)
+{
+    if (m_state == kPlaying && !IsBufferPlaying())
+    {
+        m_state = kFinished;
+        StopBuffer();
+    }
+}
+
+bool cSoundChannel::IsPlaying() const
+{
+    return m_state == kPlaying && IsBufferPlaying();
+}
+
+bool cSoundChannel::IsBufferPlaying() const
+{
+    return m_buffer && m_buffer->IsPlaying();
+}
+
+void cSoundChannel::Suspend()
+{
+    // Only what really plays: a finished channel marked here would be revived by Resume as an
+    // endless loop of its stale ring.
+    if (m_suspended || !IsBufferPlaying() || m_state == kFinished)
+        return;
+    StopBuffer();
+    m_suspended = true;
+}
+
+void cSoundChannel::Resume()
+{
+    if (!m_suspended)
+        return;
+    m_suspended = false;
+    if (m_buffer && m_state != kFinished && m_state != kPaused)
+        m_buffer->PlayLooping();
+}
+
+void cSoundChannel::Rewind()
+{
+    cSoundManager* manager = cSoundManager::PeekInstance();
+    if (!manager)
+        return;
+    cScopedLock lock(manager->GetLock());
+    if (m_decoder)
+        m_decoder->ResetCursor(&m_cursor);
+    StopBuffer();
+    m_pending = 0;
+    m_writeOffset = 0;
+}
+
+void cSoundChannel::SetEnabled(bool on)
+{
+    if (on == m_enabled)
+        return;
+    m_enabled = on;
+    const bool bufferPlaying = IsBufferPlaying();
+    if (!on && m_state == kPlaying && bufferPlaying)
+    {
+        if (m_cursor.loop)
+        {
+            m_savedState = m_state;
+            m_state = kPaused;
+        }
+        else
+            m_state = kFinished;
+        StopBuffer();
+    }
+    else if (on && m_state == kPaused)
+    {
+        m_state = m_savedState;
+        if (m_buffer)
+            m_buffer->PlayLooping();
+    }
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/core/NoCopy.h"
+#include "engine/sound/WaveFormat.h"
+#include "engine/sound/sSoundCursor.h"
+
+class cStream;
+
+// Turns the bytes of one sound into PCM. One decoder serves every channel that plays its
+// sound: each read seeks to the channel's own cursor first. Reads are serialised by the
+// sound lock.
+class cSoundDecoder : private NoCopy
+{
+public:
+    // Takes ownership of the source stream.
+    explicit cSoundDecoder(cStream* source);
+    virtual ~cSoundDecoder();
+
+    // A read is in progress.
+    virtual bool IsBusy() const { return false; }
+    // Total length in seconds.
+    virtual float GetDuration() const = 0;
+    // Position of the last read in seconds.
+    virtual float GetPosition() const = 0;
+    // Total length of the decoded PCM in bytes.
+    virtual u32 GetLength() const = 0;
+    // The PCM format Read produces.
+    virtual const WAVEFORMATEX* GetFormat() const = 0;
+
+    // Not ended, at the start of the data; the loop flag stays.
+    void ResetCursor(sSoundCursor* cursor) const;
+    // Moves the source stream to position from its beginning.
+    virtual void Seek(int position);
+    // Decodes up to bytes bytes from the cursor into buffer and advances the cursor; a
+    // looping cursor wraps until the request is filled, unless the sound has no audio.
+    virtual u32 Read(sSoundCursor* cursor, void* buffer, u32 bytes) = 0;
+
+    cStream* GetSourceStream() const { return m_source; }
+
+protected:
+    i64 m_dataStart = 0;
+    cStream* m_source;
+};

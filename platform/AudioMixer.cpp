@@ -1,0 +1,212 @@
+#include "platform/AudioMixer.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+
+namespace platform
+{
+namespace
+{
+// A gain change of full scale takes this many output frames (about 5 ms): fast enough to
+// follow a fade, slow enough not to click.
+constexpr float kRampFrames = 220.0f;
+constexpr uint64_t kOne = uint64_t(1) << 32;
+} // namespace
+
+// One ring. The engine writes into it and moves its controls from its threads; the mixer
+// reads it on the audio thread. Controls are atomics, and Unlock publishes the written bytes.
+class MixerBuffer : public AudioBuffer
+{
+public:
+    MixerBuffer(const AudioFormat& format, uint32_t bytes)
+        : m_format(format), m_blockAlign(uint32_t(format.BlockAlign())), m_frames(bytes / m_blockAlign),
+          m_size(m_frames * m_blockAlign), m_data(new uint8_t[m_size]),
+          m_step((uint64_t(uint32_t(format.samplesPerSecond)) << 32) / AudioMixer::kOutputRate)
+    {
+        // Silence in the format: 8-bit samples are unsigned.
+        std::memset(m_data.get(), format.bitsPerSample == 8 ? 0x80 : 0, m_size);
+    }
+
+    const AudioFormat& Format() const override { return m_format; }
+    uint32_t SizeBytes() const override { return m_size; }
+    uint32_t PlayCursor() const override
+    {
+        return uint32_t(m_position.load(std::memory_order_acquire) >> 32) * m_blockAlign;
+    }
+    bool IsPlaying() const override { return m_playing.load(std::memory_order_acquire); }
+
+    bool Lock(uint32_t offset, uint32_t bytes, void** part1, uint32_t* bytes1, void** part2,
+              uint32_t* bytes2) override
+    {
+        if (offset >= m_size || bytes > m_size || !part1 || !bytes1 || !part2 || !bytes2)
+            return false;
+        *part1 = m_data.get() + offset;
+        *bytes1 = std::min(bytes, m_size - offset);
+        *bytes2 = bytes - *bytes1;
+        *part2 = *bytes2 ? m_data.get() : nullptr;
+        return true;
+    }
+
+    void Unlock(void*, uint32_t, void*, uint32_t) override
+    {
+        m_published.fetch_add(1, std::memory_order_release);
+    }
+
+    void PlayLooping() override
+    {
+        if (!m_playing.load(std::memory_order_acquire))
+            m_snapGain.store(true, std::memory_order_release);
+        m_published.fetch_add(1, std::memory_order_release);
+        m_playing.store(true, std::memory_order_release);
+    }
+
+    void Stop() override { m_playing.store(false, std::memory_order_release); }
+
+    void SetPosition(uint32_t offset) override
+    {
+        const uint32_t frame = std::min(offset / m_blockAlign, m_frames ? m_frames - 1 : 0);
+        m_position.store(uint64_t(frame) << 32, std::memory_order_release);
+    }
+
+    void SetVolume(int32_t volume) override
+    {
+        m_volume.store(std::clamp(volume, kAudioSilence, 0), std::memory_order_release);
+    }
+    int32_t GetVolume() const override { return m_volume.load(std::memory_order_acquire); }
+
+    // Adds frames output frames of this buffer to sum; audio thread only.
+    void MixInto(int32_t* sum, int frames)
+    {
+        if (!m_playing.load(std::memory_order_acquire) || m_frames == 0)
+            return;
+        m_published.load(std::memory_order_acquire);
+        const float target = AudioMixer::VolumeToGain(m_volume.load(std::memory_order_acquire));
+        if (m_snapGain.exchange(false, std::memory_order_acq_rel))
+            m_gain = target;
+        const uint64_t start = m_position.load(std::memory_order_acquire);
+        uint64_t position = start;
+        const uint64_t end = uint64_t(m_frames) << 32;
+        const bool exact = m_step == kOne;
+        const float rampStep = 1.0f / kRampFrames;
+        for (int i = 0; i < frames; ++i)
+        {
+            const uint32_t frame = uint32_t(position >> 32);
+            float left;
+            float right;
+            ReadFrame(frame, &left, &right);
+            if (!exact)
+            {
+                // Linear between this frame and the next, wrapping at the ring's end.
+                const float t = float(uint32_t(position)) * (1.0f / 4294967296.0f);
+                float nextLeft;
+                float nextRight;
+                ReadFrame(frame + 1 == m_frames ? 0 : frame + 1, &nextLeft, &nextRight);
+                left += (nextLeft - left) * t;
+                right += (nextRight - right) * t;
+            }
+            if (m_gain != target)
+                m_gain = m_gain < target ? std::min(target, m_gain + rampStep)
+                                         : std::max(target, m_gain - rampStep);
+            sum[2 * i] += int32_t(std::lrintf(left * m_gain));
+            sum[2 * i + 1] += int32_t(std::lrintf(right * m_gain));
+            position += m_step;
+            if (position >= end)
+                position -= end;
+        }
+        // A SetPosition made meanwhile wins over the mixer's advance.
+        uint64_t expected = start;
+        m_position.compare_exchange_strong(expected, position, std::memory_order_acq_rel);
+    }
+
+private:
+    void ReadFrame(uint32_t frame, float* left, float* right) const
+    {
+        const uint8_t* p = m_data.get() + size_t(frame) * m_blockAlign;
+        if (m_format.bitsPerSample == 8)
+        {
+            *left = float((int(p[0]) - 128) * 256);
+            *right = m_format.channels == 2 ? float((int(p[1]) - 128) * 256) : *left;
+        }
+        else
+        {
+            *left = float(int16_t(uint16_t(p[0] | (p[1] << 8))));
+            *right = m_format.channels == 2 ? float(int16_t(uint16_t(p[2] | (p[3] << 8)))) : *left;
+        }
+    }
+
+    const AudioFormat m_format;
+    const uint32_t m_blockAlign;
+    const uint32_t m_frames;
+    const uint32_t m_size;
+    std::unique_ptr<uint8_t[]> m_data;
+    // Source frames per output frame, 32.32 fixed point.
+    const uint64_t m_step;
+    // The read position in frames, 32.32 fixed point.
+    std::atomic<uint64_t> m_position{0};
+    std::atomic<bool> m_playing{false};
+    std::atomic<int32_t> m_volume{0};
+    std::atomic<bool> m_snapGain{true};
+    std::atomic<uint32_t> m_published{0};
+    // The gain now applied; it ramps toward the volume's.
+    float m_gain = 1.0f;
+};
+
+AudioMixer::AudioMixer() = default;
+AudioMixer::~AudioMixer() = default;
+
+float AudioMixer::VolumeToGain(int32_t volume)
+{
+    if (volume <= kAudioSilence)
+        return 0.0f;
+    if (volume >= 0)
+        return 1.0f;
+    return float(std::pow(10.0, double(volume) / 2000.0));
+}
+
+AudioBuffer* AudioMixer::CreateBuffer(const AudioFormat& format, uint32_t bytes)
+{
+    if (!format.IsSupported() || bytes < uint32_t(format.BlockAlign()))
+        return nullptr;
+    auto buffer = std::make_unique<MixerBuffer>(format, bytes);
+    MixerBuffer* raw = buffer.get();
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_buffers.push_back(std::move(buffer));
+    return raw;
+}
+
+void AudioMixer::DestroyBuffer(AudioBuffer* buffer)
+{
+    if (!buffer)
+        return;
+    std::unique_ptr<MixerBuffer> doomed;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        auto it = std::find_if(m_buffers.begin(), m_buffers.end(),
+                               [buffer](const std::unique_ptr<MixerBuffer>& b) { return b.get() == buffer; });
+        if (it == m_buffers.end())
+            return;
+        doomed = std::move(*it);
+        m_buffers.erase(it);
+    }
+}
+
+void AudioMixer::Mix(int16_t* out, int frames)
+{
+    if (frames <= 0)
+        return;
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_sum.assign(size_t(frames) * kOutputChannels, 0);
+    for (const std::unique_ptr<MixerBuffer>& buffer : m_buffers)
+        buffer->MixInto(m_sum.data(), frames);
+    for (size_t i = 0; i < m_sum.size(); ++i)
+        out[i] = int16_t(std::clamp<int32_t>(m_sum[i], -32768, 32767));
+}
+
+size_t AudioMixer::GetBufferCount() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_buffers.size();
+}
+} // namespace platform

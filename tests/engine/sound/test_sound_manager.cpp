@@ -1,0 +1,204 @@
+#include "SoundFixture.h"
+
+#include "engine/sound/cSoundChannel.h"
+#include "engine/sound/cSoundDecoder.h"
+
+#include <cmath>
+
+using namespace wavbytes;
+
+namespace
+{
+// Stereo 44.1 kHz, every frame holding the same value on both sides.
+std::string ConstantWav(int16_t value, int frames)
+{
+    return Wav16(2, 44100, std::vector<int16_t>(size_t(frames) * 2, value));
+}
+
+std::unique_ptr<platform::AudioDevice> NoDevice(std::string* error)
+{
+    *error = "no sound card in this test";
+    return nullptr;
+}
+
+float Level(float timer, float length)
+{
+    return std::clamp(timer / length, 0.0f, 1.0f);
+}
+} // namespace
+
+using SoundManager = cSoundFixture;
+
+TEST_F(SoundManager, CrossFadeRaisesTheNewMusicAndLowersTheOldPerTickThenSweepsIt)
+{
+    WriteWav("old", ConstantWav(8000, 44100));
+    WriteWav("new", ConstantWav(-8000, 44100));
+    cSoundManager* manager = StartManager();
+    auto oldMusic = Sound("old");
+    auto newMusic = Sound("new");
+    manager->PlayMusic(oldMusic);
+    Run(1.4); // the old music has risen to full volume
+    ASSERT_EQ(manager->GetMusicChannels().size(), 1u);
+    cSoundChannel* oldChannel = manager->GetMusicChannels()[0];
+    EXPECT_EQ(oldChannel->GetState(), cSoundChannel::kPlaying);
+
+    manager->PlayMusic(newMusic);
+    ASSERT_EQ(manager->GetMusicChannels().size(), 2u);
+    cSoundChannel* newChannel = manager->GetMusicChannels()[1];
+    EXPECT_EQ(newChannel->GetBuffer()->GetVolume(), platform::kAudioSilence);
+    float timer = cSoundManager::kMusicFadeSeconds;
+    for (int tick = 0; tick < 5; ++tick)
+    {
+        Step();
+        timer -= 0.2f;
+        SCOPED_TRACE(tick);
+        EXPECT_EQ(oldChannel->GetBuffer()->GetVolume(),
+                  cSoundChannel::VolumeToAttenuation(Level(timer, 1.1f)));
+        EXPECT_EQ(newChannel->GetBuffer()->GetVolume(),
+                  cSoundChannel::VolumeToAttenuation(Level(1.1f - timer, 1.1f)));
+        manager->Update(0.016f);
+        EXPECT_EQ(manager->GetMusicChannels().size(), 2u);
+    }
+    Step(); // the timer passes 0: the old channel is finished and its buffer stops
+    EXPECT_TRUE(oldChannel->IsFinished());
+    EXPECT_FALSE(oldChannel->IsBufferPlaying());
+    EXPECT_EQ(newChannel->GetState(), cSoundChannel::kPlaying);
+    manager->Update(0.016f);
+    ASSERT_EQ(manager->GetMusicChannels().size(), 1u);
+    EXPECT_EQ(manager->GetMusicChannels()[0], newChannel);
+    // Only the new music is heard once the old is gone.
+    std::vector<int16_t> out = Step(2000);
+    EXPECT_NEAR(out[1000], -8000, 1);
+}
+
+TEST_F(SoundManager, TheSameMusicIsLeftAloneAndFadeOutTouchesOnlyTheNewest)
+{
+    WriteWav("a", ConstantWav(1000, 44100));
+    WriteWav("b", ConstantWav(2000, 44100));
+    cSoundManager* manager = StartManager();
+    auto a = Sound("a");
+    auto b = Sound("b");
+    manager->PlayMusic(a);
+    Run(1.4);
+    cSoundChannel* first = manager->GetMusicChannels()[0];
+    manager->PlayMusic(a);
+    ASSERT_EQ(manager->GetMusicChannels().size(), 1u);
+    EXPECT_EQ(first->GetState(), cSoundChannel::kPlaying);
+
+    manager->PlayMusic(b);
+    cSoundChannel* second = manager->GetMusicChannels()[1];
+    Step();
+    manager->FadeOutMusic();
+    EXPECT_TRUE(second->IsFadingOut());
+    // The older one keeps its own fade, not restarted.
+    Run(1.0);
+    EXPECT_TRUE(first->IsFinished());
+    manager->Update(0.0f);
+    Step();
+    EXPECT_TRUE(second->IsFinished());
+    manager->Update(0.0f);
+    EXPECT_TRUE(manager->GetMusicChannels().empty());
+}
+
+TEST_F(SoundManager, AFadeOutFromAFadeInStartsAtTheLevelReached)
+{
+    WriteWav("a", ConstantWav(1000, 44100));
+    cSoundManager* manager = StartManager();
+    auto a = Sound("a");
+    manager->PlayMusic(a);
+    cSoundChannel* channel = manager->GetMusicChannels()[0];
+    Step();
+    Step(); // 0.4 s of the 1.1 s fade-in: level 0.4 / 1.1
+    const float reached = 0.4f / 1.1f;
+    EXPECT_EQ(channel->GetBuffer()->GetVolume(), cSoundChannel::VolumeToAttenuation(reached));
+    channel->FadeOut(1.0f);
+    int previous = channel->GetBuffer()->GetVolume();
+    for (int tick = 0; tick < 6; ++tick)
+    {
+        Step();
+        const int volume = channel->GetBuffer()->GetVolume();
+        EXPECT_LE(volume, previous) << "tick " << tick;
+        previous = volume;
+    }
+    EXPECT_TRUE(channel->IsFinished());
+}
+
+TEST_F(SoundManager, ConfiguredVolumesApplyAtOnceOnceAndClamped)
+{
+    WriteWav("click", ConstantWav(16000, 44100));
+    cConfig::GetInstance()->SetValue("sound_volume", "0.5");
+    cSoundManager* manager = StartManager();
+    EXPECT_FLOAT_EQ(manager->GetSoundListVolume(), 0.5f);
+    auto click = Sound("click");
+    cSoundPlayer::GetInstance()->PlaySound(click, false);
+    ASSERT_EQ(manager->GetSoundChannels().size(), 1u);
+    cSoundChannel* channel = manager->GetSoundChannels()[0];
+    EXPECT_EQ(channel->GetBuffer()->GetVolume(), -2500);
+    std::vector<int16_t> out = Step(4000);
+    // Past the few milliseconds of the gain ramp, samples are scaled by 10^(-2500/2000).
+    const double expected = 16000.0 * std::pow(10.0, -1.25);
+    for (size_t i = 1000; i < out.size(); ++i)
+        ASSERT_NEAR(out[i], expected, 1.0) << i;
+
+    // The same text again changes nothing: a volume set by hand stays.
+    channel->ApplyVolume(1.0f);
+    cConfig::GetInstance()->SetValue("sound_volume", "0.5");
+    EXPECT_EQ(channel->GetBuffer()->GetVolume(), 0);
+    cConfig::GetInstance()->SetValue("sound_volume", "0.25");
+    EXPECT_EQ(channel->GetBuffer()->GetVolume(), cSoundChannel::VolumeToAttenuation(0.25f));
+    EXPECT_EQ(cConfig::GetInstance()->GetValue("sound_volume"), "0.250000");
+
+    struct Case
+    {
+        const char* text;
+        const char* saved;
+    };
+    for (const Case& c :
+         {Case{"5", "1.000000"}, Case{"-1", "0.000000"}, Case{"nan", "1.000000"}, Case{"0.7", "0.700000"}})
+    {
+        cConfig::GetInstance()->SetValue("music_volume", c.text);
+        EXPECT_EQ(cConfig::GetInstance()->GetValue("music_volume"), c.saved) << c.text;
+    }
+}
+
+TEST(SoundVolume, AttenuationFollowsTheLinearMapWithItsStepToSilence)
+{
+    struct Case
+    {
+        float volume;
+        int attenuation;
+    };
+    for (const Case& c :
+         {Case{1.0f, 0}, Case{0.5f, -2500}, Case{0.03f, -4850}, Case{0.02f, -10000}, Case{0.0f, -10000}})
+        EXPECT_EQ(cSoundChannel::VolumeToAttenuation(c.volume), c.attenuation) << c.volume;
+}
+
+TEST_F(SoundManager, WithoutADeviceEverythingIsSilentAfterOneLogLine)
+{
+    WriteWav("a", ConstantWav(1000, 4410));
+    cDirectSound::SetDeviceFactory(&NoDevice);
+    testing::internal::CaptureStderr();
+    cSoundManager* manager = StartManager();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("Sound manager initialize failed..."), std::string::npos) << log;
+    EXPECT_FALSE(manager->GetDevice().IsInitialised());
+    auto a = Sound("a");
+    manager->PlayMusic(a);
+    cSoundPlayer::GetInstance()->PlaySound(a, true);
+    manager->Tick();
+    manager->Update(0.1f);
+    EXPECT_TRUE(manager->GetMusicChannels().empty());
+    EXPECT_TRUE(manager->GetSoundChannels().empty());
+    EXPECT_FALSE(cSoundPlayer::GetInstance()->IsSoundPlaying(a));
+}
+
+TEST_F(SoundManager, EmptyHandlesDoNothing)
+{
+    cSoundManager* manager = StartManager();
+    cResourceHandle<cSoundResource> none;
+    manager->PlayMusic(none);
+    cSoundPlayer::GetInstance()->PlaySound(none, false);
+    EXPECT_TRUE(manager->GetMusicChannels().empty());
+    EXPECT_EQ(cSoundPlayer::GetInstance()->GetInstanceCount(), 0u);
+    EXPECT_FALSE(cSoundPlayer::GetInstance()->HasSound(none));
+}
