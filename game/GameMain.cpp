@@ -193,6 +193,9 @@ int GameMain(const sApplicationParams* params)
         const std::string input = GetCommandLineValue(params->commandLine, "--input");
         if (!input.empty())
             game.LoadInputReplay(input);
+        // Logos and the main menu first, unless asked to start on the title scene.
+        if (!HasCommandLineSwitch(params->commandLine, "--skip-menu"))
+            game.StartMenu();
         application->SetFrameLimit(GetFrameLimit(params->commandLine));
         application->Run(&game);
 

@@ -1,5 +1,10 @@
 #include "game/cGame.h"
 
+#include "engine/windows/MessageBoxes.h"
+#include "engine/windows/cGameMainMenu.h"
+#include "engine/windows/cLogoWindow.h"
+#include "game/cMenuBuilder.h"
+
 #include "engine/core/TextUtils.h"
 #include "engine/core/XmlAttributes.h"
 #include "engine/core/cLog.h"
@@ -30,6 +35,12 @@ cGame::cGame() : m_debug(1024, 768, 1, 2000, cVector3d(0, 0, 0))
 
 cGame::~cGame()
 {
+    if (m_menuBuilder)
+    {
+        m_menuBuilder->Stop();
+        // The scene owns the dialogs and goes after the game: later games make their own.
+        ForgetDialogs();
+    }
     // The scene goes while every service it uses still lives. A scene never attached is
     // still in the manager's queue, which deletes it.
     if (!m_scenes.empty())
@@ -78,6 +89,7 @@ void cGame::ReadScene(const cXmlNode* element)
     const std::string animation = GetXmlAttribute(element, "animation", "");
     if (!animation.empty())
         scene->GetAnimationProxy().PlayAnimation(animation);
+    m_titleScenes.push_back({scene, motion, animation});
     manager->QueueSetParent(scene, manager->GetRoot(),
                             cSceneEventHandler(MakeMemberDelegate(this, &cGame::OnSceneAttached)));
 }
@@ -111,6 +123,57 @@ void cGame::ReadTexts(const cXmlNode* texts)
     }
 }
 
+void cGame::StartMenu()
+{
+    if (m_menuBuilder)
+        return;
+    {
+        cScopedLock lock(&cSceneManager::GetInstance()->GetSceneLock());
+        for (const sTitleScene& title : m_titleScenes)
+        {
+            title.scene->GetProperties().SetVisible(false);
+            title.scene->GetMotionProxy().StopMotions();
+            title.scene->GetAnimationProxy().StopAnimations();
+        }
+    }
+    m_menuBuilder =
+        std::make_unique<cMenuBuilder>(cSceneEventHandler(MakeMemberDelegate(this, &cGame::OnGame)));
+    m_menuBuilder->Start();
+}
+
+cSceneObject* cGame::GetMainMenu() const
+{
+    return m_menuBuilder ? m_menuBuilder->GetMenu() : nullptr;
+}
+
+void cGame::ShowLogos()
+{
+    cGameMainMenu* menu = m_menuBuilder ? m_menuBuilder->GetMenu() : nullptr;
+    if (m_logosShown || !menu)
+        return;
+    m_logosShown = true;
+    cScopedLock lock(&cSceneManager::GetInstance()->GetSceneLock());
+    // Built back to front: each logo shows the window after it when it starts to go.
+    auto* second = new cLogoWindow("corlins_logo", menu);
+    auto* first = new cLogoWindow("brenok_logo", second);
+    first->Show();
+}
+
+void cGame::OnGame(cSceneObject* menu)
+{
+    static_cast<cGameMainMenu*>(menu)->Hide();
+    for (const sTitleScene& title : m_titleScenes)
+    {
+        cSceneProperties& properties = title.scene->GetProperties();
+        properties.SetFresh(!properties.IsVisible());
+        properties.SetVisible(true);
+        if (!title.motion.empty())
+            title.scene->GetMotionProxy().PlayMotion(title.motion);
+        if (!title.animation.empty())
+            title.scene->GetAnimationProxy().PlayAnimation(title.animation);
+    }
+}
+
 bool cGame::CanRender()
 {
     return cGraphics::GetInstance()->CanRender();
@@ -130,6 +193,7 @@ bool cGame::Update(float dt)
     cGraphics::GetInstance()->GetCursorTransform(&scaleX, &scaleY, &offsetX, &offsetY);
     cInputManager* input = cInputManager::GetInstance();
     input->SetCursorTransform(scaleX, scaleY, offsetX, offsetY);
+    ShowLogos();
     m_replay.Feed(m_frame++, input);
     input->Update(dt);
     // F1 toggles the statistics line in cheat mode, once per press.

@@ -143,7 +143,7 @@ protected:
             "cd '" + (m_root / "game").string() + "' && HOME='" + home + "' XDG_DATA_HOME='" + home +
             "/share' XDG_RUNTIME_DIR='" + home +
             "' SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 '" + KV2_BINARY +
-            "' " + arguments + " --screenshot '" + shot.string() + "' >/dev/null 2>&1";
+            "' " + (m_menu ? "" : "--skip-menu ") + arguments + " --screenshot '" + shot.string() + "' >/dev/null 2>&1";
         const int status = std::system(command.c_str());
         EXPECT_EQ(WEXITSTATUS(status), 0) << command;
         sImage picture;
@@ -180,6 +180,8 @@ protected:
     const fs::path kReference = fs::path(KV2_SOURCE_DIR) / "tests" / "game" / "data" / "demo_reference.png";
     fs::path m_root;
     sImage m_reference;
+    // The scene pictures start on the title scene; the menu runs go through logos and menus.
+    bool m_menu = false;
 };
 } // namespace
 
