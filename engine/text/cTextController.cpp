@@ -33,9 +33,26 @@ cTextController::cTextController(cSceneObject* owner) : cSceneControllerBase(own
     map.BindBool("anim_text", &m_animText);
     map.BindBoolAccessor("anim_restart", {}, MakeMemberDelegate(this, &cTextController::OnRestart));
     map.BindBoolAccessor("short_text", {}, MakeMemberDelegate(this, &cTextController::OnShortText));
+    for (const char* name : {"appear_text", "anim_text", "anim_restart", "short_text"})
+        RememberBinding(name);
 }
 
-cTextController::~cTextController() = default;
+cTextController::~cTextController()
+{
+    PropertyMap& map = m_owner->GetProperties().GetMap();
+    for (const auto& [name, bound] : m_bindings)
+    {
+        PropertySlot* slot = map.FindSlot(name);
+        if (slot && slot->GetValue().Get() == bound.Get())
+            slot->Bind(cSharedPointer<PropertyValue>());
+    }
+}
+
+void cTextController::RememberBinding(const char* name)
+{
+    if (PropertySlot* slot = m_owner->GetProperties().GetMap().FindSlot(name))
+        m_bindings.emplace_back(name, slot->GetValue());
+}
 
 void cTextController::BindTextProperties(bool withText)
 {
@@ -45,6 +62,10 @@ void cTextController::BindTextProperties(bool withText)
     map.BindIntAccessor("font_id", {}, MakeMemberDelegate(this, &cTextController::OnFontId));
     if (withText)
         map.BindWStringAccessor("text", {}, MakeMemberDelegate(this, &cTextController::OnText));
+    for (const char* name : {"alignment", "text_id", "font_id"})
+        RememberBinding(name);
+    if (withText)
+        RememberBinding("text");
 }
 
 bool cTextController::IsAnimationPlaying()

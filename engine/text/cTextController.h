@@ -1,9 +1,12 @@
 #pragma once
 
+#include "engine/core/PropertyValue.h"
+#include "engine/core/cSharedPointer.h"
 #include "engine/scene/cSceneControllerBase.h"
 #include "engine/text/cTextLayout.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 // The visual of text objects, text buttons, menu items and edit boxes: a UTF-16 text laid out in the
@@ -63,6 +66,11 @@ private:
     void OnTextId(const std::string& path) { SetTextId(path); }
     void OnFontId(int* id) { SetFontId(*id); }
     void OnText(std::u16string* text) { SetText(*text); }
+    // Notes what this controller bound under the name, so that the destructor can take it back.
+    void RememberBinding(const char* name);
+
+    // The owner keeps its property map after this controller is gone.
+    std::vector<std::pair<const char*, cSharedPointer<PropertyValue>>> m_bindings;
 
     cBoundingBox m_area;
     cMatrix m_local;

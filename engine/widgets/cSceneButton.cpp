@@ -3,6 +3,7 @@
 #include "engine/core/PropertyMap.h"
 #include "engine/scene/cMeshController.h"
 #include "engine/scene/cSceneManager.h"
+#include "engine/sound/cSoundPlayer.h"
 #include "engine/widgets/WidgetInput.h"
 
 cSceneObject* cSceneButton::Create(const std::string& name, cSceneObject* parent)
@@ -26,7 +27,7 @@ cSceneButton::~cSceneButton() = default;
 
 void cSceneButton::SetClickSound(const std::string& name)
 {
-    m_clickSound = name;
+    m_clickSound.SetByName(name.c_str());
 }
 
 bool cSceneButton::HandleInput()
@@ -42,6 +43,8 @@ bool cSceneButton::HandleInput()
     }
     if (m_hover && IsLeftPressed())
     {
+        if (!m_pressed)
+            cSoundPlayer::GetInstance()->PlaySound(m_clickSound, false);
         FireEvent("on_mouse_down");
         m_pressed = true;
         m_armed = true;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "engine/resources/cResourceHandle.h"
 #include "engine/scene/cSceneObject.h"
+#include "engine/sound/cSoundResource.h"
 
 #include <string>
 
@@ -24,8 +26,9 @@ public:
     void RefreshState() override { UpdateAtlas(); }
     const char* GetTypeName() const override { return "button"; }
 
+    // The sound of that name replaces the held one; an empty or unknown name leaves none.
     void SetClickSound(const std::string& name);
-    const std::string& GetClickSound() const { return m_clickSound; }
+    cSoundResource* GetClickSound() const { return m_clickSound.Get(); }
     void UpdateAtlas();
 
     bool IsHover() const { return m_hover; }
@@ -37,5 +40,5 @@ private:
     bool m_hover = false;
     bool m_pressed = false;
     bool m_armed = false;
-    std::string m_clickSound;
+    cResourceHandle<cSoundResource> m_clickSound;
 };

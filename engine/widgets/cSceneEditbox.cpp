@@ -2,6 +2,7 @@
 
 #include "engine/core/PropertyMap.h"
 #include "engine/input/cInputManager.h"
+#include "engine/sound/cSoundPlayer.h"
 #include "engine/text/cFontResource.h"
 #include "engine/text/cTextController.h"
 #include "platform/KeyCodes.h"
@@ -47,7 +48,7 @@ void cSceneEditbox::SetText(const std::u16string& text)
 
 void cSceneEditbox::SetSound(const std::string& name)
 {
-    m_sound = name;
+    m_sound.SetByName(name.c_str());
 }
 
 void cSceneEditbox::RefreshText()
@@ -102,7 +103,9 @@ bool cSceneEditbox::HandleInput()
     input->GetTypedText(typed);
     if (m_repeatTimer > 0.0f || keys.IsDown(backspace))
     {
-        if (typed.empty())
+        // A frame without typing clears the wait, but not while Backspace is held: that would
+        // let it repeat every other frame instead of every 0.25 s.
+        if (typed.empty() && !keys.IsDown(backspace))
             m_repeatTimer = 0.0f;
         return false;
     }
@@ -113,10 +116,9 @@ bool cSceneEditbox::HandleInput()
     for (char16_t c : typed)
         if (IsTypeable(c) && (!font || font->HasGlyph(c)))
             m_text += c;
+    // A text still short of the limit clicks; one at the limit is cut there, silently.
     if (m_text.size() < m_maxLength)
-    {
-        // The typing sound plays here once sounds exist.
-    }
+        cSoundPlayer::GetInstance()->PlaySound(m_sound, false);
     else
         m_text.resize(m_maxLength);
     RefreshText();

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "engine/resources/cResourceHandle.h"
 #include "engine/scene/cSceneObject.h"
+#include "engine/sound/cSoundResource.h"
 
 #include <string>
 
@@ -23,8 +25,9 @@ public:
 
     void SetText(const std::u16string& text);
     const std::u16string& GetText() const { return m_text; }
+    // The typing sound; an empty or unknown name leaves none.
     void SetSound(const std::string& name);
-    const std::string& GetSound() const { return m_sound; }
+    cSoundResource* GetSound() const { return m_sound.Get(); }
     // The controller shows the text, with the caret while it is on.
     void RefreshText();
 
@@ -37,7 +40,7 @@ private:
     void ReadText(std::u16string* out) { *out = m_text; }
 
     cTextController* m_textController; // owned as the object's controller
-    std::string m_sound;
+    cResourceHandle<cSoundResource> m_sound;
     unsigned m_maxLength = 22;
     std::u16string m_text;
     bool m_caretOn = false;

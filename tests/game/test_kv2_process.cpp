@@ -7,6 +7,8 @@
 #include "engine/resources/cResourceManager.h"
 #include "engine/resources/cTextManager.h"
 #include "engine/scene/cSceneManager.h"
+#include "engine/text/cFontResource.h"
+#include "engine/widgets/WidgetTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -96,7 +98,9 @@ void FreshManagersWithTheGameTypes()
     DeleteManagers();
     RegisterTextureResourceTypes();
     RegisterModelResourceTypes();
+    cFontResource::RegisterResourceType();
     cSceneManager::GetInstance();
+    RegisterWidgetTypes();
     cTextManager::GetInstance();
 }
 

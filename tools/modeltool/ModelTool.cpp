@@ -162,6 +162,30 @@ cImage ButtonTexture()
     return image;
 }
 
+// A signal pennant: navy, white and red bands with a dark hem at the pole.
+cImage BannerTexture()
+{
+    cImage image(128, 64, kPaper);
+    image.FillRect(0, 0, 128, 21, {40, 60, 130, 255});
+    image.FillRect(0, 21, 128, 43, {240, 236, 226, 255});
+    image.FillRect(0, 43, 128, 64, {190, 50, 45, 255});
+    image.FillRect(0, 0, 6, 64, kInk);
+    return image;
+}
+
+// The arm, along u: brass upper arm, a dark elbow band in the middle, steel forearm and a red hand
+// in the last eighth.
+cImage ArmTexture()
+{
+    cImage image(128, 32, kPaper);
+    image.FillRect(0, 0, 60, 32, {196, 160, 70, 255});
+    image.FillRect(60, 0, 68, 32, kInk);
+    image.FillRect(68, 0, 112, 32, {150, 160, 175, 255});
+    image.FillRect(112, 0, 128, 32, {210, 40, 40, 255});
+    image.FrameRect(0, 0, 128, 32, 2, kInk);
+    return image;
+}
+
 // The push button's 2 x 2 atlas of 80 x 20 cells: normal, hover / pressed, disabled.
 cImage WidgetButtonTexture()
 {
@@ -226,30 +250,6 @@ cImage WidgetFlashTexture()
 cImage WidgetPanelTexture()
 {
     cImage image(16, 16, {24, 32, 44, 220});
-    return image;
-}
-
-// A signal pennant: navy, white and red bands with a dark hem at the pole.
-cImage BannerTexture()
-{
-    cImage image(128, 64, kPaper);
-    image.FillRect(0, 0, 128, 21, {40, 60, 130, 255});
-    image.FillRect(0, 21, 128, 43, {240, 236, 226, 255});
-    image.FillRect(0, 43, 128, 64, {190, 50, 45, 255});
-    image.FillRect(0, 0, 6, 64, kInk);
-    return image;
-}
-
-// The arm, along u: brass upper arm, a dark elbow band in the middle, steel forearm and a red hand
-// in the last eighth.
-cImage ArmTexture()
-{
-    cImage image(128, 32, kPaper);
-    image.FillRect(0, 0, 60, 32, {196, 160, 70, 255});
-    image.FillRect(60, 0, 68, 32, kInk);
-    image.FillRect(68, 0, 112, 32, {150, 160, 175, 255});
-    image.FillRect(112, 0, 128, 32, {210, 40, 40, 255});
-    image.FrameRect(0, 0, 128, 32, 2, kInk);
     return image;
 }
 

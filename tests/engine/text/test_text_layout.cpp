@@ -282,6 +282,18 @@ TEST_F(TextLayoutTest, DrawTextIsOneDrawPer16384Quads)
               platform::TextureArgTFactor);
     EXPECT_EQ(GetRenderState().drawCallCount, 0); // text is not counted
 
+    // An unfiltered device draws letters filtered anyway, and goes back to its setting after.
+    cGraphics::GetInstance()->SetDefaultTextureFilter(platform::TextureFilterNone);
+    m_device->ClearCalls();
+    text->DrawText(small.layout, color);
+    std::vector<u32> filters;
+    for (const RecordedCall& call : m_device->GetCalls())
+        if (call.type == RecordedCall::Type::SamplerState && call.index == 0)
+            filters.push_back(call.value);
+    EXPECT_EQ(filters, (std::vector<u32>{platform::TextureFilterLinear, platform::TextureFilterLinear,
+                                         platform::TextureFilterNone, platform::TextureFilterNone}));
+    cGraphics::GetInstance()->SetDefaultTextureFilter(platform::TextureFilterLinear);
+
     const std::u16string many(20000, u'B');
     const sLaidOut big = Build(many, 1 << 30, 0, kLayoutSingleLine);
     ASSERT_EQ(big.layout.vertexCount, 80000);

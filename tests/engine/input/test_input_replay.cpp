@@ -1,0 +1,117 @@
+#include "engine/input/cInputManager.h"
+#include "engine/input/cInputReplay.h"
+#include "platform/KeyCodes.h"
+#include "support/TestHome.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+using ::testing::internal::CaptureStderr;
+using ::testing::internal::GetCapturedStderr;
+
+namespace
+{
+// Warnings reach stderr too, where the tests read them; set before the log exists.
+const bool kLogToStderr = setenv("KV2_LOG_STDERR", "1", 1) == 0;
+
+class InputReplayTest : public ::testing::Test
+{
+protected:
+    void Frame(u32 frame)
+    {
+        replay.Feed(frame, &input);
+        input.Update(0.02f);
+    }
+    const sInputRecord& Mouse() const { return input.GetRecord(cInputManager::kMouse); }
+    const sInputRecord& Keys() const { return input.GetRecord(cInputManager::kKeyboard); }
+
+    cInputManager input;
+    cInputReplay replay;
+};
+} // namespace
+
+TEST_F(InputReplayTest, EventsArriveInTheirFrames)
+{
+    replay.Parse("# a click and a typed letter\n"
+                 "1 move 100 200\n"
+                 "2 down left\r\n"
+                 "3 up left   # comment after an event\n"
+                 "3 move 110 210\n"
+                 "5 key_down 0x1E\n"
+                 "5 text \xC3\xA9\n"
+                 "6 key_up 30\n"
+                 "7 down right\n"
+                 "7 up right\n",
+                 "test");
+    EXPECT_EQ(replay.GetEventCount(), 9u);
+    Frame(0);
+    EXPECT_FALSE(Mouse().IsDown(cInputManager::kMouseLeft));
+    Frame(1);
+    EXPECT_EQ(input.GetPosition(cInputManager::kMouse).x, 100.0f);
+    EXPECT_EQ(input.GetPosition(cInputManager::kMouse).y, 200.0f);
+    Frame(2);
+    EXPECT_TRUE(Mouse().IsPressed(cInputManager::kMouseLeft));
+    Frame(3);
+    EXPECT_TRUE(Mouse().IsReleased(cInputManager::kMouseLeft));
+    EXPECT_EQ(input.GetPosition(cInputManager::kMouse).x, 110.0f);
+    EXPECT_EQ(input.GetDelta(cInputManager::kMouse).x, 10.0f);
+    Frame(4);
+    Frame(5);
+    EXPECT_TRUE(Keys().IsPressed(platform::KeyA));
+    std::u16string typed;
+    EXPECT_TRUE(input.GetTypedText(typed));
+    EXPECT_EQ(typed, u"\u00E9");
+    Frame(6);
+    EXPECT_TRUE(Keys().IsReleased(platform::KeyA));
+    // Pressed and let go within one frame still counts as pressed in it.
+    Frame(7);
+    EXPECT_TRUE(Mouse().IsPressed(cInputManager::kMouseRight));
+}
+
+TEST_F(InputReplayTest, TheCursorIsKeptInBackBufferPixels)
+{
+    // However the window shows the back buffer (here back = window x 2 + 10 across), the replay puts
+    // the cursor where the input manager reads the recorded back-buffer pixel.
+    input.SetCursorTransform(2.0f, 2.0f, 10.0f, 0.0f);
+    replay.Parse("0 move 210 300\n", "test");
+    Frame(0);
+    EXPECT_EQ(input.GetPosition(cInputManager::kMouse).x, 210.0f);
+    EXPECT_EQ(input.GetPosition(cInputManager::kMouse).y, 300.0f);
+}
+
+TEST_F(InputReplayTest, BadLinesAreLoggedAndSkipped)
+{
+    const char* const bad[] = {
+        "x move 1 2",          "-1 move 1 2",  "3 move 1",       "3 move a b",       "3 jump",
+        "3 down sideways",     "3 key_down 0", "3 key_down 256", "3 key_down 0x1E0", "3 text",
+        "99999999999 up left",
+    };
+    for (const char* line : bad)
+    {
+        SCOPED_TRACE(line);
+        cInputReplay one;
+        CaptureStderr();
+        one.Parse(line, "bad.txt");
+        const std::string log = GetCapturedStderr();
+        EXPECT_NE(log.find("bad.txt, line 1"), std::string::npos) << log;
+        EXPECT_TRUE(one.IsEmpty());
+    }
+    // Good lines around a bad one still count.
+    replay.Parse("1 down left\nnonsense\n2 up left\n\n   \n", "mixed.txt");
+    EXPECT_EQ(replay.GetEventCount(), 2u);
+}
+
+TEST_F(InputReplayTest, AMissingFileIsReported)
+{
+    cTestHome home("kv2_replay_");
+    home.Enter();
+    CaptureStderr();
+    EXPECT_FALSE(replay.Load("no_such_input.txt"));
+    EXPECT_NE(GetCapturedStderr().find("could not be opened"), std::string::npos);
+    EXPECT_TRUE(replay.IsEmpty());
+    cTestHome::WriteFile("input.txt", "4 down left\n5 up left\n");
+    EXPECT_TRUE(replay.Load("input.txt"));
+    EXPECT_EQ(replay.GetEventCount(), 2u);
+}

@@ -1,0 +1,275 @@
+#include "engine/scene/cMeshController.h"
+#include "engine/scene/cSceneGeometry.h"
+#include "engine/text/cTextController.h"
+#include "engine/widgets/WidgetFixture.h"
+#include "engine/widgets/cSceneEditbox.h"
+#include "engine/widgets/cSceneSlider.h"
+#include "platform/KeyCodes.h"
+
+#include <gtest/gtest.h>
+
+using ::testing::internal::CaptureStderr;
+using ::testing::internal::GetCapturedStderr;
+
+namespace
+{
+class SliderTest : public WidgetFixture
+{
+protected:
+    // A slider at (100, 100) whose 212-unit track and 24-unit thumb give a travel of 200 along x
+    // (or y), its origin 24 units in from the track's corner.
+    cSceneSlider* MakeSlider(bool vertical, const char* cur = nullptr)
+    {
+        cSceneSlider* slider = new cSceneSlider("s", root);
+        slider->GetTransform().SetLocalMatrix(cMatrix(cVector3d(100, 100, 0)));
+        slider->GetProperties().SetProperty("vertical", vertical ? "true" : "false");
+        log.Watch(slider, "on_change");
+        if (cur)
+            slider->GetProperties().SetProperty("cur", cur);
+        cSceneObject* track = Make<cSceneGeometry>("track", slider, vertical ? "w_vtrack" : "w_track", 0, 0);
+        track->GetProperties().SetProperty("object", "tracker");
+        thumb = Make<cSceneObject>("thumb", slider, "", 0, vertical ? 188.0f : 0.0f);
+        thumb->SetController(new cMeshController(thumb));
+        thumb->SetModel("w_thumb");
+        thumb->GetProperties().SetProperty("object", "button");
+        slider->OnLoaded();
+        manager->Update(0);
+        return slider;
+    }
+    f32 ThumbX() const { return thumb->GetTransform().GetWorldMatrix().m[3][0]; }
+    f32 ThumbY() const { return thumb->GetTransform().GetWorldMatrix().m[3][1]; }
+
+    cEventLog log;
+    cSceneObject* thumb = nullptr;
+};
+
+class EditboxTest : public WidgetFixture
+{
+protected:
+    void SetUp() override
+    {
+        WidgetFixture::SetUp();
+        box = Make<cSceneEditbox>("e", root, "w_line", 100, 100);
+        log.Watch(box, "on_change");
+        log.Watch(box, "on_enter");
+    }
+    // A key typed in one frame and let go in the next.
+    void Type(int code, const std::u16string& text)
+    {
+        Key(code, true, text);
+        Frame();
+        Key(code, false);
+        Frame();
+    }
+
+    cSceneEditbox* box = nullptr;
+    cEventLog log;
+};
+} // namespace
+
+TEST_F(SliderTest, ValuesAreClampedAndEveryLoadedSetMovesTheThumb)
+{
+    cSceneSlider* slider = MakeSlider(false, "150");
+    // Set before the thumb was there: clamped, stored, the event fired; OnLoaded placed the thumb.
+    EXPECT_EQ(slider->GetValue(), 100);
+    EXPECT_EQ(slider->GetTravel().x, 200.0f);
+    EXPECT_FLOAT_EQ(ThumbX(), 300.0f);
+    const int before = log.Count("s.on_change");
+    EXPECT_GE(before, 1);
+    slider->GetProperties().SetProperty("cur", "100");
+    EXPECT_EQ(log.Count("s.on_change"), before + 1); // fires on every set
+    slider->GetProperties().SetProperty("cur", "-5");
+    EXPECT_EQ(slider->GetProperties().GetProperty("cur"), "0");
+    manager->Update(0);
+    EXPECT_FLOAT_EQ(ThumbX(), 100.0f);
+    // Min and max set after loading move the thumb to the clamped value.
+    slider->GetProperties().SetProperty("cur", "50");
+    slider->GetProperties().SetProperty("max", "40");
+    EXPECT_EQ(slider->GetValue(), 40);
+    slider->GetProperties().SetProperty("min", "40");
+    manager->Update(0);
+    EXPECT_FLOAT_EQ(ThumbX(), 100.0f); // an empty range reads as the start, not as NaN
+}
+
+TEST_F(SliderTest, DraggingMapsThePointerOntoTheRange)
+{
+    cSceneSlider* slider = MakeSlider(false);
+    // The thumb spans 100..124; the origin is at 124.
+    Frame();
+    MoveTo(110, 110);
+    Frame();
+    EXPECT_TRUE(slider->IsDragging());
+    EXPECT_EQ(manager->GetTopModalWindow(), slider);
+    const struct
+    {
+        f32 x;
+        int value;
+    } steps[] = {{124 + 100, 50}, {124 + 150, 75}, {50, 0}, {124 + 500, 100}, {124 + 2, 1}};
+    Button(true);
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.x);
+        MoveTo(step.x, 110);
+        Frame();
+        EXPECT_EQ(slider->GetValue(), step.value);
+    }
+    ReleaseAt(400, 400);
+    Frame();
+    EXPECT_FALSE(slider->IsDragging());
+    EXPECT_EQ(manager->GetTopModalWindow(), nullptr);
+}
+
+TEST_F(SliderTest, VerticalSlidersGrowDownward)
+{
+    cSceneSlider* slider = MakeSlider(true);
+    EXPECT_EQ(slider->GetTravel().y, 200.0f);
+    // Thumb at the top (y 288..312); the track's top end is the minimum.
+    Frame();
+    MoveTo(110, 300);
+    Frame();
+    ASSERT_TRUE(slider->IsDragging());
+    Button(true);
+    const struct
+    {
+        f32 y;
+        int value;
+    } steps[] = {{100 + 24 + 200, 0}, {100 + 24 + 101, 49}, {100 + 24, 100}, {0, 100}};
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.y);
+        MoveTo(110, step.y);
+        Frame();
+        EXPECT_EQ(slider->GetValue(), step.value);
+    }
+    manager->Update(0);
+    EXPECT_FLOAT_EQ(ThumbY(), 288.0f - 200.0f);
+}
+
+TEST_F(SliderTest, AHiddenModalSliderBlocksNothing)
+{
+    cSceneObject* window = new cSceneObject("window", root);
+    cSceneSlider* slider = MakeSlider(false);
+    window->GetLinks();
+    slider->GetLinks().SetParent(window, false);
+    manager->Update(0);
+    Frame();
+    MoveTo(110, 110);
+    Frame();
+    ASSERT_EQ(manager->GetTopModalWindow(), slider);
+    window->GetProperties().SetVisible(false);
+    EXPECT_EQ(manager->GetTopModalWindow(), nullptr);
+    window->GetProperties().SetVisible(true);
+    EXPECT_EQ(manager->GetTopModalWindow(), slider);
+}
+
+TEST_F(SliderTest, WithoutAThumbItLogsOnceAndIgnoresInput)
+{
+    cSceneSlider* slider = new cSceneSlider("bare", root);
+    log.Watch(slider, "on_change");
+    CaptureStderr();
+    slider->OnLoaded();
+    Frame();
+    PressAt(10, 10);
+    ReleaseAt(10, 10);
+    const std::string logText = GetCapturedStderr();
+    EXPECT_NE(logText.find("has no child with \"object\" = \"button\""), std::string::npos);
+    EXPECT_EQ(logText.find("ignores input"), std::string::npos);
+    slider->GetProperties().SetProperty("cur", "30");
+    EXPECT_EQ(slider->GetValue(), 30);
+    EXPECT_EQ(log.Count("bare.on_change"), 1);
+    EXPECT_EQ(manager->GetTopModalWindow(), nullptr);
+}
+
+TEST_F(EditboxTest, TypingIsLimitedAndTheFontFilters)
+{
+    box->GetProperties().SetProperty("max_length", "3");
+    // Before the field's first layout (no font yet) every character is accepted.
+    Type(platform::KeyA, u"\u4E00");
+    EXPECT_EQ(box->GetText(), u"\u4E00");
+    box->GetProperties().SetProperty("font_id", "0");
+    box->SetText(u"");
+    // 'A' and 'B' are in the font; '7' has an empty record; control characters and surrogates go.
+    const std::u16string lone(1, char16_t(0xD83D));
+    for (const std::u16string& typed :
+         {std::u16string(u"A"), std::u16string(u"7"), std::u16string(u"\u0008"), lone, std::u16string(u"B"),
+          std::u16string(u"A"), std::u16string(u"B")})
+        Type(platform::KeyA, typed);
+    EXPECT_EQ(box->GetText(), u"ABA"); // the third kept silently, the fourth cut
+    // A longer text set from outside keeps its length.
+    box->GetProperties().SetProperty("text", "ABABAB");
+    EXPECT_EQ(box->GetText(), u"ABABAB");
+    EXPECT_EQ(box->GetProperties().GetProperty("text"), "ABABAB");
+}
+
+TEST_F(EditboxTest, HeldKeysRepeatEveryQuarterSecond)
+{
+    box->GetProperties().SetProperty("font_id", "0");
+    Key(platform::KeyA, true, u"A");
+    Frame(0.1f);
+    EXPECT_EQ(box->GetText(), u"A");
+    for (int i = 0; i < 2; ++i)
+        Frame(0.1f); // 0.2 s: not yet
+    EXPECT_EQ(box->GetText(), u"A");
+    Frame(0.1f); // past 0.25 s
+    EXPECT_EQ(box->GetText(), u"AA");
+    Key(platform::KeyA, false);
+    Frame(0.01f);
+    // Another key after all were let go types at once.
+    Key(platform::KeyB, true, u"B");
+    Frame(0.01f);
+    EXPECT_EQ(box->GetText(), u"AAB");
+    Key(platform::KeyB, false);
+    Frame(0.01f);
+
+    // Backspace repeats in the same rhythm; on an empty field it fires nothing.
+    log.events.clear();
+    Key(platform::KeyBackspace, true);
+    Frame(0.1f);
+    EXPECT_EQ(box->GetText(), u"AA");
+    Frame(0.1f);
+    Frame(0.1f);
+    EXPECT_EQ(box->GetText(), u"AA");
+    Frame(0.1f);
+    EXPECT_EQ(box->GetText(), u"A");
+    Frame(0.3f);
+    Frame(0.3f);
+    EXPECT_EQ(box->GetText(), u"");
+    const int changes = log.Count("e.on_change");
+    Frame(0.3f);
+    Frame(0.3f);
+    EXPECT_EQ(log.Count("e.on_change"), changes);
+    Key(platform::KeyBackspace, false);
+    Frame(0.01f);
+}
+
+TEST_F(EditboxTest, EnterFiresOncePerPressAndSwallowsWhatIsTypedWithIt)
+{
+    box->GetProperties().SetProperty("font_id", "0");
+    Key(platform::KeyEnter, true);
+    Frame();
+    Key(platform::KeyA, true, u"A");
+    Frame();
+    Frame();
+    EXPECT_EQ(log.Count("e.on_enter"), 1);
+    EXPECT_EQ(box->GetText(), u"");
+    Key(platform::KeyA, false);
+    Key(platform::KeyEnter, false);
+    Frame();
+    Key(platform::KeyPadEnter, true);
+    Frame();
+    EXPECT_EQ(log.Count("e.on_enter"), 2);
+}
+
+TEST_F(EditboxTest, TheCaretBlinksEveryHalfSecond)
+{
+    box->GetProperties().SetProperty("font_id", "0");
+    box->SetText(u"AB");
+    cTextController* text = box->GetTextController();
+    box->Update(0.01f);
+    EXPECT_EQ(text->GetText(), u"AB_");
+    box->Update(0.45f);
+    EXPECT_EQ(text->GetText(), u"AB_");
+    box->Update(0.1f);
+    EXPECT_EQ(text->GetText(), u"AB");
+    EXPECT_EQ(box->GetText(), u"AB");
+}
