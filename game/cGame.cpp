@@ -1,10 +1,5 @@
 #include "game/cGame.h"
 
-#include "engine/windows/MessageBoxes.h"
-#include "engine/windows/cGameMainMenu.h"
-#include "engine/windows/cLogoWindow.h"
-#include "game/cMenuBuilder.h"
-
 #include "engine/core/TextUtils.h"
 #include "engine/core/XmlAttributes.h"
 #include "engine/core/cLog.h"
@@ -23,7 +18,14 @@
 #include "engine/scene/cSceneResource.h"
 #include "engine/text/cFontResource.h"
 #include "engine/text/cGraphicsText.h"
+#include "engine/windows/MessageBoxes.h"
+#include "engine/windows/cGameMainMenu.h"
+#include "engine/windows/cLogoWindow.h"
+#include "game/cMenuBuilder.h"
 #include "platform/KeyCodes.h"
+
+#include <chrono>
+#include <thread>
 
 cGame::cGame() : m_debug(1024, 768, 1, 2000, cVector3d(0, 0, 0))
 {
@@ -148,8 +150,13 @@ cSceneObject* cGame::GetMainMenu() const
 
 void cGame::ShowLogos()
 {
-    cGameMainMenu* menu = m_menuBuilder ? m_menuBuilder->GetMenu() : nullptr;
-    if (m_logosShown || !menu)
+    if (m_logosShown || !m_menuBuilder)
+        return;
+    // With a fixed step every run must see the same frames: the first one waits for the menu.
+    while (m_fixedStep > 0.0f && !m_menuBuilder->IsFinished())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    cGameMainMenu* menu = m_menuBuilder->GetMenu();
+    if (!menu)
         return;
     m_logosShown = true;
     cScopedLock lock(&cSceneManager::GetInstance()->GetSceneLock());

@@ -19,9 +19,12 @@ public:
 
     // The finished menu, or null while the worker still builds it.
     cGameMainMenu* GetMenu() const { return m_menu.load(std::memory_order_acquire); }
+    // The worker has ended, with or without a menu.
+    bool IsFinished() const { return m_finished.load(std::memory_order_acquire); }
 
 protected:
     bool Step() override;
+    void OnExit() override { m_finished.store(true, std::memory_order_release); }
 
 private:
     void OnOptionsOpened(cSceneObject* menu);
@@ -29,4 +32,5 @@ private:
 
     cSceneEventHandler m_onGame;
     std::atomic<cGameMainMenu*> m_menu{nullptr};
+    std::atomic<bool> m_finished{false};
 };

@@ -122,7 +122,8 @@ void cOptionsMenu::WriteVolume(const char* key, cSceneObject* slider)
     if (!slider)
         return;
     const float value = StringToFloat(slider->GetProperties().GetProperty("cur")) / 100.0f;
-    cConfig::GetInstance()->SetValue(key, FormatFloat(value));
+    // Kept in the configuration file, like every key the window writes.
+    cConfig::GetInstance()->SetValue(key, true, FormatFloat(value));
 }
 
 void cOptionsMenu::OnSoundChanged(cSceneObject* slider)
