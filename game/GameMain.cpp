@@ -276,6 +276,9 @@ int GameMain(const sApplicationParams* params)
         const std::string input = GetCommandLineValue(params->arguments, "--input");
         if (!input.empty())
             game.LoadInputReplay(input);
+        // Logos and the main menu first, unless asked to start on the title scene.
+        if (!HasCommandLineSwitch(params->arguments, "--skip-menu"))
+            game.StartMenu();
         application->SetFrameLimit(GetFrameLimit(params->arguments));
         application->Run(&game);
 

@@ -20,9 +20,15 @@
 #include "engine/sound/cSoundPlayer.h"
 #include "engine/text/cFontResource.h"
 #include "engine/text/cGraphicsText.h"
+#include "engine/windows/MessageBoxes.h"
+#include "engine/windows/cGameMainMenu.h"
+#include "engine/windows/cLogoWindow.h"
+#include "game/cMenuBuilder.h"
 #include "platform/KeyCodes.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 cGame::cGame() : m_debug(1024, 768, 1, 2000, cVector3d(0, 0, 0))
 {
@@ -36,6 +42,12 @@ cGame::cGame() : m_debug(1024, 768, 1, 2000, cVector3d(0, 0, 0))
 
 cGame::~cGame()
 {
+    if (m_menuBuilder)
+    {
+        m_menuBuilder->Stop();
+        // The scene owns the dialogs and goes after the game: later games make their own.
+        ForgetDialogs();
+    }
     // The scene goes while every service it uses still lives. A scene never attached is
     // still in the manager's queue, which deletes it.
     if (!m_scenes.empty())
@@ -91,6 +103,7 @@ void cGame::ReadScene(const cXmlNode* element)
         m_musicScene = scene;
         m_sceneMotion = motion;
     }
+    m_titleScenes.push_back({scene, motion, animation});
     manager->QueueSetParent(scene, manager->GetRoot(),
                             cSceneEventHandler(MakeMemberDelegate(this, &cGame::OnSceneAttached)));
 }
@@ -124,6 +137,62 @@ void cGame::ReadTexts(const cXmlNode* texts)
     }
 }
 
+void cGame::StartMenu()
+{
+    if (m_menuBuilder)
+        return;
+    {
+        cScopedLock lock(&cSceneManager::GetInstance()->GetSceneLock());
+        for (const sTitleScene& title : m_titleScenes)
+        {
+            title.scene->GetProperties().SetVisible(false);
+            title.scene->GetMotionProxy().StopMotions();
+            title.scene->GetAnimationProxy().StopAnimations();
+        }
+    }
+    m_menuBuilder =
+        std::make_unique<cMenuBuilder>(cSceneEventHandler(MakeMemberDelegate(this, &cGame::OnGame)));
+    m_menuBuilder->Start();
+}
+
+cSceneObject* cGame::GetMainMenu() const
+{
+    return m_menuBuilder ? m_menuBuilder->GetMenu() : nullptr;
+}
+
+void cGame::ShowLogos()
+{
+    if (m_logosShown || !m_menuBuilder)
+        return;
+    // With a fixed step every run must see the same frames: the first one waits for the menu.
+    while (m_fixedStep > 0.0f && !m_menuBuilder->IsFinished())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    cGameMainMenu* menu = m_menuBuilder->GetMenu();
+    if (!menu)
+        return;
+    m_logosShown = true;
+    cScopedLock lock(&cSceneManager::GetInstance()->GetSceneLock());
+    // Built back to front: each logo shows the window after it when it starts to go.
+    auto* second = new cLogoWindow("corlins_logo", menu);
+    auto* first = new cLogoWindow("brenok_logo", second);
+    first->Show();
+}
+
+void cGame::OnGame(cSceneObject* menu)
+{
+    static_cast<cGameMainMenu*>(menu)->Hide();
+    for (const sTitleScene& title : m_titleScenes)
+    {
+        cSceneProperties& properties = title.scene->GetProperties();
+        properties.SetFresh(!properties.IsVisible());
+        properties.SetVisible(true);
+        if (!title.motion.empty())
+            title.scene->GetMotionProxy().PlayMotion(title.motion);
+        if (!title.animation.empty())
+            title.scene->GetAnimationProxy().PlayAnimation(title.animation);
+    }
+}
+
 bool cGame::CanRender()
 {
     return cGraphics::GetInstance()->CanRender();
@@ -143,6 +212,7 @@ bool cGame::Update(float dt)
     cGraphics::GetInstance()->GetCursorTransform(&scaleX, &scaleY, &offsetX, &offsetY);
     cInputManager* input = cInputManager::GetInstance();
     input->SetCursorTransform(scaleX, scaleY, offsetX, offsetY);
+    ShowLogos();
     m_replay.Feed(m_frame++, input);
     input->Update(dt);
     // F1 toggles the statistics line in cheat mode, once per press.

@@ -6,9 +6,11 @@
 #include "engine/resources/cResourceHandle.h"
 #include "engine/sound/cSoundResource.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
+class cMenuBuilder;
 class cSceneObject;
 class cXmlNode;
 
@@ -38,6 +40,12 @@ public:
     // Whether the statistics line is drawn (F1 in cheat mode).
     bool IsShowingStatistics() const { return m_showStatistics; }
 
+    // Opens like the game: the worker builds the dialogs and the main menu, then two logos lead to
+    // the menu; the scenes of game_config stay hidden until the menu's "on_game".
+    void StartMenu();
+    // The menu once the worker has built it; null before (or without StartMenu).
+    cSceneObject* GetMainMenu() const;
+
     // The first scene named in game_config, once it is attached under the scene root; null before.
     cSceneObject* GetScene() const { return m_scenes.empty() ? nullptr : m_scenes.front(); }
 
@@ -56,6 +64,18 @@ private:
     bool m_showStatistics = false;
     // The scenes of game_config in the order they were attached.
     std::vector<cSceneObject*> m_scenes;
+    // The scenes as they were built, with the motion and animation they start with.
+    struct sTitleScene
+    {
+        cSceneObject* scene = nullptr;
+        std::string motion;
+        std::string animation;
+    };
+    void OnGame(cSceneObject* menu);
+    void ShowLogos();
+    std::vector<sTitleScene> m_titleScenes;
+    std::unique_ptr<cMenuBuilder> m_menuBuilder;
+    bool m_logosShown = false;
     cInputReplay m_replay;
     u32 m_frame = 0;
     // Held for the whole game, so the menu music never reloads.

@@ -84,6 +84,8 @@ public:
     virtual std::string GetLastErrorText() const = 0;
     virtual bool IsCreated() const = 0;
     virtual void SetTitle(const std::string& title) = 0;
+    // Hides or shows the created window (a display change hides it meanwhile).
+    virtual void SetShown(bool shown) {}
     // Fullscreen, or windowed without a resizing frame with a client area of exactly
     // width by height at (x, y).
     virtual void SetDisplayMode(int x, int y, int width, int height, bool fullscreen) = 0;

@@ -75,6 +75,12 @@ void cWin32Application::SetTitle(const std::string& title)
     m_window->SetTitle(title);
 }
 
+void cWin32Application::ShowWindow(bool shown)
+{
+    if (m_window)
+        m_window->SetShown(shown);
+}
+
 void cWin32Application::SetTitleW(const std::u16string& title)
 {
     m_window->SetTitle(ToUtf8(title));

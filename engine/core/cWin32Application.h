@@ -65,6 +65,8 @@ public:
 
     void SetTitle(const std::string& title);
     void SetTitleW(const std::u16string& title);
+    // Hides or shows the application window.
+    void ShowWindow(bool shown);
 
     // Called with the quit flag when the user asks to close the window; without one
     // a close request ends the loop.

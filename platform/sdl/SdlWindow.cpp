@@ -79,6 +79,16 @@ void SdlWindow::SetTitle(const std::string& title)
         SDL_SetWindowTitle(m_window, title.c_str());
 }
 
+void SdlWindow::SetShown(bool shown)
+{
+    if (!m_window)
+        return;
+    if (shown)
+        SDL_ShowWindow(m_window);
+    else
+        SDL_HideWindow(m_window);
+}
+
 void SdlWindow::SetDisplayMode(int x, int y, int width, int height, bool fullscreen)
 {
     if (!m_window)

@@ -22,6 +22,7 @@ public:
     std::string GetLastErrorText() const override { return m_errorText; }
     bool IsCreated() const override { return m_window != nullptr; }
     void SetTitle(const std::string& title) override;
+    void SetShown(bool shown) override;
     void SetDisplayMode(int x, int y, int width, int height, bool fullscreen) override;
 
     bool PollEvent(Event& event) override;

@@ -161,7 +161,7 @@ protected:
             "cd '" + (m_root / "game").string() + "' && HOME='" + home + "' XDG_DATA_HOME='" + home +
             "/share' XDG_RUNTIME_DIR='" + home +
             "' SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 '" + KV2_BINARY +
-            "' " + arguments + " --screenshot '" + shot.string() + "' >/dev/null 2>&1";
+            "' " + (m_menu ? "" : "--skip-menu ") + arguments + " --screenshot '" + shot.string() + "' >/dev/null 2>&1";
         const int status = std::system(command.c_str());
         EXPECT_EQ(WEXITSTATUS(status), 0) << command;
         sImage picture;
@@ -198,6 +198,8 @@ protected:
     const fs::path kReference = fs::path(KV2_SOURCE_DIR) / "tests" / "game" / "data" / "demo_reference.png";
     fs::path m_root;
     sImage m_reference;
+    // The scene pictures start on the title scene; the menu runs go through logos and menus.
+    bool m_menu = false;
 };
 } // namespace
 
@@ -357,4 +359,72 @@ TEST_F(DemoPicture, TheGalleryDrivenByRecordedInputLooksLikeItsReference)
         KeepForReview(m_root / "shot.png");
     // Without the input the same frames look different: the input reached the widgets.
     EXPECT_FALSE(Compare(Run("--frames 64 --fixed-step 0.015625"), reference).Matches());
+}
+
+// The game as it opens, driven by recorded input (menu_input.txt, frames of 1/32 s): the first logo
+// is cut short, then the main menu asks a new keeper's name. The open question and the menu that
+// greets the keeper look like their references.
+TEST_F(DemoPicture, TheMenuAndItsNameQuestionLookLikeTheirReferences)
+{
+    m_menu = true;
+    const fs::path data = fs::path(KV2_SOURCE_DIR) / "tests" / "game" / "data";
+    const std::string input = " --fixed-step 0.03125 --input '" + (data / "menu_input.txt").string() + "'";
+    for (const auto& [frames, name] : {std::pair<int, const char*>{118, "menu_dialog_reference.png"},
+                                       std::pair<int, const char*>{136, "menu_reference.png"}})
+    {
+        SCOPED_TRACE(name);
+        sImage reference;
+        ASSERT_TRUE(LoadPicture(data / name, &reference));
+        const sImage picture = Run("--frames " + std::to_string(frames) + input);
+        ASSERT_FALSE(picture.IsEmpty());
+        const sComparison comparison = Compare(picture, reference);
+        EXPECT_TRUE(comparison.Matches()) << comparison.Describe();
+        if (!comparison.Matches())
+            KeepForReview(m_root / "shot.png");
+    }
+}
+
+// The whole recorded run: name, options (music slider, full screen off and on), a second keeper
+// created, renamed and deleted, then the quit question answered yes before the last frame. The
+// configuration and the keepers' files are what the player left.
+TEST_F(DemoPicture, TheMenuRunLeavesTheConfigurationAndTheKeeper)
+{
+    m_menu = true;
+    const fs::path data = fs::path(KV2_SOURCE_DIR) / "tests" / "game" / "data";
+    const sImage last = Run("--frames 600 --fixed-step 0.03125 --input '" + (data / "menu_input.txt").string() + "'");
+    // The yes ended the run in the next frame, the question still fading over the menu; had it not,
+    // the menu alone would greet the keeper by the last frame.
+    sImage menu;
+    ASSERT_TRUE(LoadPicture(data / "menu_reference.png", &menu));
+    ASSERT_FALSE(last.IsEmpty());
+    EXPECT_FALSE(Compare(last, menu).Matches());
+
+    fs::path folder;
+    for (const auto& entry : fs::recursive_directory_iterator(m_root / "home"))
+        if (entry.path().filename() == "profiles.data")
+            folder = entry.path().parent_path();
+    ASSERT_FALSE(folder.empty()) << "no profiles.data under the home folder";
+    std::ifstream configFile(folder / "kv2.xml");
+    std::stringstream config;
+    config << configFile.rdbuf();
+    // Dragged from full volume to about half, written with six decimals.
+    const std::string music = "<item id=\"music_volume\" value=\"";
+    const size_t at = config.str().find(music);
+    ASSERT_NE(at, std::string::npos) << config.str();
+    const std::string value = config.str().substr(at + music.size(), 8);
+    EXPECT_EQ(value.size(), 8u);
+    EXPECT_EQ(value.substr(0, 2), "0.") << value;
+    EXPECT_NE(config.str().find("<item id=\"video.window\" value=\"false\"/>"), std::string::npos) << config.str();
+    // The keeper "Zoé" has a file (Z, o, then the two bytes of é as signed numbers) and is current:
+    // the list ends with her name, three UTF-16 units.
+    EXPECT_TRUE(fs::exists(folder / "90111-61-87.profile"));
+    const std::vector<u8> list = ReadBytes(folder / "profiles.data");
+    const std::vector<u8> current = {3, 0, 0, 0, 'Z', 0, 'o', 0, 0xE9, 0};
+    ASSERT_GE(list.size(), current.size());
+    EXPECT_TRUE(std::equal(current.begin(), current.end(), list.end() - current.size()));
+    // Only she is left: the second keeper was deleted with its file.
+    size_t profiles = 0;
+    for (const auto& entry : fs::directory_iterator(folder))
+        profiles += entry.path().extension() == ".profile";
+    EXPECT_EQ(profiles, 1u);
 }

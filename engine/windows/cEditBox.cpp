@@ -1,0 +1,48 @@
+#include "engine/windows/cEditBox.h"
+
+#include "engine/core/TextUtils.h"
+#include "engine/windows/MessageBoxes.h"
+
+namespace
+{
+const char* const kPanel = "window_profile_small_q";
+}
+
+cEditBox::cEditBox() : cDialogWindow("Edit Box", "edit_box", kPanel, "on_accept", "on_cancel")
+{
+    GetEventHandler("on_edit");
+    m_accept = false;
+    BindButtons("ok", "cancel");
+    if (FindPanelChild("edit_box"))
+        SetChildEventHandler(std::string(kPanel) + "/edit_box", "on_change",
+                             cSceneEventHandler(MakeMemberDelegate(this, &cEditBox::OnTextChanged)));
+}
+
+void cEditBox::SetEditText(const std::string& text)
+{
+    SetChildText("edit_box", text);
+}
+
+std::string cEditBox::GetText()
+{
+    cSceneObject* field = FindPanelChild("edit_box");
+    if (!field)
+        return {};
+    std::u16string text = ToUtf16(field->GetProperties().GetProperty("text"));
+    TrimSpaces(text);
+    return ToUtf8(text);
+}
+
+void cEditBox::UpdateAccept(bool notify)
+{
+    m_accept = !GetText().empty();
+    if (cSceneObject* ok = FindPanelChild("ok"))
+        ok->GetProperties().SetEnabled(m_accept);
+    if (notify)
+        FireWithoutSender("on_edit");
+}
+
+void cEditBox::OnTextChanged(cSceneObject*)
+{
+    UpdateAccept(true);
+}

@@ -1,0 +1,309 @@
+#include "WindowsFixture.h"
+
+#include "engine/core/cWin32Application.h"
+#include "engine/windows/cEditBox.h"
+#include "engine/windows/cGameMainMenu.h"
+#include "engine/windows/cMessageBoxOk.h"
+#include "engine/windows/cMessageBoxYesNo.h"
+#include "engine/windows/cOptionsMenu.h"
+#include "engine/windows/cProfileMenu.h"
+#include "platform/KeyCodes.h"
+
+namespace
+{
+class MenuTest : public WindowsFixture
+{
+protected:
+    void SetUp() override
+    {
+        WindowsFixture::SetUp();
+        MakeDialogs();
+    }
+    cGameMainMenu* MakeMenu(const std::string& page = "")
+    {
+        auto* menu = new cGameMainMenu(page);
+        Step(0.0f);
+        return menu;
+    }
+    static bool Asking(cDialogWindow* dialog)
+    {
+        return dialog->GetProperties().IsVisible() && dialog->IsTakingInput();
+    }
+    // The player types into the edit box and presses its ok button.
+    void Answer(const std::string& name)
+    {
+        cSceneObject* field = GetEditBox()->GetLinks().FindByPath("window_profile_small_q/edit_box");
+        field->GetProperties().SetProperty("text", name);
+        GetEditBox()->GetLinks().FindByPath("window_profile_small_q/ok")->FireEvent("on_click");
+        Steps(5);
+    }
+    void Click(cDialogWindow* dialog, const std::string& button)
+    {
+        dialog->GetLinks().FindByPath("window_profile_small/" + button)->FireEvent("on_click");
+        Steps(5);
+    }
+    static std::vector<std::u16string> Names()
+    {
+        std::vector<std::u16string> names;
+        Profiles()->GetProfileNames(names);
+        return names;
+    }
+    static bool QuitRequested() { return cWin32Application::GetInstance()->IsQuitRequested(); }
+};
+
+TEST_F(MenuTest, TheCheatWordTable)
+{
+    struct sCase
+    {
+        std::u16string typed;
+        bool cheat;
+    };
+    const sCase cases[] = {{u"lanterns", true},    {u"xlanterns", true},  {u"Lanterns", false},
+                           {u"xxlanterns", false}, {u"lanterns!", false}, {u"lantern", false},
+                           {u"", false},           {u" lanterns", true}};
+    for (const sCase& c : cases)
+        EXPECT_EQ(cGameMainMenu::IsCheatWord(c.typed), c.cheat) << ToUtf8(c.typed);
+}
+
+TEST_F(MenuTest, TheConsoleOpensWithF1AndTheWordSwitchesCheatModeOn)
+{
+    cGameMainMenu* menu = MakeMenu();
+    menu->Show();
+    cSceneObject* console = menu->GetConsole();
+    console->GetProperties().SetProperty("text", "old");
+    PressKey(platform::KeyF1);
+    EXPECT_TRUE(console->GetProperties().IsVisible());
+    EXPECT_EQ(console->GetProperties().GetProperty("text"), "");
+    console->GetProperties().SetProperty("text", "?lanterns");
+    console->FireEvent("on_enter");
+    EXPECT_TRUE(Profiles()->IsCheatMode());
+    EXPECT_FALSE(console->GetProperties().IsVisible());
+    PressKey(platform::KeyF1);
+    PressKey(platform::KeyF1);
+    EXPECT_FALSE(console->GetProperties().IsVisible());
+}
+
+TEST_F(MenuTest, ANewPlayerIsAskedANameAndGreeted)
+{
+    cGameMainMenu* menu = MakeMenu();
+    ASSERT_NE(menu->GetProfileMenu(), nullptr);
+    menu->Show();
+    EXPECT_EQ(Scene()->GetTopModalWindow(), GetEditBox());
+    Steps(5);
+    Answer("  Zoë ");
+    EXPECT_EQ(Profiles()->GetCurrentProfileName(), u"Zoë");
+    Step();
+    EXPECT_EQ(Text(menu, "text_profile_welcome"), "Welcome, Zoë!");
+    EXPECT_EQ(menu->GetState(), cGameWindow::kWorking);
+    EXPECT_TRUE(menu->GetProperties().IsEnabled());
+    // No profile any more: prefix, space and suffix.
+    Profiles()->DeleteProfile(u"Zoë");
+    Step();
+    EXPECT_EQ(Text(menu, "text_profile_welcome"), "Welcome, !");
+}
+
+TEST_F(MenuTest, CancellingTheNameThenNoAsksAgainAndYesQuits)
+{
+    cGameMainMenu* menu = MakeMenu();
+    menu->Show();
+    Steps(5);
+    GetEditBox()->GetLinks().FindByPath("window_profile_small_q/cancel")->FireEvent("on_click");
+    EXPECT_TRUE(Asking(GetMessageBoxYesNo()));
+    Steps(5);
+    Click(GetMessageBoxYesNo(), "no");
+    EXPECT_TRUE(Asking(GetEditBox()));
+    GetEditBox()->GetLinks().FindByPath("window_profile_small_q/cancel")->FireEvent("on_click");
+    Steps(5);
+    EXPECT_FALSE(QuitRequested());
+    Click(GetMessageBoxYesNo(), "yes");
+    EXPECT_TRUE(QuitRequested());
+}
+
+TEST_F(MenuTest, QuitAsksFirstAndNoKeepsEverything)
+{
+    Profiles()->CreateProfile(u"Anna");
+    Profiles()->SelectProfile(u"Anna");
+    cGameMainMenu* menu = MakeMenu();
+    menu->Show();
+    Steps(5);
+    EXPECT_FALSE(GetEditBox()->GetProperties().IsVisible());
+    menu->GetLinks().FindByPath("main_menu_back/quit")->FireEvent("on_click");
+    EXPECT_TRUE(Asking(GetMessageBoxYesNo()));
+    Steps(5);
+    Click(GetMessageBoxYesNo(), "no");
+    EXPECT_FALSE(QuitRequested());
+    EXPECT_EQ(menu->GetState(), cGameWindow::kWorking);
+    menu->GetLinks().FindByPath("main_menu_back/quit")->FireEvent("on_click");
+    Steps(5);
+    Click(GetMessageBoxYesNo(), "yes");
+    EXPECT_TRUE(QuitRequested());
+}
+
+TEST_F(MenuTest, StartPlaysItsClipThenFiresOnGameOnce)
+{
+    Profiles()->CreateProfile(u"Anna");
+    Profiles()->SelectProfile(u"Anna");
+    cGameMainMenu* menu = MakeMenu();
+    static int games = 0;
+    games = 0;
+    menu->SetEventHandler(
+        "on_game", cSceneEventHandler(MakeFunctionDelegate<cSceneObject*>([](cSceneObject*) { ++games; })));
+    menu->Show();
+    Steps(5);
+    menu->GetLinks().FindByPath("main_menu_back/start")->FireEvent("on_click");
+    EXPECT_FALSE(menu->GetProperties().IsEnabled());
+    Step();
+    EXPECT_EQ(games, 0);
+    Steps(3);
+    EXPECT_EQ(games, 1);
+    EXPECT_TRUE(menu->GetProperties().IsEnabled());
+    Steps(3);
+    EXPECT_EQ(games, 1);
+}
+
+TEST_F(MenuTest, TheQuestionWaitsForTheLogoInFront)
+{
+    cGameMainMenu* menu = MakeMenu("page");
+    ASSERT_NE(menu->GetPage(), nullptr);
+    EXPECT_EQ(menu->GetParent()->GetName(), "target");
+    menu->GetProperties().SetProperty("logo_end", "false");
+    menu->Show();
+    EXPECT_FALSE(menu->GetProperties().IsEnabled());
+    Steps(5);
+    EXPECT_FALSE(GetEditBox()->GetProperties().IsVisible());
+    menu->GetProperties().SetProperty("logo_end", "true");
+    Step();
+    EXPECT_TRUE(Asking(GetEditBox()));
+    EXPECT_TRUE(menu->GetProperties().IsEnabled());
+    Answer("Anna");
+    menu->Hide();
+    Steps(3);
+    EXPECT_EQ(menu->GetState(), cGameWindow::kDisappear); // the page still carries it away
+    Steps(5);
+    EXPECT_EQ(menu->GetState(), cGameWindow::kClosed);
+    EXPECT_FALSE(menu->GetPage()->GetProperties().IsVisible());
+}
+
+class ProfileMenuTest : public MenuTest
+{
+protected:
+    void SetUp() override
+    {
+        MenuTest::SetUp();
+        m_menu = new cProfileMenu();
+        Step(0.0f);
+    }
+    std::vector<std::string> Lines()
+    {
+        std::vector<std::string> lines;
+        for (cSceneObject* line : m_menu->GetLines())
+            lines.push_back(Shown(line) +
+                            (line->GetProperties().GetProperty("checked") == "true" ? "*" : ""));
+        return lines;
+    }
+    bool CreateEnabled()
+    {
+        return m_menu->GetLinks().FindByPath("window_users/create")->GetProperties().IsEnabled();
+    }
+    void Button(const std::string& name)
+    {
+        m_menu->GetLinks().FindByPath("window_users/" + name)->FireEvent("on_click");
+        Steps(5);
+    }
+    void Add(const std::u16string& name)
+    {
+        Profiles()->CreateProfile(name);
+        Profiles()->SelectProfile(name);
+    }
+
+    cProfileMenu* m_menu = nullptr;
+};
+
+TEST_F(ProfileMenuTest, LinesAreSortedByCodeUnitAndCreateNeedsAFreeLine)
+{
+    Add(u"bob");
+    Add(u"Zed");
+    m_menu->Show();
+    EXPECT_EQ(Lines(), std::vector<std::string>({"Zed*", "bob", ""}));
+    EXPECT_TRUE(CreateEnabled());
+    Button("create");
+    Answer("Anna");
+    EXPECT_EQ(Profiles()->GetCurrentProfileName(), u"Anna");
+    EXPECT_EQ(Lines(), std::vector<std::string>({"Anna*", "Zed", "bob"}));
+    EXPECT_FALSE(CreateEnabled());
+    // A click on a line selects its profile.
+    m_menu->GetLines()[2]->FireEvent("on_click");
+    EXPECT_EQ(Profiles()->GetCurrentProfileName(), u"bob");
+}
+
+TEST_F(ProfileMenuTest, ConflictsAskAgainWithTheTypedName)
+{
+    Add(u"Anna");
+    Add(u"bob");
+    m_menu->Show();
+    Button("create");
+    Answer("Anna");
+    EXPECT_TRUE(Asking(GetMessageBoxOk()));
+    Click(GetMessageBoxOk(), "ok");
+    EXPECT_TRUE(Asking(GetEditBox()));
+    EXPECT_EQ(GetEditBoxText(), "Anna");
+    Answer("Cleo");
+    EXPECT_EQ(Names(), std::vector<std::u16string>({u"Anna", u"Cleo", u"bob"}));
+    // Rename to the same name does nothing; to another existing one asks again.
+    Button("rename");
+    EXPECT_EQ(GetEditBoxText(), "Cleo");
+    Answer("Cleo");
+    EXPECT_FALSE(GetMessageBoxOk()->GetProperties().IsVisible());
+    Button("rename");
+    Answer("bob");
+    EXPECT_TRUE(Asking(GetMessageBoxOk()));
+    Click(GetMessageBoxOk(), "ok");
+    EXPECT_EQ(GetEditBoxText(), "bob");
+    Answer("Aaron");
+    EXPECT_EQ(Lines(), std::vector<std::string>({"Aaron*", "Anna", "bob"}));
+}
+
+TEST_F(ProfileMenuTest, DeletingMovesTheSelectionAndTheLastOneAsksForANewName)
+{
+    Add(u"Anna");
+    Add(u"bob");
+    m_menu->Show();
+    Button("delete");
+    EXPECT_EQ(Text(GetMessageBoxYesNo(), "window_profile_small/text_window"), "Delete «bob»?");
+    Click(GetMessageBoxYesNo(), "yes");
+    EXPECT_EQ(Names(), std::vector<std::u16string>({u"Anna"}));
+    EXPECT_EQ(Profiles()->GetCurrentProfileName(), u"Anna");
+    Button("delete");
+    Click(GetMessageBoxYesNo(), "yes");
+    EXPECT_TRUE(Names().empty());
+    EXPECT_TRUE(Asking(GetEditBox()));
+    GetEditBox()->GetLinks().FindByPath("window_profile_small_q/cancel")->FireEvent("on_click");
+    Steps(5);
+    EXPECT_TRUE(Asking(GetMessageBoxYesNo()));
+    Click(GetMessageBoxYesNo(), "no");
+    Answer("Dora");
+    EXPECT_EQ(Lines(), std::vector<std::string>({"Dora*", "", ""}));
+}
+
+TEST_F(ProfileMenuTest, EmptyLinesNoCurrentProfileAndCancelWithPlayersChangeNothing)
+{
+    Add(u"Anna");
+    m_menu->Show();
+    m_menu->GetLines()[2]->FireEvent("on_click");
+    EXPECT_EQ(Profiles()->GetCurrentProfileName(), u"Anna");
+    Button("create");
+    GetEditBox()->GetLinks().FindByPath("window_profile_small_q/cancel")->FireEvent("on_click");
+    Steps(5);
+    EXPECT_FALSE(GetMessageBoxYesNo()->GetProperties().IsVisible());
+    Profiles()->DeleteProfile(u"Anna");
+    Profiles()->CreateProfile(u"bob");
+    m_menu->OnDelete(nullptr);
+    Button("delete");
+    EXPECT_FALSE(GetMessageBoxYesNo()->GetProperties().IsVisible());
+    EXPECT_EQ(Names(), std::vector<std::u16string>({u"bob"}));
+    // An empty name is never stored.
+    Button("create");
+    Answer("   ");
+    EXPECT_EQ(Names(), std::vector<std::u16string>({u"bob"}));
+}
+} // namespace
