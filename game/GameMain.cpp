@@ -186,7 +186,7 @@ int GameMain(const sApplicationParams* params)
     SeedRandom();
     // A fixed step asks for a run that ends on the same picture every time: the particles then draw
     // the same random numbers too.
-    if (StringToFloat(GetCommandLineValue(params->commandLine, "--fixed-step")) > 0.0f)
+    if (StringToFloat(GetCommandLineValue(params->arguments, "--fixed-step")) > 0.0f)
         SeedRandom(1);
 
     // Without a display the video system falls back to one that shows nothing, and the game

@@ -72,7 +72,7 @@ protected:
                                     "' XDG_DATA_HOME='" + home + "/share' XDG_RUNTIME_DIR='" + home +
                                     "' SDL_VIDEODRIVER=offscreen " + audio +
                                     " ASAN_OPTIONS=detect_leaks=0 '" + KV2_BINARY + "' --frames " +
-                                    std::to_string(frames) + " --fixed-step 0.015625 >/dev/null 2>&1";
+                                    std::to_string(frames) + " --fixed-step 0.015625 --skip-menu >/dev/null 2>&1";
         return WEXITSTATUS(std::system(command.c_str()));
     }
 
