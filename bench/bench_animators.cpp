@@ -18,6 +18,8 @@
 #include "engine/resources/cResourceManager.h"
 #include "tools/modeltool/DemoModels.h"
 
+#include "bench/MedianReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -327,21 +329,15 @@ void BM_SkinningOverPlainInterleaved(benchmark::State& state)
 BENCHMARK(BM_SkinningOverPlainInterleaved)->Unit(benchmark::kMicrosecond);
 
 // Keeps each run's time so that the ratio can be printed after the table.
-class cRatioReporter : public benchmark::ConsoleReporter
+class cRatioReporter : public cMedianReporter
 {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override
+    void Keep(const std::string& name, const Run& run) override
     {
-        for (const Run& run : runs)
-        {
-            if (run.run_type != Run::RT_Iteration || run.iterations == 0)
-                continue;
-            times[run.run_name.str()] = run.GetAdjustedCPUTime();
-            const auto interleaved = run.counters.find("skinning_over_plain");
-            if (interleaved != run.counters.end())
-                interleavedRatio = interleaved->second.value;
-        }
-        ConsoleReporter::ReportRuns(runs);
+        times[name] = run.GetAdjustedCPUTime();
+        const auto interleaved = run.counters.find("skinning_over_plain");
+        if (interleaved != run.counters.end())
+            interleavedRatio = interleaved->second.value;
     }
 
     void PrintSummary() const

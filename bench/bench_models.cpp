@@ -20,6 +20,8 @@
 #include "engine/resources/cResourceManager.h"
 #include "tools/modeltool/DemoModels.h"
 
+#include "bench/MedianReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -433,26 +435,16 @@ BENCHMARK(BM_Load100ModelFiles)->Unit(benchmark::kMicrosecond);
 namespace
 {
 // Keeps the interleaved figures (the median with --benchmark_repetitions) to print them after the table.
-class cRatioReporter : public benchmark::ConsoleReporter
+class cRatioReporter : public cMedianReporter
 {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override
+    void Keep(const std::string& name, const Run& run) override
     {
-        for (const Run& run : runs)
-        {
-            const std::string name = run.run_name.str();
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (!median && (run.run_type != Run::RT_Iteration || run.iterations == 0 || medians.count(name)))
-                continue;
-            const auto ratio = run.counters.find("engine_over_plain");
-            if (ratio == run.counters.end())
-                continue;
-            figures[name] = {run.counters.at("engine_us_per_model").value,
-                             run.counters.at("plain_us_per_model").value, ratio->second.value};
-            if (median)
-                medians.insert(name);
-        }
-        ConsoleReporter::ReportRuns(runs);
+        const auto ratio = run.counters.find("engine_over_plain");
+        if (ratio == run.counters.end())
+            return;
+        figures[name] = {run.counters.at("engine_us_per_model").value,
+                         run.counters.at("plain_us_per_model").value, ratio->second.value};
     }
 
     void PrintRatios() const
@@ -464,7 +456,6 @@ public:
     }
 
     std::map<std::string, std::array<double, 3>> figures;
-    std::set<std::string> medians;
 };
 } // namespace
 

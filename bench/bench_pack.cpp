@@ -7,6 +7,8 @@
 #include "engine/resources/cResourceGroup.h"
 #include "engine/resources/cResourceManager.h"
 
+#include "bench/MedianReporter.h"
+
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -318,26 +320,15 @@ BENCHMARK(BM_LookUp100000)->Unit(benchmark::kMillisecond);
 // Remembers each run's times so that the ratios can be printed after the table. Both wall
 // and CPU time are given for the separate runs: on a busy machine the wall time also counts
 // waiting for a core. The interleaved ratio is the steadier figure.
-class cRatioReporter : public benchmark::ConsoleReporter
+class cRatioReporter : public cMedianReporter
 {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override
+    void Keep(const std::string& name, const Run& run) override
     {
-        // With --benchmark_repetitions the median is kept.
-        for (const Run& run : runs)
-        {
-            const std::string name = run.run_name.str();
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (!median && (run.run_type != Run::RT_Iteration || run.iterations == 0 || medians.count(name)))
-                continue;
-            times[name] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
-            const auto interleaved = run.counters.find("pack_over_plain");
-            if (interleaved != run.counters.end())
-                interleavedRatio = interleaved->second.value;
-            if (median)
-                medians.insert(name);
-        }
-        ConsoleReporter::ReportRuns(runs);
+        times[name] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
+        const auto interleaved = run.counters.find("pack_over_plain");
+        if (interleaved != run.counters.end())
+            interleavedRatio = interleaved->second.value;
     }
 
     void PrintRatio() const
@@ -354,7 +345,6 @@ public:
     }
 
     std::map<std::string, std::pair<double, double>> times;
-    std::set<std::string> medians;
     double interleavedRatio = 0.0;
 };
 } // namespace

@@ -20,6 +20,8 @@
 
 #include <SDL.h>
 #include <SDL_opengl.h>
+#include "bench/MedianReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -560,27 +562,16 @@ BENCHMARK(BM_FrameInterleaved)
     ->Unit(benchmark::kMillisecond);
 
 // Remembers each run's time per iteration so that the ratios can be printed after the table.
-class cRatioReporter : public benchmark::ConsoleReporter
+class cRatioReporter : public cMedianReporter
 {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override
+    void Keep(const std::string& name, const Run& run) override
     {
-        // With --benchmark_repetitions the median is kept: single runs on a busy machine scatter widely.
-        for (const Run& run : runs)
-        {
-            const std::string name = run.run_name.str();
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (!median && (run.run_type != Run::RT_Iteration || run.iterations == 0 || medians.count(name)))
-                continue;
-            times[name] = run.GetAdjustedRealTime();
-            const auto ratio = run.counters.find("engine_over_plain");
-            if (ratio != run.counters.end())
-                interleaved[name] = {run.counters.at("engine_ms").value, run.counters.at("plain_ms").value,
-                                     ratio->second.value};
-            if (median)
-                medians.insert(name);
-        }
-        ConsoleReporter::ReportRuns(runs);
+        times[name] = run.GetAdjustedRealTime();
+        const auto ratio = run.counters.find("engine_over_plain");
+        if (ratio != run.counters.end())
+            interleaved[name] = {run.counters.at("engine_ms").value, run.counters.at("plain_ms").value,
+                                 ratio->second.value};
     }
 
     void PrintRatios() const
@@ -605,7 +596,6 @@ public:
 
     std::map<std::string, double> times;
     std::map<std::string, std::array<double, 3>> interleaved;
-    std::set<std::string> medians;
 };
 } // namespace
 

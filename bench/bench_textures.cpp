@@ -8,6 +8,8 @@
 #include "engine/graphics/cTexture.h"
 #include "engine/graphics/sRenderState.h"
 
+#include "bench/MedianReporter.h"
+
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <jpeglib.h>
@@ -197,24 +199,10 @@ void BM_TextureJpeg(benchmark::State& state)
 BENCHMARK(BM_TextureJpeg)->Unit(benchmark::kMillisecond);
 
 // Keeps each run's time per iteration (the median with --benchmark_repetitions) to print the ratio.
-class cRatioReporter : public benchmark::ConsoleReporter
+class cRatioReporter : public cMedianReporter
 {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-        {
-            const std::string name = run.run_name.str();
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !m_medians.count(name))
-                m_times[name] = run.GetAdjustedRealTime();
-            else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-            {
-                m_times[name] = run.GetAdjustedRealTime();
-                m_medians.insert(name);
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
+    void Keep(const std::string& name, const Run& run) override { m_times[name] = run.GetAdjustedRealTime(); }
 
     void PrintRatio() const
     {
@@ -237,7 +225,6 @@ public:
 
 private:
     std::map<std::string, double> m_times;
-    std::set<std::string> m_medians;
 };
 } // namespace
 

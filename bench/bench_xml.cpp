@@ -2,6 +2,8 @@
 #include "engine/core/cMemoryStream.h"
 #include "engine/core/cXmlDocument.h"
 
+#include "bench/MedianReporter.h"
+
 #include <benchmark/benchmark.h>
 #ifdef KV2_HAVE_PUGIXML
 #include <pugixml.hpp>
@@ -236,27 +238,17 @@ BENCHMARK(BM_StreamReadString)->Unit(benchmark::kMillisecond);
 namespace
 {
 // Keeps the interleaved figures (the median with --benchmark_repetitions) to print them after the table.
-class cRatioReporter : public benchmark::ConsoleReporter
+class cRatioReporter : public cMedianReporter
 {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override
+    void Keep(const std::string& name, const Run& run) override
     {
-        for (const Run& run : runs)
-        {
-            const std::string name = run.run_name.str();
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (!median && (run.run_type != Run::RT_Iteration || run.iterations == 0 || medians.count(name)))
-                continue;
-            const auto ratio = run.counters.find("ours_over_pugixml");
-            if (ratio == run.counters.end())
-                continue;
-            figures = {run.counters.at("ours_MB_per_s").value, run.counters.at("pugixml_MB_per_s").value,
-                       ratio->second.value, run.counters.at("deletion_share").value};
-            found = true;
-            if (median)
-                medians.insert(name);
-        }
-        ConsoleReporter::ReportRuns(runs);
+        const auto ratio = run.counters.find("ours_over_pugixml");
+        if (ratio == run.counters.end())
+            return;
+        figures = {run.counters.at("ours_MB_per_s").value, run.counters.at("pugixml_MB_per_s").value,
+                   ratio->second.value, run.counters.at("deletion_share").value};
+        found = true;
     }
 
     void PrintRatio() const
@@ -269,7 +261,6 @@ public:
 
     std::array<double, 4> figures{};
     bool found = false;
-    std::set<std::string> medians;
 };
 } // namespace
 
