@@ -39,6 +39,7 @@ public:
     void Stop();
     // The emission frame: the owner's world matrix.
     void SetTransform(const cMatrix& transform) { m_transform = transform; }
+    const cMatrix& GetTransform() const { return m_transform; }
     void Update(f32 dt);
     void Render();
 
