@@ -25,6 +25,7 @@
 #include "game/cGame.h"
 #include "game/cGameProgress.h"
 #include "game/scenario/cCommandFactory.h"
+#include "game/story/StoryTypes.h"
 #include "platform/DisplayModes.h"
 #include "platform/RenderDevice.h"
 
@@ -221,6 +222,7 @@ int GameMain(const sApplicationParams* params)
     // Before mounting: the scene manager registers the template and motion types.
     cSceneManager* scene = cSceneManager::GetInstance();
     RegisterWidgetTypes();
+    RegisterStoryTypes();
     cTextManager::GetInstance();
     // Before mounting, so that the sounds are found as "sound" resources; starts the sound thread.
     cSoundManager::GetInstance();
