@@ -26,6 +26,7 @@
 #include "game/cGameProgress.h"
 #include "game/panel/cInventory.h"
 #include "game/scenario/cCommandFactory.h"
+#include "game/story/StoryTypes.h"
 #include "platform/DisplayModes.h"
 #include "platform/RenderDevice.h"
 
@@ -223,6 +224,7 @@ int GameMain(const sApplicationParams* params)
     cSceneManager* scene = cSceneManager::GetInstance();
     RegisterWidgetTypes();
     scene->GetTypeRegistry().Register("inventory", &cInventory::Create);
+    RegisterStoryTypes();
     cTextManager::GetInstance();
     // Before mounting, so that the sounds are found as "sound" resources; starts the sound thread.
     cSoundManager::GetInstance();

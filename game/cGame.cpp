@@ -24,6 +24,7 @@
 #include "engine/windows/cGameMainMenu.h"
 #include "engine/windows/cLogoWindow.h"
 #include "game/cMenuBuilder.h"
+#include "game/story/cHelpManager.h"
 #include "platform/KeyCodes.h"
 
 #include <algorithm>
@@ -221,6 +222,7 @@ bool cGame::Update(float dt)
         m_showStatistics = !m_showStatistics;
     cSceneManager* scene = cSceneManager::GetInstance();
     scene->ProcessInput();
+    cHelpManager::RunPendingReplayOfGame();
     scene->Update(dt);
     cCursorManager::GetInstance()->Update(dt);
     if (m_sceneMusic && !m_sceneMusicStarted &&

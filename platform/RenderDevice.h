@@ -216,6 +216,8 @@ struct DeviceCaps
     bool compressedTextures = false; // DXT3 uploads stay compressed
     // Bytes of texture memory the driver reports free. KV2_TEXTURE_MEMORY (a byte count) overrides it.
     std::uint64_t availableTextureMemory = 0;
+    // The largest texture width and height the driver takes.
+    int maxTextureSize = 2048;
 };
 
 // The fixed-function drawing device: the whole drawing contract of the engine. Matrices are 16 floats,

@@ -663,3 +663,8 @@ void cGraphics::SelectTextureFormat(bool allowUncompressed)
     state.textureFormat.store(code);
     cTextureResource::ReloadAll();
 }
+
+i32 cGraphics::GetMaxTextureSize() const
+{
+    return m_device ? m_device->GetCaps().maxTextureSize : platform::DeviceCaps().maxTextureSize;
+}

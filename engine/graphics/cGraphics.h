@@ -123,6 +123,8 @@ public:
     void SelectTextureFormat(bool allowUncompressed);
     void SetTextureMemoryThreshold(u32 bytes) { m_textureMemoryThreshold = bytes; }
     u32 GetAvailableTextureMemory() const { return m_availableTextureMemory; }
+    // The device's largest texture width and height; the driver default without a device.
+    i32 GetMaxTextureSize() const;
 
     // The settings bound to the configuration, and those of the last Reset.
     sGraphicsSettings& GetSettings() { return m_settings; }

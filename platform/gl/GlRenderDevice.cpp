@@ -1100,6 +1100,10 @@ std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(SDL_Window* window, int w
     st.textureUnits = std::clamp(static_cast<int>(units), 1, kMaxTextureStages);
     st.caps.maxTextureStages = st.textureUnits;
     st.caps.compressedTextures = HasExtension(extensions, "GL_EXT_texture_compression_s3tc");
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    if (maxSize > 0)
+        st.caps.maxTextureSize = maxSize;
     st.bgraColors = major >= 4 || (major == 3 && version && version[2] >= '2') ||
                     HasExtension(extensions, "GL_ARB_vertex_array_bgra") ||
                     HasExtension(extensions, "GL_EXT_vertex_array_bgra");

@@ -186,6 +186,7 @@ protected:
         cInputManager::GetInstance()->Init(false);
         cSceneManager::GetInstance();
         RegisterWidgetTypes();
+        BeforeMount();
         cResourceManager::GetInstance()->MountGroup("data");
         cTextManager::GetInstance()->LoadTexts(cResourceHandle<cXmlResource>("texts_windows"));
         cProfileManager::GetInstance()->Init(&MakeProfile, nullptr, 18);
@@ -197,6 +198,9 @@ protected:
         SingletoneBase::DestroyAll();
         cRecordingGraphics::Stop();
     }
+
+    // For fixtures built on this one: more types or files before the "data" group is read.
+    virtual void BeforeMount() {}
 
     static cProfile* MakeProfile() { return new cProfile(); }
 

@@ -1,0 +1,328 @@
+#include "game/story/cDialogManager.h"
+
+#include "engine/core/TextUtils.h"
+#include "engine/core/XmlAttributes.h"
+#include "engine/core/cLog.h"
+#include "engine/core/cXmlNode.h"
+#include "engine/cursor/cCursorManager.h"
+#include "engine/input/cInputManager.h"
+#include "engine/math/cMatrix.h"
+#include "engine/resources/cResourceHandle.h"
+#include "engine/resources/cXmlResource.h"
+#include "engine/scene/cSceneResource.h"
+#include "game/sGameState.h"
+#include "game/story/StoryClips.h"
+
+#include <algorithm>
+
+namespace
+{
+constexpr f32 kPhraseGuard = 0.2f;
+constexpr i32 kSortKey = 10;
+constexpr f32 kDepth = -1500.0f;
+
+cSceneObject* LayerTarget(cSceneObject* layer)
+{
+    return layer ? layer->GetLinks().FindByPath("rt/target") : nullptr;
+}
+
+const cXmlNode* FirstChildNamed(const cXmlNode& parent, const char* name)
+{
+    for (const cXmlNode* child = parent.GetFirstChild(); child; child = child->GetNext())
+    {
+        if (child->GetName() == name)
+            return child;
+    }
+    return nullptr;
+}
+
+// Only blanks and control bytes go: the bytes of a non-ASCII name are kept whole.
+std::string TrimSpeaker(const std::string& name)
+{
+    std::size_t first = 0;
+    std::size_t last = name.size();
+    while (first < last && static_cast<unsigned char>(name[first]) <= 0x20)
+        ++first;
+    while (last > first && static_cast<unsigned char>(name[last - 1]) <= 0x20)
+        --last;
+    return name.substr(first, last - first);
+}
+} // namespace
+
+cDialogManager::cDialogManager(cSceneObject* layer) : cGameWindow("dialog_manager", LayerTarget(layer), true)
+{
+    sGameState::Get().dialogManager = this;
+
+    m_skip = new cSceneObject("skip", this);
+    cResourceHandle<cSceneResource> skipTemplate("skip_button");
+    if (skipTemplate && skipTemplate->GetRoot())
+        m_skip->ApplyDesc(*skipTemplate->GetRoot());
+    SetChildEventHandler("skip/skip", "on_click",
+                         cSceneEventHandler(MakeMemberDelegate(this, &cDialogManager::OnSkipClick)));
+
+    cResourceHandle<cXmlResource> strings("strings");
+    if (strings)
+        ReadDialogTable(strings->GetRoot(), m_table);
+    for (const auto& group : m_table)
+    {
+        for (const auto& dialog : group.second)
+        {
+            for (const sDialoguePhrase& phrase : dialog.second)
+            {
+                if (m_speakers.count(phrase.speaker))
+                    continue;
+                auto* window = new cGameWindow(phrase.speaker, this, false);
+                window->BuildFromTemplate(phrase.speaker);
+                window->GetProperties().SetVisible(false);
+                window->GetProperties().SetFresh(false);
+                m_speakers[phrase.speaker] = window;
+            }
+        }
+    }
+}
+
+cDialogManager::~cDialogManager()
+{
+    if (sGameState::Get().dialogManager == this)
+        sGameState::Get().dialogManager = nullptr;
+}
+
+bool cDialogManager::ReadDialogTable(const cXmlNode& root, tDialogTable& out)
+{
+    const cXmlNode* top = FirstChildNamed(root, "group");
+    const cXmlNode* dialogs = nullptr;
+    for (const cXmlNode* child = top ? top->GetFirstChild() : nullptr; child; child = child->GetNext())
+    {
+        if (child->GetName() == "group" && GetXmlAttribute(child, "name", "") == "dialogs")
+        {
+            dialogs = child;
+            break;
+        }
+    }
+    if (!dialogs)
+    {
+        LOG_ERROR("Dialogue data has no \"dialogs\" group; no dialogue will play\n");
+        return false;
+    }
+    // Only the place in the tree counts, not the element names.
+    for (const cXmlNode* group = dialogs->GetFirstChild(); group; group = group->GetNext())
+    {
+        auto& dialogTable = out[GetXmlAttribute(group, "name", "")];
+        for (const cXmlNode* dialog = group->GetFirstChild(); dialog; dialog = dialog->GetNext())
+        {
+            std::vector<sDialoguePhrase>& phrases = dialogTable[GetXmlAttribute(dialog, "name", "")];
+            for (const cXmlNode* phrase = dialog->GetFirstChild(); phrase; phrase = phrase->GetNext())
+                phrases.push_back({TrimSpeaker(GetXmlAttribute(phrase, "name", "")),
+                                   ToUtf16(GetXmlAttribute(phrase, "text", ""))});
+        }
+    }
+    return true;
+}
+
+void cDialogManager::StartDialog(const std::string& group, const std::string& dialog)
+{
+    if (!GetProperties().IsVisible())
+    {
+        m_pendingGroup = group;
+        m_pendingDialog = dialog;
+        return;
+    }
+    cCursorManager::GetInstance()->SetCursor("dialog");
+
+    std::string key = dialog;
+    auto alias = m_aliases.find(key);
+    if (alias != m_aliases.end())
+        key = alias->second;
+
+    m_queue = m_table[group][key];
+    for (const sDialoguePhrase& phrase : m_queue)
+    {
+        cGameWindow* window = GetSpeakerWindow(phrase.speaker);
+        if (!window ||
+            std::find(m_shownSpeakers.begin(), m_shownSpeakers.end(), window) != m_shownSpeakers.end())
+            continue;
+        m_shownSpeakers.push_back(window);
+        m_ending[window] = kSpeaking;
+        window->Show();
+        StoryClips::PlayAnimationThenMotion(window, "move_in");
+    }
+    m_waitingForEntrance = true;
+    m_advance = true;
+    SetSortKeyRecursive(kSortKey);
+    SetSkipVisible(m_queue.size() > 1);
+}
+
+bool cDialogManager::IsBusy() const
+{
+    if (!m_queue.empty())
+        return true;
+    return std::any_of(m_shownSpeakers.begin(), m_shownSpeakers.end(),
+                       [](cGameWindow* window) { return window->GetProperties().IsVisible(); });
+}
+
+void cDialogManager::SetDialogAlias(const std::string& name, const std::string& replacement)
+{
+    m_aliases[name] = replacement;
+}
+
+void cDialogManager::HideSpeakerWindows()
+{
+    for (cGameWindow* window : m_shownSpeakers)
+    {
+        window->GetProperties().SetVisible(false);
+        window->GetProperties().SetFresh(false);
+    }
+    m_shownSpeakers.clear();
+    m_ending.clear();
+    // A dialogue cut short by a change of location must not live on as an invisible queue.
+    m_queue.clear();
+    m_currentSpeaker = nullptr;
+}
+
+void cDialogManager::OnSkipClick(cSceneObject*)
+{
+    m_queue.clear();
+    m_advance = true;
+    SetSkipVisible(false);
+}
+
+bool cDialogManager::HandleInput()
+{
+    if (m_guard < 0.0f &&
+        cInputManager::GetInstance()->GetRecord(cInputManager::kMouse).IsPressed(cInputManager::kMouseLeft))
+        m_advance = true;
+    return false;
+}
+
+void cDialogManager::Update(f32 dt)
+{
+    m_guard -= dt;
+    cGameWindow::Update(dt);
+
+    if (m_waitingForEntrance)
+    {
+        m_waitingForEntrance =
+            std::any_of(m_shownSpeakers.begin(), m_shownSpeakers.end(),
+                        [](cGameWindow* window) { return StoryClips::IsAnyPlaying(window); });
+        return;
+    }
+    if (!m_queue.empty())
+    {
+        if (m_advance)
+            ShowNextPhrase();
+        return;
+    }
+    RunEnding();
+}
+
+void cDialogManager::ShowNextPhrase()
+{
+    m_guard = kPhraseGuard;
+    m_advance = false;
+    const sDialoguePhrase phrase = m_queue.front();
+    m_queue.erase(m_queue.begin());
+    cGameWindow* window = GetSpeakerWindow(phrase.speaker);
+    if (!window)
+        return;
+    if (window != m_currentSpeaker)
+    {
+        if (m_currentSpeaker)
+        {
+            StoryClips::PlayAnimationThenMotion(m_currentSpeaker, "dialogue_stop");
+            m_ending[m_currentSpeaker] = kStopped;
+        }
+        StoryClips::PlayAnimationThenMotion(window, "dialogue_start");
+        m_ending[window] = kSpeaking;
+    }
+    m_currentSpeaker = window;
+    cSceneObject* text = window->GetLinks().FindByPath("cloud/text");
+    if (!text)
+        text = window->GetLinks().FindByPath("text");
+    if (text)
+        text->GetProperties().SetProperty("text", ToUtf8(phrase.text));
+    else
+        LOG_WARNING("Speaker \"%s\" has no text object; its phrase is not shown\n", phrase.speaker.c_str());
+}
+
+void cDialogManager::RunEnding()
+{
+    if (!m_advance || m_shownSpeakers.empty())
+        return;
+    // A skip before the first phrase leaves no current speaker: the shown speakers end it.
+    if (m_currentSpeaker && !m_currentSpeaker->GetProperties().IsVisible())
+        return;
+    bool allDone = true;
+    for (cGameWindow* window : m_shownSpeakers)
+    {
+        SetSkipVisible(false);
+        if (StoryClips::IsAnyPlaying(window))
+        {
+            allDone = false;
+            continue;
+        }
+        eEnding& ending = m_ending[window];
+        if (ending == kSpeaking)
+        {
+            StoryClips::PlayAnimationThenMotion(window, "dialogue_stop");
+            ending = kStopped;
+            // A template without the clip ends this step at once.
+            if (StoryClips::IsAnyPlaying(window))
+            {
+                allDone = false;
+                continue;
+            }
+        }
+        if (ending == kStopped)
+        {
+            StoryClips::PlayAnimationThenMotion(window, "move_out");
+            ending = kMovedOut;
+        }
+    }
+    if (allDone)
+    {
+        m_shownSpeakers.clear();
+        m_ending.clear();
+        m_currentSpeaker = nullptr;
+    }
+}
+
+void cDialogManager::Show()
+{
+    cGameWindow::Show();
+    GetTransform().SetWorldMatrix(cMatrix(cVector3d(0.0f, 0.0f, kDepth)));
+    m_guard = 0.0f;
+    m_advance = false;
+    m_waitingForEntrance = false;
+    m_currentSpeaker = nullptr;
+    if (!m_pendingGroup.empty() && !m_pendingDialog.empty())
+    {
+        const std::string group = m_pendingGroup;
+        const std::string dialog = m_pendingDialog;
+        m_pendingGroup.clear();
+        m_pendingDialog.clear();
+        StartDialog(group, dialog);
+    }
+    SetSkipVisible(false);
+}
+
+void cDialogManager::Hide()
+{
+    cGameWindow::Hide();
+    HideSpeakerWindows();
+}
+
+cGameWindow* cDialogManager::GetSpeakerWindow(const std::string& speaker) const
+{
+    auto found = m_speakers.find(speaker);
+    return found == m_speakers.end() ? nullptr : found->second;
+}
+
+void cDialogManager::SetSkipVisible(bool visible)
+{
+    cSceneProperties& properties = m_skip->GetProperties();
+    if (visible && !properties.IsVisible() && !properties.IsEffectiveVisible())
+        properties.SetFresh(true);
+    if (!visible)
+        properties.SetFresh(false);
+    properties.SetVisible(visible);
+}
