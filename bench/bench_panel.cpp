@@ -37,9 +37,13 @@ namespace
 {
 constexpr f32 kStep = 1.0f / 4096.0f;
 
+platform::RecordingRenderDevice* g_device = nullptr;
+
 std::unique_ptr<platform::RenderDevice> MakeDevice(platform::Window*, int width, int height, bool, std::string&)
 {
-    return std::make_unique<platform::RecordingRenderDevice>(width, height);
+    auto device = std::make_unique<platform::RecordingRenderDevice>(width, height);
+    g_device = device.get();
+    return device;
 }
 
 sDisplayInfo Screen()
@@ -116,6 +120,9 @@ public:
         fs::create_directories(m_home / "data");
         setenv("HOME", m_home.c_str(), 1);
         setenv("XDG_DATA_HOME", m_home.c_str(), 1);
+        // The groups are mounted from the working directory.
+        m_previous = fs::current_path();
+        fs::current_path(m_home);
         for (int i = 0; i < 6; ++i)
             Write(m_home / "data" / ("item_" + std::to_string(i) + ".model"), Quad("item_" + std::to_string(i)));
         Write(m_home / "data" / "trail.psys", Trail());
@@ -163,7 +170,9 @@ public:
         SingletoneBase::DestroyAll();
         cGraphics::SetDeviceFactory(nullptr);
         cGraphics::SetDisplayQuery(nullptr);
+        g_device = nullptr;
         std::error_code ignored;
+        fs::current_path(m_previous, ignored);
         fs::remove_all(m_home, ignored);
     }
 
@@ -184,6 +193,7 @@ public:
 
 private:
     fs::path m_home;
+    fs::path m_previous;
     std::unique_ptr<cModelInstance> m_found;
 };
 
@@ -210,12 +220,15 @@ void BM_PanelFrame(benchmark::State& state)
         bench.scene->ProcessInput();
         bench.panel->SetTooltip(u"An old key");
         bench.scene->Update(kStep);
+        // The recording device keeps every call; a frame starts on an empty record.
+        g_device->ClearCalls();
         graphics->BeginFrame();
         bench.scene->Render();
         graphics->EndFrame();
     }
     state.counters["layouts"] = double(bench.panel->GetTooltipLayoutCount() - layoutsBefore);
     state.counters["used_slots"] = double(bench.panel->GetUsedSlots().size());
+    state.counters["fly_records"] = double(bench.panel->GetFlies().size());
     state.counters["list_lines"] = double(bench.panel->GetItemList().GetShownLines().size());
 }
 BENCHMARK(BM_PanelFrame)->Unit(benchmark::kMicrosecond);
