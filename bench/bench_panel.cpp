@@ -12,11 +12,11 @@
 #include "engine/models/ModelResourceTypes.h"
 #include "engine/models/cModelInstance.h"
 #include "engine/particles/PsysData.h"
+#include "engine/profiles/cProfileManager.h"
 #include "engine/resources/cResourceManager.h"
 #include "engine/scene/cSceneManager.h"
 #include "engine/widgets/WidgetTypes.h"
 #include "game/cGameProgress.h"
-#include "engine/profiles/cProfileManager.h"
 #include "game/panel/cGamePanel.h"
 #include "game/panel/cInventory.h"
 #include "platform/testing/RecordingRenderDevice.h"
@@ -39,7 +39,8 @@ constexpr f32 kStep = 1.0f / 4096.0f;
 
 platform::RecordingRenderDevice* g_device = nullptr;
 
-std::unique_ptr<platform::RenderDevice> MakeDevice(platform::Window*, int width, int height, bool, std::string&)
+std::unique_ptr<platform::RenderDevice> MakeDevice(platform::Window*, int width, int height, bool,
+                                                   std::string&)
 {
     auto device = std::make_unique<platform::RecordingRenderDevice>(width, height);
     g_device = device.get();
@@ -85,7 +86,8 @@ std::string Template()
     std::string slots;
     for (int i = 0; i < 6; ++i)
         slots += "<inventory name=\"inventory_" + std::to_string(i) + "\" model=\"item_" + std::to_string(i) +
-                 "\" local=\"1 0 0 0 1 0 0 0 1 " + std::to_string(80 * i) + " 0 0\"><object name=\"count\"/></inventory>";
+                 "\" local=\"1 0 0 0 1 0 0 0 1 " + std::to_string(80 * i) +
+                 " 0 0\"><object name=\"count\"/></inventory>";
     std::string lines;
     for (int i = 0; i < 12; ++i)
         lines += "<object name=\"text_items_" + std::to_string(i) + "\" local=\"1 0 0 0 1 0 0 0 1 0 " +
@@ -124,7 +126,8 @@ public:
         m_previous = fs::current_path();
         fs::current_path(m_home);
         for (int i = 0; i < 6; ++i)
-            Write(m_home / "data" / ("item_" + std::to_string(i) + ".model"), Quad("item_" + std::to_string(i)));
+            Write(m_home / "data" / ("item_" + std::to_string(i) + ".model"),
+                  Quad("item_" + std::to_string(i)));
         Write(m_home / "data" / "trail.psys", Trail());
         Write(m_home / "data" / "effects_desc.xml", R"(<effects>
 <effect name="fly_effect" particles="trail"/><effect name="ispy" particles="trail"/>
@@ -160,7 +163,8 @@ public:
             panel->AddInventoryItem(cMatrix::Identity, "item_" + std::to_string(i), 1, false);
         panel->ShowIspyList("");
         for (int i = 0; i < 12; ++i)
-            panel->AddIspyItem("object_" + std::to_string(i), u"Object " + std::u16string(1, char16_t(u'A' + i)));
+            panel->AddIspyItem("object_" + std::to_string(i),
+                               u"Object " + std::u16string(1, char16_t(u'A' + i)));
         m_found = std::make_unique<cModelInstance>(cModelReference("item_0"));
         Refill();
     }
@@ -181,10 +185,11 @@ public:
     {
         for (int i = 0; panel->GetUsedSlots().size() > 0 && i < 3; ++i)
             if (!panel->GetUsedSlots()[i]->HasFlyIns())
-                panel->AddInventoryItem(cMatrix(cVector3d(500, 300, 0)), panel->GetUsedSlots()[i]->GetItemName(), 1,
-                                        true);
+                panel->AddInventoryItem(cMatrix(cVector3d(500, 300, 0)),
+                                        panel->GetUsedSlots()[i]->GetItemName(), 1, true);
         for (int i = int(panel->GetFlies().size()); i < 4; ++i)
-            panel->FlyToPanel("found_" + std::to_string(i), cMatrix(cVector3d(400, 300, -100)), m_found.get());
+            panel->FlyToPanel("found_" + std::to_string(i), cMatrix(cVector3d(400, 300, -100)),
+                              m_found.get());
     }
 
     bool ok = false;

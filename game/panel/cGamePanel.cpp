@@ -18,8 +18,8 @@
 #include "engine/scene/cSceneResource.h"
 #include "engine/sound/cSoundManager.h"
 #include "engine/text/cGraphicsText.h"
-#include "engine/windows/cOptionsMenu.h"
 #include "engine/widgets/WidgetInput.h"
+#include "engine/windows/cOptionsMenu.h"
 #include "game/cGameProgress.h"
 #include "game/panel/cInventory.h"
 #include "game/sGameState.h"
@@ -64,7 +64,8 @@ void PlayMotionAndAnimation(cSceneObject* object, const std::string& clip)
 
 bool IsAnimatingAnything(cSceneObject* object)
 {
-    return object->GetAnimationProxy().IsAnyAnimationPlaying() || object->GetMotionProxy().IsAnyMotionPlaying();
+    return object->GetAnimationProxy().IsAnyAnimationPlaying() ||
+           object->GetMotionProxy().IsAnyMotionPlaying();
 }
 
 cVector3d CursorPosition()
@@ -74,12 +75,15 @@ cVector3d CursorPosition()
 
 bool IsRightPressed()
 {
-    return cInputManager::GetInstance()->GetRecord(cInputManager::kMouse).IsPressed(cInputManager::kMouseRight);
+    return cInputManager::GetInstance()
+        ->GetRecord(cInputManager::kMouse)
+        .IsPressed(cInputManager::kMouseRight);
 }
 } // namespace
 
 cGamePanel::cGamePanel(cSceneObject* effectLayer)
-    : cGameWindow("game_panel", effectLayer ? effectLayer->GetLinks().FindByPath("rt/target") : nullptr, false)
+    : cGameWindow("game_panel", effectLayer ? effectLayer->GetLinks().FindByPath("rt/target") : nullptr,
+                  false)
 {
     sGameState& state = sGameState::Get();
     state.panelExists = true;
@@ -332,8 +336,9 @@ void cGamePanel::Render()
         cVector3d centre;
         m_cursorItem->GetModel()->GetBoundingBox().GetCenter(&centre);
         const f32 scale = 0.8f;
-        const cMatrix world(cVector3d(cursor.x + 30.0f - centre.x * scale, cursor.y - 40.0f - centre.y * scale, 0.0f),
-                            cVector3d(scale, scale, scale));
+        const cMatrix world(
+            cVector3d(cursor.x + 30.0f - centre.x * scale, cursor.y - 40.0f - centre.y * scale, 0.0f),
+            cVector3d(scale, scale, scale));
         graphics->SetWorldMatrix(world);
         graphics->SetZEnable(false);
         m_cursorItem->Draw(1.0f, 1.0f, 1.0f, 1.0f);
@@ -497,7 +502,8 @@ void cGamePanel::OnAimsButton(cSceneObject*)
         for (std::size_t i = 0; i < texts.size() && i < static_cast<std::size_t>(kMaxAimLines); ++i)
         {
             m_shownAims.push_back(ShownAimText(texts[i]));
-            if (cSceneObject* line = window->GetLinks().FindChild("text_aim_" + IntToString(static_cast<int>(i))))
+            if (cSceneObject* line =
+                    window->GetLinks().FindChild("text_aim_" + IntToString(static_cast<int>(i))))
                 line->GetProperties().SetProperty("text", m_shownAims.back());
         }
     }
@@ -653,7 +659,8 @@ void cGamePanel::AddInventoryItem(const cMatrix& start, const std::string& item,
         return;
     if (cGameProgress* progress = Progress())
         progress->AddInventory(item, count);
-    std::shared_ptr<cParticleSystem> effect = fly ? SpawnEffect("fly_effect", start.GetTranslation()) : nullptr;
+    std::shared_ptr<cParticleSystem> effect =
+        fly ? SpawnEffect("fly_effect", start.GetTranslation()) : nullptr;
     for (cInventory* slot : m_usedSlots)
         if (slot->GetItemName() == item)
         {
@@ -759,8 +766,9 @@ void cGamePanel::CombineItems(const std::vector<std::pair<std::string, std::stri
     std::vector<cInventory*> combined;
     for (cInventory* slot : m_usedSlots)
     {
-        const bool listed = std::any_of(arguments.begin(), arguments.end(),
-                                        [slot](const auto& pair) { return pair.second == slot->GetItemName(); });
+        const bool listed =
+            std::any_of(arguments.begin(), arguments.end(),
+                        [slot](const auto& pair) { return pair.second == slot->GetItemName(); });
         if (!listed)
             continue;
         if (progress)

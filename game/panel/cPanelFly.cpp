@@ -13,7 +13,8 @@ constexpr f32 kFlyingZ = -1400.0f;
 }
 
 cPanelFly::cPanelFly(const cVector3d& start, const cVector3d& end, cSceneObject* flying,
-                     const cModelInstance* model, std::shared_ptr<cParticleSystem> system, f32 duration, bool emitFromModel)
+                     const cModelInstance* model, std::shared_ptr<cParticleSystem> system, f32 duration,
+                     bool emitFromModel)
     : m_start(start), m_end(end), m_flying(flying), m_system(std::move(system)), m_duration(duration)
 {
     if (model)

@@ -4,13 +4,13 @@
 #include "PanelFixture.h"
 
 #include "engine/core/TextUtils.h"
+#include "engine/models/cModelInstance.h"
 #include "engine/particles/cParticleSystem.h"
 #include "engine/profiles/cProfileManager.h"
 #include "engine/resources/cTextManager.h"
 #include "engine/resources/cXmlResource.h"
 #include "engine/scene/cSceneManager.h"
 #include "engine/widgets/WidgetTypes.h"
-#include "engine/models/cModelInstance.h"
 #include "game/cGameProgress.h"
 #include "game/panel/cGamePanel.h"
 #include "game/panel/cInventory.h"
@@ -23,13 +23,13 @@ using ::testing::internal::GetCapturedStderr;
 
 namespace
 {
-std::string Numbered(const std::string& element, const std::string& prefix, int count, const std::string& inner = "",
-                     const std::string& attributes = "")
+std::string Numbered(const std::string& element, const std::string& prefix, int count,
+                     const std::string& inner = "", const std::string& attributes = "")
 {
     std::string out;
     for (int i = 0; i < count; ++i)
-        out += "<" + element + " name=\"" + prefix + std::to_string(i) + "\" " + attributes + ">" + inner + "</" +
-               element + ">";
+        out += "<" + element + " name=\"" + prefix + std::to_string(i) + "\" " + attributes + ">" + inner +
+               "</" + element + ">";
     return out;
 }
 
@@ -37,12 +37,13 @@ std::string PanelTemplate()
 {
     std::string slots;
     for (int i = 0; i < 6; ++i)
-        slots += "<inventory name=\"inventory_" + std::to_string(i) + "\" model=\"key\" local=\"1 0 0 0 1 0 0 0 1 " +
-                 std::to_string(80 * i) + " 0 0\"><object name=\"count\"/></inventory>";
+        slots += "<inventory name=\"inventory_" + std::to_string(i) +
+                 "\" model=\"key\" local=\"1 0 0 0 1 0 0 0 1 " + std::to_string(80 * i) +
+                 " 0 0\"><object name=\"count\"/></inventory>";
     std::string windows;
     for (int i = 0; i < 5; ++i)
-        windows += "<object name=\"objectives_0" + std::to_string(i) + "\">" + Numbered("object", "text_aim_", 5) +
-                   "</object>";
+        windows += "<object name=\"objectives_0" + std::to_string(i) + "\">" +
+                   Numbered("object", "text_aim_", 5) + "</object>";
     return R"(<?xml version="1.0" encoding="utf-8"?>
 <resources>
   <resource name="gamepanel" type="scene_resource">
@@ -56,7 +57,8 @@ std::string PanelTemplate()
     <object name="hint_fx"/><object name="hint_fx_2"/>
     <object name="clothes"><object name="coat" hall="true"/><object name="hat" attic="true"/></object>
     <object name="diary"><object name="lines_parent">)" +
-           Numbered("object", "text_items_", 4) + R"(<object name="lamp" local="1 0 0 0 1 0 0 0 1 300 200 0"/></object></object>
+           Numbered("object", "text_items_", 4) +
+           R"(<object name="lamp" local="1 0 0 0 1 0 0 0 1 300 200 0"/></object></object>
   </resource>
   <resource name="options" type="scene_resource"><object name="window_options"/></resource>
 </resources>
@@ -74,7 +76,8 @@ class GamePanelTest : public PanelFixture
 protected:
     void WriteExtraData() override
     {
-        cTestHome::WriteFile("data/panel.resource", UseFullTemplate() ? PanelTemplate() : std::string(R"(<?xml version="1.0"?>
+        cTestHome::WriteFile("data/panel.resource",
+                             UseFullTemplate() ? PanelTemplate() : std::string(R"(<?xml version="1.0"?>
 <resources><resource name="gamepanel" type="scene_resource"><object name="hint_button"/></resource></resources>
 )"));
         cTestHome::WriteFile("data/texts_panel.xml", kPanelTexts);
@@ -263,8 +266,11 @@ TEST_F(GamePanelTest, AimsWindowByCount)
         // Numbers order the list by their digits: "10" before "2".
         const int numbers[] = {1, 10, 2, 3, 4, 5};
         for (int i = 0; i < c.aims; ++i)
-            panel->AddAim("aim" + std::to_string(i), u"aim " + ToUtf16(std::to_string(i == 1 ? 10 : i)), numbers[i]);
-        EXPECT_EQ(Text("text_aim"), "aim " + std::to_string(c.aims == 1 ? 0 : c.aims - 1 == 1 ? 10 : c.aims - 1));
+            panel->AddAim("aim" + std::to_string(i), u"aim " + ToUtf16(std::to_string(i == 1 ? 10 : i)),
+                          numbers[i]);
+        EXPECT_EQ(Text("text_aim"), "aim " + std::to_string(c.aims == 1       ? 0
+                                                            : c.aims - 1 == 1 ? 10
+                                                                              : c.aims - 1));
         panel->OnAimsButton();
         EXPECT_TRUE(panel->GetLinks().FindChild(c.window)->GetProperties().IsVisible());
         EXPECT_EQ(panel->GetShownAims(), c.lines);
@@ -302,6 +308,16 @@ TEST_F(GamePanelTest, AimsOpenModalAndCloseWithALock)
     EXPECT_EQ(progress->stateMap["no_text"], 1);
 }
 
+TEST_F(GamePanelTest, ShowAddsTheSavedAimsAgain)
+{
+    progress->stateMap["open_door"] = 1;
+    progress->textMap["open_door"] = u"3#Open the door";
+    panel->Show();
+    EXPECT_EQ(progress->stateMap["open_door"], 1);
+    EXPECT_EQ(Text("text_aim"), "Open the door");
+    EXPECT_EQ(panel->GetLinks().FindChild("text_aim")->GetSortKey(), 10);
+}
+
 TEST_F(GamePanelTest, HintChargeFillsInFiftySeconds)
 {
     progress->hintCharge = 0.0f;
@@ -337,8 +353,8 @@ TEST(GamePanelTooltip, StaysOnScreenNearTheEdges)
         cVector3d at;
     };
     const sCase cases[] = {
-        {100, 100, 200, {100, 100, 0}},  {100, 731, 200, {140, 681, 0}}, {100, 730, 200, {100, 730, 0}},
-        {900, 100, 200, {800, 100, 0}},  {900, 760, 200, {800, 710, 0}}, {1020, 400, 0, {1000, 400, 0}},
+        {100, 100, 200, {100, 100, 0}}, {100, 731, 200, {140, 681, 0}}, {100, 730, 200, {100, 730, 0}},
+        {900, 100, 200, {800, 100, 0}}, {900, 760, 200, {800, 710, 0}}, {1020, 400, 0, {1000, 400, 0}},
     };
     for (const sCase& c : cases)
         EXPECT_EQ(cGamePanel::PlaceTooltip(c.x, c.y, c.width), c.at) << c.x << ", " << c.y;
@@ -391,14 +407,16 @@ protected:
     void WriteExtraData() override
     {
         GamePanelTest::WriteExtraData();
-        cTestHome::WriteFile("data/effects_desc.xml", "<effects><effect name=\"fly_effect\" particles=\"gone\"/>");
+        cTestHome::WriteFile("data/effects_desc.xml",
+                             "<effects><effect name=\"fly_effect\" particles=\"gone\"/>");
     }
 };
 
 TEST_F(GamePanelBareTest, MissingChildrenAndEffectsAreLoggedAndSkipped)
 {
     EXPECT_NE(constructionLog.find("no inventory slots"), std::string::npos) << constructionLog;
-    EXPECT_NE(constructionLog.find("the template has no \"objectives\""), std::string::npos) << constructionLog;
+    EXPECT_NE(constructionLog.find("the template has no \"objectives\""), std::string::npos)
+        << constructionLog;
     EXPECT_NE(constructionLog.find("no particle file \"gone\""), std::string::npos) << constructionLog;
     CaptureStderr();
     panel->AddInventoryItem(cMatrix(cVector3d(1, 2, 3)), "key", 1, true);
