@@ -233,7 +233,8 @@ void cInventory::UpdateFlyIns(f32 dt)
             if (cSceneObject* count = CountText())
             {
                 count->SetSortKey(51);
-                count->GetProperties().SetProperty("text", m_total > 1 ? IntToString(m_total) : std::string());
+                count->GetProperties().SetProperty("text",
+                                                   m_total > 1 ? IntToString(m_total) : std::string());
                 count->GetProperties().SetVisible(true);
                 cMatrix world = count->GetTransform().GetWorldMatrix();
                 cVector3d at = world.GetTranslation();
@@ -307,7 +308,8 @@ void cInventory::Render()
     m_itemModel->GetModel()->GetBoundingBox().GetCenter(&centre);
     const cMatrix& world = GetTransform().GetWorldMatrix();
     const cVector3d slot = world.GetTranslation();
-    const cMatrix placed = WithTranslation(world, {slot.x - centre.x, slot.y - centre.y, -1080.0f - centre.z});
+    const cMatrix placed =
+        WithTranslation(world, {slot.x - centre.x, slot.y - centre.y, -1080.0f - centre.z});
     const cMatrix scale(cVector3d(0.0f, 0.0f, 0.0f), cVector3d(m_hoverScale, m_hoverScale, m_hoverScale));
     graphics->SetWorldMatrix(scale * placed);
     const sColor& color = GetTransform().GetWorldColor();

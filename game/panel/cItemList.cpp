@@ -82,8 +82,8 @@ void cItemList::AddItem(const std::string& name, const std::string& text)
             continue;
         ++entry.count;
         entry.names.push_back(name);
-        SetText(m_shownLines[i], entry.text.empty() ? IntToString(entry.count)
-                                                    : entry.text + "x" + IntToString(entry.count));
+        SetText(m_shownLines[i],
+                entry.text.empty() ? IntToString(entry.count) : entry.text + "x" + IntToString(entry.count));
         return;
     }
     if (m_freeLines.empty())

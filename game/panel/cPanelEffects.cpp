@@ -23,7 +23,8 @@ void cPanelEffects::Load(const std::string& resourceName)
     cResourceHandle<cXmlResource> document(resourceName);
     if (!document)
     {
-        LOG_ERROR("panel effects: no \"%s\"; items and found objects fly without effects", resourceName.c_str());
+        LOG_ERROR("panel effects: no \"%s\"; items and found objects fly without effects",
+                  resourceName.c_str());
         return;
     }
     Read(document->GetRoot());
@@ -60,10 +61,11 @@ void cPanelEffects::Read(const cXmlNode& root)
             for (f32 f : v)
                 good = good && std::isfinite(f);
             if (good)
-                desc.matrix = cMatrix(v[0], v[1], v[2], 0.0f, v[3], v[4], v[5], 0.0f, v[6], v[7], v[8], 0.0f, v[9],
-                                      v[10], v[11], 1.0f);
+                desc.matrix = cMatrix(v[0], v[1], v[2], 0.0f, v[3], v[4], v[5], 0.0f, v[6], v[7], v[8], 0.0f,
+                                      v[9], v[10], v[11], 1.0f);
             else
-                LOG_ERROR("panel effect \"%s\": the matrix needs 12 numbers, the identity taken", name.c_str());
+                LOG_ERROR("panel effect \"%s\": the matrix needs 12 numbers, the identity taken",
+                          name.c_str());
         }
         m_table[name] = std::move(desc);
     }

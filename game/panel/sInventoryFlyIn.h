@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/core/Types.h"
 #include "engine/math/cMatrix.h"
 #include "engine/math/sColor.h"
-#include "engine/core/Types.h"
 
 #include <memory>
 

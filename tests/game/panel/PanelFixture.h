@@ -11,6 +11,8 @@
 #include "engine/particles/PsysData.h"
 #include "engine/resources/cResourceManager.h"
 #include "engine/scene/cSceneManager.h"
+#include "engine/widgets/WidgetTypes.h"
+#include "game/panel/cInventory.h"
 #include "support/ModelFiles.h"
 #include "support/RecordingGraphics.h"
 #include "support/TestHome.h"
@@ -62,7 +64,9 @@ protected:
         std::replace(folder.begin(), folder.end(), '/', '\\');
         cConfig::GetInstance()->SetValue("engine_directory", folder);
         cInputManager::GetInstance()->Init(false);
-        cSceneManager::GetInstance();
+        // Before mounting: templates find their node types when they are read.
+        RegisterWidgetTypes();
+        cSceneManager::GetInstance()->GetTypeRegistry().Register("inventory", &cInventory::Create);
         cResourceManager::GetInstance()->MountGroup("data");
     }
 

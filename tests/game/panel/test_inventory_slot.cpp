@@ -69,8 +69,12 @@ TEST_F(InventorySlotTest, FlyInFadesInHoldsThenTravelsInTwoLegs)
         float progress;
         bool flying;
     };
-    const sRow rows[] = {{4, 1.0f - 0.14f / 0.3f, 0.0f, true}, {8, 1.0f, 0.0f, true},  {13, 1.0f, 0.35f, true},
-                         {18, 1.0f, 0.7f, true},               {23, 1.0f, 0.85f, true}, {27, 1.0f, 0.97f, true},
+    const sRow rows[] = {{4, 1.0f - 0.14f / 0.3f, 0.0f, true},
+                         {8, 1.0f, 0.0f, true},
+                         {13, 1.0f, 0.35f, true},
+                         {18, 1.0f, 0.7f, true},
+                         {23, 1.0f, 0.85f, true},
+                         {27, 1.0f, 0.97f, true},
                          {28, 1.0f, 1.0f, false}};
     int done = 0;
     for (const sRow& row : rows)
@@ -209,5 +213,49 @@ TEST_F(InventorySlotTest, SlideMovesInHalfASecond)
     Step(root.get(), 0.125f);
     EXPECT_EQ(slot->GetSlideTimer(), -1.0f);
     EXPECT_FLOAT_EQ(slot->GetTransform().GetWorldMatrix().GetTranslation().x, 20.0f);
+}
+} // namespace
+
+namespace
+{
+TEST_F(InventorySlotTest, HoverRaisesSelectAndGrowsInPointTwelveSeconds)
+{
+    slot->SetModel("key");
+    sCounter selects;
+    slot->SetEventHandler("select", selects.Handler());
+    root->UpdateWorld(true, true);
+    // A ray straight into the slot's 40 x 40 mesh.
+    cSceneManager::GetInstance()->SetPickRay({{120.0f, 70.0f, -1000.0f}, {0.0f, 0.0f, 2000.0f}});
+    auto frame = [this]
+    {
+        slot->HandleInput();
+        Step(root.get(), 0.04f);
+    };
+    // A free slot takes no hover.
+    frame();
+    EXPECT_EQ(selects.count, 0);
+    EXPECT_FLOAT_EQ(slot->GetHoverScale(), 1.0f);
+    slot->SetItem("key");
+    slot->AddCount(cMatrix::Identity, false, 1, nullptr);
+    struct sRow
+    {
+        int frames;
+        float scale;
+    };
+    const sRow rows[] = {{1, 1.04f}, {2, 1.08f}, {3, 1.12f}, {5, 1.12f}};
+    int done = 0;
+    for (const sRow& row : rows)
+    {
+        for (; done < row.frames; ++done)
+            frame();
+        EXPECT_NEAR(slot->GetHoverScale(), row.scale, 1e-5f) << row.frames;
+    }
+    EXPECT_EQ(selects.count, 5);
+    // The pointer leaves: the slot shrinks back at the same rate.
+    cSceneManager::GetInstance()->SetPickRay({{900.0f, 700.0f, -1000.0f}, {0.0f, 0.0f, 2000.0f}});
+    frame();
+    EXPECT_FALSE(slot->IsHovered());
+    EXPECT_NEAR(slot->GetHoverScale(), 1.08f, 1e-5f);
+    EXPECT_EQ(selects.count, 5);
 }
 } // namespace

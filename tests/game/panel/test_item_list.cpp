@@ -46,7 +46,10 @@ protected:
     }
 
     static std::string Text(cSceneObject* line) { return line->GetProperties().GetProperty("text"); }
-    float Y(int shown) { return list.GetShownLines()[shown]->GetTransform().GetWorldMatrix().GetTranslation().y; }
+    float Y(int shown)
+    {
+        return list.GetShownLines()[shown]->GetTransform().GetWorldMatrix().GetTranslation().y;
+    }
     void Steps(int n, float dt)
     {
         for (int i = 0; i < n; ++i)
