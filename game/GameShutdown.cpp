@@ -4,11 +4,14 @@
 #include "engine/resources/cResource.h"
 #include "engine/resources/cResourceManager.h"
 #include "engine/scene/cSceneManager.h"
+#include "game/location/cLocationLoader.h"
 #include "game/sGameState.h"
 
 void ShutdownGame()
 {
     sGameState& state = sGameState::Get();
+    // A loader takes the scene lock to hand its location over: it ends before the lock is held.
+    cLocationLoader::StopLoader();
     if (cSceneManager* scene = cSceneManager::PeekInstance())
     {
         cScopedLock lock(&scene->GetSceneLock());

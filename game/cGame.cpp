@@ -25,6 +25,7 @@
 #include "engine/windows/cLogoWindow.h"
 #include "game/cMenuBuilder.h"
 #include "game/story/cHelpManager.h"
+#include "game/location/cLocationLoader.h"
 #include "platform/KeyCodes.h"
 
 #include <algorithm>
@@ -34,6 +35,7 @@
 cGame::cGame() : m_debug(1024, 768, 1, 2000, cVector3d(0, 0, 0))
 {
     ReadGameConfig();
+    m_replay.SetLoadingWait(&cLocationLoader::WaitForLoader);
     m_menuMusic.SetByName("track00menu");
     cSoundManager::GetInstance()->PlayMusic(m_menuMusic);
     const std::u16string& title = cTextManager::GetInstance()->GetText("game_title");
@@ -43,6 +45,8 @@ cGame::cGame() : m_debug(1024, 768, 1, 2000, cVector3d(0, 0, 0))
 
 cGame::~cGame()
 {
+    // A loader takes the scene lock: it ends before anything is deleted under it.
+    cLocationLoader::StopLoader();
     if (m_menuBuilder)
     {
         m_menuBuilder->Stop();

@@ -112,6 +112,10 @@ void cInputReplay::Parse(const std::string& text, const std::string& source)
             event.key = int(value);
             event.type = kind == "key_down" ? platform::EventType::KeyDown : platform::EventType::KeyUp;
         }
+        else if (kind == "wait_loading")
+        {
+            recorded.waitLoading = true;
+        }
         else if (kind == "text")
         {
             // The rest of the line after one separating space, spaces kept.
@@ -142,6 +146,12 @@ void cInputReplay::Feed(u32 frame, cInputManager* input)
     while (m_next < m_events.size() && m_events[m_next].frame <= frame)
     {
         sRecorded& recorded = m_events[m_next++];
+        if (recorded.waitLoading)
+        {
+            if (m_loadingWait)
+                m_loadingWait();
+            continue;
+        }
         platform::Event event = recorded.event;
         if (recorded.move)
         {

@@ -18,6 +18,7 @@ class cInputManager;
 //   FRAME key_down CODE     CODE: a key code (DirectInput numbering), decimal or 0x hexadecimal
 //   FRAME key_up CODE
 //   FRAME text TEXT         the UTF-8 text the key that went down last types (the rest of the line)
+//   FRAME wait_loading      waits until the game loads nothing (see SetLoadingWait)
 //
 // Lines that do not read are logged with their number and skipped.
 class cInputReplay
@@ -31,6 +32,11 @@ public:
     // Hands the events of that frame to the input manager, in file order.
     void Feed(u32 frame, cInputManager* input);
 
+    // What a "wait_loading" line calls: the game blocks there until no location is loading, so
+    // that every run sees the new location in the same frame. Without one the line does nothing.
+    using tLoadingWait = void (*)();
+    void SetLoadingWait(tLoadingWait wait) { m_loadingWait = wait; }
+
     size_t GetEventCount() const { return m_events.size(); }
     bool IsEmpty() const { return m_events.empty(); }
 
@@ -41,6 +47,7 @@ private:
         platform::Event event;
         // Move events carry back-buffer pixels, turned into window pixels when fed.
         bool move = false;
+        bool waitLoading = false;
         f32 x = 0.0f;
         f32 y = 0.0f;
     };
@@ -50,4 +57,5 @@ private:
     // The cursor as the replay last placed it, in window pixels.
     int m_cursorX = 0;
     int m_cursorY = 0;
+    tLoadingWait m_loadingWait = nullptr;
 };

@@ -199,13 +199,9 @@ TEST(CommandTable, ItemReadingEdgeCases)
 TEST(CommandTable, TagsStillWithoutEffect)
 {
     const char* const withoutEffect[] = {
-        "addaim",        "addinventory", "additem",       "animation",     "animation_loop", "animation_stop",
-        "changedialog",  "click",        "click_but",     "delay",         "disable",        "disable_but",
-        "dropinventory", "enable",       "enable_but",    "hide",          "hide_but",       "hidefade",
-        "hidefade_but",  "hint",         "isenabled",     "isininventory", "isvisible",      "location",
-        "game",          "music",        "removeaim",     "show",          "show_but",       "showfade",
-        "showfade_but",  "sound",        "sound_effects", "soundloop",     "soundstop",      "sublocation",
-        "command"};
+        "addaim",        "addinventory", "additem",       "animation", "animation_loop", "animation_stop",
+        "changedialog",  "dropinventory", "hint",         "isininventory", "music",      "removeaim",
+        "sound",         "sound_effects", "soundloop",    "soundstop",     "command"};
     for (const char* tag : withoutEffect)
     {
         ScriptLog().clear();

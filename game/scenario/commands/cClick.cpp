@@ -3,6 +3,7 @@
 #include "engine/core/XmlAttributes.h"
 #include "engine/core/cLog.h"
 #include "engine/scene/cSceneObject.h"
+#include "game/location/cLocationForm.h"
 #include "game/scenario/cScriptOwner.h"
 #include "game/scenario/sHintContext.h"
 
@@ -13,7 +14,19 @@ void cClick::Start()
 
 int cClick::Poll()
 {
-    return kDone;
+    cLocationForm* location = cLocationForm::FromOwner(m_owner);
+    if (!location)
+        return kNotTaken;
+    if (!location->IsLensShown() && cLocationForm::GetCursorItemName() != m_item)
+        return kNotTaken;
+    m_outcome = location->GetClickedName();
+    return m_outcome.empty() ? kNotTaken : kDone;
+}
+
+void cClick::OnBranch()
+{
+    if (cLocationForm* location = cLocationForm::FromOwner(m_owner))
+        location->SetClickTaken();
 }
 
 bool cClick::Parse(const cXmlNode& element)

@@ -11,9 +11,11 @@ class cClick : public cCommand
 public:
     using cCommand::cCommand;
 
-    // Until the effect exists: done at once with the empty outcome.
     void Start() override;
+    // Taken when an object was clicked this frame and the cursor holds the click's item (no
+    // item for a plain click); with the lens cursor the item is not compared.
     int Poll() override;
+    void OnBranch() override;
     bool Parse(const cXmlNode& element) override;
     // Walks the branches whose objects can be clicked now, with the hint context set to the
     // branch's object; the context is the outer one again afterwards.

@@ -1,5 +1,21 @@
 #include "game/scenario/commands/cClickBut.h"
 
+#include "game/location/cLocationForm.h"
+
+#include <algorithm>
+
+void cClickBut::Start()
+{
+    m_outcome.clear();
+}
+
+int cClickBut::Poll()
+{
+    cLocationForm* location = cLocationForm::FromOwner(m_owner);
+    const std::string clicked = location ? location->GetClickedName() : std::string();
+    return std::find(m_names.begin(), m_names.end(), clicked) != m_names.end() ? kDone : kNotTaken;
+}
+
 const char* cClickBut::GetTypeName() const
 {
     return "click_but";

@@ -8,6 +8,8 @@ class cClickBut : public cNameListCommand
 public:
     using cNameListCommand::cNameListCommand;
 
+    void Start() override;
+    int Poll() override;
     const char* GetTypeName() const override;
     static cCommand* Create(const char* kind, cScriptOwner* owner);
 };

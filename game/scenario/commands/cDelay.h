@@ -9,8 +9,9 @@ class cDelay : public cCommand
 public:
     using cCommand::cCommand;
 
-    // Until the effect exists: done at once with the empty outcome.
     void Start() override;
+    // A click: done in the frame the left button goes down. Seconds above 0: done once they
+    // have passed. 0: done once the location is idle. Below 0: never done.
     int Poll() override;
     void ParseItem(const cXmlNode& item) override;
     const char* GetTypeName() const override;

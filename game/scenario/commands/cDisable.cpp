@@ -1,5 +1,16 @@
 #include "game/scenario/commands/cDisable.h"
 
+#include "engine/scene/cSceneObject.h"
+
+void cDisable::Start()
+{
+    m_outcome.clear();
+    for (cSceneObject* object : FindListed())
+    {
+        object->GetProperties().SetEnabled(false);
+    }
+}
+
 const char* cDisable::GetTypeName() const
 {
     return "disable";

@@ -1,5 +1,16 @@
 #include "game/scenario/commands/cDisableBut.h"
 
+#include "engine/scene/cSceneObject.h"
+
+void cDisableBut::Start()
+{
+    m_outcome.clear();
+    for (cSceneObject* object : FindAllBut())
+    {
+        object->GetProperties().SetEnabled(false);
+    }
+}
+
 const char* cDisableBut::GetTypeName() const
 {
     return "disable_but";

@@ -1,5 +1,16 @@
 #include "game/scenario/commands/cEnable.h"
 
+#include "engine/scene/cSceneObject.h"
+
+void cEnable::Start()
+{
+    m_outcome.clear();
+    for (cSceneObject* object : FindListed())
+    {
+        object->GetProperties().SetEnabled(true);
+    }
+}
+
 const char* cEnable::GetTypeName() const
 {
     return "enable";

@@ -1,5 +1,16 @@
 #include "game/scenario/commands/cEnableBut.h"
 
+#include "engine/scene/cSceneObject.h"
+
+void cEnableBut::Start()
+{
+    m_outcome.clear();
+    for (cSceneObject* object : FindAllBut())
+    {
+        object->GetProperties().SetEnabled(true);
+    }
+}
+
 const char* cEnableBut::GetTypeName() const
 {
     return "enable_but";

@@ -2,12 +2,94 @@
 
 #include "engine/core/XmlAttributes.h"
 #include "engine/core/cXmlNode.h"
+#include "engine/scene/cMotionProxy.h"
+#include "engine/scene/cSceneObject.h"
+#include "game/cGameProgress.h"
+#include "game/location/cLocationForm.h"
+#include "game/sGameState.h"
 #include "game/scenario/sHintContext.h"
 
-void cGameAction::Start() {}
+#include <algorithm>
+#include <cstdlib>
+
+namespace
+{
+bool IsPanelMoving(const char* motion)
+{
+    cSceneObject* panel = sGameState::Get().gamePanel;
+    return panel && panel->GetMotionProxy().IsPlayingMotion(motion);
+}
+} // namespace
+
+const std::string& cGameAction::GetArgument(size_t index) const
+{
+    static const std::string kNone;
+    return index < m_arguments.size() ? m_arguments[index].second : kNone;
+}
+
+void cGameAction::Start()
+{
+    m_outcome.clear();
+    cLocationForm* location = cLocationForm::FromOwner(m_owner);
+    if (m_action == "back_mmenu")
+    {
+        cLocationForm::ReturnToMainMenu(false);
+    }
+    else if (m_action == "fly_start")
+    {
+        if (location)
+            location->SetLastClickedName(GetArgument(0));
+    }
+    else if (m_action == "enable_ispy_help")
+    {
+        if (location)
+            location->EnableIspyHelp();
+    }
+    else if (m_action == "restart_game")
+    {
+        if (cGameProgress* progress = cGameProgress::GetCurrent())
+            progress->restart = true;
+    }
+    else if (m_action == "ispy")
+    {
+        const std::string& sub = GetArgument(0);
+        if (sub == "start")
+        {
+            cLocationForm::SetIspyListOpen(m_arguments.size() < 2 ? std::string() : GetArgument(1), true, false);
+        }
+        else if (sub == "random")
+        {
+            cLocationForm* main = location && location->IsCloseUp() ? cLocationForm::GetMainLocation() : location;
+            if (main)
+                main->SetTargetCount(std::atoi(GetArgument(1).c_str()));
+            if (location)
+                location->AddRandomIspyItems(unsigned(std::max(0, std::atoi(GetArgument(2).c_str()))));
+        }
+        else if (sub == "collect")
+        {
+            cLocationForm::EnterIspyMode();
+        }
+        else if (sub == "stop")
+        {
+            cLocationForm::SetIspyListOpen("", false, false);
+        }
+    }
+}
 
 int cGameAction::Poll()
 {
+    if (m_action == "onshow")
+    {
+        cLocationForm* location = cLocationForm::FromOwner(m_owner);
+        return location && location->TakeShown() ? kDone : kNotTaken;
+    }
+    if (m_action != "ispy")
+        return kDone;
+    const std::string& sub = GetArgument(0);
+    if (sub == "collect")
+        return sGameState::Get().searchMode ? kWaiting : kDone;
+    if (sub == "stop")
+        return IsPanelMoving("ispy_close") ? kWaiting : kDone;
     return kDone;
 }
 

@@ -14,7 +14,8 @@ class cGameAction : public cCommand
 public:
     using cCommand::cCommand;
 
-    // Until the actions exist: done at once with the empty outcome.
+    // The actions of the location and the search; the panel's and the story's actions join
+    // with those windows, and until then are done at once.
     void Start() override;
     int Poll() override;
     void ParseItem(const cXmlNode& item) override;
@@ -26,6 +27,8 @@ public:
     // {attribute name, value} in document order.
     const std::vector<std::pair<std::string, std::string>>& GetArguments() const { return m_arguments; }
     bool IsHint() const { return m_hint; }
+    // The value of the argument at that position; empty past the end.
+    const std::string& GetArgument(size_t index) const;
 
 private:
     std::string m_action;

@@ -1,5 +1,17 @@
 #include "game/scenario/commands/cHide.h"
 
+#include "engine/scene/cSceneObject.h"
+
+void cHide::Start()
+{
+    m_outcome.clear();
+    for (cSceneObject* object : FindListed())
+    {
+        object->GetProperties().SetFresh(false);
+        object->GetProperties().SetVisible(false);
+    }
+}
+
 const char* cHide::GetTypeName() const
 {
     return "hide";

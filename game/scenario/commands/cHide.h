@@ -8,6 +8,7 @@ class cHide : public cNameListCommand
 public:
     using cNameListCommand::cNameListCommand;
 
+    void Start() override;
     const char* GetTypeName() const override;
     static cCommand* Create(const char* kind, cScriptOwner* owner);
 };

@@ -1,5 +1,17 @@
 #include "game/scenario/commands/cHideBut.h"
 
+#include "engine/scene/cSceneObject.h"
+
+void cHideBut::Start()
+{
+    m_outcome.clear();
+    for (cSceneObject* object : FindAllBut())
+    {
+        object->GetProperties().SetFresh(false);
+        object->GetProperties().SetVisible(false);
+    }
+}
+
 const char* cHideBut::GetTypeName() const
 {
     return "hide_but";

@@ -1,5 +1,22 @@
 #include "game/scenario/commands/cHideFade.h"
 
+#include "engine/scene/cSceneObject.h"
+#include "game/location/cLocationForm.h"
+
+void cHideFade::Start()
+{
+    m_outcome.clear();
+    cLocationForm* location = cLocationForm::FromOwner(m_owner);
+    if (!location)
+        return;
+    location->GetActivity().Clear();
+    for (cSceneObject* object : FindListed())
+    {
+        if (object->GetProperties().IsVisible())
+            location->StartFade(object, false);
+    }
+}
+
 const char* cHideFade::GetTypeName() const
 {
     return "hidefade";

@@ -1,5 +1,25 @@
 #include "game/scenario/commands/cIsVisible.h"
 
+#include "engine/scene/cSceneObject.h"
+
+namespace
+{
+bool Flag(cSceneObject* object)
+{
+    return object->GetProperties().IsVisible();
+}
+} // namespace
+
+void cIsVisible::Start()
+{
+    m_outcome = TestListed(&Flag);
+}
+
+void cIsVisible::CollectHints(std::vector<cHintEvent>& out, bool filtered)
+{
+    CollectBranchHints(TestListed(&Flag), out, filtered);
+}
+
 const char* cIsVisible::GetTypeName() const
 {
     return "isvisible";

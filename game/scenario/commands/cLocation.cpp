@@ -1,5 +1,20 @@
 #include "game/scenario/commands/cLocation.h"
 
+#include "game/location/cLocationForm.h"
+#include "game/sGameState.h"
+
+void cLocation::Start()
+{
+    m_outcome.clear();
+    sGameState::Get().leaveInstantly = true;
+    cLocationForm::SetPendingLocation(m_name);
+}
+
+int cLocation::Poll()
+{
+    return kFinished;
+}
+
 const char* cLocation::GetTypeName() const
 {
     return "location";

@@ -1,6 +1,12 @@
 #include "game/scenario/commands/cNameListCommand.h"
 
+#include "engine/core/cLog.h"
 #include "engine/core/cXmlNode.h"
+#include "engine/scene/cSceneObject.h"
+#include "game/location/cLocationForm.h"
+#include "game/scenario/cScriptOwner.h"
+
+#include <algorithm>
 
 void cNameListCommand::Start() {}
 
@@ -22,4 +28,48 @@ void cNameListCommand::ParseItem(const cXmlNode& item)
     }
     const cXmlNode* name = item.FindAttribute(kName);
     m_names.push_back(name ? name->GetValue() : std::string());
+}
+
+std::vector<cSceneObject*> cNameListCommand::FindListed() const
+{
+    std::vector<cSceneObject*> found;
+    found.reserve(m_names.size());
+    for (const std::string& name : m_names)
+    {
+        if (cSceneObject* object = m_owner->FindObject(name))
+            found.push_back(object);
+        else
+            KV2_LOG(2, "Location '%s' error. Object '%s' not found\n", m_owner->GetScriptName().c_str(), name.c_str());
+    }
+    return found;
+}
+
+std::vector<cSceneObject*> cNameListCommand::FindAllBut() const
+{
+    std::vector<cSceneObject*> found;
+    cLocationForm* location = cLocationForm::FromOwner(m_owner);
+    if (!location)
+        return found;
+    for (cSceneObject* object : location->GetClickables())
+    {
+        if (std::find(m_names.begin(), m_names.end(), object->GetName()) == m_names.end())
+            found.push_back(object);
+    }
+    return found;
+}
+
+std::string cNameListCommand::TestListed(bool (*flag)(cSceneObject*)) const
+{
+    for (const std::string& name : m_names)
+    {
+        cSceneObject* object = m_owner->FindObject(name);
+        if (!object)
+        {
+            KV2_LOG(2, "Location '%s' error. Object '%s' not found\n", m_owner->GetScriptName().c_str(), name.c_str());
+            continue;
+        }
+        if (!flag(object))
+            return "false";
+    }
+    return "true";
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+class cSceneObject;
+
 // A command whose "item" arguments are a list of names, in document order.
 class cNameListCommand : public cCommand
 {
@@ -19,5 +21,14 @@ public:
     const std::vector<std::string>& GetNames() const { return m_names; }
 
 protected:
+    // The listed objects that exist, as dotted paths below the owner; each missing one is
+    // logged and skipped.
+    std::vector<cSceneObject*> FindListed() const;
+    // The owner location's clickable objects whose own name is not listed, in clickable order.
+    std::vector<cSceneObject*> FindAllBut() const;
+    // The condition over the listed objects' own flags ("true" or "false"): a missing object is
+    // logged and does not count; the first false flag ends the walk.
+    std::string TestListed(bool (*flag)(cSceneObject*)) const;
+
     std::vector<std::string> m_names;
 };

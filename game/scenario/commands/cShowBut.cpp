@@ -1,5 +1,18 @@
 #include "game/scenario/commands/cShowBut.h"
 
+#include "engine/scene/cSceneObject.h"
+
+void cShowBut::Start()
+{
+    m_outcome.clear();
+    for (cSceneObject* object : FindAllBut())
+    {
+        cSceneProperties& properties = object->GetProperties();
+        properties.SetFresh(!(properties.IsVisible() || properties.IsEffectiveVisible()));
+        properties.SetVisible(true);
+    }
+}
+
 const char* cShowBut::GetTypeName() const
 {
     return "show_but";

@@ -4,6 +4,8 @@
 
 #include <string>
 
+class cGameWindow;
+
 // "game": opens a minigame and branches on its result. The last "item" names the puzzle and
 // may carry an "arg".
 class cStartGame : public cCommand
@@ -11,7 +13,7 @@ class cStartGame : public cCommand
 public:
     using cCommand::cCommand;
 
-    // Until the effect exists: done at once with the empty outcome.
+    // Shows the puzzle made at parse time; without one the command is won at once.
     void Start() override;
     int Poll() override;
     void ParseItem(const cXmlNode& item) override;
@@ -24,6 +26,7 @@ public:
     const std::string& GetArg() const { return m_arg; }
 
 private:
+    cGameWindow* m_minigame = nullptr;
     std::string m_gameName;
     std::string m_arg;
 };

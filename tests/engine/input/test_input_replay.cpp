@@ -115,3 +115,31 @@ TEST_F(InputReplayTest, AMissingFileIsReported)
     EXPECT_TRUE(replay.Load("input.txt"));
     EXPECT_EQ(replay.GetEventCount(), 2u);
 }
+
+namespace
+{
+int s_waits = 0;
+void CountWait()
+{
+    ++s_waits;
+}
+} // namespace
+
+TEST_F(InputReplayTest, AWaitLineCallsTheGamesWaitWhenItsFrameComes)
+{
+    replay.Parse("3 wait_loading\n2 down left\n3 up left\n", "wait.txt");
+    s_waits = 0;
+    // Without a wait installed the line does nothing.
+    replay.Feed(5, cInputManager::GetInstance());
+    EXPECT_EQ(s_waits, 0);
+    cInputReplay waiting;
+    waiting.Parse("3 wait_loading\n2 down left\n", "wait.txt");
+    EXPECT_EQ(waiting.GetEventCount(), 2u);
+    waiting.SetLoadingWait(&CountWait);
+    waiting.Feed(2, cInputManager::GetInstance());
+    EXPECT_EQ(s_waits, 0);
+    waiting.Feed(3, cInputManager::GetInstance());
+    EXPECT_EQ(s_waits, 1);
+    waiting.Feed(4, cInputManager::GetInstance());
+    EXPECT_EQ(s_waits, 1);
+}

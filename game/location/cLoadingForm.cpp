@@ -1,0 +1,300 @@
+#include "game/location/cLoadingForm.h"
+
+#include "engine/core/cLog.h"
+#include "engine/core/cScopedLock.h"
+#include "engine/core/cWin32Application.h"
+#include "engine/graphics/cTextureResource.h"
+#include "engine/resources/cResourceHandle.h"
+#include "engine/resources/cTextManager.h"
+#include "engine/scene/cAnimationProxy.h"
+#include "engine/scene/cMotionProxy.h"
+#include "engine/scene/cSceneCamera.h"
+#include "engine/scene/cSceneManager.h"
+#include "engine/scene/cSceneResource.h"
+#include "engine/windows/MessageBoxes.h"
+#include "engine/windows/cGameMainMenu.h"
+#include "engine/windows/cLogoWindow.h"
+#include "engine/windows/cOptionsMenu.h"
+#include "engine/windows/cProfileMenu.h"
+#include "game/cGameProgress.h"
+#include "game/location/cLocationLoader.h"
+#include "game/sGameState.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+namespace
+{
+// Above the page the main menu hangs in (60), below the dialogs (100).
+constexpr i32 kWindowSortKey = 70;
+} // namespace
+
+cLoadingForm::cLoadingForm() : cGameWindow("loading", nullptr, true)
+{
+    BuildFromTemplate("game_loading");
+    // Built back to front: each logo shows the window after it when it starts to go.
+    const bool splash = cResourceManager::GetInstance()->GetResource<cTextureResource>("splash") != nullptr;
+    cScopedLock lock(&cSceneManager::GetInstance()->GetSceneLock());
+    m_logos[0] = new cLogoWindow("corlins_logo", this);
+    m_logos[1] = new cLogoWindow(splash ? "brenok_logo_splash" : "brenok_logo", m_logos[0]);
+    if (splash)
+        m_logos[2] = new cLogoWindow("portal_logo", m_logos[1]);
+    // The scene may delete the logos first at exit (they were made after this form).
+    for (cGameWindow* logo : m_logos)
+    {
+        if (logo)
+            logo->SetEventHandler("on_delete",
+                                  cSceneEventHandler(MakeMemberDelegate(this, &cLoadingForm::OnLogoDeleted)));
+    }
+    (splash ? m_logos[2] : m_logos[1])->Show();
+}
+
+cLoadingForm::~cLoadingForm()
+{
+    Stop();
+    for (cGameWindow*& logo : m_logos)
+    {
+        if (logo)
+        {
+            logo->SetEventHandler("on_delete", cSceneEventHandler());
+            logo->FlagForDeletion();
+            logo = nullptr;
+        }
+    }
+    if (cWin32Application* application = cWin32Application::PeekInstance())
+        application->SetCloseHandler(cWin32Application::cActivationDelegate());
+}
+
+int cLoadingForm::GetLogoCount() const
+{
+    return int(std::count_if(std::begin(m_logos), std::end(m_logos), [](cGameWindow* w) { return w != nullptr; }));
+}
+
+void cLoadingForm::OnLogoDeleted(cSceneObject* logo)
+{
+    for (cGameWindow*& slot : m_logos)
+    {
+        if (slot == logo)
+            slot = nullptr;
+    }
+}
+
+void cLoadingForm::Show()
+{
+    if (cWin32Application* application = cWin32Application::PeekInstance())
+        application->SetCloseHandler(
+            cWin32Application::cActivationDelegate(MakeMemberDelegate(this, &cLoadingForm::OnCloseWhileLoading)));
+    m_progress = 0.0f;
+    m_shown = 0.0f;
+    m_done = false;
+    GetMotionProxy().PlayMotion("loading");
+    GetAnimationProxy().PlayAnimation("loading");
+    GetMotionProxy().StopMotions();
+    GetAnimationProxy().StopAnimations();
+    cGameWindow::Show();
+    if (!m_workerBusy.exchange(true))
+        cThread::Start();
+    m_length = GetMotionProxy().GetMotionLength("loading");
+}
+
+void cLoadingForm::Update(f32 dt)
+{
+    cGameWindow::Update(dt);
+    m_shown = std::clamp(m_shown + dt, 0.0f, GetProgress() * m_length);
+    GetMotionProxy().SetMotionTime("loading", m_shown);
+    GetAnimationProxy().SetAnimationPhaseOf("loading", m_length > 0.0f ? m_shown / m_length : 0.0f);
+    if (m_done && std::fabs(m_shown - m_length) < 0.001f && GetState() == kWorking)
+        Hide();
+}
+
+bool cLoadingForm::IsWorkingFinished(f32)
+{
+    // Never by a clip of the template: only the bar at its end with the windows in closes it.
+    return false;
+}
+
+void cLoadingForm::EnterState(i32 state)
+{
+    cGameWindow::EnterState(state);
+    if (state == kDisappear)
+    {
+        if (cGameMainMenu* menu = GetMainMenu())
+        {
+            menu->Show();
+            menu->GetMotionProxy().PlayMotion("working");
+            menu->GetAnimationProxy().PlayAnimation("working");
+            menu->GetMotionProxy().PlayMotion("appear");
+            menu->GetAnimationProxy().PlayAnimation("appear");
+        }
+    }
+    else if (state == kClosed)
+    {
+        FlagForDeletion();
+    }
+}
+
+void cLoadingForm::DiscardUnsent(cGameWindow* effect, cGameMainMenu* menu, cSceneObject* appear)
+{
+    cScopedLock lock(&cSceneManager::GetInstance()->GetSceneLock());
+    sGameState& game = sGameState::Get();
+    if (game.effectLayer == effect)
+        game.effectLayer = nullptr;
+    if (game.mainMenu == menu)
+        game.mainMenu = nullptr;
+    cLocationLoader::SetTransitionWindow(nullptr);
+    m_menu = nullptr;
+    delete appear;
+    delete menu;
+    delete effect;
+}
+
+bool cLoadingForm::Step()
+{
+    struct sEnd
+    {
+        std::atomic<bool>& busy;
+        ~sEnd() { busy.store(false, std::memory_order_release); }
+    } end{m_workerBusy};
+    CreateDialogs();
+    SetDialogsShowSound("menu_appear");
+    if (IsStopRequested())
+        return false;
+
+    m_progress = 0.1f;
+    auto* effect = new cGameWindow("effect", nullptr, false);
+    effect->BuildFromTemplate("page_rotate");
+    effect->SetHideSound("journal_page");
+    if (IsStopRequested())
+    {
+        DiscardUnsent(effect, nullptr, nullptr);
+        return false;
+    }
+    // The panel, the dialogue manager, the map with its layer, the help manager and the victory
+    // effect come at 0.2 to 0.6 with their windows; the map is then the transition window (0.7).
+    m_progress = 0.7f;
+
+    m_progress = 0.8f;
+    auto* menu = new cGameMainMenu("page_rotate");
+    cSceneObject* appear = nullptr;
+    {
+        cScopedLock lock(&cSceneManager::GetInstance()->GetSceneLock());
+        sGameState& game = sGameState::Get();
+        game.mainMenu = menu;
+        game.effectLayer = effect;
+        if (cSceneObject* start = menu->GetLinks().FindByPath("main_menu_back/start"))
+            start->GetProperties().SetProperty("click_snd", "");
+        menu->SetHideSound("journal_page");
+        menu->SetMenuMusic("track00menu");
+        menu->SetStartSound("game_start");
+        menu->SetEventHandler("on_game", GetEventHandler("on_game"));
+        menu->SetEventHandler("on_options",
+                              cSceneEventHandler(MakeMemberDelegate(this, &cLoadingForm::OnOptionsOpened)));
+        menu->GetOptionsMenu()->SetEventHandler(
+            "close", cSceneEventHandler(MakeMemberDelegate(this, &cLoadingForm::OnOptionsClosed)));
+        menu->SetWindowShowSound("", "menu_appear");
+        menu->SetShowSound("mainmenuappear");
+        // The menu hangs in its page, drawn over the content; the windows it opens come over it.
+        menu->GetOptionsMenu()->SetSortKeyRecursive(kWindowSortKey);
+        if (cSceneObject* profiles = menu->GetProfileMenu())
+            profiles->SetSortKeyRecursive(kWindowSortKey);
+    }
+    appear = new cSceneObject("appear", nullptr);
+    if (cResourceHandle<cSceneResource> resource("main_menu_appear"); resource && resource->GetRoot())
+        appear->ApplyDesc(*resource->GetRoot());
+    m_menu.store(menu, std::memory_order_release);
+    if (IsStopRequested())
+    {
+        DiscardUnsent(effect, menu, appear);
+        return false;
+    }
+
+    m_progress = 1.0f;
+    cSceneManager* scene = cSceneManager::GetInstance();
+    cScopedLock lock(&scene->GetSceneLock());
+    // The menu queued itself (with its page) when it was made.
+    scene->QueueSetParent(appear, menu, cSceneEventHandler());
+    scene->QueueSetParent(effect, scene->GetCamera(),
+                          cSceneEventHandler(MakeMemberDelegate(this, &cLoadingForm::OnLayersInserted)));
+    return false;
+}
+
+void cLoadingForm::OnLayersInserted(cSceneObject*)
+{
+    m_done = true;
+    if (cWin32Application* application = cWin32Application::PeekInstance())
+        application->SetCloseHandler(
+            cWin32Application::cActivationDelegate(MakeMemberDelegate(this, &cLoadingForm::OnCloseAfterLoading)));
+}
+
+void cLoadingForm::OnOptionsOpened(cSceneObject*)
+{
+    if (cGameMainMenu* menu = GetMainMenu())
+    {
+        menu->GetMotionProxy().PlayMotion("fade_out");
+        menu->GetAnimationProxy().PlayAnimation("fade_out");
+    }
+}
+
+void cLoadingForm::OnOptionsClosed(cSceneObject*)
+{
+    if (cGameMainMenu* menu = GetMainMenu())
+    {
+        menu->GetMotionProxy().PlayMotion("fade_in");
+        menu->GetAnimationProxy().PlayAnimation("fade_in");
+    }
+}
+
+void cLoadingForm::OnCloseWhileLoading(bool)
+{
+    // The worker is stopped by the destructor; the scene goes with the quit.
+    if (cWin32Application* application = cWin32Application::PeekInstance())
+        application->RequestQuit();
+}
+
+void cLoadingForm::OnCloseAfterLoading(bool)
+{
+    cTextManager* texts = cTextManager::GetInstance();
+    ShowMessageBoxYesNo(texts->GetText("exit_title"), texts->GetText("quit_game"),
+                        cSceneEventHandler(MakeMemberDelegate(this, &cLoadingForm::OnQuitConfirmed)),
+                        cSceneEventHandler());
+}
+
+void cLoadingForm::OnQuitConfirmed(cSceneObject*)
+{
+    if (cWin32Application* application = cWin32Application::PeekInstance())
+        application->RequestQuit();
+}
+
+std::string cLoadingForm::GetFirstLocationName()
+{
+    cGameProgress* progress = cGameProgress::GetCurrent();
+    std::string name = progress ? progress->currentLocation : std::string();
+    if (name.empty())
+    {
+        // Read-only: an installed game may not write its own folder.
+        std::ifstream file("startup.txt", std::ios::binary);
+        if (file)
+        {
+            name.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+            name = name.substr(0, name.find('\0'));
+        }
+    }
+    return name.empty() ? std::string("location1") : name;
+}
+
+void cLoadingForm::StartFirstLocation(cSceneObject*)
+{
+    if (sGameState::Get().loading)
+    {
+        KV2_LOG(2, "The game is not started again: a location is loading.\n");
+        return;
+    }
+    cGameProgress* progress = cGameProgress::GetCurrent();
+    if (progress && progress->restart)
+        progress->Reset();
+    cLocationLoader::Start(GetFirstLocationName(), true);
+    if (cGameWindow* menu = dynamic_cast<cGameWindow*>(sGameState::Get().mainMenu))
+        menu->Hide();
+}

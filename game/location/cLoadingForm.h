@@ -1,0 +1,67 @@
+#pragma once
+
+#include "engine/core/cThread.h"
+#include "engine/windows/cGameWindow.h"
+
+#include <atomic>
+#include <string>
+
+class cGameMainMenu;
+class cLogoWindow;
+
+// The first window of the game: the splash logos lead to it, and while it shows its bar its
+// worker builds the long-lived windows (the dialogs, the effect layer, the transition window and
+// the main menu; the panel, dialogue, map, help and victory windows join at their steps once
+// they exist). When they are in the scene and the bar is at its end it hands over to the main
+// menu and deletes itself.
+class cLoadingForm : public cGameWindow, public cThread
+{
+public:
+    // Builds the splash chain, ending at this form, and shows its first logo.
+    cLoadingForm();
+    ~cLoadingForm() override;
+
+    void Update(f32 dt) override;
+    void EnterState(i32 state) override;
+    // Called by the last logo: the bar stands at its start and the worker starts.
+    void Show() override;
+    // Working lasts until the windows are in and the bar is at its end.
+    bool IsWorkingFinished(f32 dt) override;
+
+    // The worker's single step; tests call it inline.
+    bool Step() override;
+
+    // The worker has started and not yet ended.
+    bool IsWorkerBusy() const { return m_workerBusy.load(std::memory_order_acquire); }
+    float GetProgress() const { return m_progress.load(std::memory_order_acquire); }
+    float GetShownPosition() const { return m_shown; }
+    bool IsDone() const { return m_done; }
+    // The number of logos of the splash chain (three with the "splash" texture, else two).
+    int GetLogoCount() const;
+    cGameMainMenu* GetMainMenu() const { return m_menu.load(std::memory_order_acquire); }
+
+    // The start-game handler: the first location's name, then its loader; the menu closes.
+    static void StartFirstLocation(cSceneObject* sender);
+    // The name the game starts at: the progress's location, else "startup.txt" up to its first
+    // zero byte, untrimmed, else "location1".
+    static std::string GetFirstLocationName();
+
+private:
+    void OnLayersInserted(cSceneObject* sender);
+    void OnLogoDeleted(cSceneObject* logo);
+    void OnOptionsOpened(cSceneObject* menu);
+    void OnOptionsClosed(cSceneObject* options);
+    void OnCloseWhileLoading(bool quit);
+    void OnCloseAfterLoading(bool quit);
+    void OnQuitConfirmed(cSceneObject* sender);
+    // The layers not handed over yet go; the pointers published for them are cleared.
+    void DiscardUnsent(cGameWindow* effect, cGameMainMenu* menu, cSceneObject* appear);
+
+    cGameWindow* m_logos[3] = {nullptr, nullptr, nullptr};
+    std::atomic<float> m_progress{0.0f};
+    std::atomic<bool> m_workerBusy{false};
+    std::atomic<cGameMainMenu*> m_menu{nullptr};
+    float m_length = 0.0f;
+    float m_shown = 0.0f;
+    bool m_done = false;
+};

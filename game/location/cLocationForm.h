@@ -1,0 +1,205 @@
+#pragma once
+
+#include "engine/windows/cGameWindow.h"
+#include "game/location/cLocationActivity.h"
+#include "game/location/cObjectFade.h"
+#include "game/location/sAmbientSound.h"
+#include "game/location/sIspyGroup.h"
+#include "game/scenario/cHintEvent.h"
+#include "game/scenario/cScriptOwner.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class cGameProgress;
+class cModelInstance;
+
+// One location of the game: a room (the main location, which lives under the effect layer's
+// "rt/target") or a close-up of a part of it (a child of the location that made it). Built from
+// the scene template and the script that carry its name, usually on the location loader's
+// thread; from then on the main thread shows it, feeds it input, runs its script every frame
+// and saves it into the player's progress.
+//
+// A form's game-wide effects (the main-location pointer, the panel, the search state) happen
+// only while it is the game's main location, so a room that is still closing never touches the
+// room that replaced it.
+class cLocationForm : public cGameWindow, public cScriptOwner
+{
+public:
+    static constexpr f32 kCloseUpFadeTime = 0.15f;
+
+    // A null parent makes a main location, any other a close-up of that location for life.
+    cLocationForm(const std::string& name, cLocationForm* parent);
+    ~cLocationForm() override;
+
+    // The location a script command runs in; null for other owners.
+    static cLocationForm* FromOwner(cScriptOwner* owner);
+    static cLocationForm* GetMainLocation();
+
+    // The clock delays measure with, in seconds; tests put in their own.
+    using tClock = double (*)();
+    static void SetClock(tClock clock);
+    static double GetTime();
+
+    bool IsCloseUp() const { return m_closeUp; }
+    bool IsMainLocation() const;
+    cLocationForm* GetParentLocation() const { return m_parentLocation; }
+
+    // The two ways the script starts.
+    bool RestoreFromProgress();
+    void Reset();
+
+    // Window slots.
+    bool HandleInput() override;
+    void Update(f32 dt) override;
+    void CollectRenderEntries(cRenderList& list, cCamera*& currentCamera) override;
+    bool IsAppearFinished(f32 dt) override;
+    bool IsWorkingFinished(f32 dt) override { return cGameWindow::IsWorkingFinished(dt); }
+    bool IsDisappearFinished(f32 dt) override;
+    void OnClosed() override;
+    void EnterState(i32 state) override;
+    void Show() override;
+    // The close: a page turn or an instant leave for the main location, a fade for a close-up.
+    void Close();
+    void Hide() override { Close(); }
+
+    using cGameWindow::GetState;
+    using cScriptOwner::GetState;
+
+    // cScriptOwner.
+    const std::string& GetScriptName() const override { return GetName(); }
+    // Dotted path: each segment a direct child of the object reached so far; "parent" at any
+    // place stands for this location's own parent object.
+    cSceneObject* FindObject(const std::string& path) override { return FindObject(path, nullptr); }
+    cSceneObject* FindObject(const std::string& path, cSceneObject* from);
+    bool HasInventoryItem(const std::string& item, int count) override;
+
+    // Texts and hints.
+    std::u16string GetObjectText(const std::string& objectName) const;
+    void AddAim(const std::string& aim, int arg);
+    void CollectHints(std::vector<cHintEvent>& out);
+    // Only the events of one type for a named object (the filtered walk); for an empty name
+    // every event, sorted by type.
+    void CollectHintEvents(std::vector<cHintEvent>& out, const std::string& objectName, int type);
+    void PreloadModel(const std::string& model);
+
+    // Close-ups.
+    cLocationForm* GetCloseUp(const std::string& name);
+    void OpenCloseUp(cLocationForm* closeUp);
+    int CloseCloseUp();
+    cLocationForm* GetOpenCloseUp() const { return m_openCloseUp; }
+    const std::vector<cLocationForm*>& GetCloseUps() const { return m_closeUps; }
+
+    // The hidden-object search.
+    void AddIspyItem(const std::string& objectName);
+    void AddRandomIspyItems(unsigned count);
+    static void EnterIspyMode();
+    static void SetIspyListOpen(const std::string& listName, bool open, bool instant);
+    const std::vector<sIspyGroup>& GetIspyGroups() const { return m_ispyGroups; }
+    const std::vector<sIspyGroup>& GetActiveIspyGroups() const { return m_activeIspyGroups; }
+    void ClearActiveIspyGroups() { m_activeIspyGroups.clear(); }
+    i32 GetFoundCount() const { return m_foundCount; }
+    i32 GetTargetCount() const { return m_targetCount; }
+    void SetTargetCount(i32 count) { m_targetCount = count; }
+    void EnableIspyHelp() { m_ispyHelpEnabled = true; }
+
+    // Windows made while the script is parsed; the minigame factory makes the puzzles.
+    cGameWindow* CreateMinigame(const std::string& name);
+
+    // Activity and fades.
+    void StartFade(cSceneObject* object, bool fadeIn);
+    cLocationActivity& GetActivity() { return m_activity; }
+    size_t GetFadeCount() const { return m_fades.size(); }
+
+    // Game actions.
+    static void SetPendingLocation(const std::string& name);
+    static void CloseMainLocation();
+    static void ReturnToMainMenu(bool fromPanel);
+    bool UseHint();
+    static void UseMainHint();
+    static void SetPanelShown(bool show);
+    void AddToCursor(const std::string& path);
+    void RemoveFromCursor(const std::string& path);
+    void AddInventoryItem(const std::string& item, int count);
+    void AddAmbientSound(const std::string& sound, f32 weight);
+    static void RetainMusic(const std::string& name);
+
+    // Saving: the whole form, its objects and its close-ups, then one profile write.
+    void StoreStates();
+
+    // What the input pass saw, for the script's click commands.
+    const std::string& GetClickedName() const { return m_clickedName; }
+    const std::string& GetHoveredName() const { return m_hoveredName; }
+    const std::string& GetLastClickedName() const { return m_lastClickedName; }
+    void SetLastClickedName(const std::string& name) { m_lastClickedName = name; }
+    bool WasClickedThisFrame() const { return m_clickedThisFrame; }
+    void SetClickTaken() { m_clickTaken = true; }
+    bool IsLensShown() const { return m_lensShown; }
+    // The inventory item hanging on the cursor; the panel holds it, none without a panel.
+    static std::string GetCursorItemName();
+    void SetRenderForward(cSceneObject* object) { m_renderForward = object; }
+    // The "onshow" action waits for the next Show and consumes it.
+    bool TakeShown();
+    void SetAmbientEnabled(bool on) { m_ambientEnabled = on; }
+    void SetAmbientPeriod(f32 seconds) { m_ambientPeriod = seconds; }
+    // One ambient step: the timer runs down and may pick and play a sound; the picked entry's
+    // index, or -1.
+    int StepAmbient(f32 dt);
+
+    const std::vector<cSceneObject*>& GetTopLevelObjects() const { return m_topLevel; }
+    const std::vector<cSceneObject*>& GetClickables() const { return m_clickables; }
+    cSceneObject* GetBackground() const { return m_background; }
+    bool IsClosed() const { return m_closed; }
+
+private:
+    void OnCloseClicked(cSceneObject* sender);
+    void ReactToWrongClick();
+    // The full dotted path below the main location; empty when the object is outside it.
+    std::string PathFromMainLocation(cSceneObject* object) const;
+    void ResetObjects();
+    void PickIspyItem();
+    void PickClickable();
+    void EndSearch();
+
+    // Ambient sounds.
+    f32 m_ambientPeriod = 0.0f;
+    f32 m_ambientWeight = 0.0f;
+    std::vector<sAmbientSound> m_ambient;
+    std::vector<std::unique_ptr<cModelInstance>> m_preloaded;
+    std::vector<std::unique_ptr<cObjectFade>> m_fades;
+    std::vector<cSceneObject*> m_topLevel;
+    std::vector<sIspyGroup> m_ispyGroups;
+    std::vector<sIspyGroup> m_activeIspyGroups;
+    std::vector<cLocationForm*> m_closeUps;
+    cLocationActivity m_activity;
+    cResourceHandle<cSoundResource> m_music;
+    cResourceHandle<cSoundResource> m_ispySound;
+    bool m_ambientEnabled = false;
+    bool m_justClose = false;
+    bool m_ispyHelpEnabled = false;
+    bool m_lensShown = false;
+    f32 m_ispyHelpTimer = 0.0f;
+    f32 m_cursorTimer = 0.0f;
+    i32 m_targetCount = 0;
+    i32 m_foundCount = 0;
+    f32 m_ambientTimer = 0.0f;
+    std::vector<cSceneObject*> m_clickables;
+    f32 m_closeUpFadeTimer = 0.0f;
+    bool m_closed = false;
+    bool m_updatedOnce = false;
+    bool m_shown = false;
+    cSceneObject* m_renderForward = nullptr;
+    std::string m_clickedName;
+    std::string m_hoveredName;
+    std::string m_lastClickedName;
+    bool m_clickTaken = false;
+    cSceneObject* m_background = nullptr;
+    cLocationForm* m_openCloseUp = nullptr;
+    bool m_clickedThisFrame = false;
+    bool m_closeUp = false;
+    cLocationForm* m_parentLocation = nullptr;
+    // Nested StoreStates calls write the profile once, at the end of the outermost.
+    static inline int s_storeDepth = 0;
+};

@@ -1,0 +1,131 @@
+#include "game/location/cLocationLoader.h"
+
+#include "engine/core/cLog.h"
+#include "engine/core/cScopedLock.h"
+#include "engine/cursor/cCursorManager.h"
+#include "engine/scene/cSceneLinks.h"
+#include "engine/scene/cSceneCamera.h"
+#include "engine/scene/cSceneManager.h"
+#include "engine/windows/MessageBoxes.h"
+#include "game/location/cLocationForm.h"
+#include "game/sGameState.h"
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+namespace
+{
+std::unique_ptr<cLocationLoader> s_loader;
+cSceneObject* s_transition = nullptr;
+bool s_transitionLoading = false;
+
+void SetCursor(const char* name)
+{
+    if (cCursorManager* cursors = cCursorManager::PeekInstance())
+        cursors->SetCursor(name);
+}
+} // namespace
+
+cLocationLoader::cLocationLoader(const std::string& name, bool showTransition) : m_name(name)
+{
+    sGameState::Get().loading = true;
+    s_transitionLoading = false;
+    if (showTransition && s_transition)
+    {
+        if (auto* window = dynamic_cast<cGameWindow*>(s_transition))
+        {
+            s_transitionLoading = true;
+            window->Show();
+        }
+    }
+}
+
+cLocationLoader::~cLocationLoader()
+{
+    Stop();
+}
+
+bool cLocationLoader::Start(const std::string& name, bool showTransition)
+{
+    if (sGameState::Get().loading)
+    {
+        KV2_LOG(2, "Location '%s' is not loaded: another location is loading.\n", name.c_str());
+        return false;
+    }
+    // The previous loader has cleared the flag, so it has finished its step: joining is short.
+    s_loader.reset();
+    s_loader = std::make_unique<cLocationLoader>(name, showTransition);
+    s_loader->cThread::Start();
+    return true;
+}
+
+void cLocationLoader::StopLoader()
+{
+    s_loader.reset();
+    sGameState::Get().loading = false;
+}
+
+void cLocationLoader::WaitForLoader()
+{
+    // Not Stop: a stopped loader drops its location. The flag clears once it is queued.
+    while (s_loader && sGameState::Get().loading)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+cSceneObject* cLocationLoader::SetTransitionWindow(cSceneObject* window)
+{
+    s_transition = window;
+    return window;
+}
+
+void cLocationLoader::DeleteMainLocation()
+{
+    cSceneManager* scene = cSceneManager::PeekInstance();
+    if (!scene)
+        return;
+    cScopedLock lock(&scene->GetSceneLock());
+    delete sGameState::Get().mainLocation;
+}
+
+bool cLocationLoader::Step()
+{
+    SetCursor("hours");
+    auto* location = new cLocationForm(m_name, nullptr);
+    SetCursor("cursor");
+    cSceneManager* scene = cSceneManager::GetInstance();
+    {
+        cScopedLock lock(&scene->GetSceneLock());
+        if (IsStopRequested())
+        {
+            // The game is ending: the location never reaches the scene.
+            delete location;
+        }
+        else
+        {
+            location->SetShowSound("journal_page");
+            cSceneObject* target = nullptr;
+            if (cSceneObject* effect = sGameState::Get().effectLayer)
+                target = effect->GetLinks().FindByPath("rt/target");
+            if (!target)
+                target = scene->GetCamera();
+            scene->QueueSetParent(location, target,
+                                  cSceneEventHandler(MakeFunctionDelegate(&cLocationLoader::OnLocationInserted)));
+        }
+    }
+    sGameState::Get().loading = false;
+    return false;
+}
+
+void cLocationLoader::OnLocationInserted(cSceneObject* location)
+{
+    HideDialogs();
+    // Without the map up in its loading mode nothing else would show the new room.
+    cGameWindow* map = dynamic_cast<cGameWindow*>(s_transition);
+    const bool mapShowsIt = s_transitionLoading && map && map->GetProperties().IsVisible();
+    if (!mapShowsIt)
+    {
+        if (auto* form = dynamic_cast<cLocationForm*>(location))
+            form->Show();
+    }
+}

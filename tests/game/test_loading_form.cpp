@@ -1,0 +1,197 @@
+// The loading screen (its worker called inline), the first location's name, and the location
+// loader on its own thread.
+
+#include "LocationFixture.h"
+
+#include "engine/windows/WindowsFixture.h"
+#include "engine/windows/cGameMainMenu.h"
+#include "game/location/cLoadingForm.h"
+
+#include <chrono>
+#include <thread>
+
+namespace
+{
+// The game's window templates on the window tests' motion, under the names the loading screen
+// asks for; "game_loading" has a "loading" motion of 2 s.
+std::string GameWindowTemplates()
+{
+    const std::string clips = kWindowClips;
+    return R"(<?xml version="1.0" encoding="utf-8"?>
+<resources>
+  <resource name="corlins_logo" type="scene_resource">
+    <object name="picture" motion="win">)" +
+           clips + R"(</object>
+  </resource>
+  <resource name="brenok_logo" type="scene_resource">
+    <object name="picture" motion="win">)" +
+           clips + R"(</object>
+  </resource>
+  <resource name="page_rotate" type="scene_resource">
+    <object name="rt"><object name="target"/></object>
+  </resource>
+  <resource name="game_loading" type="scene_resource">
+    <object name="bar" motion="win">
+      <add_motion name="loading" first="0" last="2" length="2"/>
+    </object>
+  </resource>
+</resources>
+)";
+}
+
+class LoadingFormTest : public LocationFixture
+{
+protected:
+    void SetUp() override
+    {
+        LocationFixture::SetUp();
+        cTestHome::WriteFile("data/win.motion", EncodeWindowMotion());
+        cTestHome::WriteFile("data/windows.resource", WindowTemplates());
+        cTestHome::WriteFile("data/game_windows.resource", GameWindowTemplates());
+    }
+    void TearDown() override
+    {
+        ForgetDialogs();
+        LocationFixture::TearDown();
+    }
+};
+
+TEST_F(LoadingFormTest, TheBarFollowsTheProgressAndHandsOverToTheMenu)
+{
+    WriteScript("room", "<state name='startup'/>");
+    Mount();
+    cLoadingForm* loading = nullptr;
+    {
+        cScopedLock lock(&m_scene->GetSceneLock());
+        loading = new cLoadingForm();
+    }
+    // Without the "splash" texture: two logos.
+    EXPECT_EQ(loading->GetLogoCount(), 2);
+    bool deleted = false;
+    struct sWatch
+    {
+        bool* flag;
+        void On(cSceneObject*) { *flag = true; }
+    } watch{&deleted};
+    loading->SetEventHandler("on_delete", cSceneEventHandler(MakeMemberDelegate(&watch, &sWatch::On)));
+    // The last logo shows the form, whose worker builds the windows.
+    loading->Show();
+    while (loading->IsWorkerBusy())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(loading->GetProgress(), 1.0f);
+    ASSERT_NE(loading->GetMainMenu(), nullptr);
+    EXPECT_EQ(sGameState::Get().mainMenu, loading->GetMainMenu());
+    EXPECT_NE(sGameState::Get().effectLayer, nullptr);
+    Frame(0.0f);
+    EXPECT_TRUE(loading->IsDone());
+    EXPECT_NE(sGameState::Get().effectLayer->GetLinks().FindByPath("rt/target"), nullptr);
+    // Shown from the start of "loading" the bar takes its whole 2 s, whatever the progress says.
+    float elapsed = 0.0f;
+    while (loading->GetState() != cGameWindow::kDisappear && elapsed < 5.0f)
+    {
+        Frame(0.1f);
+        elapsed += 0.1f;
+        if (loading->GetState() != cGameWindow::kDisappear)
+        {
+            EXPECT_LE(loading->GetShownPosition(), elapsed + 0.001f);
+        }
+    }
+    EXPECT_GE(elapsed, 1.99f);
+    EXPECT_LT(elapsed, 2.5f);
+    // Its disappear shows the menu; once closed it goes.
+    EXPECT_TRUE(Visible(loading->GetMainMenu()));
+    Frames(10);
+    EXPECT_TRUE(deleted);
+}
+
+TEST_F(LoadingFormTest, TheFirstLocationsName)
+{
+    Mount();
+    struct sCase
+    {
+        const char* progress;
+        const char* file; // null: no file
+        size_t fileSize;
+        const char* expected;
+    } cases[] = {
+        {"location3", "location2", 9, "location3"},
+        {"", "location2\r\n", 11, "location2\r\n"},
+        {"", "room\0rest", 9, "room"},
+        {"", "", 0, "location1"},
+        {"", nullptr, 0, "location1"},
+    };
+    for (const sCase& c : cases)
+    {
+        std::filesystem::remove("startup.txt");
+        if (c.file)
+            cTestHome::WriteFile("startup.txt", std::string(c.file, c.fileSize));
+        Progress()->currentLocation = c.progress;
+        EXPECT_EQ(cLoadingForm::GetFirstLocationName(), c.expected) << c.expected;
+    }
+}
+
+TEST_F(LoadingFormTest, StartLoadsTheFirstLocationOnTheLoaderThread)
+{
+    WriteScript("room", "<state name='startup'><hide><item name='door'/></hide></state>");
+    cTestHome::WriteFile("startup.txt", "room");
+    Mount();
+    Progress()->currentLocation = "nowhere";
+    Progress()->restart = true;
+    cLoadingForm::StartFirstLocation(nullptr);
+    // The restart flag reset the progress, so "startup.txt" names the location.
+    EXPECT_FALSE(Progress()->restart);
+    // A second start while loading is refused.
+    cLoadingForm::StartFirstLocation(nullptr);
+    cLocationLoader::WaitForLoader();
+    EXPECT_FALSE(sGameState::Get().loading);
+    auto* room = dynamic_cast<cLocationForm*>(sGameState::Get().mainLocation);
+    ASSERT_NE(room, nullptr);
+    EXPECT_EQ(room->GetName(), "room");
+    // Not in the scene and not shown until the main thread inserts it.
+    EXPECT_EQ(room->GetParent(), nullptr);
+    EXPECT_FALSE(Visible(room));
+    Frame(0.0f);
+    EXPECT_NE(room->GetParent(), nullptr);
+    EXPECT_TRUE(Visible(room));
+    EXPECT_FALSE(Visible(room->FindObject("door")));
+    EXPECT_EQ(Progress()->currentLocation, "room");
+}
+
+TEST_F(LoadingFormTest, ALocationRequestClosesTheRoomAndLoadsTheNext)
+{
+    WriteScript("room", R"(
+      <state name='startup'><state name='main'/></state>
+      <state name='main'><click><location result='door'><item name='room2'/></location></click></state>)");
+    WriteScript("room2", "<state name='startup'/>");
+    cLocationForm* room = OpenRoom();
+    ClickAt(110, 110);
+    EXPECT_TRUE(sGameState::Get().leaveInstantly);
+    // The request is acted on in the room's update: it closes at once and a loader starts.
+    cLocationLoader::WaitForLoader();
+    Frame(0.0f);
+    auto* next = dynamic_cast<cLocationForm*>(sGameState::Get().mainLocation);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->GetName(), "room2");
+    EXPECT_TRUE(sGameState::Get().pendingLocation.empty());
+    EXPECT_EQ(Progress()->GetLocationStateName("room"), "main");
+    Frames(5);
+    // The old room deleted itself; the globals are the new room's.
+    EXPECT_EQ(sGameState::Get().closingLocation, nullptr);
+    EXPECT_EQ(sGameState::Get().mainLocation, next);
+    EXPECT_EQ(m_scene->GetRoot()->GetLinks().FindChild("room"), nullptr);
+    (void)room;
+}
+
+TEST_F(LoadingFormTest, StoppingALoaderDeletesItsLocation)
+{
+    WriteScript("room", "<state name='startup'/>");
+    Mount();
+    for (int i = 0; i < 3; ++i)
+    {
+        ASSERT_TRUE(cLocationLoader::Start("room", false));
+        cLocationLoader::StopLoader();
+        Frame(0.0f);
+    }
+    EXPECT_FALSE(sGameState::Get().loading);
+}
+} // namespace

@@ -1,0 +1,454 @@
+// The location form on the test location "room": classification, paths, the object and flow
+// commands, clicks, the search, hints, saving, ambient sounds.
+
+#include "LocationFixture.h"
+
+#include "engine/math/Random.h"
+#include "game/scenario/cStateDeclaration.h"
+
+namespace
+{
+using LocationFormTest = LocationFixture;
+
+std::vector<std::string> Names(const std::vector<cSceneObject*>& objects)
+{
+    std::vector<std::string> names;
+    for (cSceneObject* object : objects)
+        names.push_back(object->GetName());
+    return names;
+}
+
+TEST_F(LocationFormTest, ClassifiesTheTopLevelObjects)
+{
+    WriteScript("room", "<state name='startup'/>");
+    cLocationForm* room = OpenRoom();
+    EXPECT_EQ(room->GetBackground(), room->GetLinks().FindChild("wall"));
+    EXPECT_EQ(Names(room->GetClickables()), (std::vector<std::string>{"door", "box", "chest"}));
+    // Equal texts share a group; a case difference starts a new one; "ispy" wins over "ignore";
+    // the nested "lid" is never classified.
+    const auto& groups = room->GetIspyGroups();
+    ASSERT_EQ(groups.size(), 4u);
+    EXPECT_EQ(groups[0].text, u"Key");
+    EXPECT_EQ(Names(groups[0].items), (std::vector<std::string>{"key1", "key2"}));
+    EXPECT_EQ(groups[1].text, u"key");
+    EXPECT_EQ(Names(groups[2].items), (std::vector<std::string>{"lamp"}));
+    EXPECT_EQ(Names(groups[3].items), (std::vector<std::string>{"shell"}));
+    EXPECT_EQ(room->GetTopLevelObjects().size(), 10u);
+
+    struct sCase
+    {
+        const char* path;
+        bool visible;
+        bool enabled;
+    } cases[] = {
+        {"door", true, true},     // "tooltip": as the template has it, enabled by the reset
+        {"box", false, false},    // clickable without "tooltip"
+        {"key1", true, false},    // hidden items: shown, disabled
+        {"shell", true, false},   //
+        {"statue", true, true},   // decoration: untouched
+        {"box.lid", true, true},  // nested: untouched
+    };
+    for (const sCase& c : cases)
+    {
+        cSceneObject* object = room->FindObject(c.path);
+        ASSERT_NE(object, nullptr) << c.path;
+        EXPECT_EQ(Visible(object), c.visible) << c.path;
+        EXPECT_EQ(Enabled(object), c.enabled) << c.path;
+    }
+    EXPECT_EQ(sGameState::Get().mainLocation, room);
+    EXPECT_EQ(Progress()->currentLocation, "room");
+}
+
+TEST_F(LocationFormTest, DottedPathsAndCloseUps)
+{
+    WriteScript("room", "<state name='startup'><sublocation><item name='room_closeup'/></sublocation></state>");
+    WriteScript("room_closeup", "<state name='startup'/>");
+    cLocationForm* room = OpenRoom();
+    ASSERT_EQ(room->GetCloseUps().size(), 1u);
+    cLocationForm* closeUp = room->GetCloseUps()[0];
+    EXPECT_TRUE(closeUp->IsCloseUp());
+    EXPECT_EQ(closeUp->GetParent(), room);
+    EXPECT_EQ(room->GetCloseUp("room_closeup"), closeUp);
+
+    struct sCase
+    {
+        cLocationForm* from;
+        const char* path;
+        const char* found;
+    } cases[] = {
+        {room, "box.lid", "lid"},
+        {room, "box", "box"},
+        {room, "box..lid", nullptr},
+        {room, "box.nothing", nullptr},
+        {room, "parent", nullptr},
+        {closeUp, "parent.door", "door"},
+        {closeUp, "border.close", "close"},
+        // "parent" later in a path is still the location's parent.
+        {closeUp, "border.parent.box.lid", "lid"},
+        {closeUp, "coin", "coin"},
+    };
+    for (const sCase& c : cases)
+    {
+        cSceneObject* object = c.from->FindObject(c.path);
+        if (c.found)
+            EXPECT_TRUE(object && object->GetName() == c.found) << c.path;
+        else
+            EXPECT_EQ(object, nullptr) << c.path;
+    }
+}
+
+TEST_F(LocationFormTest, ObjectCommands)
+{
+    WriteScript("room", "<state name='startup'/>");
+    cLocationForm* room = OpenRoom();
+    cSceneObject* door = room->FindObject("door");
+    cSceneObject* box = room->FindObject("box");
+    cSceneObject* chest = room->FindObject("chest");
+
+    // Runs one script text as the state "t" from the top.
+    auto run = [&](const std::string& commands)
+    {
+        WriteScript("t", "");
+        std::string text = "<script><state name='t'>" + commands + "</state></script>";
+        std::replace(text.begin(), text.end(), '\'', '"');
+        cXmlDocument document;
+        document.Parse(text);
+        room->BuildStates(document.GetRoot());
+        room->SetCurrentState("t");
+        room->GetState("")->Run();
+    };
+
+    // A fade out leaves the object transparent; "show" makes it opaque, "show_but" does not.
+    run("<hidefade><item name='door'/></hidefade>");
+    EXPECT_EQ(room->GetFadeCount(), 1u);
+    Frames(6);
+    EXPECT_EQ(room->GetFadeCount(), 0u);
+    EXPECT_FALSE(Visible(door));
+    EXPECT_EQ(door->GetTransform().GetColor().a, 0.0f);
+    run("<show_but><item name='chest'/></show_but>");
+    EXPECT_TRUE(Visible(door));
+    EXPECT_TRUE(door->GetProperties().IsFresh());
+    EXPECT_EQ(door->GetTransform().GetColor().a, 0.0f);
+    run("<show><item name='door'/></show>");
+    EXPECT_EQ(door->GetTransform().GetColor().a, 1.0f);
+
+    // Fades on objects already in the target state do nothing.
+    run("<hide><item name='box'/><showfade><item name='door'/><hidefade><item name='box'/></hidefade></showfade></hide>");
+    EXPECT_EQ(room->GetFadeCount(), 0u);
+
+    // Named forms with an empty list do nothing; "_but" forms act on every clickable object and
+    // never on hidden items.
+    run("<enable/>");
+    EXPECT_FALSE(Enabled(box));
+    run("<enable_but/>");
+    EXPECT_TRUE(Enabled(box) && Enabled(door) && Enabled(chest));
+    EXPECT_FALSE(Enabled(room->FindObject("key1")));
+    run("<disable_but><item name='door'/></disable_but>");
+    EXPECT_TRUE(Enabled(door));
+    EXPECT_FALSE(Enabled(box) || Enabled(chest));
+    run("<hide_but><item name='key1'/></hide_but>");
+    EXPECT_FALSE(Visible(door) || Visible(box) || Visible(chest));
+    EXPECT_TRUE(Visible(room->FindObject("key1")));
+    run("<show><item name='box.lid'/><item name='box'/><disable><item name='box'/></disable></show>");
+    EXPECT_TRUE(Visible(box));
+    EXPECT_FALSE(Enabled(box));
+
+    // Conditions: a missing object does not make the value false; the if/else idiom runs the
+    // sibling when the condition's only branch is not taken.
+    run("<isvisible><item name='nothing'/><item name='door'/><show result='true'><item name='chest'/></show></isvisible>"
+        "<show><item name='door'/></show>");
+    EXPECT_FALSE(Visible(chest));
+    EXPECT_TRUE(Visible(door));
+    run("<isvisible><item name='door'/><item name='nothing'/><hide result='true'><item name='box'/></hide></isvisible>"
+        "<show><item name='chest'/></show>");
+    EXPECT_FALSE(Visible(box));
+    EXPECT_FALSE(Visible(chest));
+    run("<isenabled><show result='true'><item name='box'/></show></isenabled>");
+    EXPECT_TRUE(Visible(box));
+}
+
+TEST_F(LocationFormTest, ClicksRunTheirBranch)
+{
+    WriteScript("room", R"(
+      <state name='startup'><enable><item name='box'/><show><item name='box'/><state name='main'/></show></enable></state>
+      <state name='main'>
+        <click>
+          <hide result='door'><item name='door'/></hide>
+          <hide result='box'><item name='box'/></hide>
+        </click>
+        <click name='key'>
+          <hide result='chest'><item name='chest'/></hide>
+        </click>
+      </state>)");
+    cLocationForm* room = OpenRoom();
+    EXPECT_EQ(room->GetCurrentStateName(), "main");
+    Frame();
+    // A click on nothing.
+    ClickAt(20, 20);
+    EXPECT_TRUE(Visible(room->FindObject("door")));
+    EXPECT_EQ(room->GetLastClickedName(), "");
+    ClickAt(110, 110);
+    EXPECT_FALSE(Visible(room->FindObject("door")));
+    EXPECT_EQ(room->GetLastClickedName(), "door");
+    // A plain click needs an empty cursor; a click with an item needs the item: none here.
+    ClickAt(310, 410);
+    EXPECT_TRUE(Visible(room->FindObject("chest")));
+    ClickAt(310, 110);
+    EXPECT_FALSE(Visible(room->FindObject("box")));
+    // Hovering names the object without clicking it.
+    MoveTo(320, 420);
+    Frame();
+    EXPECT_EQ(room->GetHoveredName(), "chest");
+    EXPECT_EQ(room->GetClickedName(), "");
+}
+
+TEST_F(LocationFormTest, DelaysOnTheInjectedClock)
+{
+    WriteScript("room", R"(
+      <state name='startup'><state name='two'/></state>
+      <state name='two'><delay><item name='2'/><show><item name='box'/></show></delay></state>
+      <state name='click'><delay><item name='click'/><show><item name='box'/></show></delay></state>
+      <state name='idle'><hidefade><item name='door'/><delay><item name='0'/><show><item name='box'/></show></delay></hidefade></state>
+      <state name='never'><delay><item name='-1'/><show><item name='box'/></show></delay></state>)");
+    cLocationForm* room = OpenRoom();
+    cSceneObject* box = room->FindObject("box");
+    // 2 s: not at 1.9 s, then at 2 s.
+    Frames(19);
+    EXPECT_FALSE(Visible(box));
+    Frames(2);
+    EXPECT_TRUE(Visible(box));
+
+    struct sCase
+    {
+        const char* state;
+        int framesBefore; // frames of 0.1 s that must not end the delay
+        bool click;
+    } cases[] = {{"click", 30, true}, {"idle", 4, false}, {"never", 100, false}};
+    for (const sCase& c : cases)
+    {
+        box->GetProperties().SetVisible(false);
+        room->SetCurrentState(c.state);
+        room->SetResumeCommand(room->GetState(""));
+        Frames(c.framesBefore);
+        EXPECT_FALSE(Visible(box)) << c.state;
+        if (c.click)
+            ClickAt(20, 20);
+        else
+            Frames(3);
+        EXPECT_EQ(Visible(box), std::string(c.state) != "never") << c.state;
+    }
+}
+
+TEST_F(LocationFormTest, StateSublocationGameAndLocation)
+{
+    WriteScript("room", R"(
+      <state name='startup'><state name='main'/></state>
+      <state name='main'>
+        <click>
+          <sublocation result='door'><item name='room_closeup'/></sublocation>
+          <game result='chest'><item name='jigsaw'/><show result='win'><item name='box'/></show></game>
+        </click>
+      </state>)");
+    WriteScript("room_closeup", R"(
+      <state name='startup'><click><sublocation result='coin'/></click></state>)");
+    cLocationForm* room = OpenRoom();
+    cLocationForm* closeUp = room->GetCloseUps().at(0);
+    // A puzzle that does not exist is won at once.
+    ClickAt(310, 410);
+    EXPECT_TRUE(Visible(room->FindObject("box")));
+    // The close-up opens; the room's script waits while it shows.
+    ClickAt(110, 110);
+    EXPECT_EQ(room->GetOpenCloseUp(), closeUp);
+    EXPECT_TRUE(Visible(closeUp));
+    Frames(3);
+    EXPECT_EQ(closeUp->GetState(), cGameWindow::kWorking);
+    // The close-up's own "sublocation" without a target closes it.
+    ClickAt(410, 310);
+    Frames(4);
+    EXPECT_FALSE(Visible(closeUp));
+    EXPECT_EQ(room->GetOpenCloseUp(), nullptr);
+    // Opened again, the close button closes it.
+    ClickAt(110, 110);
+    Frames(3);
+    ASSERT_TRUE(Visible(closeUp));
+    closeUp->FindObject("border.close")->FireEvent("on_click");
+    Frames(4);
+    EXPECT_FALSE(Visible(closeUp));
+}
+
+TEST_F(LocationFormTest, ClickOutsideCloseUpClosesIt)
+{
+    WriteScript("room", R"(
+      <state name='startup'><state name='main'/></state>
+      <state name='main'><click><sublocation result='door'><item name='room_closeup'/></sublocation></click></state>)");
+    WriteScript("room_closeup", "<state name='startup'/>");
+    cLocationForm* room = OpenRoom();
+    cLocationForm* closeUp = room->GetCloseUps().at(0);
+    closeUp->GetBackground()->GetProperties().SetEnabled(true);
+    ClickAt(110, 110);
+    Frames(3);
+    ASSERT_TRUE(Visible(closeUp));
+    // Inside the plate: stays.
+    ClickAt(450, 350);
+    Frames(2);
+    EXPECT_TRUE(Visible(closeUp));
+    ClickAt(900, 700);
+    Frames(4);
+    EXPECT_FALSE(Visible(closeUp));
+}
+
+TEST_F(LocationFormTest, SearchPicksTheNearestEnabledItemAndCountsGroups)
+{
+    WriteScript("room", R"(
+      <state name='startup'><command><item name='ispy' a='random' b='0' c='9'/>
+        <command><item name='ispy' a='collect'/></command></command></state>)");
+    SeedRandom(1);
+    cLocationForm* room = OpenRoom();
+    // "shell" and the three groups with visible first items: all four.
+    EXPECT_EQ(room->GetActiveIspyGroups().size(), 4u);
+    EXPECT_TRUE(sGameState::Get().searchMode);
+    cSceneObject* key1 = room->FindObject("key1");
+    cSceneObject* key2 = room->FindObject("key2");
+    // The nearer of two overlapping items wins; the group "Key" is not done yet.
+    ClickAt(510, 110);
+    EXPECT_FALSE(Enabled(key2));
+    EXPECT_TRUE(Enabled(key1));
+    EXPECT_EQ(room->GetFoundCount(), 0);
+    ClickAt(510, 110);
+    EXPECT_FALSE(Enabled(key1));
+    EXPECT_EQ(room->GetFoundCount(), 1);
+    // The "light" is nearest at (710, 410); the shell behind it is picked.
+    ClickAt(710, 410);
+    EXPECT_TRUE(Enabled(room->FindObject("lamp")));
+    EXPECT_FALSE(Enabled(room->FindObject("shell")));
+    EXPECT_EQ(room->GetFoundCount(), 2);
+    ClickAt(710, 110);
+    EXPECT_EQ(room->GetFoundCount(), 3);
+    // Fades out, and the search goes on while the lamp's group is left.
+    Frames(6);
+    EXPECT_FALSE(Visible(key1));
+    EXPECT_TRUE(sGameState::Get().searchMode);
+    room->ClearActiveIspyGroups();
+    Frame();
+    EXPECT_FALSE(sGameState::Get().searchMode);
+}
+
+TEST_F(LocationFormTest, HintWalkFilteredAndUnfiltered)
+{
+    WriteScript("room", R"(
+      <state name='startup'><state name='main'/></state>
+      <state name='main'>
+        <click>
+          <sublocation result='door'><item name='room_closeup'/></sublocation>
+          <game result='chest'><item name='jigsaw'/></game>
+          <state result='box' name='other'/>
+        </click>
+      </state>
+      <state name='other'><click><state result='door' name='main'/></click></state>)");
+    WriteScript("room_closeup", "<state name='startup'><click><game result='coin'><item name='x'/></game></click></state>");
+    cLocationForm* room = OpenRoom();
+    std::vector<cHintEvent> events;
+    room->CollectHintEvents(events, "door", 3);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].name, "room_closeup");
+    room->CollectHintEvents(events, "chest", 3);
+    EXPECT_TRUE(events.empty());
+    room->CollectHintEvents(events, "chest", 5);
+    EXPECT_EQ(events.size(), 1u);
+    // Unfiltered: every event sorted by type; the disabled box gives none.
+    room->CollectHintEvents(events, "", 0);
+    std::vector<int> types;
+    for (const cHintEvent& e : events)
+        types.push_back(e.type);
+    EXPECT_EQ(types, (std::vector<int>{3, 5}));
+    // The lens shows over the door.
+    MoveTo(110, 110);
+    Frames(8);
+    EXPECT_TRUE(room->IsLensShown());
+    MoveTo(310, 410);
+    Frames(2);
+    EXPECT_FALSE(room->IsLensShown());
+}
+
+TEST_F(LocationFormTest, StoreThenRestoreAndResetOnMismatch)
+{
+    const char* script = R"(
+      <state name='startup'><state name='main'/></state>
+      <state name='main'>
+        <click>
+          <hide result='door'><item name='door'/></hide>
+          <show result='chest'><item name='box'/><delay><item name='-1'/></delay></show>
+        </click>
+      </state>)";
+    WriteScript("room", script);
+    cLocationForm* room = OpenRoom();
+    ClickAt(110, 110);
+    ClickAt(310, 410);
+    EXPECT_TRUE(Visible(room->FindObject("box")));
+    {
+        cScopedLock lock(&m_scene->GetSceneLock());
+        delete room; // stores itself
+    }
+    EXPECT_EQ(sGameState::Get().mainLocation, nullptr);
+    EXPECT_EQ(Progress()->GetLocationStateName("room"), "main");
+
+    room = OpenRoom();
+    EXPECT_FALSE(Visible(room->FindObject("door")));
+    EXPECT_TRUE(Visible(room->FindObject("box")));
+    EXPECT_TRUE(Visible(room->FindObject("key1")));
+    EXPECT_EQ(room->GetResumeCommand()->GetTypeName(), std::string("delay"));
+    {
+        cScopedLock lock(&m_scene->GetSceneLock());
+        delete room;
+    }
+    // A stored tree that no longer fits the script: the location starts afresh.
+    cMemoryStream& tree = Progress()->locations["room"].commandTree;
+    ASSERT_GT(tree.GetSize(), 8u);
+    tree.SetSize(tree.GetSize() - 1);
+    room = OpenRoom();
+    EXPECT_TRUE(Visible(room->FindObject("door")));
+    EXPECT_FALSE(Visible(room->FindObject("box")));
+}
+
+TEST_F(LocationFormTest, MissingScriptGivesAnEmptyLocation)
+{
+    cLocationForm* room = OpenRoom("room");
+    EXPECT_EQ(room->GetResumeCommand(), nullptr);
+    Frames(3);
+    cLocationForm* nowhere = OpenRoom("location2\r\n");
+    EXPECT_TRUE(nowhere->GetChildren().empty());
+    EXPECT_EQ(sGameState::Get().mainLocation, nowhere);
+    EXPECT_EQ(Progress()->currentLocation, "location2\r\n");
+    Frames(3);
+}
+
+TEST_F(LocationFormTest, AmbientPickWithAFixedSeed)
+{
+    WriteScript("room", "<state name='startup'/>");
+    cLocationForm* room = OpenRoom();
+    room->SetAmbientPeriod(1.0f);
+    room->AddAmbientSound("wind", 0.0f);
+    room->AddAmbientSound("gull", 2.0f);
+    room->AddAmbientSound("bell", 1.0f);
+    room->SetAmbientEnabled(true);
+    auto picks = [&]()
+    {
+        SeedRandom(7);
+        room->StepAmbient(100.0f); // the timer starts from the seed too
+        std::vector<int> out;
+        for (int i = 0; i < 400; ++i)
+            if (int picked = room->StepAmbient(0.25f); picked >= 0)
+                out.push_back(picked);
+        return out;
+    };
+    const std::vector<int> first = picks();
+    // One pick every 0.8 to 1.2 s: about 100 in 100 s.
+    EXPECT_GE(first.size(), 80u);
+    EXPECT_LE(first.size(), 125u);
+    // Weight 0 is never above the threshold; the others are picked alike among the candidates.
+    EXPECT_EQ(std::count(first.begin(), first.end(), 0), 0);
+    EXPECT_GT(std::count(first.begin(), first.end(), 1), 20);
+    EXPECT_GT(std::count(first.begin(), first.end(), 2), 20);
+    EXPECT_EQ(picks(), first);
+}
+} // namespace
