@@ -262,6 +262,13 @@ void cMinigameBase::FadeOutSound(const std::string& name, f32 seconds)
         cSoundPlayer::GetInstance()->FadeOutSound(sound, seconds);
 }
 
+void cMinigameBase::StopSound(const std::string& name)
+{
+    const cResourceHandle<cSoundResource>& sound = m_sounds[name];
+    if (sound && cSoundManager::IsAlive())
+        cSoundPlayer::GetInstance()->StopSound(sound);
+}
+
 bool cMinigameBase::HasSound(const std::string& name) const
 {
     auto it = m_sounds.find(name);

@@ -48,6 +48,8 @@ public:
     // also sets the result "win" and shows the victory effect.
     f32 PlaySound(const std::string& name, bool loop, bool restart);
     void FadeOutSound(const std::string& name, f32 seconds);
+    // Stops every playing instance of the bound sound at once.
+    void StopSound(const std::string& name);
     // An instance of the bound sound is still listed; false for a name not bound.
     bool HasSound(const std::string& name) const;
 
