@@ -18,8 +18,10 @@ f32 WrapUnit(f32 position)
 f32 TurnByCursor(f32 position, const cVector3d& centre, const cVector3d& last, const cVector3d& cursor,
                  f32 factor)
 {
-    const cVector3d u = last - centre;
-    const cVector3d w = cursor - centre;
+    // Flat on the screen: the pick ray starts at the camera's near plane, far in front of the centre,
+    // and that depth would shrink every angle to almost nothing.
+    const cVector3d u(last.x - centre.x, last.y - centre.y, 0.0f);
+    const cVector3d w(cursor.x - centre.x, cursor.y - centre.y, 0.0f);
     const f32 angle = w.AngleTo(u);
     const f32 cross = u.x * w.y - u.y * w.x;
     return WrapUnit(position + angle * factor * Sign(-cross));

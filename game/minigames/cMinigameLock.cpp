@@ -96,7 +96,9 @@ void cMinigameLock::DragStep()
             StopSound("rotate");
         return;
     }
-    const f32 angle = (cursor - m_centre).AngleTo(m_lastCursor - m_centre);
+    const cVector3d u(m_lastCursor.x - m_centre.x, m_lastCursor.y - m_centre.y, 0.0f);
+    const cVector3d w(cursor.x - m_centre.x, cursor.y - m_centre.y, 0.0f);
+    const f32 angle = w.AngleTo(u);
     if (angle != 0.0f && !HasSound("rotate"))
         PlaySound("rotate", true, true);
     m_position = TurnByCursor(m_position, m_centre, m_lastCursor, cursor, 1.0f);

@@ -140,6 +140,9 @@ TEST(CursorTurn, OneRadianCoversTheWholeRange)
     EXPECT_EQ(TurnByCursor(0.4f, {}, {10, 0, 0}, {50, 0, 0}, 1.0f), 0.4f);
     EXPECT_EQ(TurnByCursor(0.4f, {}, {10, 0, 0}, {0, 0, 0}, 1.0f), 0.4f);
     EXPECT_EQ(TurnByCursor(0.4f, {5, 5, 0}, {5, 5, 0}, {50, 0, 0}, 1.0f), 0.4f);
+    // The cursor's depth (the pick ray starts at the near plane) does not shrink the turn.
+    const f32 quarter = TurnByCursor(0.0f, {0, 0, -500}, {100, 0, -1499}, {0, -100, -1499}, 1.0f);
+    EXPECT_NEAR(quarter, WrapUnit(1.5707964f), 1e-5f);
 }
 
 TEST(CursorTurn, WrapUnitStaysBelowOne)
