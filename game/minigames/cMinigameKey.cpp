@@ -69,10 +69,11 @@ bool cMinigameKey::HandleInput()
 
 void cMinigameKey::Rub(const cVector3d& cursor)
 {
-    // A square around the cursor, not around the cloth.
+    // A square around the cursor, not around the cloth. The test is flat: the patches' boxes are
+    // taken at z 0, so the square spans z around 0 too, not around the cursor's near-plane depth.
     cBoundingBox area({-kKeyRubHalfSize, -kKeyRubHalfSize, -1000.0f}, {kKeyRubHalfSize, kKeyRubHalfSize, 1000.0f});
     cMatrix move;
-    move.SetTranslation(cursor);
+    move.SetTranslation({cursor.x, cursor.y, 0.0f});
     area.Transform(move);
     for (size_t i = 0; i < m_dirt.size();)
     {

@@ -19,7 +19,7 @@ protected:
     {
         WidgetFixture::SetUp();
         std::filesystem::create_directories("puzzles");
-        for (int size : {16, 32, 40, 64, 200})
+        for (int size : {16, 32, 40, 64, 200, 400})
         {
             const std::string name = "p_quad" + std::to_string(size);
             WriteModelFile("puzzles/" + name + ".model",
