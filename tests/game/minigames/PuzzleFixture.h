@@ -27,13 +27,18 @@ protected:
         }
     }
 
-    // Writes the template of key and mounts the folder; call before Open.
+    // Writes the template of key and mounts the folder; call before Open. The folder is read when
+    // it is mounted: templates written later are not seen.
     void WriteTemplate(const std::string& key, const std::string& body)
+    {
+        WriteTemplateFile(key, body);
+        cResourceManager::GetInstance()->MountGroup("puzzles");
+    }
+    void WriteTemplateFile(const std::string& key, const std::string& body)
     {
         cTestHome::WriteFile("puzzles/" + key + ".resource",
                              "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<resources><resource name=\"" + key +
                                  "\" type=\"scene_resource\">" + body + "</resource></resources>\n");
-        cResourceManager::GetInstance()->MountGroup("puzzles");
     }
 
 public:
