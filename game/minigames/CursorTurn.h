@@ -10,8 +10,8 @@ class cVector3d;
 f32 WrapUnit(f32 position);
 
 // The position after the cursor moved from last to cursor around centre, in the screen's plane (z is
-// ignored): the angle between the two cursor vectors in radians, times factor, signed by the z of their cross product (a clockwise turn on
-// the y-up screen adds), then wrapped into [0, 1). A cursor on the centre or a radial move changes
-// nothing.
+// ignored): the angle between the two cursor vectors in radians, times factor, signed by the z of their cross
+// product (a clockwise turn on the y-up screen adds), then wrapped into [0, 1). A cursor on the centre or a
+// radial move changes nothing.
 f32 TurnByCursor(f32 position, const cVector3d& centre, const cVector3d& last, const cVector3d& cursor,
                  f32 factor);

@@ -1,11 +1,11 @@
 #include "game/minigames/cMinigameFan.h"
 
 #include "engine/input/cInputManager.h"
-#include "engine/scene/cSceneCamera.h"
-#include "game/minigames/MinigameHelpers.h"
 #include "engine/scene/cAnimationProxy.h"
 #include "engine/scene/cMotionProxy.h"
+#include "engine/scene/cSceneCamera.h"
 #include "engine/scene/cSceneManager.h"
+#include "game/minigames/MinigameHelpers.h"
 
 cMinigameFan::cMinigameFan(const std::string&, cSceneObject* parent) : cMinigameBase("fan", parent)
 {

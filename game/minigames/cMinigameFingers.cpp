@@ -1,10 +1,10 @@
 #include "game/minigames/cMinigameFingers.h"
 
 #include "engine/input/cInputManager.h"
-#include "engine/scene/cSceneCamera.h"
-#include "game/minigames/MinigameHelpers.h"
 #include "engine/scene/cMotionProxy.h"
+#include "engine/scene/cSceneCamera.h"
 #include "engine/scene/cSceneManager.h"
+#include "game/minigames/MinigameHelpers.h"
 
 #include <algorithm>
 
@@ -18,7 +18,8 @@ bool IsHit(cSceneObject* object)
 }
 } // namespace
 
-cMinigameFingers::cMinigameFingers(const std::string&, cSceneObject* parent) : cMinigameBase("fingers", parent)
+cMinigameFingers::cMinigameFingers(const std::string&, cSceneObject* parent)
+    : cMinigameBase("fingers", parent)
 {
     if (cSceneObject* background = GetLinks().FindChild("background"))
         ClipCameraToObject(GetCamera()->camera, background);

@@ -1,13 +1,13 @@
 #include "game/minigames/cMinigameGlobe.h"
 
 #include "engine/input/cInputManager.h"
-#include "engine/scene/cSceneCamera.h"
-#include "game/minigames/MinigameHelpers.h"
 #include "engine/math/Random.h"
 #include "engine/math/cOrientedBox.h"
 #include "engine/scene/cAnimationProxy.h"
 #include "engine/scene/cMotionProxy.h"
+#include "engine/scene/cSceneCamera.h"
 #include "game/minigames/GlobeRules.h"
+#include "game/minigames/MinigameHelpers.h"
 
 namespace
 {
@@ -57,9 +57,12 @@ cMinigameGlobe::cMinigameGlobe(const std::string&, cSceneObject* parent) : cMini
     m_globeBody = links.FindByPath("glob_stoika/south_bottom");
     m_background = links.FindChild("background");
     const std::pair<cSceneObject*, const char*> required[] = {
-        {m_tableSprut, "table_sprut"},   {m_tableAlifant, "table_alifant"},
-        {m_tableTiger, "table_tiger"},   {m_tableShark, "table_shark"},
-        {m_ruler, "glob_stoika/ruller"}, {m_nail, "glob_stoika/ruller/nail"},
+        {m_tableSprut, "table_sprut"},
+        {m_tableAlifant, "table_alifant"},
+        {m_tableTiger, "table_tiger"},
+        {m_tableShark, "table_shark"},
+        {m_ruler, "glob_stoika/ruller"},
+        {m_nail, "glob_stoika/ruller/nail"},
         {m_globeTop, "glob_stoika/south_bottom/sever_top"},
         {m_globeBody, "glob_stoika/south_bottom"},
         {m_background, "background"}};

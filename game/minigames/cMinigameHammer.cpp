@@ -2,11 +2,11 @@
 
 #include "engine/core/TextUtils.h"
 #include "engine/input/cInputManager.h"
-#include "engine/scene/cSceneCamera.h"
-#include "game/minigames/MinigameHelpers.h"
 #include "engine/scene/cAnimationProxy.h"
 #include "engine/scene/cMotionProxy.h"
+#include "engine/scene/cSceneCamera.h"
 #include "game/minigames/HammerRules.h"
+#include "game/minigames/MinigameHelpers.h"
 
 namespace
 {
@@ -85,7 +85,8 @@ void cMinigameHammer::Update(f32 dt)
     m_cooldown -= dt;
     cMotionProxy& motions = GetMotionProxy();
     if (m_charging)
-        motions.SetMotionTime("down", motions.GetMotionLength("down") * (1.0f - Clamp(m_chargeTime, 0.0f, 1.0f)));
+        motions.SetMotionTime("down",
+                              motions.GetMotionLength("down") * (1.0f - Clamp(m_chargeTime, 0.0f, 1.0f)));
     m_chargeTime += dt;
     const bool animating = IsAnimating();
     if (m_goodHits > kHammerLastGoodHit && !animating)

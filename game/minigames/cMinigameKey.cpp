@@ -1,13 +1,13 @@
 #include "game/minigames/cMinigameKey.h"
 
 #include "engine/input/cInputManager.h"
-#include "engine/scene/cSceneCamera.h"
-#include "game/minigames/MinigameHelpers.h"
 #include "engine/math/cBoundingBox.h"
 #include "engine/scene/cAnimationProxy.h"
 #include "engine/scene/cMotionProxy.h"
+#include "engine/scene/cSceneCamera.h"
 #include "engine/scene/cSceneManager.h"
 #include "game/minigames/KeyRules.h"
+#include "game/minigames/MinigameHelpers.h"
 
 namespace
 {
@@ -71,7 +71,8 @@ void cMinigameKey::Rub(const cVector3d& cursor)
 {
     // A square around the cursor, not around the cloth. The test is flat: the patches' boxes are
     // taken at z 0, so the square spans z around 0 too, not around the cursor's near-plane depth.
-    cBoundingBox area({-kKeyRubHalfSize, -kKeyRubHalfSize, -1000.0f}, {kKeyRubHalfSize, kKeyRubHalfSize, 1000.0f});
+    cBoundingBox area({-kKeyRubHalfSize, -kKeyRubHalfSize, -1000.0f},
+                      {kKeyRubHalfSize, kKeyRubHalfSize, 1000.0f});
     cMatrix move;
     move.SetTranslation({cursor.x, cursor.y, 0.0f});
     area.Transform(move);

@@ -7,7 +7,8 @@
 static_assert(cMinigameL10Terminal::kWinFirst < 4 && cMinigameL10Terminal::kWinSecond < 4,
               "the winning pair lies among the first four buttons");
 
-cMinigameL10Terminal::cMinigameL10Terminal(const std::string&, cSceneObject* parent) : cMinigameBase("l10_terminal", parent)
+cMinigameL10Terminal::cMinigameL10Terminal(const std::string&, cSceneObject* parent)
+    : cMinigameBase("l10_terminal", parent)
 {
     std::string missing;
     if (!m_keypad.Collect(this, {"button_in", "button_number"}, &missing))
@@ -52,11 +53,11 @@ bool cMinigameL10Terminal::HandleInput()
     cSceneObject* first = buttons[kWinFirst];
     cSceneObject* second = buttons[kWinSecond];
     if ((m_older == first && m_newer == second) || (m_older == second && m_newer == first))
-        {
-            // Solved without the victory sound: the base closes with "win" after the delay.
-            m_solved = true;
-            m_victoryDelay = kSolvedDelay;
-        }
+    {
+        // Solved without the victory sound: the base closes with "win" after the delay.
+        m_solved = true;
+        m_victoryDelay = kSolvedDelay;
+    }
     return false;
 }
 

@@ -33,11 +33,11 @@ bool cMinigameL6Box::HandleInput()
                 continue;
             m_keypad.AppendDigit(place);
             if (m_keypad.GetEntry() == kCode)
-                {
-            // Solved without the victory sound: the base closes with "win" after the delay.
-            m_solved = true;
-            m_victoryDelay = kSolvedDelay;
-        }
+            {
+                // Solved without the victory sound: the base closes with "win" after the delay.
+                m_solved = true;
+                m_victoryDelay = kSolvedDelay;
+            }
             else if (m_keypad.GetEntry().size() > kDisplayPlaces)
                 m_keypad.ClearEntry();
             RefreshDisplay();

@@ -11,10 +11,10 @@ public:
     enum eState
     {
         kIdle = 0,
-        kTurning = 1,     // after a near try
+        kTurning = 1, // after a near try
         kShaking = 2,
         kTurningBack = 3,
-        kOpening = 4,     // after a good try
+        kOpening = 4, // after a good try
     };
 
     // The requested name is not used: the window is named after its key.

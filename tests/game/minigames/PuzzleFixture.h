@@ -37,8 +37,8 @@ protected:
     void WriteTemplateFile(const std::string& key, const std::string& body)
     {
         cTestHome::WriteFile("puzzles/" + key + ".resource",
-                             "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<resources><resource name=\"" + key +
-                                 "\" type=\"scene_resource\">" + body + "</resource></resources>\n");
+                             "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<resources><resource name=\"" +
+                                 key + "\" type=\"scene_resource\">" + body + "</resource></resources>\n");
     }
 
 public:
@@ -47,8 +47,8 @@ public:
                             const std::string& children = "")
     {
         return "<geometry name=\"" + name + "\" model=\"p_quad" + std::to_string(size) +
-               "\" local=\"1 0 0 0 1 0 0 0 1 " + std::to_string(x) + " " + std::to_string(y) + " 0\" " + extra +
-               ">" + children + "</geometry>";
+               "\" local=\"1 0 0 0 1 0 0 0 1 " + std::to_string(x) + " " + std::to_string(y) + " 0\" " +
+               extra + ">" + children + "</geometry>";
     }
 
 protected:

@@ -28,7 +28,8 @@ TEST_F(ClickPuzzles, GlassBreaksInOrderAndClosesWithoutTheVictorySound)
 {
     std::string body;
     for (int i = 1; i <= 9; ++i)
-        body += Quad("ring" + std::to_string(i), 64, RingX(i) - 32.0f, 300.0f, "ring=\"" + std::to_string(i) + "\"");
+        body += Quad("ring" + std::to_string(i), 64, RingX(i) - 32.0f, 300.0f,
+                     "ring=\"" + std::to_string(i) + "\"");
     WriteTemplate("glass", body);
     auto* glass = Open<cMinigameGlass>("glass");
     ASSERT_NE(glass, nullptr);
@@ -65,7 +66,8 @@ TEST_F(ClickPuzzles, GlassWithAnEmptyStageIsRefused)
 {
     std::string body;
     for (int i = 1; i <= 8; ++i)
-        body += Quad("ring" + std::to_string(i), 64, RingX(i) - 32.0f, 300.0f, "ring=\"" + std::to_string(i) + "\"");
+        body += Quad("ring" + std::to_string(i), 64, RingX(i) - 32.0f, 300.0f,
+                     "ring=\"" + std::to_string(i) + "\"");
     WriteTemplate("glass", body);
     EXPECT_EQ(cMinigameFactory::GetInstance()->Create("glass", "glass", root), nullptr);
 }

@@ -1,5 +1,5 @@
-#include "game/minigames/cMinigameFan.h"
 #include "game/minigames/KeyRules.h"
+#include "game/minigames/cMinigameFan.h"
 #include "game/minigames/cMinigameKey.h"
 
 #include "PuzzleFixture.h"
@@ -47,8 +47,8 @@ namespace
 std::string FanBoard()
 {
     return PuzzleFixture::Quad("back", 400, 100, 100) + PuzzleFixture::Quad("magnit", 32, 120, 120) +
-           PuzzleFixture::Quad("key_parent", 32, 400, 120) +
-           "<object name=\"maze\">" + PuzzleFixture::Quad("col_1", 32, 250, 120) + "</object>" +
+           PuzzleFixture::Quad("key_parent", 32, 400, 120) + "<object name=\"maze\">" +
+           PuzzleFixture::Quad("col_1", 32, 250, 120) + "</object>" +
            PuzzleFixture::Quad("col_2", 32, 300, 200) + PuzzleFixture::Quad("col_4", 32, 120, 300);
 }
 } // namespace
@@ -111,7 +111,8 @@ TEST_F(DragPuzzles, FanWallsGlideTheMagnetBackAndTheKeySolves)
 
 TEST_F(DragPuzzles, FanWithoutMagnetIsRefused)
 {
-    WriteTemplate("fan", PuzzleFixture::Quad("back", 400, 100, 100) + PuzzleFixture::Quad("key_parent", 32, 400, 120));
+    WriteTemplate("fan", PuzzleFixture::Quad("back", 400, 100, 100) +
+                             PuzzleFixture::Quad("key_parent", 32, 400, 120));
     EXPECT_EQ(cMinigameFactory::GetInstance()->Create("fan", "fan", root), nullptr);
 }
 

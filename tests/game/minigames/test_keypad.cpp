@@ -88,8 +88,9 @@ TEST(Keypad, EntryPaddedOnTheDisplay)
     pad.ShowEntry(' ');
     const char* expected[] = {"9", "3", " ", " "};
     for (int j = 0; j < 4; ++j)
-        EXPECT_EQ(window->GetLinks().FindChild("code" + std::to_string(j + 1))->GetProperties().GetProperty("text"),
-                  expected[j]);
+        EXPECT_EQ(
+            window->GetLinks().FindChild("code" + std::to_string(j + 1))->GetProperties().GetProperty("text"),
+            expected[j]);
     // Only the first four are the display.
     EXPECT_EQ(window->GetLinks().FindChild("code5")->GetProperties().GetProperty("text"), "");
     pad.ClearEntry();

@@ -28,7 +28,11 @@ std::string Display(const cMinigameBase* game)
 {
     std::string shown;
     for (int j = 1; j <= 4; ++j)
-        shown += const_cast<cMinigameBase*>(game)->GetLinks().FindChild("code" + std::to_string(j))->GetProperties().GetProperty("text");
+        shown += const_cast<cMinigameBase*>(game)
+                     ->GetLinks()
+                     .FindChild("code" + std::to_string(j))
+                     ->GetProperties()
+                     .GetProperty("text");
     return shown;
 }
 

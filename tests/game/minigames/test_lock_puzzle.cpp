@@ -55,10 +55,7 @@ protected:
         Frame();
     }
 
-    void Try()
-    {
-        ClickAt(832, 132);
-    }
+    void Try() { ClickAt(832, 132); }
 
     void Frames(int count)
     {

@@ -8,8 +8,9 @@ TEST_F(PuzzleFixture, DragTimingAndKeypadPuzzlesWithoutTheirObjectsAreRefused)
     WriteTemplateFile("key", Quad("background", 64, 100, 100));
     WriteTemplateFile("globe", "<object name=\"glob_stoika\"><object name=\"ruller\"/></object>");
     WriteTemplateFile("hammer", Quad("bg", 64, 100, 100) + "<object name=\"molotok\"/>");
-    WriteTemplate("l6_box", "<object name=\"button_0\"/><object name=\"button_p\"/><object name=\"button_on\"/>"
-                            "<object name=\"code1\"/>");
+    WriteTemplate("l6_box",
+                  "<object name=\"button_0\"/><object name=\"button_p\"/><object name=\"button_on\"/>"
+                  "<object name=\"code1\"/>");
     for (const char* key :
          {"hammer", "key", "glass", "globe", "fingers", "l6_box", "l10_terminal", "phone", "fan", "lock"})
     {
@@ -23,8 +24,8 @@ TEST_F(PuzzleFixture, DragTimingAndKeypadPuzzlesWithoutTheirObjectsAreRefused)
     std::vector<std::string> ours;
     for (const std::string& k : keys)
     {
-        for (const char* key : {"hammer", "key", "glass", "globe", "fingers", "l6_box", "l10_terminal", "phone",
-                                "fan", "lock"})
+        for (const char* key :
+             {"hammer", "key", "glass", "globe", "fingers", "l6_box", "l10_terminal", "phone", "fan", "lock"})
             if (k == key)
                 ours.push_back(k);
     }

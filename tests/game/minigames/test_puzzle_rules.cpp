@@ -24,9 +24,9 @@ TEST(HammerRules, GoodWindowPerGoodHitsAtFixedStep)
         const char* clip;
     };
     const Row rows[] = {
-        {0, 0.8f, 0.25f, 0.6875f, "hit2"},       {1, 1.1333f, 0.1765f, 0.4853f, "hit2"},
-        {2, 1.4667f, 0.1364f, 0.375f, "hit3"},   {3, 1.8f, 0.1111f, 0.3056f, "hit3"},
-        {4, 2.1333f, 0.0938f, 0.2578f, "hit3"},  {5, 2.4667f, 0.0811f, 0.2230f, "hit4"},
+        {0, 0.8f, 0.25f, 0.6875f, "hit2"},      {1, 1.1333f, 0.1765f, 0.4853f, "hit2"},
+        {2, 1.4667f, 0.1364f, 0.375f, "hit3"},  {3, 1.8f, 0.1111f, 0.3056f, "hit3"},
+        {4, 2.1333f, 0.0938f, 0.2578f, "hit3"}, {5, 2.4667f, 0.0811f, 0.2230f, "hit4"},
         {6, 2.8f, 0.0714f, 0.1964f, "hit4"},
     };
     const f32 step = 1.0f / 64.0f;
@@ -90,10 +90,8 @@ TEST(LockRules, CircularDistanceAndTries)
     };
     const Row rows[] = {
         {0.98f, 0.02f, eLockTry::Open, 0.15f}, // counted round the wrap
-        {0.50f, 0.53f, eLockTry::Open, 0.15f},
-        {0.50f, 0.60f, eLockTry::Near, 0.05f},
-        {0.05f, 0.95f, eLockTry::Near, 0.05f},
-        {0.50f, 0.70f, eLockTry::Shake, -0.05f},
+        {0.50f, 0.53f, eLockTry::Open, 0.15f},   {0.50f, 0.60f, eLockTry::Near, 0.05f},
+        {0.05f, 0.95f, eLockTry::Near, 0.05f},   {0.50f, 0.70f, eLockTry::Shake, -0.05f},
         {0.00f, 0.50f, eLockTry::Shake, -0.35f},
     };
     for (const Row& row : rows)
@@ -147,7 +145,7 @@ TEST(CursorTurn, OneRadianCoversTheWholeRange)
 
 TEST(CursorTurn, WrapUnitStaysBelowOne)
 {
-    const f32 cases[][2] = {{0.0f, 0.0f}, {0.5f, 0.5f}, {1.0f, 0.0f},    {1.25f, 0.25f},
+    const f32 cases[][2] = {{0.0f, 0.0f},    {0.5f, 0.5f},  {1.0f, 0.0f}, {1.25f, 0.25f},
                             {-0.25f, 0.75f}, {-1.0f, 0.0f}, {2.5f, 0.5f}, {-1e-9f, 0.0f}};
     for (const auto& c : cases)
     {
@@ -211,7 +209,7 @@ TEST(KeyRules, PassesAndProgress)
         {{1.0f, 1.0f}, 0.0f, false},
         {{0.7f, 1.0f}, 0.0625f, false},
         {{0.4f, 0.3f, 0.0f}, 1.0f, true},
-        {{0.41f, 0.4f}, 0.98340f, true},  // not all at 0.4, but above 0.98
+        {{0.41f, 0.4f}, 0.98340f, true}, // not all at 0.4, but above 0.98
         {{0.5f, 0.4f}, 0.84028f, false}, // one patch short
     };
     for (const Row& row : rows)

@@ -79,7 +79,8 @@ TEST_F(TimingPuzzles, HammerSevenGoodHitsInTheirWindows)
 
 TEST_F(TimingPuzzles, HammerWithoutTheAnchorIsRefused)
 {
-    WriteTemplate("hammer", PuzzleFixture::Quad("bg", 400, 100, 100) + PuzzleFixture::Quad("strike", 32, 0, 0));
+    WriteTemplate("hammer",
+                  PuzzleFixture::Quad("bg", 400, 100, 100) + PuzzleFixture::Quad("strike", 32, 0, 0));
     EXPECT_EQ(cMinigameFactory::GetInstance()->Create("hammer", "hammer", root), nullptr);
 }
 
@@ -104,16 +105,16 @@ std::string GlobeBoard(std::initializer_list<const char*> under)
                          : PuzzleFixture::Quad(name, 16, 20.0f * k, 150.0f);
         ++k;
     }
-    return PuzzleFixture::Quad("background", 400, 100, 100) +
-           "<object name=\"glob_stoika\">" +
+    return PuzzleFixture::Quad("background", 400, 100, 100) + "<object name=\"glob_stoika\">" +
            "<object name=\"south_bottom\" motion=\"p_still\">"
            "<add_motion name=\"globroot1\" first=\"0\" last=\"1\" length=\"2\"/>" +
            PuzzleFixture::Quad("sever_top", 200, 150, 300, "", animals) + "</object>" +
            PuzzleFixture::Quad("ruller", 32, 700, 300, "motion=\"p_still\"",
                                "<add_motion name=\"rule_on\" first=\"0\" last=\"1\" length=\"1\"/>" +
                                    PuzzleFixture::Quad("nail", 16, kNailX - 700.0f, kNailY - 300.0f)) +
-           "</object>" + "<object name=\"table_sprut\"/><object name=\"table_alifant\"/>"
-                         "<object name=\"table_tiger\"/><object name=\"table_shark\"/>";
+           "</object>" +
+           "<object name=\"table_sprut\"/><object name=\"table_alifant\"/>"
+           "<object name=\"table_tiger\"/><object name=\"table_shark\"/>";
 }
 } // namespace
 
