@@ -77,10 +77,18 @@ def effect_files():
             for name, (width, height, pixels) in sorted(effect_art.pictures().items())]
 
 
+def puzzle_files():
+    """The pictures of the drag, timing and keypad puzzles, drawn by puzzle_art.py."""
+    import puzzle_art
+
+    return [("data/puzzles/" + name, png_bytes(canvas.width, canvas.height, canvas.pixels))
+            for name, canvas in sorted(puzzle_art.pictures().items())]
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, os.pardir, "demo")
-    for relative, data in FILES + room_files() + effect_files():
+    for relative, data in FILES + room_files() + effect_files() + puzzle_files():
         path = os.path.join(root, *relative.split("/"))
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "wb") as out:

@@ -13,6 +13,7 @@
 #include "tools/modeltool/DemoModels.h"
 #include "tools/modeltool/DemoMotions.h"
 #include "tools/modeltool/MalformedModels.h"
+#include "tools/modeltool/PuzzleModels.h"
 
 #include <zlib.h>
 
@@ -339,7 +340,10 @@ int main(int argc, char** argv)
         return WriteEffects(folder);
 
     bool ok = true;
-    for (const demo_models::sDemoModel& model : demo_models::BuildDemoModels())
+    std::vector<demo_models::sDemoModel> models = demo_models::BuildDemoModels();
+    for (demo_models::sDemoModel& model : demo_models::BuildPuzzleModels())
+        models.push_back(std::move(model));
+    for (const demo_models::sDemoModel& model : models)
     {
         cMemoryStream stream;
         if (!WriteModelData(stream, model.data))

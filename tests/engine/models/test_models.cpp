@@ -11,6 +11,7 @@
 #include "engine/particles/cParticleResource.h"
 #include "engine/resources/ResourceFixture.h"
 #include "tools/modeltool/DemoModels.h"
+#include "tools/modeltool/PuzzleModels.h"
 #include "tools/modeltool/MalformedModels.h"
 
 #include <gtest/gtest.h>
@@ -113,7 +114,10 @@ sModelData FullModel()
 // same data and writes out to the same bytes.
 TEST(ModelFile, DemoModelsRoundTripByteForByte)
 {
-    for (const demo_models::sDemoModel& model : demo_models::BuildDemoModels())
+    std::vector<demo_models::sDemoModel> models = demo_models::BuildDemoModels();
+    for (demo_models::sDemoModel& model : demo_models::BuildPuzzleModels())
+        models.push_back(std::move(model));
+    for (const demo_models::sDemoModel& model : models)
     {
         SCOPED_TRACE(model.fileName);
         const std::vector<u8> bytes = Encode(model.data);

@@ -1,0 +1,34 @@
+#include "PuzzleFixture.h"
+
+// Without their templates, or with a template that lacks what their rules need, the puzzles of
+// this set are refused: no window, a logged line, and no crash.
+TEST_F(PuzzleFixture, DragTimingAndKeypadPuzzlesWithoutTheirObjectsAreRefused)
+{
+    WriteTemplateFile("lock", Quad("shpilka", 64, 100, 100));
+    WriteTemplateFile("key", Quad("background", 64, 100, 100));
+    WriteTemplateFile("globe", "<object name=\"glob_stoika\"><object name=\"ruller\"/></object>");
+    WriteTemplateFile("hammer", Quad("bg", 64, 100, 100) + "<object name=\"molotok\"/>");
+    WriteTemplate("l6_box",
+                  "<object name=\"button_0\"/><object name=\"button_p\"/><object name=\"button_on\"/>"
+                  "<object name=\"code1\"/>");
+    for (const char* key :
+         {"hammer", "key", "glass", "globe", "fingers", "l6_box", "l10_terminal", "phone", "fan", "lock"})
+    {
+        SCOPED_TRACE(key);
+        if (std::string(key) == "fingers")
+            continue; // its rules need nothing: an empty scene is solved at once
+        EXPECT_EQ(cMinigameFactory::GetInstance()->Create(key, key, root), nullptr);
+    }
+    // The keys are registered in the factory's fixed order.
+    const std::vector<std::string> keys = cMinigameFactory::GetInstance()->GetKeys();
+    std::vector<std::string> ours;
+    for (const std::string& k : keys)
+    {
+        for (const char* key :
+             {"hammer", "key", "glass", "globe", "fingers", "l6_box", "l10_terminal", "phone", "fan", "lock"})
+            if (k == key)
+                ours.push_back(k);
+    }
+    EXPECT_EQ(ours, (std::vector<std::string>{"hammer", "key", "glass", "globe", "fingers", "l6_box",
+                                              "l10_terminal", "phone", "fan", "lock"}));
+}
