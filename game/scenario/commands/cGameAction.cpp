@@ -1,13 +1,86 @@
 #include "game/scenario/commands/cGameAction.h"
 
+#include "engine/core/TextUtils.h"
 #include "engine/core/XmlAttributes.h"
 #include "engine/core/cXmlNode.h"
+#include "engine/scene/cAnimationProxy.h"
+#include "engine/scene/cMotionProxy.h"
+#include "engine/scene/cSceneObject.h"
+#include "game/cGameProgress.h"
+#include "game/sGameState.h"
+#include "game/scenario/cScriptOwner.h"
 #include "game/scenario/sHintContext.h"
+#include "game/story/cHelpManager.h"
+#include "game/story/cPopupForm.h"
 
-void cGameAction::Start() {}
+namespace
+{
+cHelpManager* HelpManager()
+{
+    return dynamic_cast<cHelpManager*>(sGameState::Get().helpManager);
+}
+} // namespace
+
+const std::string& cGameAction::Argument(std::size_t index) const
+{
+    static const std::string none;
+    return index < m_arguments.size() ? m_arguments[index].second : none;
+}
+
+cSceneObject* cGameAction::FindHelpObject(const std::string& text) const
+{
+    const std::size_t colon = text.find(':');
+    const std::string prefix = colon == std::string::npos ? std::string() : text.substr(0, colon);
+    std::string path = colon == std::string::npos ? text : text.substr(colon + 1);
+    if (prefix.empty() || prefix == "loc")
+        return GetOwner() ? GetOwner()->FindObject(path) : nullptr;
+    if (prefix == "gpanel" && sGameState::Get().gamePanel)
+    {
+        ReplaceAll(path, "\\", "/");
+        return sGameState::Get().gamePanel->GetLinks().FindByPath(path);
+    }
+    return nullptr;
+}
+
+void cGameAction::Start()
+{
+    m_window = nullptr;
+    cGameProgress* progress = cGameProgress::GetCurrent();
+    if (m_action == "fill_hint")
+    {
+        if (progress)
+            progress->hintCharge = 1.0f;
+        if (cSceneObject* panel = sGameState::Get().gamePanel)
+        {
+            panel->GetMotionProxy().PlayMotion("glow");
+            panel->GetAnimationProxy().PlayAnimation("glow");
+        }
+    }
+    else if (m_action == "help")
+    {
+        // An action missing the object it points at has nothing to show.
+        cHelpManager* help = HelpManager();
+        if (!help || m_arguments.size() < 3)
+            return;
+        cSceneObject* target = m_arguments.size() > 3 ? FindHelpObject(Argument(3)) : nullptr;
+        help->ShowHelp(Argument(0), Argument(1), FindHelpObject(Argument(2)), target);
+    }
+    else if (m_action == "restart_game")
+    {
+        if (progress)
+            progress->restart = true;
+    }
+}
 
 int cGameAction::Poll()
 {
+    if (m_window)
+        return m_window->IsActive() ? kWaiting : kDone;
+    if (m_action == "help")
+    {
+        cHelpManager* help = HelpManager();
+        return help && help->IsArmed() ? kWaiting : kDone;
+    }
     return kDone;
 }
 

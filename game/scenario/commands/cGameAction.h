@@ -6,6 +6,9 @@
 #include <utility>
 #include <vector>
 
+class cPopupForm;
+class cSceneObject;
+
 // "command": one game action named by the "name" of its "item"; the item's other attributes
 // are the action's arguments, by their order only. An "item" named "hint" marks the place
 // the hint button points at and leaves the action as it was.
@@ -14,8 +17,9 @@ class cGameAction : public cCommand
 public:
     using cCommand::cCommand;
 
-    // Until the actions exist: done at once with the empty outcome.
+    // Runs the action; words it does not know do nothing.
     void Start() override;
+    // Waits while the window it opened is active, or while its help waits for the click.
     int Poll() override;
     void ParseItem(const cXmlNode& item) override;
     void CollectHints(std::vector<cHintEvent>& out, bool filtered) override;
@@ -27,8 +31,17 @@ public:
     const std::vector<std::pair<std::string, std::string>>& GetArguments() const { return m_arguments; }
     bool IsHint() const { return m_hint; }
 
+    // The object of a "help" path: "loc:" or no prefix below the location (dotted), "gpanel:"
+    // below the game panel ("\\" or "/"); null for any other prefix or nothing found.
+    cSceneObject* FindHelpObject(const std::string& text) const;
+
 private:
+    // The value of the argument at index (0-based), empty when there are fewer.
+    const std::string& Argument(std::size_t index) const;
+
     std::string m_action;
     std::vector<std::pair<std::string, std::string>> m_arguments;
     bool m_hint = false;
+    // The popup opened by the last Start; the script waits while it is active.
+    cPopupForm* m_window = nullptr;
 };
