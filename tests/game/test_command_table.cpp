@@ -180,10 +180,11 @@ TEST(CommandTable, ItemReadingEdgeCases)
         "<command><item name='movie' b='2' a='1'/></command>"
         "<command><item name='hint'/><item name='map' n='3'/></command></state></script>");
     const auto& children = owner.GetState("")->GetChildren();
-    // A first item without "name" gives 180 seconds; an empty one gives 0.
+    // A first item without "name" gives 180 seconds; so does an empty one (0 would play an
+    // ambient sound on every step).
     EXPECT_FLOAT_EQ(As<cSoundEffects>(children[0]).GetPeriod(), 180.0f);
     EXPECT_FLOAT_EQ(As<cSoundEffects>(children[0]).GetSounds().at(0).weight, 0.0f);
-    EXPECT_FLOAT_EQ(As<cSoundEffects>(children[1]).GetPeriod(), 0.0f);
+    EXPECT_FLOAT_EQ(As<cSoundEffects>(children[1]).GetPeriod(), 180.0f);
     EXPECT_TRUE(As<cSoundEffects>(children[1]).IsPeriodRead());
     const auto& movie = As<cGameAction>(children[2]).GetArguments();
     ASSERT_EQ(movie.size(), 2u);

@@ -1,5 +1,10 @@
 #include "game/scenario/commands/cAnimationLoop.h"
 
+#include "engine/scene/cAnimationProxy.h"
+#include "engine/scene/cMotionProxy.h"
+#include "engine/scene/cSceneObject.h"
+#include "game/scenario/cScriptOwner.h"
+
 const char* cAnimationLoop::GetTypeName() const
 {
     return "animation_loop";
@@ -8,4 +13,15 @@ const char* cAnimationLoop::GetTypeName() const
 cCommand* cAnimationLoop::Create(const char* kind, cScriptOwner* owner)
 {
     return new cAnimationLoop(kind, owner);
+}
+
+void cAnimationLoop::Start()
+{
+    auto* location = dynamic_cast<cSceneObject*>(GetOwner());
+    if (!location)
+        return;
+    location->GetAnimationProxy().PlayAnimation(m_name);
+    location->GetAnimationProxy().SetAnimationLoop(m_name, true);
+    location->GetMotionProxy().PlayMotion(m_name);
+    location->GetMotionProxy().SetMotionLoop(m_name, true);
 }

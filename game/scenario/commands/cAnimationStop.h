@@ -8,6 +8,8 @@ class cAnimationStop : public cSingleNameCommand
 public:
     using cSingleNameCommand::cSingleNameCommand;
 
+    void Start() override;
+
     const char* GetTypeName() const override;
     static cCommand* Create(const char* kind, cScriptOwner* owner);
 };

@@ -1,13 +1,18 @@
 #include "game/scenario/commands/cGameAction.h"
 
+#include "engine/core/TextUtils.h"
 #include "engine/core/XmlAttributes.h"
 #include "engine/core/cXmlNode.h"
+#include "engine/scene/cAnimationProxy.h"
 #include "engine/scene/cMotionProxy.h"
 #include "engine/scene/cSceneObject.h"
 #include "game/cGameProgress.h"
 #include "game/location/cLocationForm.h"
 #include "game/sGameState.h"
+#include "game/scenario/cScriptOwner.h"
 #include "game/scenario/sHintContext.h"
+#include "game/story/cHelpManager.h"
+#include "game/story/cPopupForm.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -19,6 +24,11 @@ bool IsPanelMoving(const char* motion)
     cSceneObject* panel = sGameState::Get().gamePanel;
     return panel && panel->GetMotionProxy().IsPlayingMotion(motion);
 }
+
+cHelpManager* HelpManager()
+{
+    return dynamic_cast<cHelpManager*>(sGameState::Get().helpManager);
+}
 } // namespace
 
 const std::string& cGameAction::GetArgument(size_t index) const
@@ -27,9 +37,26 @@ const std::string& cGameAction::GetArgument(size_t index) const
     return index < m_arguments.size() ? m_arguments[index].second : kNone;
 }
 
+cSceneObject* cGameAction::FindHelpObject(const std::string& text) const
+{
+    const std::size_t colon = text.find(':');
+    const std::string prefix = colon == std::string::npos ? std::string() : text.substr(0, colon);
+    std::string path = colon == std::string::npos ? text : text.substr(colon + 1);
+    if (prefix.empty() || prefix == "loc")
+        return GetOwner() ? GetOwner()->FindObject(path) : nullptr;
+    if (prefix == "gpanel" && sGameState::Get().gamePanel)
+    {
+        ReplaceAll(path, "\\", "/");
+        return sGameState::Get().gamePanel->GetLinks().FindByPath(path);
+    }
+    return nullptr;
+}
+
 void cGameAction::Start()
 {
     m_outcome.clear();
+    m_window = nullptr;
+    cGameProgress* progress = cGameProgress::GetCurrent();
     cLocationForm* location = cLocationForm::FromOwner(m_owner);
     if (m_action == "back_mmenu")
     {
@@ -47,7 +74,7 @@ void cGameAction::Start()
     }
     else if (m_action == "restart_game")
     {
-        if (cGameProgress* progress = cGameProgress::GetCurrent())
+        if (progress)
             progress->restart = true;
     }
     else if (m_action == "ispy")
@@ -74,10 +101,36 @@ void cGameAction::Start()
             cLocationForm::SetIspyListOpen("", false, false);
         }
     }
+    else if (m_action == "fill_hint")
+    {
+        if (progress)
+            progress->hintCharge = 1.0f;
+        if (cSceneObject* panel = sGameState::Get().gamePanel)
+        {
+            panel->GetMotionProxy().PlayMotion("glow");
+            panel->GetAnimationProxy().PlayAnimation("glow");
+        }
+    }
+    else if (m_action == "help")
+    {
+        // An action missing the object it points at has nothing to show.
+        cHelpManager* help = HelpManager();
+        if (!help || m_arguments.size() < 3)
+            return;
+        cSceneObject* target = m_arguments.size() > 3 ? FindHelpObject(GetArgument(3)) : nullptr;
+        help->ShowHelp(GetArgument(0), GetArgument(1), FindHelpObject(GetArgument(2)), target);
+    }
 }
 
 int cGameAction::Poll()
 {
+    if (m_window)
+        return m_window->IsActive() ? kWaiting : kDone;
+    if (m_action == "help")
+    {
+        cHelpManager* help = HelpManager();
+        return help && help->IsArmed() ? kWaiting : kDone;
+    }
     if (m_action == "onshow")
     {
         cLocationForm* location = cLocationForm::FromOwner(m_owner);

@@ -6,6 +6,9 @@
 #include <utility>
 #include <vector>
 
+class cPopupForm;
+class cSceneObject;
+
 // "command": one game action named by the "name" of its "item"; the item's other attributes
 // are the action's arguments, by their order only. An "item" named "hint" marks the place
 // the hint button points at and leaves the action as it was.
@@ -14,9 +17,9 @@ class cGameAction : public cCommand
 public:
     using cCommand::cCommand;
 
-    // The actions of the location and the search; the panel's and the story's actions join
-    // with those windows, and until then are done at once.
+    // Runs the action; words it does not know do nothing.
     void Start() override;
+    // Waits while the window it opened is active, or while its help waits for the click.
     int Poll() override;
     void ParseItem(const cXmlNode& item) override;
     void CollectHints(std::vector<cHintEvent>& out, bool filtered) override;
@@ -30,8 +33,14 @@ public:
     // The value of the argument at that position; empty past the end.
     const std::string& GetArgument(size_t index) const;
 
+    // The object of a "help" path: "loc:" or no prefix below the location (dotted), "gpanel:"
+    // below the game panel ("\\" or "/"); null for any other prefix or nothing found.
+    cSceneObject* FindHelpObject(const std::string& text) const;
+
 private:
     std::string m_action;
     std::vector<std::pair<std::string, std::string>> m_arguments;
     bool m_hint = false;
+    // The popup opened by the last Start; the script waits while it is active.
+    cPopupForm* m_window = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "game/scenario/commands/cSound.h"
 
+#include "engine/sound/cSoundPlayer.h"
+
 const char* cSound::GetTypeName() const
 {
     return "sound";
@@ -8,4 +10,10 @@ const char* cSound::GetTypeName() const
 cCommand* cSound::Create(const char* kind, cScriptOwner* owner)
 {
     return new cSound(kind, owner);
+}
+
+void cSound::Start()
+{
+    if (m_sound && HasSoundSystem())
+        cSoundPlayer::GetInstance()->PlaySound(m_sound, false);
 }

@@ -16,7 +16,10 @@ void cSoundEffects::ParseItem(const cXmlNode& item)
     {
         m_periodRead = true;
         const cXmlNode* name = item.FindAttribute("name");
-        m_period = name ? StringToFloat(name->GetValue()) : 180.0f;
+        m_period = name ? StringToFloat(name->GetValue()) : kDefaultPeriod;
+        // An empty or zero period would play an ambient sound on every step.
+        if (m_period <= 0.0f)
+            m_period = kDefaultPeriod;
         return;
     }
     const cXmlNode* name = item.FindAttribute("name");

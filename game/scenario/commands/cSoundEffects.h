@@ -6,7 +6,7 @@
 #include <vector>
 
 // "sound_effects": the location's ambient sounds, set once when the script is read. The first
-// "item" gives the period in seconds ("name"; 180 when it has no "name"), every later one a
+// "item" gives the period in seconds ("name"; 180 when it has no "name" or is not above 0), every later one a
 // sound ("name") with its weight ("arg"; 1 when missing). Running it does nothing.
 class cSoundEffects : public cCommand
 {
@@ -16,6 +16,9 @@ public:
         std::string name;
         float weight = 1.0f;
     };
+
+    // The period without a "name", and for a period of 0 or less.
+    static constexpr float kDefaultPeriod = 180.0f;
 
     using cCommand::cCommand;
 

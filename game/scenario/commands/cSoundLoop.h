@@ -8,6 +8,8 @@ class cSoundLoop : public cSoundNameCommand
 public:
     using cSoundNameCommand::cSoundNameCommand;
 
+    void Start() override;
+
     const char* GetTypeName() const override;
     static cCommand* Create(const char* kind, cScriptOwner* owner);
 };

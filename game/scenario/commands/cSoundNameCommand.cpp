@@ -1,6 +1,7 @@
 #include "game/scenario/commands/cSoundNameCommand.h"
 
 #include "engine/core/XmlAttributes.h"
+#include "engine/sound/cSoundManager.h"
 
 void cSoundNameCommand::Start() {}
 
@@ -12,4 +13,11 @@ int cSoundNameCommand::Poll()
 void cSoundNameCommand::ParseItem(const cXmlNode& item)
 {
     m_soundName = GetXmlAttribute(&item, "name", "");
+    m_sound = m_soundName.empty() ? cResourceHandle<cSoundResource>()
+                                  : cResourceHandle<cSoundResource>(m_soundName);
+}
+
+bool cSoundNameCommand::HasSoundSystem()
+{
+    return cSoundManager::IsAlive();
 }

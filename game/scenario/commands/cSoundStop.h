@@ -8,6 +8,8 @@ class cSoundStop : public cSoundNameCommand
 public:
     using cSoundNameCommand::cSoundNameCommand;
 
+    void Start() override;
+
     const char* GetTypeName() const override;
     static cCommand* Create(const char* kind, cScriptOwner* owner);
 };

@@ -13,6 +13,7 @@
 #include "game/cGameProgress.h"
 
 #include <fstream>
+#include <set>
 
 inline const char* const kStoryTemplates = R"(<?xml version="1.0" encoding="utf-8"?>
 <resources>

@@ -1,9 +1,14 @@
 #include "StoryFixture.h"
 
+#include "engine/core/cXmlDocument.h"
 #include "engine/models/ModelResourceTypes.h"
 #include "engine/scene/cSceneManager.h"
 #include "engine/windows/cModalWindow.h"
 #include "game/sGameState.h"
+#include "game/scenario/cCommand.h"
+#include "game/scenario/cCommandFactory.h"
+#include "game/scenario/cScriptOwner.h"
+#include "game/scenario/cStateDeclaration.h"
 #include "game/story/StoryTypes.h"
 #include "game/story/cHelpManager.h"
 #include "game/story/cSelectionLight.h"
@@ -182,6 +187,59 @@ TEST_F(HelpManagerTest, AnUnknownArrowShowsNoneAndCloseForgetsTheTarget)
     // The location going away with its objects leaves nothing behind in the manager.
     m_room->FlagForDeletion();
     Steps(2);
+}
+
+// A script owner over the room's objects, for the "help" game action.
+class cRoomScript : public cScriptOwner
+{
+public:
+    explicit cRoomScript(cSceneObject* room) : m_room(room) {}
+    const std::string& GetScriptName() const override { return m_name; }
+    cSceneObject* FindObject(const std::string& path) override { return m_room->GetLinks().FindByPath(path); }
+    void Run(std::string script)
+    {
+        std::string text = "<script><state name='s'>" + script + "</state></script>";
+        std::replace(text.begin(), text.end(), '\'', '"');
+        cXmlDocument document;
+        document.Parse(text);
+        BuildStates(document.GetRoot());
+        SetCurrentState("s");
+        SetResumeCommand(GetState(""));
+        RunScript();
+    }
+
+private:
+    cSceneObject* m_room;
+    std::string m_name = "room";
+};
+
+TEST_F(HelpManagerTest, TheHelpActionWaitsForTheClickOnItsTarget)
+{
+    cCommandFactory::GetInstance();
+    cRoomScript script(m_room);
+    script.Run(
+        "<command><item name='help' arrow='rt' id='vase_help' at='loc:vase' target='vase'/></command>");
+    EXPECT_TRUE(m_help->IsArmed());
+    EXPECT_EQ(m_help->GetTarget(), Find("vase"));
+    EXPECT_TRUE(m_help->GetArrow("rt")->GetProperties().IsVisible());
+    ASSERT_NE(script.GetResumeCommand(), nullptr);
+    EXPECT_STREQ(script.GetResumeCommand()->GetTypeName(), "command");
+    Steps(3);
+    script.RunScript();
+    EXPECT_STREQ(script.GetResumeCommand()->GetTypeName(), "command");
+    ClickAt(350, 250);
+    script.RunScript();
+    EXPECT_FALSE(m_help->IsArmed());
+    EXPECT_TRUE(script.GetResumeCommand() == nullptr ||
+                std::string(script.GetResumeCommand()->GetTypeName()) != "command");
+
+    // Missing arguments or an unknown prefix show nothing, and nothing waits.
+    script.Run("<command><item name='help' arrow='d'/></command>");
+    EXPECT_FALSE(m_help->IsArmed());
+    sGameState::Get().selectedLight = nullptr;
+    script.Run("<command><item name='help' arrow='d' id='' at='far:vase'/></command>");
+    EXPECT_TRUE(m_help->IsArmed());
+    EXPECT_EQ(sGameState::Get().selectedLight, nullptr);
 }
 
 TEST_F(HelpManagerTest, TheNearestLightUnderTheHoveredObjectIsSelected)
