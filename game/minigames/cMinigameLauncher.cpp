@@ -27,7 +27,8 @@ cMinigameLauncher* cMinigameLauncher::Start(const std::string& key)
     launcher->m_game = cMinigameFactory::GetInstance()->Create(key, key, launcher);
     if (!launcher->m_game)
     {
-        LOG_TELL(2, "no puzzle could be opened for \"%s\"; the keys are: %s", key.c_str(), ListKeys().c_str());
+        LOG_TELL(2, "no puzzle could be opened for \"%s\"; the keys are: %s", key.c_str(),
+                 ListKeys().c_str());
         delete launcher;
         return nullptr;
     }

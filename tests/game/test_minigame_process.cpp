@@ -36,8 +36,9 @@ protected:
         const std::string command = "cd '" + (m_root / "game").string() +
                                     "' && env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy HOME='" + home +
                                     "' XDG_DATA_HOME='" + home + "/share' XDG_RUNTIME_DIR='" + home +
-                                    "' ASAN_OPTIONS=detect_leaks=0 '" + KV2_BINARY + "' " + arguments + " >'" +
-                                    (m_root / "out.txt").string() + "' 2>'" + (m_root / "err.txt").string() + "'";
+                                    "' ASAN_OPTIONS=detect_leaks=0 '" + KV2_BINARY + "' " + arguments +
+                                    " >'" + (m_root / "out.txt").string() + "' 2>'" +
+                                    (m_root / "err.txt").string() + "'";
         const int status = std::system(command.c_str());
         m_out = Read(m_root / "out.txt");
         m_err = Read(m_root / "err.txt");
@@ -65,14 +66,15 @@ class MinigameProcessKey : public MinigameProcess, public ::testing::WithParamIn
 
 TEST_P(MinigameProcessKey, OpensHeadlessAndTheProgramEndsCleanly)
 {
-    EXPECT_EQ(Run(std::string("--minigame ") + GetParam() + " --frames 30 --fixed-step 0.015625"), 0) << m_err;
+    EXPECT_EQ(Run(std::string("--minigame ") + GetParam() + " --frames 30 --fixed-step 0.015625"), 0)
+        << m_err;
     EXPECT_EQ(m_err.find("refused"), std::string::npos) << m_err;
     EXPECT_EQ(m_err.find("Error"), std::string::npos) << m_err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, MinigameProcessKey,
-                         ::testing::Values("bag", "code_enter1", "code_enter2", "computer", "connectors", "device",
-                                           "faces"));
+                         ::testing::Values("bag", "code_enter1", "code_enter2", "computer", "connectors",
+                                           "device", "faces"));
 
 TEST_F(MinigameProcess, AnUnknownKeyListsTheKeysAndFails)
 {

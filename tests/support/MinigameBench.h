@@ -194,10 +194,7 @@ public:
         for (int i = 0; i < count; ++i)
             Frame(dt);
     }
-    void RunFor(f32 seconds)
-    {
-        Frames(int(seconds / kStep) + 1);
-    }
+    void RunFor(f32 seconds) { Frames(int(seconds / kStep) + 1); }
     // Frames until the window is hidden, at most the given time; whether it closed.
     bool RunUntilClosed(cSceneObject* window, f32 seconds = 5.0f)
     {

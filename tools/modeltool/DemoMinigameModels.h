@@ -1,8 +1,8 @@
 #pragma once
 
-// The models of the demo's puzzles: flat quads over the pictures tools/make_minigames.py draws
-// (in data/minigames). Pieces that turn (the rollers, the machine parts) are centred on their
-// origin, so that they turn in place.
+// The models of the demo's puzzles, which DemoModels.h includes and lists after its own: flat quads
+// over the pictures tools/make_minigames.py draws (in data/minigames). Pieces that turn (the
+// rollers, the machine parts) are centred on their origin, so that they turn in place.
 
 #include "tools/modeltool/DemoModels.h"
 
@@ -39,9 +39,14 @@ inline sModelData BagWheel()
 inline std::vector<sDemoModel> BuildMinigameModels()
 {
     auto quad = [](const std::string& name, float width, float height, const std::string& picture)
-    { return sDemoModel{name + ".model", AtlasQuad(name, width, height, "minigames\\" + picture + ".png", 1, 1)}; };
-    auto centred = [](const std::string& name, float width, float height, const std::string& picture)
-    { return sDemoModel{name + ".model", CentredQuad(name, width, height, "minigames\\" + picture + ".png")}; };
+    {
+        return sDemoModel{name + ".model",
+                          AtlasQuad(name, width, height, "minigames\\" + picture + ".png", 1, 1)};
+    };
+    auto centred = [](const std::string& name, float width, float height, const std::string& picture) {
+        return sDemoModel{name + ".model",
+                          CentredQuad(name, width, height, "minigames\\" + picture + ".png")};
+    };
     return {// The frame shared by every puzzle, its buttons and its skip bar.
             quad("mg_frame", 800, 640, "frame"),
             quad("mg_close", 40, 40, "close"),

@@ -315,11 +315,10 @@ inline sModelData AtlasQuad(const std::string& name, float width, float height, 
     return data;
 }
 
-inline std::vector<sDemoModel> BuildMinigameModels();
-
-inline std::vector<sDemoModel> BuildDemoModels()
+// The models of the lantern room and the widget gallery.
+inline std::vector<sDemoModel> BuildRoomModels()
 {
-    std::vector<sDemoModel> models = {{"quad.model", Quad()},
+    return {{"quad.model", Quad()},
             {"sprite_sheet.model", SpriteSheet()},
             {"button_atlas.model", ButtonAtlas()},
             {"declared_quad.model", DeclaredQuad()},
@@ -352,11 +351,19 @@ inline std::vector<sDemoModel> BuildDemoModels()
             {"widget_panel.model", AtlasQuad("widget_panel", 560, 680, "models\\widget_panel.png", 1, 1)},
             {"widget_area.model", AtlasQuad("widget_area", 260, 64, "models\\widget_panel.png", 1, 1)},
             {"widget_line.model", AtlasQuad("widget_line", 260, 24, "models\\widget_panel.png", 1, 1)}};
-    // The puzzles' models (DemoMinigameModels.h).
+}
+} // namespace demo_models
+
+#include "tools/modeltool/DemoMinigameModels.h"
+
+namespace demo_models
+{
+// Every model of the demo: the room's and widgets', then the puzzles'.
+inline std::vector<sDemoModel> BuildDemoModels()
+{
+    std::vector<sDemoModel> models = BuildRoomModels();
     for (sDemoModel& model : BuildMinigameModels())
         models.push_back(std::move(model));
     return models;
 }
 } // namespace demo_models
-
-#include "tools/modeltool/DemoMinigameModels.h"

@@ -225,7 +225,8 @@ TEST_F(MinigamePuzzleTest, ComputerIgnoresTheIntroListsGuessesAndRedrawsAfterFou
         const size_t index = wrong[row];
         ClickOn(computer->GetWords()[index]);
         EXPECT_FALSE(computer->GetWords()[index]->GetProperties().IsVisible());
-        const i32 score = cMinigameComputer::CountMatches(computer->GetPassword(), computer->GetWordText(index));
+        const i32 score =
+            cMinigameComputer::CountMatches(computer->GetPassword(), computer->GetWordText(index));
         EXPECT_EQ(Shown(computer->GetCount(row)),
                   std::to_string(score) + "/" + std::to_string(computer->GetPassword().size()));
         EXPECT_EQ(Shown(computer->GetGuess(row)), ToUtf8(computer->GetWordText(index)));
@@ -347,8 +348,10 @@ TEST_F(MinigamePuzzleTest, ConnectorsWiresLightTheBoardAndReachTheGoal)
     ClickOn(Child(board, "h_place_1"));
 
     // The rest of the way: the click that reaches node 29 solves.
-    const std::pair<const char*, const char*> moves[] = {
-        {"wire_01", "d_place_1"}, {"wire_03", "d_place_2"}, {"wire_04", "d_place_3"}, {"wire_02", "h_place_2"}};
+    const std::pair<const char*, const char*> moves[] = {{"wire_01", "d_place_1"},
+                                                         {"wire_03", "d_place_2"},
+                                                         {"wire_04", "d_place_3"},
+                                                         {"wire_02", "h_place_2"}};
     for (const auto& [name, slot] : moves)
     {
         EXPECT_FALSE(board->IsSolved());

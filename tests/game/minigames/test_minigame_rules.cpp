@@ -19,14 +19,14 @@ TEST(MinigameRules, CountMatchesCountsSharedLettersOnceEach)
         i32 expected;
     };
     const sCase cases[] = {
-        {u"LANTERN", u"LANTERN", -1},  // the password itself
-        {u"LANTERN", u"QUIZ", 0},      // nothing in common
-        {u"LANTERN", u"NN", 2},        // the password has two N
-        {u"LANTERN", u"NNN", 2},       // but not three
-        {u"CABIN", u"ANCHOR", 3},      // A, N, C; positions do not matter
-        {u"OAR", u"ROAR", 3},          // one R of the guess finds no second R
-        {u"OAR", u"OARS", 3},          // a longer word is not the password
-        {u"OAR", u"oar", 0},           // exact characters
+        {u"LANTERN", u"LANTERN", -1}, // the password itself
+        {u"LANTERN", u"QUIZ", 0},     // nothing in common
+        {u"LANTERN", u"NN", 2},       // the password has two N
+        {u"LANTERN", u"NNN", 2},      // but not three
+        {u"CABIN", u"ANCHOR", 3},     // A, N, C; positions do not matter
+        {u"OAR", u"ROAR", 3},         // one R of the guess finds no second R
+        {u"OAR", u"OARS", 3},         // a longer word is not the password
+        {u"OAR", u"oar", 0},          // exact characters
         {u"", u"", -1},
     };
     for (const sCase& c : cases)
@@ -89,9 +89,9 @@ TEST(MinigameRules, SlotLinksReadAsTwoNodesWithinTheLamps)
         std::pair<i32, i32> nodes;
     };
     const sCase cases[] = {
-        {"1-2", true, {1, 2}},   {"28-29", true, {28, 29}}, {"0x1-0x2", true, {1, 2}}, {"7", false, {}},
-        {"08-09", false, {}},    {"a-b", false, {}},        {"35-36", false, {}},     {"-1-2", false, {}},
-        {"", false, {}},
+        {"1-2", true, {1, 2}}, {"28-29", true, {28, 29}}, {"0x1-0x2", true, {1, 2}},
+        {"7", false, {}},      {"08-09", false, {}},      {"a-b", false, {}},
+        {"35-36", false, {}},  {"-1-2", false, {}},       {"", false, {}},
     };
     for (const sCase& c : cases)
     {
@@ -163,9 +163,10 @@ TEST(MinigameRules, DeviceSnapsNearItsPlaceInAFittingTurn)
         {"half turned", turned(400, 300, 0), turned(400, 300, 6 * step), true},
         {"resting at 60 degrees, in its turn", turned(400, 300, 2 * step), turned(402, 301, 2 * step), true},
         // Only the x axis' angle to y counts: its mirror image across y fits too.
-        {"resting at 60 degrees, mirrored across y", turned(400, 300, 2 * step), turned(400, 300, 4 * step), true},
-        {"resting at 60 degrees, turned the other way", turned(400, 300, 2 * step), turned(400, 300, -2 * step),
-         false},
+        {"resting at 60 degrees, mirrored across y", turned(400, 300, 2 * step), turned(400, 300, 4 * step),
+         true},
+        {"resting at 60 degrees, turned the other way", turned(400, 300, 2 * step),
+         turned(400, 300, -2 * step), false},
         {"resting at 60 degrees, unturned", turned(400, 300, 2 * step), turned(400, 300, 0), false},
         {"resting upright along y", turned(400, 300, 3 * step), turned(400, 300, 3 * step), true},
     };
