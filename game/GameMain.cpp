@@ -25,6 +25,8 @@
 #include "game/cGame.h"
 #include "game/cGameProgress.h"
 #include "game/panel/cInventory.h"
+#include "game/minigames/cMinigameFactory.h"
+#include "game/minigames/cMinigameLauncher.h"
 #include "game/scenario/cCommandFactory.h"
 #include "game/story/StoryTypes.h"
 #include "platform/DisplayModes.h"
@@ -191,6 +193,15 @@ int GameMain(const sApplicationParams* params)
     if (StringToFloat(GetCommandLineValue(params->arguments, "--fixed-step")) > 0.0f)
         SeedRandom(1);
 
+    // "--minigame KEY" opens one puzzle; a key no puzzle has ends the start here.
+    const std::string minigame = GetCommandLineValue(params->arguments, "--minigame");
+    if (!minigame.empty() && cMinigameFactory::GetInstance()->GetRegistry().FindIndex(minigame) < 0)
+    {
+        LOG_TELL(2, "minigame '%s' not registered; the keys are: %s", minigame.c_str(),
+                 cMinigameLauncher::ListKeys().c_str());
+        return 1;
+    }
+
     // Without a display the video system falls back to one that shows nothing, and the game
     // would run unseen for ever; a headless run says so by naming a driver or a frame count.
     if (GetFrameLimit(params->arguments) == 0 && !platform::IsDisplayNamed())
@@ -259,6 +270,7 @@ int GameMain(const sApplicationParams* params)
     cursors->AddSystemCursor("lens", cCursorManager::kLensId);
     cursors->SetSystemMode(small);
 
+    bool refused = false;
     {
         cGame game;
         cursors->SetCursor("cursor");
@@ -280,16 +292,19 @@ int GameMain(const sApplicationParams* params)
         const std::string input = GetCommandLineValue(params->arguments, "--input");
         if (!input.empty())
             game.LoadInputReplay(input);
-        // Logos and the main menu first, unless asked to start on the title scene.
-        if (!HasCommandLineSwitch(params->arguments, "--skip-menu"))
+        // Logos and the main menu first, unless asked to start on the title scene or a puzzle.
+        if (!minigame.empty())
+            refused = !cMinigameLauncher::Start(minigame);
+        else if (!HasCommandLineSwitch(params->arguments, "--skip-menu"))
             game.StartMenu();
         application->SetFrameLimit(GetFrameLimit(params->arguments));
-        application->Run(&game);
+        if (!refused)
+            application->Run(&game);
 
         const std::string screenshot = GetCommandLineValue(params->arguments, "--screenshot");
         if (!screenshot.empty())
             SaveScreenshot(screenshot);
     }
     ShutdownGame();
-    return 0;
+    return refused ? 1 : 0;
 }

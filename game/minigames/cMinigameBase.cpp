@@ -46,8 +46,10 @@ cMinigameBase::cMinigameBase(const std::string& key, cSceneObject* parent)
     if (!BuildFromTemplate(key))
         NoteMissing("template '" + key + "'");
 
-    SetChildEventHandler("border/close", "on_click", cSceneEventHandler(MakeMemberDelegate(this, &cMinigameBase::OnCloseClick)));
-    SetChildEventHandler("border/skip", "on_click", cSceneEventHandler(MakeMemberDelegate(this, &cMinigameBase::OnSkipClick)));
+    SetChildEventHandler("border/close", "on_click",
+                         cSceneEventHandler(MakeMemberDelegate(this, &cMinigameBase::OnCloseClick)));
+    SetChildEventHandler("border/skip", "on_click",
+                         cSceneEventHandler(MakeMemberDelegate(this, &cMinigameBase::OnSkipClick)));
 
     m_border = GetLinks().FindChild("border");
     if (m_border)
@@ -94,7 +96,8 @@ void cMinigameBase::Show()
     // The eye keeps its distance from the window wherever the window was placed: the frame lies
     // 1000 units in front of the puzzle, and at the window's usual place (z -500) a fixed eye at
     // z -1500 would sit right on it, so the frame would be neither drawn nor hit.
-    m_camera->camera.SetTransform(m_camera->GetTransform().GetLocalMatrix() * GetTransform().GetWorldMatrix());
+    m_camera->camera.SetTransform(m_camera->GetTransform().GetLocalMatrix() *
+                                  GetTransform().GetWorldMatrix());
     m_closing = false;
     GetTransform().SetColor(1, 1, 1, 1);
     sMinigameHost::Get().SetHintAllowed(false);
@@ -192,7 +195,8 @@ bool cMinigameBase::IsVictoryEffectBusy() const
     cGameWindow* effect = VictoryEffect();
     if (!effect || !effect->GetProperties().IsVisible())
         return false;
-    return effect->GetAnimationProxy().IsAnyAnimationPlaying() || effect->GetMotionProxy().IsAnyMotionPlaying();
+    return effect->GetAnimationProxy().IsAnyAnimationPlaying() ||
+           effect->GetMotionProxy().IsAnyMotionPlaying();
 }
 
 void cMinigameBase::Close()

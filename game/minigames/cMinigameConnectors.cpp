@@ -55,8 +55,8 @@ cMinigameConnectors::cMinigameConnectors(const std::string&, cSceneObject* paren
             const std::string link = slot->GetProperties().GetProperty("link");
             if (!ParseLink(link, i32(m_lamps.size()), nodes))
             {
-                LOG_WARNING("Minigame 'connectors': slot '%s' has the link '%s'; ignored", slot->GetName().c_str(),
-                            link.c_str());
+                LOG_WARNING("Minigame 'connectors': slot '%s' has the link '%s'; ignored",
+                            slot->GetName().c_str(), link.c_str());
                 continue;
             }
             m_slotNodes[slot] = nodes;
@@ -195,7 +195,8 @@ bool cMinigameConnectors::HandleInput()
     if (slot && !taken)
     {
         PlaySound("put", false, true);
-        m_held->GetTransform().SetWorldMatrix(cMatrix(slot->GetTransform().GetWorldMatrix().GetTranslation()));
+        m_held->GetTransform().SetWorldMatrix(
+            cMatrix(slot->GetTransform().GetWorldMatrix().GetTranslation()));
         const std::pair<i32, i32> nodes = m_slotNodes[slot];
         AddLink(m_links, nodes.first, nodes.second);
         m_placement[index] = slot;

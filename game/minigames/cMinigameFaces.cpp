@@ -27,7 +27,8 @@ i32 ReadCode(char row, char column)
 // The eight directions, as targets beyond the board's edge from (r, c).
 void Directions(i32 r, i32 c, i32 out[8][2])
 {
-    const i32 targets[8][2] = {{0, c}, {7, c}, {r, 0}, {r, 7}, {r - 8, c - 8}, {r - 8, c + 8}, {r + 8, c - 8}, {r + 8, c + 8}};
+    const i32 targets[8][2] = {{0, c},         {7, c},         {r, 0},         {r, 7},
+                               {r - 8, c - 8}, {r - 8, c + 8}, {r + 8, c - 8}, {r + 8, c + 8}};
     for (int i = 0; i < 8; ++i)
     {
         out[i][0] = targets[i][0];
@@ -103,8 +104,8 @@ void cMinigameFaces::MoveHead(i32 head, i32 row, i32 column, bool instant)
     cell = {row, column};
     m_board[size_t(row)][size_t(column)] = head + 1;
 
-    const cMatrix target = m_cells[size_t(row)][size_t(column)]->GetTransform().GetWorldMatrix() *
-                           m_headOffsets[size_t(head)];
+    const cMatrix target =
+        m_cells[size_t(row)][size_t(column)]->GetTransform().GetWorldMatrix() * m_headOffsets[size_t(head)];
     cSceneObject* object = m_heads[size_t(head)];
     if (instant)
     {

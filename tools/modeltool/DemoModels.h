@@ -315,7 +315,8 @@ inline sModelData AtlasQuad(const std::string& name, float width, float height, 
     return data;
 }
 
-inline std::vector<sDemoModel> BuildDemoModels()
+// The models of the lantern room and the widget gallery.
+inline std::vector<sDemoModel> BuildRoomModels()
 {
     return {{"quad.model", Quad()},
             {"sprite_sheet.model", SpriteSheet()},
@@ -350,5 +351,19 @@ inline std::vector<sDemoModel> BuildDemoModels()
             {"widget_panel.model", AtlasQuad("widget_panel", 560, 680, "models\\widget_panel.png", 1, 1)},
             {"widget_area.model", AtlasQuad("widget_area", 260, 64, "models\\widget_panel.png", 1, 1)},
             {"widget_line.model", AtlasQuad("widget_line", 260, 24, "models\\widget_panel.png", 1, 1)}};
+}
+} // namespace demo_models
+
+#include "tools/modeltool/DemoMinigameModels.h"
+
+namespace demo_models
+{
+// Every model of the demo: the room's and widgets', then the puzzles'.
+inline std::vector<sDemoModel> BuildDemoModels()
+{
+    std::vector<sDemoModel> models = BuildRoomModels();
+    for (sDemoModel& model : BuildMinigameModels())
+        models.push_back(std::move(model));
+    return models;
 }
 } // namespace demo_models

@@ -10,6 +10,7 @@
 #include "engine/scene/cMotionKeyData.h"
 
 #include <bit>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -93,11 +94,79 @@ inline cMotionKeyData Window()
     return data;
 }
 
+// The puzzles' motions. A puzzle's frame fades in and out on "mg_window" (appear 0 -> 1, disappear
+// 1 -> 2) and its skip bar grows from nothing on "mg_fill" (fill 0 -> 1 in two seconds, then
+// "complete" 1 -> 3 flashes it once).
+inline cMotionKeyData MinigameWindow()
+{
+    cMotionKeyData data;
+    data.keyTimes = {0, 1, 2};
+    data.colors = {{1, 1, 1, 0}, {1, 1, 1, 1}, {1, 1, 1, 0}};
+    return data;
+}
+
+inline cMotionKeyData MinigameFill()
+{
+    cMotionKeyData data;
+    data.keyTimes = {0, 1, 2, 3};
+    data.scales = {{-1, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}};
+    data.colors = {{1, 1, 1, 1}, {1, 1, 1, 1}, {1, 0.9f, 0.3f, 1}, {1, 1, 1, 1}};
+    return data;
+}
+
+// A code roller's dial: key n is position n, a tenth of a turn further each (key 10 is key 0 again).
+inline cMotionKeyData MinigameRoller()
+{
+    cMotionKeyData data;
+    for (int i = 0; i <= 10; ++i)
+    {
+        const float half = -0.31415927f * float(i) * 0.5f;
+        data.keyTimes.push_back(float(i));
+        data.rotations.push_back({0, 0, std::sin(half), std::cos(half)});
+    }
+    return data;
+}
+
+// The victory star grows in while it fades in.
+inline cMotionKeyData MinigameEffect()
+{
+    cMotionKeyData data;
+    data.keyTimes = {0, 1};
+    data.scales = {{-0.6f, -0.6f, 0, 0}, {0, 0, 0, 0}};
+    data.colors = {{1, 1, 1, 0}, {1, 1, 1, 1}};
+    return data;
+}
+
+// The bag's lid lifts away ("open" 0 -> 1).
+inline cMotionKeyData MinigameLid()
+{
+    cMotionKeyData data;
+    data.keyTimes = {0, 1};
+    data.positions = {{0, 0, 0, 0}, {0, 200, 0, 0}};
+    data.colors = {{1, 1, 1, 1}, {1, 1, 1, 0}};
+    return data;
+}
+
+// The computer screen flashes green on "success" (0 -> 1) and red on "failure" (1 -> 2).
+inline cMotionKeyData MinigameFlash()
+{
+    cMotionKeyData data;
+    data.keyTimes = {0, 0.5f, 1, 1.5f, 2};
+    data.colors = {{1, 1, 1, 1}, {0.5f, 1, 0.5f, 1}, {1, 1, 1, 1}, {1, 0.4f, 0.4f, 1}, {1, 1, 1, 1}};
+    return data;
+}
+
 inline std::vector<sDemoMotion> BuildDemoMotions()
 {
     return {{"fade.motion", Fade()},
             {"glow.motion", Glow()},
             {"stutter.motion", Stutter()},
-            {"window.motion", Window()}};
+            {"window.motion", Window()},
+            {"mg_window.motion", MinigameWindow()},
+            {"mg_fill.motion", MinigameFill()},
+            {"mg_roller.motion", MinigameRoller()},
+            {"mg_effect.motion", MinigameEffect()},
+            {"mg_lid.motion", MinigameLid()},
+            {"mg_flash.motion", MinigameFlash()}};
 }
 } // namespace demo_motions

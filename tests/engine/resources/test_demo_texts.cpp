@@ -74,7 +74,7 @@ protected:
                 texts->LoadTexts(cResourceHandle<cXmlResource>(GetXmlAttribute(text, "name", "")));
             }
         }
-        EXPECT_EQ(listed, 3);
+        EXPECT_EQ(listed, 4);
     }
 
     static void ExpectDemoTexts()
@@ -101,6 +101,8 @@ protected:
             {"characters\\names\\grandmother", u"In\u00e8s V\u00e5rdal"},
             {"characters\\names\\ferryman", u"Old J\u00f6rund"},
             {"locations\\harbour\\search_list\\net", u""},
+            // The puzzles' document.
+            {"minigame\\parol_word1", u"ANCHOR"},
             {"Game_Title", u""},
         };
         for (const auto& c : cases)
