@@ -8,6 +8,17 @@
 #include "game/minigames/cMinigameConnectors.h"
 #include "game/minigames/cMinigameDevice.h"
 #include "game/minigames/cMinigameFaces.h"
+#include "game/minigames/cMinigamePeriscope.h"
+#include "game/minigames/cMinigamePicture.h"
+#include "game/minigames/cMinigamePlatens.h"
+#include "game/minigames/cMinigameSafe.h"
+#include "game/minigames/cMinigameSkull.h"
+#include "game/minigames/cMinigameStatue.h"
+#include "game/minigames/cMinigameTerminal.h"
+#include "game/minigames/cMinigameTower.h"
+#include "game/minigames/cMinigameTriangles.h"
+#include "game/minigames/cMinigameTube.h"
+#include "game/minigames/cMinigameWire.h"
 
 namespace
 {
@@ -22,17 +33,28 @@ cMinigameFactory::cMinigameFactory()
 {
     // One line per key, in this order: the registry's indices never change.
     // 0 "hammer", 1 "statue"
+    m_registry.Register("statue", &Make<cMinigameStatue>);
     m_registry.Register("bag", &Make<cMinigameBag>);
     m_registry.Register("connectors", &Make<cMinigameConnectors>);
+    m_registry.Register("wire", &Make<cMinigameWire>);
     // 4 "wire", 5 "key", 6 "periscope", 7 "platens", 8 "glass", 9 "globe"
+    m_registry.Register("periscope", &Make<cMinigamePeriscope>);
+    m_registry.Register("platens", &Make<cMinigamePlatens>);
     m_registry.Register("faces", &Make<cMinigameFaces>);
     // 11 "tower", 12 "triangles", 13 "picture", 14 "skull"
+    m_registry.Register("tower", &Make<cMinigameTower>);
+    m_registry.Register("triangles", &Make<cMinigameTriangles>);
+    m_registry.Register("picture", &Make<cMinigamePicture>);
+    m_registry.Register("skull", &Make<cMinigameSkull>);
     m_registry.Register("device", &Make<cMinigameDevice>);
+    m_registry.Register("tube", &Make<cMinigameTube>);
     // 16 "tube", 17 "fingers", 18 "terminal", 19 "l6_box"
+    m_registry.Register("terminal", &Make<cMinigameTerminal>);
     m_registry.Register("computer", &Make<cMinigameComputer>);
     m_registry.Register("code_enter1", &Make<cMinigameCodeEnter1>);
     m_registry.Register("code_enter2", &Make<cMinigameCodeEnter2>);
     // 23 "l10_terminal", 24 "phone", 25 "safe", 26 "fan", 27 "lock"
+    m_registry.Register("safe", &Make<cMinigameSafe>);
 }
 
 cMinigameFactory::~cMinigameFactory() = default;
