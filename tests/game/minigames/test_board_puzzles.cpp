@@ -5,6 +5,7 @@
 #include "engine/scene/cMotionProxy.h"
 #include "engine/windows/cGameWindow.h"
 #include "game/minigames/cMinigameFactory.h"
+#include "game/minigames/cMinigamePeriscope.h"
 #include "game/minigames/cMinigameTerminal.h"
 #include "game/minigames/cMinigameWire.h"
 
@@ -34,6 +35,16 @@ const char* const kPuzzleTemplates = R"(<?xml version="1.0" encoding="utf-8"?>
     <object name="screen" motion="win">
       <add_motion name="correct" first="0" last="1" length="1.5"/>
       <add_motion name="mistake" first="1" last="2" length="1"/>
+    </object>
+  </resource>
+  <resource name="periscope" type="scene_resource">
+    <object name="scope"/>
+    <object name="esb"><object name="window"/></object>
+    <button name="button_left"/><button name="button_right"/><button name="button_up"/>
+    <button name="button_down"/><button name="button_center"/>
+    <object name="lamp" motion="win">
+      <add_motion name="green" first="0" last="1" length="0.25"/>
+      <add_motion name="red" first="1" last="2" length="0.25"/>
     </object>
   </resource>
   <resource name="statue" type="scene_resource">
@@ -165,10 +176,68 @@ TEST_F(BoardPuzzleTest, TerminalComparesAtTheSixthDigitAndClearsAWrongCodeAfterT
 
 TEST_F(BoardPuzzleTest, PuzzlesMissingTheirObjectsAreRefused)
 {
-    // The statue's template has no "body"; the others have no template at all.
-    for (const char* key :
-         {"statue", "periscope", "picture", "platens", "safe", "skull", "tower", "triangles", "tube"})
+    // The statue's template has no "body"; the others have no template at all, so nothing they need.
+    for (const char* key : {"statue", "picture", "platens", "safe", "skull", "tower", "triangles", "tube"})
         EXPECT_EQ(cMinigameFactory::GetInstance()->Create(key, key, m_location), nullptr) << key;
     // The wire needs nothing beyond its clips.
     EXPECT_NE(cMinigameFactory::GetInstance()->Create("wire", "wire", m_location), nullptr);
+}
+
+TEST_F(BoardPuzzleTest, PeriscopeFollowsTheRouteRedOnceGreenBackAndTheCentreRestarts)
+{
+    auto* periscope = Open<cMinigamePeriscope>("periscope");
+    ASSERT_NE(periscope, nullptr);
+    cMotionProxy& lamp = periscope->GetLinks().FindChild("lamp")->GetMotionProxy();
+    auto press = [&](const char* button)
+    {
+        periscope->GetLinks().FindChild(std::string("button_") + button)->FireEvent("on_click");
+        Steps(3);
+    };
+    Steps(3);
+    // The grid's edge: nothing moves.
+    press("left");
+    press("down");
+    EXPECT_EQ(periscope->GetRoute().GetIndex(), 0);
+    EXPECT_FALSE(periscope->IsMoving());
+    // Off the route: red once, then nothing new until the way back, which plays green.
+    periscope->GetLinks().FindChild("button_right")->FireEvent("on_click");
+    EXPECT_TRUE(lamp.IsPlayingMotion("red"));
+    // A click during the move is ignored.
+    periscope->GetLinks().FindChild("button_right")->FireEvent("on_click");
+    EXPECT_EQ(periscope->GetRoute().GetColumn(), 1);
+    Steps(3);
+    press("right");
+    EXPECT_EQ(periscope->GetRoute().GetColumn(), 2);
+    EXPECT_FALSE(lamp.IsAnyMotionPlaying());
+    press("left");
+    periscope->GetLinks().FindChild("button_left")->FireEvent("on_click");
+    EXPECT_TRUE(lamp.IsPlayingMotion("green"));
+    EXPECT_FALSE(periscope->GetRoute().IsOffRoute());
+    Steps(3);
+    // Two steps along, then the centre button restarts from (0,0).
+    press("up");
+    press("up");
+    EXPECT_EQ(periscope->GetRoute().GetIndex(), 2);
+    press("center");
+    EXPECT_EQ(periscope->GetRoute().GetIndex(), 0);
+    EXPECT_EQ(periscope->GetRoute().GetRow(), 0);
+    EXPECT_FALSE(periscope->IsReturning());
+
+    // The whole route as a table of moves.
+    const char* const moves[] = {"up",    "up",    "right", "right", "right", "down", "up",   "up",
+                                 "up",    "right", "right", "down",  "down",  "left", "left", "left",
+                                 "up",    "up",    "up",    "left",  "left",  "up",   "up",   "right",
+                                 "right", "right", "right", "down",  "down"};
+    for (const char* move : moves)
+    {
+        EXPECT_FALSE(periscope->IsSolved());
+        press(move);
+    }
+    EXPECT_TRUE(periscope->GetRoute().IsComplete());
+    EXPECT_FALSE(periscope->GetLinks().FindByPath("esb/window")->GetProperties().IsVisible());
+    EXPECT_TRUE(periscope->IsSolved());
+    // At the end the buttons do nothing.
+    press("up");
+    EXPECT_EQ(periscope->GetRoute().GetRow(), 5);
+    EXPECT_EQ(RunToClose(periscope), "win");
 }
