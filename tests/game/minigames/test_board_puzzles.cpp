@@ -6,10 +6,12 @@
 #include "engine/windows/cGameWindow.h"
 #include "game/minigames/cMinigameFactory.h"
 #include "game/minigames/cMinigamePeriscope.h"
+#include "game/minigames/cMinigameStatue.h"
 #include "game/minigames/cMinigameTerminal.h"
 #include "game/minigames/cMinigameWire.h"
 
 #include <fstream>
+#include <map>
 
 namespace
 {
@@ -240,4 +242,29 @@ TEST_F(BoardPuzzleTest, PeriscopeFollowsTheRouteRedOnceGreenBackAndTheCentreRest
     press("up");
     EXPECT_EQ(periscope->GetRoute().GetRow(), 5);
     EXPECT_EQ(RunToClose(periscope), "win");
+}
+
+TEST(StatueOrder, FeathersThenTheHeadThenTheOtherParts)
+{
+    std::map<std::string, std::string> states;
+    const char* const feathers[] = {"1_pero", "2_pero", "3_pero", "4_pero", "5_pero"};
+    // Before anything: feathers only.
+    EXPECT_TRUE(cMinigameStatue::Accepts("3_pero", states));
+    EXPECT_FALSE(cMinigameStatue::Accepts("head", states));
+    EXPECT_FALSE(cMinigameStatue::Accepts("l_arm", states));
+    for (int i = 0; i < 4; ++i)
+        states[feathers[i]] = "hit1";
+    // A done part is not taken again; the head waits for the fifth feather.
+    EXPECT_FALSE(cMinigameStatue::Accepts("1_pero", states));
+    EXPECT_FALSE(cMinigameStatue::Accepts("head", states));
+    states["5_pero"] = "hit1";
+    EXPECT_TRUE(cMinigameStatue::Accepts("head", states));
+    EXPECT_FALSE(cMinigameStatue::Accepts("r_arm", states));
+    states["head"] = "hit1";
+    // After the head: any other part, and no feather.
+    EXPECT_TRUE(cMinigameStatue::Accepts("r_arm", states));
+    EXPECT_TRUE(cMinigameStatue::Accepts("tail", states));
+    EXPECT_FALSE(cMinigameStatue::Accepts("head", states));
+    states.erase("2_pero");
+    EXPECT_FALSE(cMinigameStatue::Accepts("2_pero", states));
 }
