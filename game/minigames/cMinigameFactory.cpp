@@ -17,7 +17,18 @@
 #include "game/minigames/cMinigameL10Terminal.h"
 #include "game/minigames/cMinigameL6Box.h"
 #include "game/minigames/cMinigameLock.h"
+#include "game/minigames/cMinigamePeriscope.h"
 #include "game/minigames/cMinigamePhone.h"
+#include "game/minigames/cMinigamePicture.h"
+#include "game/minigames/cMinigamePlatens.h"
+#include "game/minigames/cMinigameSafe.h"
+#include "game/minigames/cMinigameSkull.h"
+#include "game/minigames/cMinigameStatue.h"
+#include "game/minigames/cMinigameTerminal.h"
+#include "game/minigames/cMinigameTower.h"
+#include "game/minigames/cMinigameTriangles.h"
+#include "game/minigames/cMinigameTube.h"
+#include "game/minigames/cMinigameWire.h"
 
 namespace
 {
@@ -31,26 +42,32 @@ template <class T> cMinigameBase* Make(const std::string& requestedName, cSceneO
 cMinigameFactory::cMinigameFactory()
 {
     // One line per key, in this order: the registry's indices never change.
-    // 0 "hammer", 1 "statue"
     m_registry.Register("hammer", &Make<cMinigameHammer>);
+    m_registry.Register("statue", &Make<cMinigameStatue>);
     m_registry.Register("bag", &Make<cMinigameBag>);
     m_registry.Register("connectors", &Make<cMinigameConnectors>);
-    // 4 "wire", 5 "key", 6 "periscope", 7 "platens", 8 "glass", 9 "globe"
+    m_registry.Register("wire", &Make<cMinigameWire>);
     m_registry.Register("key", &Make<cMinigameKey>);
+    m_registry.Register("periscope", &Make<cMinigamePeriscope>);
+    m_registry.Register("platens", &Make<cMinigamePlatens>);
     m_registry.Register("glass", &Make<cMinigameGlass>);
     m_registry.Register("globe", &Make<cMinigameGlobe>);
     m_registry.Register("faces", &Make<cMinigameFaces>);
-    // 11 "tower", 12 "triangles", 13 "picture", 14 "skull"
+    m_registry.Register("tower", &Make<cMinigameTower>);
+    m_registry.Register("triangles", &Make<cMinigameTriangles>);
+    m_registry.Register("picture", &Make<cMinigamePicture>);
+    m_registry.Register("skull", &Make<cMinigameSkull>);
     m_registry.Register("device", &Make<cMinigameDevice>);
-    // 16 "tube", 17 "fingers", 18 "terminal", 19 "l6_box"
+    m_registry.Register("tube", &Make<cMinigameTube>);
     m_registry.Register("fingers", &Make<cMinigameFingers>);
+    m_registry.Register("terminal", &Make<cMinigameTerminal>);
     m_registry.Register("l6_box", &Make<cMinigameL6Box>);
     m_registry.Register("computer", &Make<cMinigameComputer>);
     m_registry.Register("code_enter1", &Make<cMinigameCodeEnter1>);
     m_registry.Register("code_enter2", &Make<cMinigameCodeEnter2>);
-    // 23 "l10_terminal", 24 "phone", 25 "safe", 26 "fan", 27 "lock"
     m_registry.Register("l10_terminal", &Make<cMinigameL10Terminal>);
     m_registry.Register("phone", &Make<cMinigamePhone>);
+    m_registry.Register("safe", &Make<cMinigameSafe>);
     m_registry.Register("fan", &Make<cMinigameFan>);
     m_registry.Register("lock", &Make<cMinigameLock>);
 }

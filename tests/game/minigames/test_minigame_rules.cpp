@@ -208,16 +208,14 @@ TEST_F(MinigameFactoryTest, EachKeyMakesItsClassNamedAfterTheKey)
         EXPECT_EQ(game->GetParent(), m_location);
         EXPECT_FALSE(game->GetProperties().IsVisible());
     }
-    // Registration order: the keys keep their places among the others' keys.
-    const std::vector<std::string> keys = cMinigameFactory::GetInstance()->GetKeys();
-    auto before = [&](const char* a, const char* b)
-    { return std::find(keys.begin(), keys.end(), a) < std::find(keys.begin(), keys.end(), b); };
-    EXPECT_TRUE(before("bag", "connectors"));
-    EXPECT_TRUE(before("connectors", "faces"));
-    EXPECT_TRUE(before("faces", "device"));
-    EXPECT_TRUE(before("device", "computer"));
-    EXPECT_TRUE(before("computer", "code_enter1"));
-    EXPECT_TRUE(before("code_enter1", "code_enter2"));
+    // The whole table, in its fixed order: scripts and saved data rely on the indices.
+    EXPECT_EQ(cMinigameFactory::GetInstance()->GetKeys(),
+              (std::vector<std::string>{"hammer",   "statue",      "bag",         "connectors",   "wire",
+                                        "key",      "periscope",   "platens",     "glass",        "globe",
+                                        "faces",    "tower",       "triangles",   "picture",      "skull",
+                                        "device",   "tube",        "fingers",     "terminal",     "l6_box",
+                                        "computer", "code_enter1", "code_enter2", "l10_terminal", "phone",
+                                        "safe",     "fan",         "lock"}));
 }
 
 TEST_F(MinigameFactoryTest, KeysAreExactAndEveryRequestMakesItsOwnWindow)

@@ -19,16 +19,4 @@ TEST_F(PuzzleFixture, DragTimingAndKeypadPuzzlesWithoutTheirObjectsAreRefused)
             continue; // its rules need nothing: an empty scene is solved at once
         EXPECT_EQ(cMinigameFactory::GetInstance()->Create(key, key, root), nullptr);
     }
-    // The keys are registered in the factory's fixed order.
-    const std::vector<std::string> keys = cMinigameFactory::GetInstance()->GetKeys();
-    std::vector<std::string> ours;
-    for (const std::string& k : keys)
-    {
-        for (const char* key :
-             {"hammer", "key", "glass", "globe", "fingers", "l6_box", "l10_terminal", "phone", "fan", "lock"})
-            if (k == key)
-                ours.push_back(k);
-    }
-    EXPECT_EQ(ours, (std::vector<std::string>{"hammer", "key", "glass", "globe", "fingers", "l6_box",
-                                              "l10_terminal", "phone", "fan", "lock"}));
 }
