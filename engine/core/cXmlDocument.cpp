@@ -6,18 +6,50 @@
 #include "engine/core/cMemoryStream.h"
 #include "engine/core/cXmlParser.h"
 
-#include <memory>
+cXmlDocument::cXmlDocument() : m_root("default")
+{
+    m_root.m_arena = cXmlArena::Create();
+}
 
-cXmlDocument::cXmlDocument() : m_root("default") {}
-
-cXmlDocument::cXmlDocument(const std::string& rootName) : m_root(rootName) {}
+cXmlDocument::cXmlDocument(const std::string& rootName) : m_root(rootName)
+{
+    m_root.m_arena = cXmlArena::Create();
+}
 
 cXmlDocument::cXmlDocument(cStream& stream) : m_root(std::string())
 {
+    m_root.m_arena = cXmlArena::Create();
     Load(stream);
 }
 
-cXmlDocument::~cXmlDocument() = default;
+cXmlDocument::~cXmlDocument()
+{
+    DropTree();
+}
+
+void cXmlDocument::DropTree()
+{
+    cXmlArena* arena = m_root.m_arena;
+    if (arena->IsMixed())
+    {
+        // Nodes of other trees may hang in this one, and nodes of this arena elsewhere.
+        m_root.DeleteChildren();
+        arena->Release();
+    }
+    else
+    {
+        m_root.m_firstChild = nullptr;
+        m_root.m_firstAttribute = nullptr;
+        arena->DropTree();
+    }
+    m_root.m_arena = nullptr;
+}
+
+void cXmlDocument::ResetTree()
+{
+    DropTree();
+    m_root.m_arena = cXmlArena::Create();
+}
 
 bool cXmlDocument::Load(cStream& stream, const std::string& sourceName)
 {
@@ -32,7 +64,7 @@ bool cXmlDocument::Load(cStream& stream, const std::string& sourceName)
     const u32 got = bytes.empty() ? 0 : stream.Read(bytes.data(), u32(bytes.size()));
     if (got != bytes.size())
     {
-        m_root.DeleteChildren();
+        ResetTree();
         LOG_ERROR("%s%sXML document: read %u of %zu bytes", sourceName.c_str(),
                   sourceName.empty() ? "" : ": ", got, bytes.size());
         return false;
@@ -42,25 +74,43 @@ bool cXmlDocument::Load(cStream& stream, const std::string& sourceName)
 
 bool cXmlDocument::Parse(cMemoryStream& stream, const std::string& sourceName)
 {
-    m_root.DeleteChildren();
     cXmlParser parser(&stream, sourceName);
-    return TakeTree(parser.Parse());
+    return ParseWith(parser);
 }
 
 bool cXmlDocument::Parse(std::string_view text, const std::string& sourceName)
 {
-    m_root.DeleteChildren();
     cXmlParser parser(text, sourceName);
-    return TakeTree(parser.Parse());
+    return ParseWith(parser);
 }
 
-bool cXmlDocument::TakeTree(std::unique_ptr<cXmlNode> tree)
+bool cXmlDocument::ParseWith(cXmlParser& parser)
 {
-    if (!tree)
-        return false;
-    // The new root's contents move into the embedded root; the emptied node goes.
-    m_root.Swap(*tree);
-    return true;
+    ResetTree();
+    // The document is read into a stand-in root and moves into the embedded one when accepted.
+    cXmlNode top{std::string()};
+    top.m_arena = m_root.m_arena;
+    const bool accepted = parser.ParseInto(top);
+    if (accepted)
+    {
+        m_root.m_name.swap(top.m_name);
+        m_root.m_value.swap(top.m_value);
+        m_root.m_firstChild = top.m_firstChild;
+        m_root.m_firstAttribute = top.m_firstAttribute;
+        for (cXmlNode* list : {m_root.m_firstChild, m_root.m_firstAttribute})
+            for (cXmlNode* node = list; node; node = node->m_next)
+                node->m_parent = &m_root;
+    }
+    else if (top.m_arena->IsMixed())
+    {
+        top.DeleteChildren();
+    }
+    top.m_firstChild = nullptr;
+    top.m_firstAttribute = nullptr;
+    top.m_arena = nullptr;
+    if (!accepted)
+        ResetTree();
+    return accepted;
 }
 
 std::string cXmlDocument::Format() const

@@ -9,6 +9,7 @@
 
 class cMemoryStream;
 class cStream;
+class cXmlParser;
 
 // An XML document: one root node that users read and build directly, loaded with
 // cXmlParser and saved with the writer of XmlWriter.h.
@@ -21,6 +22,9 @@ public:
     // Loads the stream; the result is dropped, callers inspect the root.
     explicit cXmlDocument(cStream& stream);
     virtual ~cXmlDocument();
+
+    // The nodes live in the document's arena: a node taken out with UnlinkChild stays valid
+    // after the document, but the tree of the document goes with it.
 
     cXmlNode& GetRoot() { return m_root; }
     const cXmlNode& GetRoot() const { return m_root; }
@@ -42,7 +46,11 @@ public:
 
 private:
     // A rejected document leaves the root with its old name and value and nothing else.
-    bool TakeTree(std::unique_ptr<cXmlNode> tree);
+    bool ParseWith(cXmlParser& parser);
+    // Drops every child and attribute of the root and starts a new arena.
+    void ResetTree();
+    // Drops the tree and the arena.
+    void DropTree();
 
     cXmlNode m_root;
 };

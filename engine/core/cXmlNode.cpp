@@ -2,8 +2,6 @@
 
 #include "engine/core/cLog.h"
 
-#include <mutex>
-#include <new>
 #include <string_view>
 #include <vector>
 
@@ -34,108 +32,22 @@ cXmlNode* FindNamed(cXmlNode* first, std::string_view name)
 }
 } // namespace
 
-namespace
-{
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPooled = false; // the sanitizer must see every node's lifetime
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kPooled = false;
-#else
-constexpr bool kPooled = true;
-#endif
-#else
-constexpr bool kPooled = true;
-#endif
-
-// Freed blocks are kept per thread and reused. A thread that ends hands its free blocks to a shared
-// reserve, from which any thread refills before it asks the heap for a new slab; slabs are never
-// given back, so the pool holds at most the most nodes that were alive at once.
-struct sFreeBlock
-{
-    sFreeBlock* next;
-};
-
-constexpr std::size_t kBlocksPerSlab = 512;
-
-struct sSharedReserve
-{
-    std::mutex mutex;
-    sFreeBlock* first = nullptr;
-};
-
-sSharedReserve& SharedReserve()
-{
-    static sSharedReserve* reserve = new sSharedReserve; // outlives every thread's pool
-    return *reserve;
-}
-
-struct sThreadPool
-{
-    sFreeBlock* first = nullptr;
-
-    ~sThreadPool()
-    {
-        if (!first)
-            return;
-        sFreeBlock* last = first;
-        while (last->next)
-            last = last->next;
-        sSharedReserve& reserve = SharedReserve();
-        std::lock_guard<std::mutex> lock(reserve.mutex);
-        last->next = reserve.first;
-        reserve.first = first;
-    }
-
-    void Refill()
-    {
-        {
-            sSharedReserve& reserve = SharedReserve();
-            std::lock_guard<std::mutex> lock(reserve.mutex);
-            first = reserve.first;
-            reserve.first = nullptr;
-        }
-        if (first)
-            return;
-        char* slab = static_cast<char*>(::operator new(kBlocksPerSlab * sizeof(cXmlNode)));
-        for (std::size_t i = kBlocksPerSlab; i-- > 0;)
-        {
-            auto* block = reinterpret_cast<sFreeBlock*>(slab + i * sizeof(cXmlNode));
-            block->next = first;
-            first = block;
-        }
-    }
-};
-
-thread_local sThreadPool t_pool;
-} // namespace
-
 void* cXmlNode::operator new(std::size_t size)
 {
-    if (!kPooled || size != sizeof(cXmlNode))
-        return ::operator new(size);
-    if (!t_pool.first)
-        t_pool.Refill();
-    sFreeBlock* block = t_pool.first;
-    t_pool.first = block->next;
-    return block;
+    return cXmlArena::AllocateOnHeap(size);
 }
 
-void cXmlNode::operator delete(void* block, std::size_t size)
+void cXmlNode::operator delete(void* node)
 {
-    if (!block)
-        return;
-    if (!kPooled || size != sizeof(cXmlNode))
-    {
-        ::operator delete(block);
-        return;
-    }
-    auto* free = static_cast<sFreeBlock*>(block);
-    free->next = t_pool.first;
-    t_pool.first = free;
+    cXmlArena::Free(node);
 }
 
 cXmlNode::cXmlNode(std::string name) : m_name(std::move(name)) {}
+
+cXmlNode::cXmlNode(std::string_view name, cXmlArena* arena) : m_name(name), m_arena(arena), m_inArena(true)
+{
+    NoteLongText();
+}
 
 cXmlNode::~cXmlNode()
 {
@@ -174,7 +86,7 @@ cXmlNode* cXmlNode::FindAttribute(const std::string& name) const
 
 cXmlNode* cXmlNode::AddAttribute(const std::string& name)
 {
-    cXmlNode* attribute = new cXmlNode(name);
+    cXmlNode* attribute = Create(m_arena, name);
     AppendToList(m_firstAttribute, attribute);
     return attribute;
 }
@@ -207,7 +119,7 @@ cXmlNode* cXmlNode::AddChild(const std::string& path)
         cXmlNode* child = rest.empty() ? nullptr : FindNamed(level->m_firstChild, head);
         if (!child)
         {
-            child = new cXmlNode(std::string(head));
+            child = Create(m_arena, head);
             level->AppendToList(level->m_firstChild, child);
         }
         if (rest.empty())
@@ -216,23 +128,20 @@ cXmlNode* cXmlNode::AddChild(const std::string& path)
     }
 }
 
+void cXmlNode::MarkMixed(const cXmlNode* other) const
+{
+    if (m_arena)
+        m_arena->MarkMixed();
+    if (other && other->m_arena)
+        other->m_arena->MarkMixed();
+}
+
 void cXmlNode::AppendToList(cXmlNode*& head, cXmlNode* node)
 {
     cXmlNode* tail = head;
     while (tail && tail->m_next)
         tail = tail->m_next;
     LinkAfter(head, tail, node);
-}
-
-void cXmlNode::LinkAfter(cXmlNode*& head, cXmlNode* tail, cXmlNode* node)
-{
-    node->m_parent = this;
-    node->m_next = nullptr;
-    node->m_previous = tail;
-    if (tail)
-        tail->m_next = node;
-    else
-        head = node;
 }
 
 bool cXmlNode::Unlink(cXmlNode*& head, cXmlNode* node)
@@ -260,6 +169,7 @@ bool cXmlNode::Adopt(cXmlNode* node)
 {
     if (!node)
         return false;
+    MarkMixed(node);
     for (const cXmlNode* up = this; up; up = up->m_parent)
     {
         if (up == node)
@@ -283,6 +193,7 @@ void cXmlNode::Swap(cXmlNode& other)
 {
     if (&other == this)
         return;
+    MarkMixed(&other);
     m_name.swap(other.m_name);
     m_value.swap(other.m_value);
     std::swap(m_firstChild, other.m_firstChild);

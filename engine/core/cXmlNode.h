@@ -2,30 +2,45 @@
 
 #include "engine/core/NoCopy.h"
 #include "engine/core/TextUtils.h"
+#include "engine/core/cXmlArena.h"
 
 #include <cstddef>
+#include <new>
 #include <string>
+#include <string_view>
 #include <utility>
 
 // One XML element or attribute. Attributes are nodes too, held in a list of their
 // own; a node owns its children and its attributes. Both lists keep document order
 // and allow duplicate names (look-ups find the first). Names and values hold the
 // bytes as read (UTF-8); the tree converts nothing.
-class cXmlNode : private NoCopy
+//
+// The nodes of a document come from the document's arena (cXmlArena), as do the children and
+// attributes later added to them; a node made with new, or on the stack, and the nodes added
+// to it come from the heap. Either kind is deleted with delete.
+class cXmlNode final : private NoCopy
 {
 public:
     explicit cXmlNode(std::string name);
-    virtual ~cXmlNode();
+    ~cXmlNode();
 
-    // Nodes come from a pool of fixed-size blocks: a document has tens of thousands of them,
-    // and the general heap made building and deleting a tree cost more than reading the text.
+    // Every node block starts with the arena it came from (none for the heap), so that delete
+    // gives a node of an arena back to the arena.
     static void* operator new(std::size_t size);
-    static void operator delete(void* block, std::size_t size);
+    static void operator delete(void* block);
 
     const std::string& GetName() const { return m_name; }
     const std::string& GetValue() const { return m_value; }
-    void SetName(std::string name) { m_name = std::move(name); }
-    void SetValue(std::string value) { m_value = std::move(value); }
+    void SetName(std::string name)
+    {
+        m_name = std::move(name);
+        NoteLongText();
+    }
+    void SetValue(std::string value)
+    {
+        m_value = std::move(value);
+        NoteLongText();
+    }
     // *out := the value is exactly "1" or "true"; other spellings ("TRUE", "yes") are false.
     void GetBoolValue(bool* out) const { *out = StringToBool(m_value); }
 
@@ -51,12 +66,28 @@ public:
     cXmlNode* AddChild(const std::string& path);
 
     // Takes ownership of a detached node and appends it to the children or attributes.
-    void AppendChild(cXmlNode* node) { AppendToList(m_firstChild, node); }
-    void AppendAttribute(cXmlNode* node) { AppendToList(m_firstAttribute, node); }
+    void AppendChild(cXmlNode* node)
+    {
+        MarkMixed(node);
+        AppendToList(m_firstChild, node);
+    }
+    void AppendAttribute(cXmlNode* node)
+    {
+        MarkMixed(node);
+        AppendToList(m_firstAttribute, node);
+    }
     // Detaches the node from this node's list and hands ownership back to the caller;
     // false (and nothing changes) when the node is not in that list.
-    bool UnlinkChild(cXmlNode* node) { return Unlink(m_firstChild, node); }
-    bool UnlinkAttribute(cXmlNode* node) { return Unlink(m_firstAttribute, node); }
+    bool UnlinkChild(cXmlNode* node)
+    {
+        MarkMixed(node);
+        return Unlink(m_firstChild, node);
+    }
+    bool UnlinkAttribute(cXmlNode* node)
+    {
+        MarkMixed(node);
+        return Unlink(m_firstAttribute, node);
+    }
 
     // Moves the node, wherever it is held, to the end of this node's children.
     // Refused (false) for this node itself or one of its ancestors.
@@ -67,12 +98,55 @@ public:
     void Swap(cXmlNode& other);
 
 private:
+    friend class cXmlArena;
+    friend class cXmlDocument;
     friend class cXmlParser;
+
+    // Longest text a string holds in its own buffer, without a heap block.
+    static constexpr std::size_t kShortText = std::string().capacity();
+
+    cXmlNode(std::string_view name, cXmlArena* arena);
+    // A new node from the arena, or from the heap when there is none.
+    static cXmlNode* Create(cXmlArena* arena, std::string_view name)
+    {
+        if (!arena)
+            return new cXmlNode(std::string(name));
+        return ::new (arena->Allocate()) cXmlNode(name, arena);
+    }
+
+    // A node of an arena whose text went to the heap is listed once, for the arena to free.
+    void NoteLongText()
+    {
+        if (m_inArena && !m_longTextNoted &&
+            (m_name.capacity() > kShortText || m_value.capacity() > kShortText))
+        {
+            m_longTextNoted = true;
+            m_arena->NoteLongText(this);
+        }
+    }
+    void FreeText()
+    {
+        if (m_name.capacity() > kShortText)
+            std::string().swap(m_name);
+        if (m_value.capacity() > kShortText)
+            std::string().swap(m_value);
+    }
+    // Nodes moved between lists or handed out: their arenas can no longer drop their trees whole.
+    void MarkMixed(const cXmlNode* other) const;
 
     void AppendToList(cXmlNode*& head, cXmlNode* node);
     bool Unlink(cXmlNode*& head, cXmlNode* node);
     // Append in O(1) when the caller knows the tail (the reader keeps it per open element).
-    void LinkAfter(cXmlNode*& head, cXmlNode* tail, cXmlNode* node);
+    void LinkAfter(cXmlNode*& head, cXmlNode* tail, cXmlNode* node)
+    {
+        node->m_parent = this;
+        node->m_next = nullptr;
+        node->m_previous = tail;
+        if (tail)
+            tail->m_next = node;
+        else
+            head = node;
+    }
 
     std::string m_name;
     std::string m_value;
@@ -81,4 +155,8 @@ private:
     cXmlNode* m_previous = nullptr;
     cXmlNode* m_firstChild = nullptr;
     cXmlNode* m_firstAttribute = nullptr;
+    // Where new children and attributes come from; for a node carved from it, its own memory.
+    cXmlArena* m_arena = nullptr;
+    bool m_inArena = false;
+    bool m_longTextNoted = false;
 };

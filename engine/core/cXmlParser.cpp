@@ -59,8 +59,15 @@ std::string_view TakeToken(const char*& p, const char* end)
     return std::string_view(start, size_t(p - start));
 }
 
-const char* Find(const char* p, const char* end, char c)
+// Null when c is not there. The searched byte is mostly a few bytes ahead: those are looked at one
+// by one, and only a longer stretch goes to memchr.
+inline const char* Find(const char* p, const char* end, char c)
 {
+    for (const char* near = end - p > 16 ? p + 16 : end; p != near; ++p)
+        if (*p == c)
+            return p;
+    if (p == end)
+        return nullptr;
     return static_cast<const char*>(std::memchr(p, c, size_t(end - p)));
 }
 
@@ -76,10 +83,10 @@ std::string_view TrimText(std::string_view text)
     return text.substr(first, last - first);
 }
 
-// One left-to-right pass, so a decoded "&" never starts another entity.
-void DecodeEntities(std::string_view raw, std::string& out)
+// One left-to-right pass, so a decoded "&" never starts another entity. amp is the first "&" in raw
+// when the caller knows it, npos when there is none.
+void DecodeEntities(std::string_view raw, std::string& out, size_t amp)
 {
-    size_t amp = raw.find('&');
     if (amp == std::string_view::npos)
     {
         out.assign(raw);
@@ -120,6 +127,11 @@ void DecodeEntities(std::string_view raw, std::string& out)
         amp = raw.find('&', start);
     }
     out.append(raw.substr(start));
+}
+
+void DecodeEntities(std::string_view raw, std::string& out)
+{
+    DecodeEntities(raw, out, raw.find('&'));
 }
 
 // File text in a log line: cut and escaped (a binary file can hold one "word" of megabytes).
@@ -169,12 +181,20 @@ cXmlParser::cXmlParser(cStream* stream, std::string sourceName) : m_sourceName(s
 
 std::unique_ptr<cXmlNode> cXmlParser::Parse()
 {
+    auto root = std::make_unique<cXmlNode>(std::string());
+    if (!ParseInto(*root))
+        return nullptr;
+    return root;
+}
+
+bool cXmlParser::ParseInto(cXmlNode& rootNode)
+{
     m_truncated = false;
     const std::string prefix = m_sourceName.empty() ? std::string() : m_sourceName + ": ";
     if (m_readFailed)
     {
         LOG_ERROR("%sXML document could not be read", prefix.c_str());
-        return nullptr;
+        return false;
     }
 
     // The element being filled is open.back(); the tails make appending O(1).
@@ -185,7 +205,8 @@ std::unique_ptr<cXmlNode> cXmlParser::Parse()
         cXmlNode* lastAttribute;
     };
     std::vector<sOpenElement> open;
-    auto root = std::make_unique<cXmlNode>(std::string());
+    cXmlNode* const root = &rootNode;
+    cXmlArena* const arena = root->m_arena;
     const char* p = m_text.data();
     const char* const end = p + m_text.size();
 
@@ -205,7 +226,7 @@ std::unique_ptr<cXmlNode> cXmlParser::Parse()
             if (token.starts_with("\xEF\xBB\xBF"))
                 continue;
             LOG_ERROR("%sXmlError::Open tag waiting, but found :%s", prefix.c_str(), Quote(token).c_str());
-            return nullptr;
+            return false;
         }
         p = SkipBlanks(p + 1, end);
         if (p == end)
@@ -242,7 +263,7 @@ std::unique_ptr<cXmlNode> cXmlParser::Parse()
                     open.empty() ? "(no open element)" : Quote(open.back().node->m_name);
                 LOG_ERROR("%sXml::Looking for name %s but found %s", prefix.c_str(), expected.c_str(),
                           Quote(name).c_str());
-                return nullptr;
+                return false;
             }
             open.pop_back();
             const char* close = Find(p, end, '>');
@@ -277,14 +298,14 @@ std::unique_ptr<cXmlNode> cXmlParser::Parse()
         if (open.empty())
         {
             // Every top-level element lands in the one root.
-            element = root.get();
+            element = root;
             element->m_name.assign(name);
             open.push_back({element, LastOf(element->m_firstChild), LastOf(element->m_firstAttribute)});
         }
         else
         {
             sOpenElement& parent = open.back();
-            element = new cXmlNode(std::string(name));
+            element = cXmlNode::Create(arena, name);
             parent.node->LinkAfter(parent.node->m_firstChild, parent.lastChild, element);
             parent.lastChild = element;
             open.push_back({element, nullptr, nullptr});
@@ -311,7 +332,7 @@ std::unique_ptr<cXmlNode> cXmlParser::Parse()
                 {
                     LOG_ERROR("%sXml::Missed close branch in node %s", prefix.c_str(),
                               Quote(element->m_name).c_str());
-                    return nullptr;
+                    return false;
                 }
                 ++p;
                 open.pop_back();
@@ -323,14 +344,20 @@ std::unique_ptr<cXmlNode> cXmlParser::Parse()
                 const char* textEnd = Find(p, end, '<');
                 if (!textEnd)
                     textEnd = end;
-                DecodeEntities(TrimText(std::string_view(p, size_t(textEnd - p))), element->m_value);
+                const std::string_view text = TrimText(std::string_view(p, size_t(textEnd - p)));
+                // Most elements hold children and only blanks before them.
+                if (text.empty())
+                    element->m_value.clear();
+                else
+                    DecodeEntities(text, element->m_value);
+                element->NoteLongText();
                 p = textEnd;
                 break;
             }
 
             const std::string_view attributeName = TakeToken(p, end);
             sOpenElement& current = open.back();
-            cXmlNode* attribute = new cXmlNode(std::string(attributeName));
+            cXmlNode* attribute = cXmlNode::Create(arena, attributeName);
             element->LinkAfter(element->m_firstAttribute, current.lastAttribute, attribute);
             current.lastAttribute = attribute;
             p = SkipBlanks(p, end);
@@ -343,7 +370,7 @@ std::unique_ptr<cXmlNode> cXmlParser::Parse()
             {
                 const std::string_view token = TakeToken(p, end);
                 LOG_ERROR("%sXml::Expected '=' but found %s", prefix.c_str(), Quote(token).c_str());
-                return nullptr;
+                return false;
             }
             // Whatever stands between "=" and the opening quote is skipped.
             const char* quote = Find(p + 1, end, '"');
@@ -353,8 +380,19 @@ std::unique_ptr<cXmlNode> cXmlParser::Parse()
                 break;
             }
             p = quote + 1;
-            const char* closing = Find(p, end, '"');
-            DecodeEntities(std::string_view(p, size_t((closing ? closing : end) - p)), attribute->m_value);
+            // The closing quote and the first "&" in one pass: most values have no entity.
+            const char* valueStart = p;
+            const char* amp = nullptr;
+            while (p != end && *p != '"')
+            {
+                if (*p == '&' && !amp)
+                    amp = p;
+                ++p;
+            }
+            const char* closing = p == end ? nullptr : p;
+            DecodeEntities(std::string_view(valueStart, size_t(p - valueStart)), attribute->m_value,
+                           amp ? size_t(amp - valueStart) : std::string_view::npos);
+            attribute->NoteLongText();
             if (!closing)
             {
                 truncated = true;
@@ -369,5 +407,5 @@ std::unique_ptr<cXmlNode> cXmlParser::Parse()
     m_truncated = truncated;
     if (truncated)
         LOG_WARNING("%sXML document ends inside an element or tag; keeping what was read", prefix.c_str());
-    return root;
+    return true;
 }

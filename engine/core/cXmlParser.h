@@ -37,6 +37,12 @@ public:
     bool WasTruncated() const { return m_truncated; }
 
 private:
+    friend class cXmlDocument;
+
+    // Builds the document into root, taking new nodes from root's arena. false when the
+    // document is rejected; root then holds what was read before the fault.
+    bool ParseInto(cXmlNode& root);
+
     std::string m_storage;
     std::string_view m_text;
     std::string m_sourceName;

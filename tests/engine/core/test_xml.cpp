@@ -581,6 +581,47 @@ TEST(XmlDocument, LoadsAnyStreamAndReportsShortReads)
     EXPECT_EQ(failingParser.Parse(), nullptr);
 }
 
+TEST(XmlDocument, NodesMovedOrTakenOutOfDocumentsStayValid)
+{
+    // Texts longer than a string keeps in place, so that a lost or doubly freed one shows.
+    const std::string longText = "a value much longer than any short string buffer";
+    const std::string text = "<root a=\"" + longText + "\"><keep v=\"" + longText + "\"><inner w=\"" +
+                             longText + "\"/></keep><stay>" + longText + "</stay></root>";
+    auto first = std::make_unique<cXmlDocument>();
+    ASSERT_TRUE(first->Parse(std::string_view(text)));
+    auto second = std::make_unique<cXmlDocument>();
+    ASSERT_TRUE(second->Parse(std::string_view(text)));
+
+    // Taken out of the first document, kept after it.
+    cXmlNode* keep = first->GetRoot().FindChild("keep");
+    ASSERT_TRUE(first->GetRoot().UnlinkChild(keep));
+    std::unique_ptr<cXmlNode> owned(keep);
+    // A node of the second document moves into the first, a node of the heap too.
+    cXmlNode* moved = second->GetRoot().FindChild("stay");
+    ASSERT_TRUE(first->GetRoot().Adopt(moved));
+    first->GetRoot().AppendChild(new cXmlNode("heap"));
+    first->GetRoot().FindChild("heap")->SetValue(longText);
+    // Children added to a node taken out come from its document's memory as well.
+    keep->AddChild("added")->SetValue(longText);
+
+    first.reset();
+    EXPECT_EQ(keep->FindAttribute("v")->GetValue(), longText);
+    EXPECT_EQ(keep->FindChild("inner")->FindAttribute("w")->GetValue(), longText);
+    EXPECT_EQ(keep->FindChild("added")->GetValue(), longText);
+    owned.reset();
+
+    // The second document lost a node and still reads and reloads.
+    EXPECT_EQ(second->GetRoot().FindChild("stay"), nullptr);
+    EXPECT_EQ(second->GetRoot().FindAttribute("a")->GetValue(), longText);
+    second->GetRoot().FindChild("keep")->SetValue(longText + longText);
+    second->GetRoot().DeleteChildren();
+    ASSERT_TRUE(second->Parse(std::string_view(text)));
+    EXPECT_EQ(second->GetRoot().FindChild("stay")->GetValue(), longText);
+    second->GetRoot().FindChild("keep")->SetName(longText);
+    EXPECT_FALSE(second->Parse(std::string_view("<a></b>")));
+    EXPECT_EQ(second->GetRoot().GetFirstChild(), nullptr);
+}
+
 // ---- Attributes and dispatcher ----------------------------------------------------
 
 TEST(XmlAttributes, ExactNameWithDefault)
