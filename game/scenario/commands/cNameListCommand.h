@@ -16,8 +16,8 @@ public:
     int Poll() override;
     void ParseItem(const cXmlNode& item) override;
 
-    const std::vector<std::string>& GetNames() const { return m_names; }
+    const tNames& GetNames() const { return m_names; }
 
 protected:
-    std::vector<std::string> m_names;
+    tNames m_names;
 };
