@@ -229,8 +229,11 @@ bool cGame::Update(float dt)
     cHelpManager::RunPendingReplayOfGame();
     scene->Update(dt);
     cCursorManager::GetInstance()->Update(dt);
+    // The title scene's music follows its motion, and only while the scene is shown: behind the
+    // menu the scene is hidden with its motion stopped, and its music would fade over the menu's.
     if (m_sceneMusic && !m_sceneMusicStarted &&
         std::find(m_scenes.begin(), m_scenes.end(), m_musicScene) != m_scenes.end() &&
+        m_musicScene->GetProperties().IsVisible() &&
         (m_sceneMotion.empty() || !m_musicScene->GetMotionProxy().IsPlayingMotion(m_sceneMotion)))
     {
         m_sceneMusicStarted = true;

@@ -6,6 +6,7 @@
 #include "engine/core/cStream.h"
 #include "engine/core/cXmlNode.h"
 #include "game/scenario/cCommandFactory.h"
+#include "game/scenario/cCommandPool.h"
 #include "game/scenario/cScriptOwner.h"
 #include "game/scenario/cStateDeclaration.h"
 
@@ -17,6 +18,16 @@ namespace
 // script could otherwise exhaust a loader thread's stack.
 thread_local int t_parseDepth = 0;
 } // namespace
+
+void* cCommand::operator new(std::size_t size)
+{
+    return cCommandPool::Allocate(size);
+}
+
+void cCommand::operator delete(void* block, std::size_t size)
+{
+    cCommandPool::Release(block, size);
+}
 
 cCommand::cCommand(const char*, cScriptOwner* owner) : m_owner(owner) {}
 

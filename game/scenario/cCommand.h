@@ -1,7 +1,9 @@
 #pragma once
 
+#include "game/scenario/cCommandPool.h"
 #include "game/scenario/cHintEvent.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,11 @@ class cXmlNode;
 class cCommand
 {
 public:
+    // The lists commands own live in the command pool like the commands themselves.
+    template <class T> using tList = std::vector<T, cCommandPoolAllocator<T>>;
+    using tCommands = tList<cCommand*>;
+    using tNames = tList<std::string>;
+
     // Poll results.
     static constexpr int kWaiting = 0;
     static constexpr int kDone = 1;
@@ -28,6 +35,11 @@ public:
     cCommand(const char* kind, cScriptOwner* owner);
     cCommand(const cCommand&) = delete;
     cCommand& operator=(const cCommand&) = delete;
+
+    // Every command lives in the command pool (sized delete: the virtual destructor passes the
+    // most-derived size).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size);
 
     virtual void Start() = 0;
     virtual int Poll() = 0;
@@ -64,7 +76,7 @@ public:
 
     const std::string& GetResult() const { return m_result; }
     const std::string& GetOutcome() const { return m_outcome; }
-    const std::vector<cCommand*>& GetChildren() const { return m_children; }
+    const tCommands& GetChildren() const { return m_children; }
     cScriptOwner* GetOwner() const { return m_owner; }
     bool IsStarted() const { return m_started; }
     bool IsVisiting() const { return m_visiting; }
@@ -81,7 +93,7 @@ protected:
     std::string m_result;
     std::string m_outcome;
     cScriptOwner* m_owner;
-    std::vector<cCommand*> m_children;
+    tCommands m_children;
 
 private:
     void SaveNode(cByteWriter& out) const;

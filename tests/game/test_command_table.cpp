@@ -22,7 +22,7 @@
 
 namespace
 {
-using Names = std::vector<std::string>;
+using Names = cCommand::tNames;
 using Log = std::vector<std::string>;
 
 const char* const kTags[] = {

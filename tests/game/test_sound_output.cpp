@@ -65,14 +65,16 @@ protected:
     }
     void TearDown() override { fs::remove_all(m_root); }
 
-    int Run(const std::string& audio, int frames) const
+    // menu: the logos and the main menu start as in a normal run (their worker builds the menu
+    // while the music already streams); otherwise the title scene directly.
+    int Run(const std::string& audio, int frames, bool menu = false) const
     {
         const std::string home = (m_root / "home").string();
-        const std::string command = "cd '" + (m_root / "game").string() + "' && HOME='" + home +
-                                    "' XDG_DATA_HOME='" + home + "/share' XDG_RUNTIME_DIR='" + home +
-                                    "' SDL_VIDEODRIVER=offscreen " + audio +
-                                    " ASAN_OPTIONS=detect_leaks=0 '" + KV2_BINARY + "' --frames " +
-                                    std::to_string(frames) + " --fixed-step 0.015625 --skip-menu >/dev/null 2>&1";
+        const std::string command =
+            "cd '" + (m_root / "game").string() + "' && HOME='" + home + "' XDG_DATA_HOME='" + home +
+            "/share' XDG_RUNTIME_DIR='" + home + "' SDL_VIDEODRIVER=offscreen " + audio +
+            " ASAN_OPTIONS=detect_leaks=0 '" + KV2_BINARY + "' --frames " + std::to_string(frames) +
+            " --fixed-step 0.015625" + (menu ? "" : " --skip-menu") + " >/dev/null 2>&1";
         return WEXITSTATUS(std::system(command.c_str()));
     }
 
@@ -83,7 +85,7 @@ protected:
 TEST_F(SoundOutput, TheMenuMusicIsInWhatTheGameMixes)
 {
     const fs::path raw = m_root / "out.raw";
-    ASSERT_EQ(Run("SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + raw.string() + "'", 60), 0);
+    ASSERT_EQ(Run("SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + raw.string() + "'", 60, true), 0);
     const std::vector<int16_t> mixed = Samples(ReadFile(raw));
     std::vector<int16_t> left;
     for (size_t i = 0; i < mixed.size(); i += 2)
@@ -94,11 +96,14 @@ TEST_F(SoundOutput, TheMenuMusicIsInWhatTheGameMixes)
     const size_t window = 2000;
     ASSERT_GT(left.size(), start + 500 + window) << "the output holds sound";
 
-    // The music begins within a streaming step of the output's first sound; its fade-in scales
-    // it, which the normalised correlation ignores.
+    // The fade-in starts silent and rises at the streaming thread's first step after the start:
+    // the output's first sound is the music some way in, a step (0.2 s) on a quiet machine, more
+    // when that thread waits for a core (the menu's worker builds meanwhile), so the search
+    // covers the music's first second. The fade scales the music, which the normalised
+    // correlation ignores.
     const std::vector<int16_t> music = MenuMusicLeft();
     double best = 0.0;
-    for (size_t lag = 0; lag + window < music.size() && lag < 12000; ++lag)
+    for (size_t lag = 0; lag + window < music.size() && lag < 44100; ++lag)
     {
         double product = 0.0;
         double heard = 0.0;

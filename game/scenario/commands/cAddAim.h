@@ -25,8 +25,8 @@ public:
     const char* GetTypeName() const override;
     static cCommand* Create(const char* kind, cScriptOwner* owner);
 
-    const std::vector<sAim>& GetAims() const { return m_aims; }
+    const tList<sAim>& GetAims() const { return m_aims; }
 
 private:
-    std::vector<sAim> m_aims;
+    tList<sAim> m_aims;
 };

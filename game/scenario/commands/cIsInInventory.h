@@ -19,10 +19,10 @@ public:
     const char* GetTypeName() const override;
     static cCommand* Create(const char* kind, cScriptOwner* owner);
 
-    const std::vector<std::string>& GetNames() const { return m_names; }
+    const tNames& GetNames() const { return m_names; }
     const std::vector<int>& GetCounts() const { return m_counts; }
 
 private:
-    std::vector<std::string> m_names;
+    tNames m_names;
     std::vector<int> m_counts;
 };

@@ -18,7 +18,7 @@ public:
     int Poll() override;
     void ParseItem(const cXmlNode& item) override;
 
-    const std::vector<std::string>& GetNames() const { return m_names; }
+    const tNames& GetNames() const { return m_names; }
 
 protected:
     // The listed objects that exist, as dotted paths below the owner; each missing one is
@@ -30,5 +30,5 @@ protected:
     // logged and does not count; the first false flag ends the walk.
     std::string TestListed(bool (*flag)(cSceneObject*)) const;
 
-    std::vector<std::string> m_names;
+    tNames m_names;
 };

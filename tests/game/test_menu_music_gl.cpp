@@ -1,0 +1,120 @@
+// The music of the game's start on the demo: the menu's music plays while the logos and the main
+// menu are up; the title scene's own music waits until "on_game" shows that scene. A hidden title
+// scene (its motion stopped by the menu start) used to start its music at once, cross-fading it
+// over the menu's.
+
+#include "engine/core/Singletone.h"
+#include "engine/core/cConfig.h"
+#include "engine/input/cInputManager.h"
+#include "engine/models/ModelResourceTypes.h"
+#include "engine/profiles/cProfile.h"
+#include "engine/profiles/cProfileManager.h"
+#include "engine/resources/cResourceHandle.h"
+#include "engine/resources/cResourceManager.h"
+#include "engine/scene/cSceneManager.h"
+#include "engine/sound/cSoundChannel.h"
+#include "engine/sound/cSoundManager.h"
+#include "engine/sound/cSoundResource.h"
+#include "engine/text/cFontResource.h"
+#include "engine/widgets/WidgetTypes.h"
+#include "engine/windows/cGameMainMenu.h"
+#include "game/cGame.h"
+#include "support/OffscreenWindow.h"
+#include "support/TestHome.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+cProfile* MakeProfile()
+{
+    return new cProfile();
+}
+
+class MenuMusic : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        fs::copy(fs::path(KV2_SOURCE_DIR) / "demo", m_home.Root() / "game", fs::copy_options::recursive);
+        m_home.Enter(m_home.Root() / "game");
+        m_home.SetVariable("SDL_AUDIODRIVER", "dummy");
+        cConfig::GetInstance()->SetValue("engine_directory", m_home.Root().string());
+        cGraphics::AddResourceTypeRegistrar(&RegisterModelResourceTypes);
+        ASSERT_TRUE(StartOffscreenGraphics(m_home, "kv2_menu_music_test", "menu music"));
+        cFontResource::RegisterResourceType();
+        cInputManager::GetInstance()->Init(false);
+        cProfileManager::GetInstance()->Init(&MakeProfile, nullptr, 18);
+        cSceneManager::GetInstance();
+        RegisterWidgetTypes();
+        cSoundManager::GetInstance();
+        cResourceManager::GetInstance()->MountGroup("data");
+        cResourceManager::GetInstance()->MountGroup("localization");
+        m_game = std::make_unique<cGame>();
+        m_game->SetFixedStep(1.0f / 64);
+    }
+
+    void TearDown() override
+    {
+        m_game.reset();
+        SingletoneBase::DestroyAll();
+    }
+
+    // The sounds of the music channels, by their decoders.
+    static std::set<std::uintptr_t> Playing()
+    {
+        std::set<std::uintptr_t> keys;
+        for (cSoundChannel* channel : cSoundManager::GetInstance()->GetMusicChannels())
+            if (!channel->IsFinished())
+                keys.insert(channel->GetKey());
+        return keys;
+    }
+    static std::uintptr_t Key(const char* sound)
+    {
+        cResourceHandle<cSoundResource> handle(sound);
+        return handle ? reinterpret_cast<std::uintptr_t>(handle->GetDecoder()) : 0;
+    }
+
+    cTestHome m_home{"kv2_menu_music_"};
+    std::unique_ptr<cGame> m_game;
+};
+
+TEST_F(MenuMusic, OnlyTheMenuMusicPlaysUntilTheGameStartsThenTheTitleScenesMusic)
+{
+    const std::uintptr_t menu = Key("track00menu");
+    const std::uintptr_t title = Key("track07map");
+    ASSERT_NE(menu, 0u);
+    ASSERT_NE(title, 0u);
+    m_game->StartMenu();
+    for (int frame = 0; frame < 60; ++frame)
+        ASSERT_TRUE(m_game->Update(1.0f / 64));
+    EXPECT_EQ(Playing(), std::set<std::uintptr_t>{menu});
+
+    // Start: the menu's start motion, then "on_game" shows the title scene, whose music follows
+    // once its motion has ended.
+    auto* mainMenu = static_cast<cGameMainMenu*>(m_game->GetMainMenu());
+    ASSERT_NE(mainMenu, nullptr);
+    // Past the logos, into the menu, which asks the new player's name.
+    for (int frame = 0; frame < 64 * 10 && mainMenu->GetState() != 2; ++frame)
+        ASSERT_TRUE(m_game->Update(1.0f / 64));
+    ASSERT_EQ(mainMenu->GetState(), 2);
+    EXPECT_EQ(Playing(), std::set<std::uintptr_t>{menu});
+    mainMenu->OnStartClicked(nullptr);
+    bool titleMusic = false;
+    for (int frame = 0; frame < 64 * 30 && !titleMusic; ++frame)
+    {
+        ASSERT_TRUE(m_game->Update(1.0f / 64));
+        titleMusic = Playing().count(title) != 0;
+    }
+    EXPECT_TRUE(titleMusic);
+    EXPECT_NE(mainMenu->GetState(), 2);
+}
+} // namespace
