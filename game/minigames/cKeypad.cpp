@@ -4,11 +4,12 @@
 
 #include <algorithm>
 
-bool cKeypad::Collect(cSceneObject* window, std::initializer_list<const char*> extras, std::string* missing)
+bool cKeypad::Collect(cSceneObject* window, std::initializer_list<const char*> extras, std::string* missing,
+                      const char* prefix)
 {
     m_buttons.clear();
     m_held = nullptr;
-    window->GetLinks().CollectNumbered(m_buttons, "button_", 0);
+    window->GetLinks().CollectNumbered(m_buttons, prefix, 0);
     for (const char* name : extras)
     {
         cSceneObject* button = window->GetLinks().FindChild(name);
@@ -23,10 +24,10 @@ bool cKeypad::Collect(cSceneObject* window, std::initializer_list<const char*> e
     return true;
 }
 
-bool cKeypad::CollectDisplay(cSceneObject* window, const std::string& prefix, size_t count)
+bool cKeypad::CollectDisplay(cSceneObject* window, const std::string& prefix, size_t count, i32 first)
 {
     m_display.clear();
-    window->GetLinks().CollectNumbered(m_display, prefix, 1);
+    window->GetLinks().CollectNumbered(m_display, prefix, first);
     if (m_display.size() < count)
         return false;
     m_display.resize(count);
@@ -86,11 +87,11 @@ void cKeypad::ReleaseHeld()
     m_held = nullptr;
 }
 
-void cKeypad::ShowEntry(char pad)
+void cKeypad::ShowText(const std::string& text, char pad) const
 {
     for (size_t j = 0; j < m_display.size(); ++j)
     {
-        const char c = j < m_entry.size() ? m_entry[j] : pad;
+        const char c = j < text.size() ? text[j] : pad;
         m_display[j]->GetProperties().SetProperty("text", std::string(1, c));
     }
 }

@@ -14,13 +14,15 @@ class cSceneObject;
 class cKeypad
 {
 public:
-    // Collects the buttons below window. False when a named extra is missing; missing then holds its
-    // name.
-    bool Collect(cSceneObject* window, std::initializer_list<const char*> extras, std::string* missing);
-    // The first count display objects prefix + 1, prefix + 2, ...; false when fewer exist.
-    bool CollectDisplay(cSceneObject* window, const std::string& prefix, size_t count);
+    // Collects the buttons below window: prefix + 0, prefix + 1, ... then the extras. False when a
+    // named extra is missing; missing then holds its name.
+    bool Collect(cSceneObject* window, std::initializer_list<const char*> extras, std::string* missing,
+                 const char* prefix = "button_");
+    // The first count display objects prefix + first, prefix + first + 1, ...; false when fewer exist.
+    bool CollectDisplay(cSceneObject* window, const std::string& prefix, size_t count, i32 first = 1);
 
     const std::vector<cSceneObject*>& GetButtons() const { return m_buttons; }
+    size_t GetDisplayCount() const { return m_display.size(); }
     // The place of a button in the vector, or -1.
     i32 IndexOf(const cSceneObject* button) const;
     // The buttons whose visual the pick ray hits, in vector order.
@@ -41,7 +43,9 @@ public:
     void AppendDigit(i32 digit) { m_entry += static_cast<char>('0' + digit); }
     void ClearEntry() { m_entry.clear(); }
     // Shows the entry left-aligned over the display objects' "text", padded with pad.
-    void ShowEntry(char pad);
+    void ShowEntry(char pad) const { ShowText(m_entry, pad); }
+    // The same for any text, for puzzles that keep their entry themselves.
+    void ShowText(const std::string& text, char pad) const;
 
 private:
     std::vector<cSceneObject*> m_buttons;

@@ -41,7 +41,7 @@ void cMinigamePeriscope::PlayIndicator(const char* clip)
 void cMinigamePeriscope::OnMove(cPeriscopeRoute::eDirection direction)
 {
     // At the route's end (or solved) the view stays where it is.
-    if (m_moving || m_glide.IsActive() || IsSolved() || !m_route.Move(direction))
+    if (m_moving || m_glide.IsRunning() || IsSolved() || !m_route.Move(direction))
         return;
     GetMotionProxy().PlayMotion(cPeriscopeRoute::GetMotionName(direction));
     PlaySound("moving", false, true);
@@ -63,7 +63,15 @@ void cMinigamePeriscope::OnCenter(cSceneObject*)
         return;
     m_route.Reset();
     PlayIndicator("green");
-    m_glide.Start(m_view, m_start, cMinigameGlide::DurationFor(m_view, m_start, kReturnSecondsPerUnit));
+    const cVector3d at = m_view->GetTransform().GetWorldMatrix().GetTranslation();
+    const cVector3d home = m_start.GetTranslation();
+    m_glide.Start(at, home, (home - at).Length() * kReturnSecondsPerUnit);
+    if (!m_glide.IsRunning())
+    {
+        // Already home: nothing to glide.
+        m_view->GetTransform().SetWorldMatrix(m_start);
+        m_view->GetMotionProxy().CaptureBasePose(true);
+    }
 }
 
 void cMinigamePeriscope::Update(f32 dt)
@@ -71,11 +79,22 @@ void cMinigamePeriscope::Update(f32 dt)
     cMinigameBase::Update(dt);
     if (!IsSolved() && m_route.IsComplete())
         SolveWithVictorySound();
-    if (m_glide.IsActive())
+    if (m_glide.IsRunning() && m_view)
     {
         m_moving = false;
-        if (m_glide.Advance(dt))
+        cMatrix world = m_view->GetTransform().GetWorldMatrix();
+        world.SetTranslation(m_glide.Step(dt));
+        if (!m_glide.IsRunning())
+        {
+            // The glide ends exactly on the start pose, rotation included.
+            world = m_start;
+            m_view->GetTransform().SetWorldMatrix(world);
             m_view->GetMotionProxy().CaptureBasePose(true);
+        }
+        else
+        {
+            m_view->GetTransform().SetWorldMatrix(world);
+        }
     }
     else if (m_moving && !IsAnimating())
     {

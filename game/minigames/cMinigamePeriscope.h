@@ -2,7 +2,7 @@
 
 #include "engine/math/cMatrix.h"
 #include "game/minigames/cMinigameBase.h"
-#include "game/minigames/cMinigameGlide.h"
+#include "game/minigames/cGlide.h"
 #include "game/minigames/cPeriscopeRoute.h"
 
 // "periscope": the view is steered over an 8 x 6 grid with four direction buttons along a fixed route;
@@ -20,7 +20,7 @@ public:
 
     const cPeriscopeRoute& GetRoute() const { return m_route; }
     bool IsMoving() const { return m_moving; }
-    bool IsReturning() const { return m_glide.IsActive(); }
+    bool IsReturning() const { return m_glide.IsRunning(); }
 
 private:
     void OnLeft(cSceneObject*) { OnMove(cPeriscopeRoute::eDirection::Left); }
@@ -36,6 +36,6 @@ private:
     cSceneObject* m_scope = nullptr;
     cSceneObject* m_window = nullptr;
     cMatrix m_start;
-    cMinigameGlide m_glide;
+    cGlide m_glide;
     bool m_moving = false;
 };

@@ -8,12 +8,14 @@
 cMinigameTerminal::cMinigameTerminal(const std::string&, cSceneObject* parent)
     : cMinigameBase("terminal", parent)
 {
-    m_keypad.Collect(*this, "button", "code");
+    m_keypad.Collect(this, {}, nullptr, "button");
     if (m_keypad.GetButtons().size() < 10)
         NoteMissing("'button" + IntToString(static_cast<i32>(m_keypad.GetButtons().size())) + "'");
-    if (m_keypad.GetPlaces().size() < kDigits)
-        NoteMissing("'code" + IntToString(static_cast<i32>(m_keypad.GetPlaces().size())) + "'");
-    m_keypad.BindClicks(cSceneEventHandler(MakeMemberDelegate(this, &cMinigameTerminal::OnButton)));
+    if (!m_keypad.CollectDisplay(this, "code", kDigits, 0))
+        NoteMissing("'code" + IntToString(static_cast<i32>(m_keypad.GetDisplayCount())) + "'");
+    const cSceneEventHandler onButton(MakeMemberDelegate(this, &cMinigameTerminal::OnButton));
+    for (cSceneObject* button : m_keypad.GetButtons())
+        button->SetEventHandler("on_click", onButton);
     BindSound("metal_cut", "metal_cut");
 }
 
@@ -41,7 +43,7 @@ void cMinigameTerminal::OnButton(cSceneObject* button)
 
 void cMinigameTerminal::RefreshDisplay()
 {
-    m_keypad.ShowEntry(m_entry, '0');
+    m_keypad.ShowText(m_entry, '0');
 }
 
 void cMinigameTerminal::Update(f32 dt)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/minigames/cMinigameBase.h"
-#include "game/minigames/cMinigameKeypad.h"
+#include "game/minigames/cKeypad.h"
 
 #include <string>
 
@@ -24,6 +24,6 @@ private:
     void OnButton(cSceneObject* button);
     void RefreshDisplay();
 
-    cMinigameKeypad m_keypad;
+    cKeypad m_keypad;
     std::string m_entry;
 };
