@@ -85,19 +85,18 @@ def motor(seconds, freq):
 
 
 def sounds():
-    """File name -> frames (mono, RATE)."""
+    """File name -> frames (mono, RATE). "error" and "keys" are shared with the keypad puzzles and
+    made by make_puzzle_sounds.py."""
     pentatonic = [392.0, 440.0, 523.25, 587.33, 659.25, 783.99]
     made = {
         "moving9loc.wav": motor(0.45, 70.0),
         "wood_take.wav": knock(0.25, 180.0, 11, 0.35),
-        "error.wav": tones(0.45, [233.08, 220.0], 0.12, 4.0, 0.35),
         "bingo.wav": tones(0.7, [523.25, 659.25, 783.99, 1046.5], 0.08),
         "safe_rotate.wav": knock(0.06, 1800.0, 23, 0.9, 0.5),
         "connect.wav": knock(0.18, 900.0, 29, 0.7, 0.6),
         "stone_take.wav": knock(0.3, 110.0, 37, 0.2),
         "metal_cut.wav": scrape(0.35, 41, 1400.0, 0.6),
         "metal_move_hard.wav": scrape(0.6, 43, 320.0),
-        "keys.wav": tones(0.8, [1318.5, 1567.98, 1760.0, 1567.98, 2093.0], 0.1, 5.0, 0.22),
     }
     for n, f in enumerate(pentatonic):
         made["melody%d.wav" % (n + 1)] = tones(0.5, [f], 0.0, 3.5, 0.4)
