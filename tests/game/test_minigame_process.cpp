@@ -74,7 +74,8 @@ TEST_P(MinigameProcessKey, OpensHeadlessAndTheProgramEndsCleanly)
 
 INSTANTIATE_TEST_SUITE_P(Keys, MinigameProcessKey,
                          ::testing::Values("bag", "code_enter1", "code_enter2", "computer", "connectors",
-                                           "device", "faces"));
+                                           "device", "faces", "wire", "terminal", "periscope", "statue",
+                                           "safe", "platens", "tube"));
 
 TEST_F(MinigameProcess, AnUnknownKeyListsTheKeysAndFails)
 {
