@@ -23,8 +23,8 @@
 #include "engine/windows/MessageBoxes.h"
 #include "engine/windows/cGameMainMenu.h"
 #include "engine/windows/cLogoWindow.h"
-#include "game/cMenuBuilder.h"
 #include "game/story/cHelpManager.h"
+#include "game/location/cLoadingForm.h"
 #include "game/location/cLocationLoader.h"
 #include "platform/KeyCodes.h"
 
@@ -47,9 +47,14 @@ cGame::~cGame()
 {
     // A loader takes the scene lock: it ends before anything is deleted under it.
     cLocationLoader::StopLoader();
-    if (m_menuBuilder)
+    if (m_started)
     {
-        m_menuBuilder->Stop();
+        // The form stays in the scene, which goes after the game; its worker ends now.
+        if (m_loading)
+        {
+            m_loading->SetEventHandler("on_delete", cSceneEventHandler());
+            m_loading->Stop();
+        }
         // The scene owns the dialogs and goes after the game: later games make their own.
         ForgetDialogs();
     }
@@ -144,8 +149,9 @@ void cGame::ReadTexts(const cXmlNode* texts)
 
 void cGame::StartMenu()
 {
-    if (m_menuBuilder)
+    if (m_started)
         return;
+    m_started = true;
     {
         cScopedLock lock(&cSceneManager::GetInstance()->GetSceneLock());
         for (const sTitleScene& title : m_titleScenes)
@@ -155,32 +161,27 @@ void cGame::StartMenu()
             title.scene->GetAnimationProxy().StopAnimations();
         }
     }
-    m_menuBuilder =
-        std::make_unique<cMenuBuilder>(cSceneEventHandler(MakeMemberDelegate(this, &cGame::OnGame)));
-    m_menuBuilder->Start();
+    m_loading = new cLoadingForm();
+    // Read by the worker when it wires the menu it builds.
+    m_loading->SetEventHandler("on_game", cSceneEventHandler(MakeMemberDelegate(this, &cGame::OnGame)));
+    m_loading->SetEventHandler("on_delete",
+                               cSceneEventHandler(MakeMemberDelegate(this, &cGame::OnLoadingDeleted)));
+}
+
+void cGame::OnLoadingDeleted(cSceneObject*)
+{
+    m_loading = nullptr;
 }
 
 cSceneObject* cGame::GetMainMenu() const
 {
-    return m_menuBuilder ? m_menuBuilder->GetMenu() : nullptr;
+    return m_loading ? m_loading->GetMainMenu() : m_mainMenu;
 }
 
-void cGame::ShowLogos()
+void cGame::WaitForLoadingWorker()
 {
-    if (m_logosShown || !m_menuBuilder)
-        return;
-    // With a fixed step every run must see the same frames: the first one waits for the menu.
-    while (m_fixedStep > 0.0f && !m_menuBuilder->IsFinished())
+    while (m_fixedStep > 0.0f && m_loading && m_loading->IsWorkerBusy())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    cGameMainMenu* menu = m_menuBuilder->GetMenu();
-    if (!menu)
-        return;
-    m_logosShown = true;
-    cScopedLock lock(&cSceneManager::GetInstance()->GetSceneLock());
-    // Built back to front: each logo shows the window after it when it starts to go.
-    auto* second = new cLogoWindow("corlins_logo", menu);
-    auto* first = new cLogoWindow("brenok_logo", second);
-    first->Show();
 }
 
 void cGame::OnGame(cSceneObject* menu)
@@ -217,7 +218,10 @@ bool cGame::Update(float dt)
     cGraphics::GetInstance()->GetCursorTransform(&scaleX, &scaleY, &offsetX, &offsetY);
     cInputManager* input = cInputManager::GetInstance();
     input->SetCursorTransform(scaleX, scaleY, offsetX, offsetY);
-    ShowLogos();
+    WaitForLoadingWorker();
+    // Kept past the loading screen, which deletes itself once the menu is up.
+    if (m_loading && m_loading->GetMainMenu())
+        m_mainMenu = m_loading->GetMainMenu();
     m_replay.Feed(m_frame++, input);
     input->Update(dt);
     // F1 toggles the statistics line in cheat mode, once per press.

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-class cMenuBuilder;
+class cGameMainMenu;
+class cLoadingForm;
 class cSceneObject;
 class cXmlNode;
 
@@ -40,8 +41,8 @@ public:
     // Whether the statistics line is drawn (F1 in cheat mode).
     bool IsShowingStatistics() const { return m_showStatistics; }
 
-    // Opens like the game: the worker builds the dialogs and the main menu, then two logos lead to
-    // the menu; the scenes of game_config stay hidden until the menu's "on_game".
+    // Opens like the game: the splash logos lead to the loading screen, whose worker builds the
+    // dialogs and the main menu; the scenes of game_config stay hidden until the menu's "on_game".
     void StartMenu();
     // The menu once the worker has built it; null before (or without StartMenu).
     cSceneObject* GetMainMenu() const;
@@ -72,10 +73,14 @@ private:
         std::string animation;
     };
     void OnGame(cSceneObject* menu);
-    void ShowLogos();
     std::vector<sTitleScene> m_titleScenes;
-    std::unique_ptr<cMenuBuilder> m_menuBuilder;
-    bool m_logosShown = false;
+    // The loading screen until it deletes itself.
+    cLoadingForm* m_loading = nullptr;
+    cGameMainMenu* m_mainMenu = nullptr;
+    bool m_started = false;
+    void OnLoadingDeleted(cSceneObject* form);
+    // With a fixed step every run must see the same frames: the loading worker is waited for.
+    void WaitForLoadingWorker();
     cInputReplay m_replay;
     u32 m_frame = 0;
     // Held for the whole game, so the menu music never reloads.

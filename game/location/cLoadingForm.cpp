@@ -190,9 +190,9 @@ bool cLoadingForm::Step()
         menu->SetStartSound("game_start");
         menu->SetEventHandler("on_game", GetEventHandler("on_game"));
         menu->SetEventHandler("on_options",
-                              cSceneEventHandler(MakeMemberDelegate(this, &cLoadingForm::OnOptionsOpened)));
+                              cSceneEventHandler(MakeFunctionDelegate(&cLoadingForm::OnOptionsOpened)));
         menu->GetOptionsMenu()->SetEventHandler(
-            "close", cSceneEventHandler(MakeMemberDelegate(this, &cLoadingForm::OnOptionsClosed)));
+            "close", cSceneEventHandler(MakeFunctionDelegate(&cLoadingForm::OnOptionsClosed)));
         menu->SetWindowShowSound("", "menu_appear");
         menu->SetShowSound("mainmenuappear");
         // The menu hangs in its page, drawn over the content; the windows it opens come over it.
@@ -230,7 +230,7 @@ void cLoadingForm::OnLayersInserted(cSceneObject*)
 
 void cLoadingForm::OnOptionsOpened(cSceneObject*)
 {
-    if (cGameMainMenu* menu = GetMainMenu())
+    if (cSceneObject* menu = sGameState::Get().mainMenu)
     {
         menu->GetMotionProxy().PlayMotion("fade_out");
         menu->GetAnimationProxy().PlayAnimation("fade_out");
@@ -239,7 +239,7 @@ void cLoadingForm::OnOptionsOpened(cSceneObject*)
 
 void cLoadingForm::OnOptionsClosed(cSceneObject*)
 {
-    if (cGameMainMenu* menu = GetMainMenu())
+    if (cSceneObject* menu = sGameState::Get().mainMenu)
     {
         menu->GetMotionProxy().PlayMotion("fade_in");
         menu->GetAnimationProxy().PlayAnimation("fade_in");

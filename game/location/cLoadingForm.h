@@ -49,8 +49,9 @@ public:
 private:
     void OnLayersInserted(cSceneObject* sender);
     void OnLogoDeleted(cSceneObject* logo);
-    void OnOptionsOpened(cSceneObject* menu);
-    void OnOptionsClosed(cSceneObject* options);
+    // The menu outlives this form: its handlers reach it through the game-wide pointer.
+    static void OnOptionsOpened(cSceneObject* menu);
+    static void OnOptionsClosed(cSceneObject* options);
     void OnCloseWhileLoading(bool quit);
     void OnCloseAfterLoading(bool quit);
     void OnQuitConfirmed(cSceneObject* sender);

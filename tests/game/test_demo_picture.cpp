@@ -362,15 +362,15 @@ TEST_F(DemoPicture, TheGalleryDrivenByRecordedInputLooksLikeItsReference)
 }
 
 // The game as it opens, driven by recorded input (menu_input.txt, frames of 1/32 s): the first logo
-// is cut short, then the main menu asks a new keeper's name. The open question and the menu that
-// greets the keeper look like their references.
+// is cut short, the loading bar fills, then the main menu asks a new keeper's name. The open
+// question and the menu that greets the keeper look like their references.
 TEST_F(DemoPicture, TheMenuAndItsNameQuestionLookLikeTheirReferences)
 {
     m_menu = true;
     const fs::path data = fs::path(KV2_SOURCE_DIR) / "tests" / "game" / "data";
     const std::string input = " --fixed-step 0.03125 --input '" + (data / "menu_input.txt").string() + "'";
-    for (const auto& [frames, name] : {std::pair<int, const char*>{118, "menu_dialog_reference.png"},
-                                       std::pair<int, const char*>{136, "menu_reference.png"}})
+    for (const auto& [frames, name] : {std::pair<int, const char*>{151, "menu_dialog_reference.png"},
+                                       std::pair<int, const char*>{169, "menu_reference.png"}})
     {
         SCOPED_TRACE(name);
         sImage reference;

@@ -100,6 +100,9 @@ TEST_F(MenuMusic, OnlyTheMenuMusicPlaysUntilTheGameStartsThenTheTitleScenesMusic
 
     // Start: the menu's start motion, then "on_game" shows the title scene, whose music follows
     // once its motion has ended.
+    // The loading screen's worker builds the menu once the logos have gone.
+    for (int frame = 0; frame < 64 * 10 && !m_game->GetMainMenu(); ++frame)
+        ASSERT_TRUE(m_game->Update(1.0f / 64));
     auto* mainMenu = static_cast<cGameMainMenu*>(m_game->GetMainMenu());
     ASSERT_NE(mainMenu, nullptr);
     // Past the logos, into the menu, which asks the new player's name.

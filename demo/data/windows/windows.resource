@@ -73,6 +73,19 @@
 			<text name="line" model="widget_line" font_id="0" alignment="cc" text_id="windows\logos\second_line" local="1 0 0 0 1 0 0 0 1 382 320 0"/>
 		</object>
 	</resource>
+	<!-- The loading screen after the logos: its bar grows on "loading" as the long-lived windows
+	     are built, never ahead of them; it goes once they are in and the bar is full. -->
+	<resource name="game_loading" type="scene_resource">
+		<object name="loading_back" motion="window">
+			<add_motion name="appear" first="0" last="1" length="0.4"/>
+			<add_motion name="disappear" first="2" last="3" length="0.3"/>
+			<geometry name="panel" model="widget_panel" local="0.857143 0 0 0 0.294118 0 0 0 1 272 284 20"/>
+			<text name="title" model="widget_area" font_id="1" alignment="cc" text_id="windows\logos\loading" local="1 0 0 0 1 0 0 0 1 382 400 0"/>
+			<geometry name="bar" model="mg_bar" motion="mg_fill" local="2 0 0 0 1 0 0 0 1 312 330 0">
+				<add_motion name="loading" first="0" last="1" length="1"/>
+			</geometry>
+		</object>
+	</resource>
 	<!-- The page the main menu hangs in: it rests on the first frame of its disappear while the
 	     menu is shown and carries the menu away when it hides. -->
 	<resource name="page_rotate" type="scene_resource">
