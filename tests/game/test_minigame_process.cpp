@@ -76,6 +76,10 @@ INSTANTIATE_TEST_SUITE_P(Keys, MinigameProcessKey,
                          ::testing::Values("bag", "code_enter1", "code_enter2", "computer", "connectors",
                                            "device", "faces"));
 
+// The drag and keypad puzzles' templates, written by tools/minigame_templates_drag.py.
+INSTANTIATE_TEST_SUITE_P(DragKeys, MinigameProcessKey,
+                         ::testing::Values("fan", "fingers", "glass", "key", "l10_terminal", "l6_box", "phone"));
+
 TEST_F(MinigameProcess, AnUnknownKeyListsTheKeysAndFails)
 {
     EXPECT_EQ(Run("--minigame Bag --frames 5"), 1);
