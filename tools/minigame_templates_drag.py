@@ -71,6 +71,21 @@ def key_template():
     return resource("key", body)
 
 
+def hammer_template():
+    # The stone in the middle, the hammer over it with its strike point at the head, the power meter
+    # on the right with its sign. No swing or meter clips yet: a swing counts as finished at once.
+    body = border()
+    body += backdrop("bg", "hammer_back")
+    body += geometry("stone", "hammer_stone", 448, 260)
+    body += ('\t\t<geometry name="molotok" model="puzzle_hammer_hammer" local="%s">\n'
+             '\t\t\t<object name="emiter" local="%s"/>\n\t\t</geometry>\n'
+             % (local(520, 340, -3.0), local(20, 10)))
+    body += geometry("strike", "hammer_strike", 0, 0, -4.0)
+    body += geometry("meter", "hammer_meter", 800, 260)
+    body += geometry("indicator_sign", "hammer_sign", 792, 350, -2.0)
+    return resource("hammer", body)
+
+
 def keypad(prefix, names, x0, y0, columns, step):
     """Buttons named button_NAME on a grid, row by row from the top."""
     body = ""
@@ -115,6 +130,7 @@ DESCRIPTIONS = {
     "fan": "Lead the magnet around the walls to the key.",
     "fingers": "Lay each finger on the outline that fits it.",
     "glass": "Break the rings one after another.",
+    "hammer": "Hold the button and let go when the meter is right.",
     "key": "Rub the dirt off the key with the cloth.",
     "l10_terminal": "Press the two buttons the lamps show.",
     "l6_box": "Type the code from the note and press on.",
@@ -123,7 +139,7 @@ DESCRIPTIONS = {
 
 
 def templates():
-    parts = [fan_template(), fingers_template(), glass_template(), key_template(), l10_terminal_template(),
+    parts = [fan_template(), fingers_template(), glass_template(), hammer_template(), key_template(), l10_terminal_template(),
              l6_box_template(), phone_template()]
     return ('<?xml version="1.0" encoding="utf-8"?>\n<resources>\n'
             '\t<!-- Written by tools/minigame_templates_drag.py: the drag and keypad puzzles. -->\n'

@@ -78,7 +78,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, MinigameProcessKey,
 
 // The drag and keypad puzzles' templates, written by tools/minigame_templates_drag.py.
 INSTANTIATE_TEST_SUITE_P(DragKeys, MinigameProcessKey,
-                         ::testing::Values("fan", "fingers", "glass", "key", "l10_terminal", "l6_box", "phone"));
+                         ::testing::Values("fan", "fingers", "glass", "hammer", "key", "l10_terminal", "l6_box",
+                                           "phone"));
 
 TEST_F(MinigameProcess, AnUnknownKeyListsTheKeysAndFails)
 {

@@ -70,6 +70,28 @@
 		<geometry name="ring_8" model="puzzle_glass_ring8" ring="8" local="1 0 0 0 1 0 0 0 1 480 264 -1"/>
 		<geometry name="ring_9" model="puzzle_glass_ring9" ring="9" local="1 0 0 0 1 0 0 0 1 608 264 -1"/>
 	</resource>
+	<resource name="hammer" type="scene_resource">
+		<object name="border" motion="mg_window">
+			<add_motion name="appear" first="0" last="1" length="0.3"/>
+			<add_motion name="disappear" first="1" last="2" length="0.3"/>
+			<geometry name="frame" model="mg_frame" local="1 0 0 0 1 0 0 0 1 112 64 0"/>
+			<button name="close" model="mg_close" local="1 0 0 0 1 0 0 0 1 852 654 0"/>
+			<button name="skip" model="mg_skip" local="1 0 0 0 1 0 0 0 1 132 74 0"/>
+			<geometry name="bar" model="mg_bar" motion="mg_fill" local="1 0 0 0 1 0 0 0 1 272 88 0">
+				<add_motion name="fill" first="0" last="1" length="2"/>
+				<add_motion name="complete" first="1" last="3" length="0.5"/>
+			</geometry>
+			<text name="description" model="widget_line" font_id="0" alignment="cc" local="1 0 0 0 1 0 0 0 1 382 660 0"/>
+		</object>
+		<geometry name="bg" model="puzzle_hammer_back" local="1 0 0 0 1 0 0 0 1 112 84 0"/>
+		<geometry name="stone" model="puzzle_hammer_stone" local="1 0 0 0 1 0 0 0 1 448 260 -1"/>
+		<geometry name="molotok" model="puzzle_hammer_hammer" local="1 0 0 0 1 0 0 0 1 520 340 -3">
+			<object name="emiter" local="1 0 0 0 1 0 0 0 1 20 10 0"/>
+		</geometry>
+		<geometry name="strike" model="puzzle_hammer_strike" local="1 0 0 0 1 0 0 0 1 0 0 -4"/>
+		<geometry name="meter" model="puzzle_hammer_meter" local="1 0 0 0 1 0 0 0 1 800 260 -1"/>
+		<geometry name="indicator_sign" model="puzzle_hammer_sign" local="1 0 0 0 1 0 0 0 1 792 350 -2"/>
+	</resource>
 	<resource name="key" type="scene_resource">
 		<object name="border" motion="mg_window">
 			<add_motion name="appear" first="0" last="1" length="0.3"/>
