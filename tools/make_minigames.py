@@ -19,6 +19,7 @@ import sys
 
 import make_demo
 import minigame_templates_board
+import minigame_templates_drag
 import room_art
 from make_sounds import Noise, wav_bytes
 
@@ -525,6 +526,7 @@ def main():
     files += [("data/minigames/%s.wav" % name, make()) for name, make in sorted(SOUNDS.items())]
     files.append(("data/minigames/minigames.resource", templates().encode("utf-8")))
     files += minigame_templates_board.files(DESCRIPTIONS)
+    files += minigame_templates_drag.files(DESCRIPTIONS)
     files.append(("data/texts/texts_minigames.xml", texts().encode("utf-8")))
     for relative, data in files:
         path = os.path.join(root, *relative.split("/"))

@@ -77,6 +77,11 @@ INSTANTIATE_TEST_SUITE_P(Keys, MinigameProcessKey,
                                            "device", "faces", "wire", "terminal", "periscope", "statue",
                                            "safe", "platens", "tube"));
 
+// The drag and keypad puzzles' templates, written by tools/minigame_templates_drag.py.
+INSTANTIATE_TEST_SUITE_P(DragKeys, MinigameProcessKey,
+                         ::testing::Values("fan", "fingers", "glass", "hammer", "key", "l10_terminal", "l6_box",
+                                           "phone"));
+
 TEST_F(MinigameProcess, AnUnknownKeyListsTheKeysAndFails)
 {
     EXPECT_EQ(Run("--minigame Bag --frames 5"), 1);
