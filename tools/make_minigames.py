@@ -72,11 +72,12 @@ def tally(c, x0, y0, height, count, colour):
 
 def frame():
     c = canvas(200, 160, (60, 44, 34, 255))
-    c.rect(6, 6, 194, 154, (0, 0, 0, 0))
     for i in range(6):
         c.rect(i, i, 200 - i, i + 1, (160, 120, 70, 255))
-    # The middle stays open: the puzzle shows through it.
-    c.pixels = bytearray(c.pixels)
+    # The middle is cleared, not painted over (painting blends): the puzzle shows through it.
+    for y in range(6, 154):
+        start = (y * c.width + 6) * 4
+        c.pixels[start:start + (194 - 6) * 4] = bytes((194 - 6) * 4)
     return c
 
 
