@@ -23,6 +23,10 @@
 #include "game/scenario/cStateDeclaration.h"
 #include "game/scenario/sHintContext.h"
 #include "game/sGameState.h"
+#include "game/story/cCharacter.h"
+#include "game/story/cCharacterSet.h"
+#include "game/story/cMovieForm.h"
+#include "game/story/cPressKeyForm.h"
 #include "platform/KeyCodes.h"
 
 #include <algorithm>
@@ -1224,6 +1228,51 @@ void cLocationForm::RetainMusic(const std::string& name)
         return;
     music->AddRef();
     retained.push_back(music.Get());
+}
+
+// ---- Story windows and characters ----
+
+void cLocationForm::AddComics(const std::string& name)
+{
+    if (!name.empty() && m_comics.find(name) == m_comics.end())
+        m_comics[name] = new cPressKeyForm(name, this);
+}
+
+void cLocationForm::AddMovie(const std::string& name)
+{
+    if (!name.empty() && m_movies.find(name) == m_movies.end())
+        m_movies[name] = new cMovieForm(name, this);
+}
+
+namespace
+{
+cPopupForm* ShowPopup(const std::map<std::string, cPopupForm*>& windows, const std::string& name)
+{
+    const auto found = windows.find(name);
+    if (found == windows.end())
+        return nullptr;
+    found->second->Show();
+    return found->second;
+}
+} // namespace
+
+cPopupForm* cLocationForm::ShowComics(const std::string& name)
+{
+    return ShowPopup(m_comics, name);
+}
+
+cPopupForm* cLocationForm::ShowMovie(const std::string& name)
+{
+    return ShowPopup(m_movies, name);
+}
+
+cCharacterSet* cLocationForm::AddCharacter(const std::string& setName, cCharacter* character)
+{
+    cCharacterSet*& set = m_characterSets[setName];
+    if (!set)
+        set = cCharacterSet::FindOrCreate(this, setName);
+    set->AddCharacter(character);
+    return set;
 }
 
 // ---- Saving ----

@@ -13,8 +13,11 @@
 #include <string>
 #include <vector>
 
+class cCharacter;
+class cCharacterSet;
 class cGameProgress;
 class cModelInstance;
+class cPopupForm;
 
 // One location of the game: a room (the main location, which lives under the effect layer's
 // "rt/target") or a close-up of a part of it (a child of the location that made it). Built from
@@ -107,6 +110,14 @@ public:
 
     // Windows made while the script is parsed; the minigame factory makes the puzzles.
     cGameWindow* CreateMinigame(const std::string& name);
+    // The comics (movie) window of that name, made under this form unless it has one.
+    void AddComics(const std::string& name);
+    void AddMovie(const std::string& name);
+    // Shows the window of that name and returns it; null when the form has none.
+    cPopupForm* ShowComics(const std::string& name);
+    cPopupForm* ShowMovie(const std::string& name);
+    // The set of that name, made under this form when absent, takes the character.
+    cCharacterSet* AddCharacter(const std::string& setName, cCharacter* character);
 
     // Activity and fades.
     void StartFade(cSceneObject* object, bool fadeIn);
@@ -173,6 +184,10 @@ private:
     std::vector<sIspyGroup> m_ispyGroups;
     std::vector<sIspyGroup> m_activeIspyGroups;
     std::vector<cLocationForm*> m_closeUps;
+    // Children of this form, deleted with it.
+    std::map<std::string, cPopupForm*> m_comics;
+    std::map<std::string, cPopupForm*> m_movies;
+    std::map<std::string, cCharacterSet*> m_characterSets;
     cLocationActivity m_activity;
     cResourceHandle<cSoundResource> m_music;
     cResourceHandle<cSoundResource> m_ispySound;

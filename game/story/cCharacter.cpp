@@ -3,6 +3,7 @@
 #include "engine/graphics/cGraphics.h"
 #include "engine/graphics/cTexture.h"
 #include "engine/scene/cMeshController.h"
+#include "game/location/cLocationForm.h"
 #include "game/scenario/cScriptOwner.h"
 #include "game/story/cCharacterSet.h"
 
@@ -36,6 +37,11 @@ void cCharacter::JoinSet(const std::string& setName)
     cSceneObject* parent = GetParent();
     if (!parent || !dynamic_cast<cScriptOwner*>(parent))
         return;
+    if (auto* location = dynamic_cast<cLocationForm*>(parent))
+    {
+        location->AddCharacter(setName, this);
+        return;
+    }
     cCharacterSet::FindOrCreate(parent, setName)->AddCharacter(this);
 }
 

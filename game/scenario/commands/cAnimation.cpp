@@ -3,6 +3,7 @@
 #include "engine/scene/cAnimationProxy.h"
 #include "engine/scene/cMotionProxy.h"
 #include "engine/scene/cSceneObject.h"
+#include "game/location/cLocationForm.h"
 #include "game/scenario/cScriptOwner.h"
 
 const char* cAnimation::GetTypeName() const
@@ -21,6 +22,13 @@ void cAnimation::Start()
     auto* location = dynamic_cast<cSceneObject*>(GetOwner());
     if (!location)
         return;
+    cLocationForm* form = cLocationForm::FromOwner(GetOwner());
+    if (form)
+        form->GetActivity().Clear();
     location->GetAnimationProxy().PlayAnimation(m_name);
     location->GetMotionProxy().PlayMotion(m_name);
+    // A looping clip would never end, so "delay 0" does not wait for it.
+    if (form && !location->GetAnimationProxy().IsLoopingAnimation(m_name) &&
+        !location->GetMotionProxy().IsLoopingMotion(m_name))
+        form->GetActivity().AddAnimation(m_name);
 }

@@ -12,6 +12,7 @@
 #include "game/scenario/cScriptOwner.h"
 #include "game/scenario/sHintContext.h"
 #include "game/story/cHelpManager.h"
+#include "game/story/cMapForm.h"
 #include "game/story/cPopupForm.h"
 
 #include <algorithm>
@@ -111,6 +112,28 @@ void cGameAction::Start()
             panel->GetAnimationProxy().PlayAnimation("glow");
         }
     }
+    else if (m_action == "comics" || m_action == "movie")
+    {
+        // Without a name or a window of that name there is nothing to wait for.
+        if (!location || GetArgument(0).empty())
+            return;
+        location->SetAmbientEnabled(false);
+        m_window = m_action == "comics" ? location->ShowComics(GetArgument(0)) : location->ShowMovie(GetArgument(0));
+        if (!m_window)
+        {
+            location->SetAmbientEnabled(true);
+            return;
+        }
+        if (m_action == "movie")
+        {
+            const bool notClick = m_arguments.size() >= 2 && GetArgument(1) == "notclick";
+            m_window->GetProperties().SetProperty("notclicked", notClick ? "true" : "false");
+        }
+    }
+    else if (m_action == "map")
+    {
+        StartMap(location);
+    }
     else if (m_action == "help")
     {
         // An action missing the object it points at has nothing to show.
@@ -122,10 +145,46 @@ void cGameAction::Start()
     }
 }
 
+void cGameAction::StartMap(cLocationForm* location)
+{
+    if (m_arguments.empty())
+        return;
+    cLocationForm::CloseMainLocation();
+    if (location)
+        location->SetAmbientEnabled(false);
+    auto* map = dynamic_cast<cMapForm*>(sGameState::Get().mapWindow);
+    cGameProgress* progress = cGameProgress::GetCurrent();
+    const int n = std::atoi(GetArgument(0).c_str());
+    // The location is taken off the marks so that setting it again reveals it on this show.
+    if (progress && n >= 1)
+    {
+        std::vector<i32>& marks = progress->mapMarks;
+        marks.erase(std::remove(marks.begin(), marks.end(), n - 1), marks.end());
+    }
+    if (map)
+    {
+        map->SetNextMode(true);
+        map->Show();
+        map->SetComplete(n);
+    }
+    else if (progress && n >= 1)
+    {
+        progress->mapMarks.push_back(n - 1);
+    }
+    if (progress)
+        progress->Save();
+}
+
 int cGameAction::Poll()
 {
     if (m_window)
-        return m_window->IsActive() ? kWaiting : kDone;
+    {
+        if (m_window->IsActive())
+            return kWaiting;
+        if (cLocationForm* location = cLocationForm::FromOwner(m_owner))
+            location->SetAmbientEnabled(true);
+        return kDone;
+    }
     if (m_action == "help")
     {
         cHelpManager* help = HelpManager();
@@ -160,6 +219,12 @@ void cGameAction::ParseItem(const cXmlNode& item)
         if (attribute->GetName() != "name")
             m_arguments.emplace_back(attribute->GetName(), attribute->GetValue());
     }
+    // The windows are made with the location, while its script is read.
+    cLocationForm* location = cLocationForm::FromOwner(m_owner);
+    if (location && m_action == "comics")
+        location->AddComics(GetArgument(0));
+    else if (location && m_action == "movie")
+        location->AddMovie(GetArgument(0));
 }
 
 void cGameAction::CollectHints(std::vector<cHintEvent>& out, bool filtered)

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+class cLocationForm;
 class cPopupForm;
 class cSceneObject;
 
@@ -38,6 +39,9 @@ public:
     cSceneObject* FindHelpObject(const std::string& text) const;
 
 private:
+    // "map": the main location closes and the map shows, revealing location N (argument 1).
+    void StartMap(cLocationForm* location);
+
     std::string m_action;
     std::vector<std::pair<std::string, std::string>> m_arguments;
     bool m_hint = false;

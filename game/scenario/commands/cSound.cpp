@@ -1,6 +1,7 @@
 #include "game/scenario/commands/cSound.h"
 
 #include "engine/sound/cSoundPlayer.h"
+#include "game/location/cLocationForm.h"
 
 const char* cSound::GetTypeName() const
 {
@@ -16,4 +17,10 @@ void cSound::Start()
 {
     if (m_sound && HasSoundSystem())
         cSoundPlayer::GetInstance()->PlaySound(m_sound, false);
+    // "delay 0" waits for this sound; a missing one leaves nothing to wait for.
+    if (cLocationForm* location = cLocationForm::FromOwner(GetOwner()))
+    {
+        location->GetActivity().Clear();
+        location->GetActivity().SetSound(m_sound);
+    }
 }

@@ -1,0 +1,162 @@
+// The story pieces wired into a location: animations and sounds that "delay 0" waits for, the
+// ambient sounds read with the script, characters joining their sets, and the game actions
+// "movie" and "map".
+
+#include "LocationFixture.h"
+#include "engine/windows/WindowsFixture.h"
+#include "engine/scene/cMotionProxy.h"
+
+#include "game/scenario/cStateDeclaration.h"
+#include "game/story/StoryTypes.h"
+#include "game/story/cCharacter.h"
+#include "game/story/cCharacterSet.h"
+#include "game/story/cMovieForm.h"
+
+namespace
+{
+const char* const kStageTemplates = R"(<?xml version="1.0" encoding="utf-8"?>
+<resources>
+  <resource name="stage" type="scene_resource">
+    <object name="flag" motion="win" ignore="true">
+      <add_motion name="wave" first="0" last="1" length="0.5"/>
+      <add_motion name="spin" first="1" last="2" length="0.5"/>
+    </object>
+    <geometry name="box" model="quad" local="1 0 0 0 1 0 0 0 1 300 100 50"/>
+    <character name="girl_a" model="quad" set="girls"/>
+    <character name="girl_b" model="quad" prob="2" set="girls"/>
+    <character name="cat" model="quad" set="cats"/>
+  </resource>
+</resources>
+)";
+
+class LocationStoryTest : public LocationFixture
+{
+protected:
+    void SetUp() override
+    {
+        LocationFixture::SetUp();
+        cTestHome::WriteFile("data/stage.resource", kStageTemplates);
+        cTestHome::WriteFile("data/win.motion", EncodeWindowMotion());
+        RegisterStoryTypes();
+    }
+
+    // Runs a state of the stage from its first command.
+    static void Run(cLocationForm* stage, const char* state)
+    {
+        stage->SetCurrentState(state);
+        stage->SetResumeCommand(stage->GetState(""));
+    }
+};
+
+TEST_F(LocationStoryTest, DelayZeroWaitsForAnAnimationButNotForALoop)
+{
+    WriteScript("stage", R"(
+      <state name='startup'/>
+      <state name='once'><hide><item name='box'/><animation><item name='wave'/>
+        <delay><item name='0'/><show><item name='box'/><state name='startup'/></show></delay></animation></hide></state>
+      <state name='loop'><hide><item name='box'/><animation_loop><item name='spin'/><animation><item name='spin'/>
+        <delay><item name='0'/><show><item name='box'/><state name='startup'/></show></delay></animation></animation_loop></hide></state>
+      <state name='ambient'><sound_effects><item name='1'/><item name='wind' arg='2'/></sound_effects></state>)");
+    cLocationForm* stage = OpenRoom("stage");
+    cSceneObject* box = stage->FindObject("box");
+
+    Run(stage, "once");
+    Frame();
+    Frames(2);
+    EXPECT_FALSE(Visible(box));
+    Frames(4);
+    EXPECT_TRUE(Visible(box));
+
+    Run(stage, "loop");
+    Frames(2);
+    EXPECT_TRUE(Visible(box));
+
+    // The ambient sounds came with the script, never run: period 1 s, one sound.
+    stage->SetAmbientEnabled(true);
+    EXPECT_EQ(stage->StepAmbient(100.0f), 0);
+    int picks = 0;
+    for (int i = 0; i < 7; ++i)
+        picks += stage->StepAmbient(0.1f) >= 0;
+    EXPECT_EQ(picks, 0);
+    for (int i = 0; i < 6; ++i)
+        picks += stage->StepAmbient(0.1f) >= 0;
+    EXPECT_EQ(picks, 1);
+}
+
+TEST_F(LocationStoryTest, CharactersJoinTheirSetsUnderTheLocation)
+{
+    WriteScript("stage", "<state name='startup'/>");
+    cLocationForm* stage = OpenRoom("stage");
+    auto* girls = dynamic_cast<cCharacterSet*>(stage->FindObject("girls"));
+    auto* cats = dynamic_cast<cCharacterSet*>(stage->FindObject("cats"));
+    ASSERT_NE(girls, nullptr);
+    ASSERT_NE(cats, nullptr);
+    ASSERT_EQ(girls->GetCharacters().size(), 2u);
+    ASSERT_EQ(cats->GetCharacters().size(), 1u);
+    EXPECT_EQ(girls->GetCharacters()[1]->GetName(), "girl_b");
+    EXPECT_EQ(girls->GetCharacters()[1]->GetParent(), girls);
+    EXPECT_EQ(stage->FindObject("girl_a"), nullptr);
+    // A later character joins the set the form already knows.
+    auto* dog = new cCharacter("dog", stage);
+    EXPECT_EQ(stage->AddCharacter("girls", dog), girls);
+    EXPECT_EQ(girls->GetCharacters().size(), 3u);
+    EXPECT_EQ(dog->GetParent(), girls);
+}
+
+TEST_F(LocationStoryTest, MovieWaitsAndTheNotclickOrderCounts)
+{
+    WriteScript("stage", R"(
+      <state name='startup'/>
+      <state name='film'><hide><item name='box'/><command><item name='movie' a='intro' b='notclick'/>
+        <show><item name='box'/><state name='startup'/></show></command></hide></state>
+      <state name='swapped'><hide><item name='box'/><command><item name='movie' a='notclick' b='intro'/>
+        <show><item name='box'/><state name='startup'/></show></command></hide></state>
+      <state name='nameless'><hide><item name='box'/><command><item name='movie'/>
+        <show><item name='box'/><state name='startup'/></show></command></hide></state>)");
+    cLocationForm* stage = OpenRoom("stage");
+    cSceneObject* box = stage->FindObject("box");
+    // Both windows were made while the script was read.
+    auto* intro = dynamic_cast<cMovieForm*>(stage->FindObject("intro"));
+    auto* notclick = dynamic_cast<cMovieForm*>(stage->FindObject("notclick"));
+    ASSERT_NE(intro, nullptr);
+    ASSERT_NE(notclick, nullptr);
+
+    Run(stage, "film");
+    Frame();
+    EXPECT_TRUE(intro->IsActive());
+    EXPECT_EQ(intro->GetProperties().GetProperty("notclicked"), "true");
+    ClickAt(500, 400);
+    Frames(10);
+    EXPECT_FALSE(Visible(box));
+    Frames(20);
+    EXPECT_FALSE(intro->IsActive());
+    EXPECT_TRUE(Visible(box));
+
+    Run(stage, "swapped");
+    Frame();
+    EXPECT_TRUE(notclick->IsActive());
+    EXPECT_EQ(notclick->GetProperties().GetProperty("notclicked"), "false");
+    Frames(30);
+    EXPECT_TRUE(Visible(box));
+
+    // No name: nothing to show, done at once.
+    Run(stage, "nameless");
+    Frames(2);
+    EXPECT_TRUE(Visible(box));
+}
+
+TEST_F(LocationStoryTest, MapMarksTheLocationAndItsChildLocationRunsAtOnce)
+{
+    WriteScript("stage", R"(
+      <state name='startup'/>
+      <state name='leave'><command><item name='map' n='3'/><location><item name='location2'/></location></command></state>)");
+    cLocationForm* stage = OpenRoom("stage");
+    sGameState::Get().mainLocation = stage;
+    Progress()->mapMarks = {2, 0};
+    Run(stage, "leave");
+    Frame();
+    // Without a map window the mark is simply appended after the old one is taken off.
+    EXPECT_EQ(Progress()->mapMarks, (std::vector<i32>{0, 2}));
+    EXPECT_EQ(sGameState::Get().pendingLocation, "location2");
+}
+} // namespace
