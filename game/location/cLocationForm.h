@@ -14,6 +14,7 @@
 #include <vector>
 
 class cGameProgress;
+class cMinigameBase;
 class cModelInstance;
 
 // One location of the game: a room (the main location, which lives under the effect layer's
@@ -106,7 +107,7 @@ public:
     void EnableIspyHelp() { m_ispyHelpEnabled = true; }
 
     // Windows made while the script is parsed; the minigame factory makes the puzzles.
-    cGameWindow* CreateMinigame(const std::string& name);
+    cMinigameBase* CreateMinigame(const std::string& name);
 
     // Activity and fades.
     void StartFade(cSceneObject* object, bool fadeIn);
