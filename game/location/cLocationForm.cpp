@@ -20,6 +20,8 @@
 #include "engine/windows/MessageBoxes.h"
 #include "game/cGameProgress.h"
 #include "game/location/cLocationLoader.h"
+#include "game/minigames/cMinigameBase.h"
+#include "game/minigames/cMinigameFactory.h"
 #include "game/scenario/cStateDeclaration.h"
 #include "game/scenario/sHintContext.h"
 #include "game/sGameState.h"
@@ -1045,10 +1047,9 @@ void cLocationForm::SetIspyListOpen(const std::string& listName, bool open, bool
     }
 }
 
-cGameWindow* cLocationForm::CreateMinigame(const std::string&)
+cMinigameBase* cLocationForm::CreateMinigame(const std::string& name)
 {
-    // The puzzles join through the minigame factory; until then a "game" has no window.
-    return nullptr;
+    return cMinigameFactory::GetInstance()->Create(name, name, this);
 }
 
 // ---- Activity ----

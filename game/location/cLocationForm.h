@@ -16,6 +16,7 @@
 class cCharacter;
 class cCharacterSet;
 class cGameProgress;
+class cMinigameBase;
 class cModelInstance;
 class cPopupForm;
 
@@ -109,7 +110,7 @@ public:
     void EnableIspyHelp() { m_ispyHelpEnabled = true; }
 
     // Windows made while the script is parsed; the minigame factory makes the puzzles.
-    cGameWindow* CreateMinigame(const std::string& name);
+    cMinigameBase* CreateMinigame(const std::string& name);
     // The comics (movie) window of that name, made under this form unless it has one.
     void AddComics(const std::string& name);
     void AddMovie(const std::string& name);

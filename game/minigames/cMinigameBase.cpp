@@ -91,6 +91,13 @@ void cMinigameBase::OnSkipClick(cSceneObject*)
     Skip();
 }
 
+void cMinigameBase::Open()
+{
+    MoveInParent(false);
+    GetTransform().SetWorldMatrix(cMatrix(cVector3d(0, 0, -500)));
+    Show();
+}
+
 void cMinigameBase::Show()
 {
     // The eye keeps its distance from the window wherever the window was placed: the frame lies

@@ -30,6 +30,9 @@ public:
     ~cMinigameBase() override;
 
     void Show() override;
+    // Opens the puzzle over its location as a script's "game" command does: last among its
+    // siblings, so that it is drawn over them, at (0, 0, -500), then shown.
+    void Open();
     void Update(f32 dt) override;
     // Hiding a puzzle is closing it.
     void Hide() override { Close(); }

@@ -47,9 +47,7 @@ cMinigameLauncher::cMinigameLauncher(const std::string& key, cSceneObject* paren
 void cMinigameLauncher::OpenGame()
 {
     // What the "game" command does when it starts.
-    m_game->MoveInParent(false);
-    m_game->GetTransform().SetWorldMatrix(cMatrix(cVector3d(0, 0, -500)));
-    m_game->Show();
+    m_game->Open();
     ++m_openings;
 }
 

@@ -152,9 +152,7 @@ public:
     // Opened as the "game" command opens it, then one frame.
     void Open(cMinigameBase* game)
     {
-        game->MoveInParent(false);
-        game->GetTransform().SetWorldMatrix(cMatrix(cVector3d(0, 0, -500)));
-        game->Show();
+        game->Open();
         Frame();
     }
     cMinigameBase* MakeAndOpen(const std::string& key)

@@ -1,8 +1,9 @@
 #include "game/scenario/commands/cStartGame.h"
 
 #include "engine/core/XmlAttributes.h"
-#include "engine/windows/cGameWindow.h"
 #include "game/location/cLocationForm.h"
+#include "game/minigames/cMinigameBase.h"
+#include "game/minigames/sMinigameHost.h"
 #include "game/scenario/sHintContext.h"
 
 void cStartGame::Start()
@@ -10,11 +11,13 @@ void cStartGame::Start()
     m_outcome.clear();
     if (!m_minigame)
         return;
-    m_minigame->MoveInParent(false);
-    m_minigame->GetTransform().SetWorldMatrix(cMatrix(cVector3d(0, 0, -500)));
-    m_minigame->Show();
+    sMinigameHost::Get().SetTooltip(u"");
+    m_minigame->Open();
     cLocationForm* location = cLocationForm::FromOwner(m_owner);
-    if (location && m_minigame->GetLinks().FindChild("border"))
+    // Only that the argument is there matters: the location's "need_code" dialogue plays first.
+    if (!m_arg.empty())
+        m_minigame->StartNeedCodeDialog(m_owner->GetScriptName(), m_arg);
+    if (location && m_minigame->HasBorder())
         location->SetRenderForward(location->IsMainLocation() ? nullptr : m_minigame);
 }
 
@@ -29,8 +32,8 @@ int cStartGame::Poll()
         return kWaiting;
     if (cLocationForm* location = cLocationForm::FromOwner(m_owner))
         location->SetRenderForward(nullptr);
-    // A closed puzzle runs the branches without "result"; the puzzle framework reports a win.
-    m_outcome.clear();
+    // "win" when solved or skipped; empty, for the branches without "result", when closed.
+    m_outcome = m_minigame->GetResult();
     return kDone;
 }
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-class cGameWindow;
+class cMinigameBase;
 
 // "game": opens a minigame and branches on its result. The last "item" names the puzzle and
 // may carry an "arg".
@@ -26,7 +26,7 @@ public:
     const std::string& GetArg() const { return m_arg; }
 
 private:
-    cGameWindow* m_minigame = nullptr;
+    cMinigameBase* m_minigame = nullptr;
     std::string m_gameName;
     std::string m_arg;
 };
