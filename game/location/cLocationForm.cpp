@@ -22,6 +22,7 @@
 #include "game/location/cLocationLoader.h"
 #include "game/minigames/cMinigameBase.h"
 #include "game/minigames/cMinigameFactory.h"
+#include "game/panel/cGamePanel.h"
 #include "game/scenario/cStateDeclaration.h"
 #include "game/scenario/sHintContext.h"
 #include "game/sGameState.h"
@@ -38,6 +39,12 @@
 namespace
 {
 cLocationForm::tClock s_clock = nullptr;
+
+// The game panel, once the loading worker has built it.
+cGamePanel* Panel()
+{
+    return dynamic_cast<cGamePanel*>(sGameState::Get().gamePanel);
+}
 
 double SteadySeconds()
 {
@@ -807,7 +814,8 @@ void cLocationForm::EndSearch()
 
 std::string cLocationForm::GetCursorItemName()
 {
-    return std::string();
+    cGamePanel* panel = Panel();
+    return panel ? panel->GetCursorItemName() : std::string();
 }
 
 void cLocationForm::ReactToWrongClick()
@@ -832,6 +840,8 @@ cSceneObject* cLocationForm::FindObject(const std::string& path, cSceneObject* f
 
 bool cLocationForm::HasInventoryItem(const std::string& item, int count)
 {
+    if (cGamePanel* panel = Panel())
+        return panel->HasInventoryItem(item, count);
     cGameProgress* progress = cGameProgress::GetCurrent();
     if (!progress)
         return false;
@@ -851,13 +861,26 @@ std::u16string cLocationForm::GetObjectText(const std::string& objectName) const
 
 void cLocationForm::AddAim(const std::string& aim, int arg)
 {
+    cTextManager* texts = cTextManager::PeekInstance();
+    if (cGamePanel* panel = Panel())
+    {
+        panel->AddAim(aim, texts ? texts->FindText("aims", GetName(), aim) : std::u16string(), arg);
+        return;
+    }
     cGameProgress* progress = cGameProgress::GetCurrent();
     if (!progress)
         return;
-    cTextManager* texts = cTextManager::PeekInstance();
     if (texts)
         progress->textMap[aim] = texts->FindText("aims", GetName(), aim);
     progress->stateMap[aim] = arg;
+}
+
+void cLocationForm::SolveAim(const std::string& aim)
+{
+    if (cGamePanel* panel = Panel())
+        panel->SolveAim(aim);
+    else if (cGameProgress* progress = cGameProgress::GetCurrent())
+        progress->stateMap[aim] = 2;
 }
 
 void cLocationForm::CollectHints(std::vector<cHintEvent>& out)
@@ -945,6 +968,8 @@ void cLocationForm::AddIspyItem(const std::string& objectName)
         m_activeIspyGroups.push_back({text, {object}});
     else
         group->items.push_back(object);
+    if (cGamePanel* panel = Panel())
+        panel->AddIspyItem(objectName, text);
 }
 
 void cLocationForm::AddRandomIspyItems(unsigned count)
@@ -966,8 +991,13 @@ void cLocationForm::AddRandomIspyItems(unsigned count)
     for (unsigned n = 0; n < count && !copy.empty(); ++n)
     {
         const size_t index = size_t(Random()) % copy.size();
+        cGamePanel* panel = Panel();
         for (cSceneObject* item : copy[index].items)
+        {
             item->GetProperties().SetEnabled(true);
+            if (panel)
+                panel->AddIspyItem(item->GetName(), copy[index].text);
+        }
         m_activeIspyGroups.push_back(copy[index]);
         copy.erase(copy.begin() + std::ptrdiff_t(index));
     }
@@ -1103,6 +1133,11 @@ bool cLocationForm::UseHint()
     {
         if (!m_activeIspyGroups.empty() && progress)
             progress->hintCharge = 0.0f;
+        if (cGamePanel* panel = Panel(); panel && !m_activeIspyGroups.empty() && !m_activeIspyGroups[0].items.empty())
+        {
+            const cVector3d at = m_activeIspyGroups[0].items[0]->GetTransform().GetWorldMatrix().GetTranslation();
+            panel->ShowHint(at.x, at.y, std::string());
+        }
         return true;
     }
     if (m_openCloseUp && m_openCloseUp->UseHint())
@@ -1113,6 +1148,8 @@ bool cLocationForm::UseHint()
     {
         if (progress)
             progress->hintCharge = 0.0f;
+        if (cGamePanel* panel = Panel())
+            panel->ShowHint(events[0].position.x, events[0].position.y, events[0].item);
         return true;
     }
     if (!m_closeUp)
@@ -1207,8 +1244,45 @@ void cLocationForm::RemoveFromCursor(const std::string& path)
 void cLocationForm::AddInventoryItem(const std::string& item, int count)
 {
     // The panel keeps the inventory once it exists; until then the progress alone does.
-    if (cGameProgress* progress = cGameProgress::GetCurrent())
-        progress->AddInventory(item, count);
+    cGamePanel* panel = Panel();
+    if (!panel)
+    {
+        if (cGameProgress* progress = cGameProgress::GetCurrent())
+            progress->AddInventory(item, count);
+        return;
+    }
+    // The piece flies from the middle of the object last clicked.
+    cSceneObject* clicked = m_lastClickedName.empty() ? nullptr : GetLinks().FindChild(m_lastClickedName);
+    cMatrix start = cMatrix::Identity;
+    if (clicked)
+    {
+        cVector3d position = clicked->GetTransform().GetWorldMatrix().GetTranslation();
+        const cBoundingBox& bounds = clicked->GetTransform().GetLocalBounds();
+        if (!bounds.IsEmpty())
+        {
+            cVector3d centre;
+            bounds.GetCenter(&centre);
+            position = position + centre;
+        }
+        start.SetTranslation(position);
+    }
+    panel->AddInventoryItem(start, item, count, clicked != nullptr);
+    if (clicked)
+        panel->FlyToPanel(m_lastClickedName, cMatrix::Identity, nullptr);
+}
+
+void cLocationForm::RemoveInventoryItem(const std::string& item, int count)
+{
+    if (cGamePanel* panel = Panel())
+        panel->RemoveInventoryItem(item, count);
+    else if (cGameProgress* progress = cGameProgress::GetCurrent())
+    {
+        // Only an item the progress holds can lose pieces.
+        const bool held = std::any_of(progress->inventory.begin(), progress->inventory.end(),
+                                      [&](const auto& entry) { return entry.item == item; });
+        if (held)
+            progress->AddInventory(item, -count);
+    }
 }
 
 void cLocationForm::AddAmbientSound(const std::string& sound, f32 weight)

@@ -83,6 +83,7 @@ public:
     // Texts and hints.
     std::u16string GetObjectText(const std::string& objectName) const;
     void AddAim(const std::string& aim, int arg);
+    void SolveAim(const std::string& aim);
     void CollectHints(std::vector<cHintEvent>& out);
     // Only the events of one type for a named object (the filtered walk); for an empty name
     // every event, sorted by type.
@@ -135,6 +136,7 @@ public:
     void AddToCursor(const std::string& path);
     void RemoveFromCursor(const std::string& path);
     void AddInventoryItem(const std::string& item, int count);
+    void RemoveInventoryItem(const std::string& item, int count);
     void AddAmbientSound(const std::string& sound, f32 weight);
     static void RetainMusic(const std::string& name);
 

@@ -21,6 +21,7 @@
 #include "engine/widgets/WidgetInput.h"
 #include "engine/windows/cOptionsMenu.h"
 #include "game/cGameProgress.h"
+#include "game/location/cLocationForm.h"
 #include "game/panel/cInventory.h"
 #include "game/sGameState.h"
 
@@ -252,8 +253,7 @@ void cGamePanel::OnHintButton(cSceneObject*)
     if (IsDialogRunning())
         return;
     // The main location's hint use sets the charge to 0 and points at the next hint.
-    if (sGameState::Get().mainLocation)
-        sGameState::Get().mainLocation->FireEvent("use_hint");
+    cLocationForm::UseMainHint();
 }
 
 void cGamePanel::OnRoomButton(cSceneObject*)

@@ -200,8 +200,8 @@ TEST(CommandTable, ItemReadingEdgeCases)
 TEST(CommandTable, TagsStillWithoutEffect)
 {
     const char* const withoutEffect[] = {
-        "addaim",        "addinventory", "additem",       "animation", "animation_loop", "animation_stop",
-        "changedialog",  "dropinventory", "hint",         "isininventory", "music",      "removeaim",
+        "animation", "animation_loop", "animation_stop",
+        "changedialog",  "music",
         "sound",         "sound_effects", "soundloop",    "soundstop",     "command"};
     for (const char* tag : withoutEffect)
     {

@@ -2,8 +2,14 @@
 
 #include "engine/core/TextUtils.h"
 #include "engine/core/XmlAttributes.h"
+#include "game/location/cLocationForm.h"
 
-void cAddAim::Start() {}
+void cAddAim::Start()
+{
+    if (cLocationForm* location = cLocationForm::FromOwner(m_owner))
+        for (const sAim& aim : m_aims)
+            location->AddAim(aim.name, aim.number);
+}
 
 int cAddAim::Poll()
 {

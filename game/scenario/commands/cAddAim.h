@@ -18,7 +18,7 @@ public:
 
     using cCommand::cCommand;
 
-    // Until the effect exists: done at once with the empty outcome.
+    // Each aim in order; one already added or solved is not added again.
     void Start() override;
     int Poll() override;
     void ParseItem(const cXmlNode& item) override;

@@ -1,6 +1,15 @@
 #include "game/scenario/commands/cAddInventory.h"
 
+#include "game/location/cLocationForm.h"
 #include "game/scenario/sHintContext.h"
+
+void cAddInventory::Start()
+{
+    if (m_item.empty() || m_count <= 0)
+        return;
+    if (cLocationForm* location = cLocationForm::FromOwner(m_owner))
+        location->AddInventoryItem(m_item, m_count);
+}
 
 void cAddInventory::CollectHints(std::vector<cHintEvent>& out, bool filtered)
 {

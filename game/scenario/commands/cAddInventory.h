@@ -8,6 +8,8 @@ class cAddInventory : public cItemCountCommand
 {
 public:
     using cItemCountCommand::cItemCountCommand;
+    // The pieces fly from the last clicked object to the strip; no pieces, no slot.
+    void Start() override;
 
     void CollectHints(std::vector<cHintEvent>& out, bool filtered) override;
     const char* GetTypeName() const override;

@@ -1,5 +1,25 @@
 #include "game/scenario/commands/cAddItem.h"
 
+#include "engine/core/TextUtils.h"
+#include "game/location/cLocationForm.h"
+
+void cAddItem::Start()
+{
+    cLocationForm* location = cLocationForm::FromOwner(m_owner);
+    if (!location || m_names.empty())
+        return;
+    if (m_names[0] == "random")
+    {
+        // Without a number nothing is picked.
+        const int count = m_names.size() < 2 ? 0 : StringToInt(m_names[1]);
+        if (count > 0)
+            location->AddRandomIspyItems(unsigned(count));
+        return;
+    }
+    for (const std::string& name : m_names)
+        location->AddIspyItem(name);
+}
+
 const char* cAddItem::GetTypeName() const
 {
     return "additem";

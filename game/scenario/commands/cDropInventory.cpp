@@ -1,5 +1,13 @@
 #include "game/scenario/commands/cDropInventory.h"
 
+#include "game/location/cLocationForm.h"
+
+void cDropInventory::Start()
+{
+    if (cLocationForm* location = cLocationForm::FromOwner(m_owner))
+        location->RemoveInventoryItem(m_item, m_count);
+}
+
 const char* cDropInventory::GetTypeName() const
 {
     return "dropinventory";

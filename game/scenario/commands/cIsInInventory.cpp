@@ -2,8 +2,25 @@
 
 #include "engine/core/TextUtils.h"
 #include "engine/core/XmlAttributes.h"
+#include "game/scenario/cScriptOwner.h"
 
-void cIsInInventory::Start() {}
+std::string cIsInInventory::Test() const
+{
+    for (size_t i = 0; i < m_names.size(); ++i)
+        if (!m_owner->HasInventoryItem(m_names[i], m_counts[i]))
+            return "false";
+    return "true";
+}
+
+void cIsInInventory::Start()
+{
+    m_outcome = Test();
+}
+
+void cIsInInventory::CollectHints(std::vector<cHintEvent>& out, bool filtered)
+{
+    CollectBranchHints(Test(), out, filtered);
+}
 
 int cIsInInventory::Poll()
 {

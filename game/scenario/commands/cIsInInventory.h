@@ -12,7 +12,7 @@ class cIsInInventory : public cCommand
 public:
     using cCommand::cCommand;
 
-    // Until the effect exists: done at once with the empty outcome.
+    // Outcome "true" when every listed item is held with at least its count, else "false".
     void Start() override;
     int Poll() override;
     void ParseItem(const cXmlNode& item) override;
@@ -21,8 +21,12 @@ public:
 
     const tNames& GetNames() const { return m_names; }
     const std::vector<int>& GetCounts() const { return m_counts; }
+    // Only the branch of the value the test gives now.
+    void CollectHints(std::vector<cHintEvent>& out, bool filtered) override;
 
 private:
+    std::string Test() const;
+
     tNames m_names;
     std::vector<int> m_counts;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/core/TextUtils.h"
 #include "engine/core/XmlAttributes.h"
+#include "game/location/cLocationForm.h"
 
 void cItemCountCommand::Start() {}
 
@@ -16,4 +17,7 @@ void cItemCountCommand::ParseItem(const cXmlNode& item)
     const size_t hash = name.find('#');
     m_item = name.substr(0, hash);
     m_count = hash == std::string::npos ? 1 : StringToInt(name.substr(hash + 1));
+    // The location keeps the item's model loaded, so the flight to the strip finds it.
+    if (cLocationForm* location = cLocationForm::FromOwner(m_owner); location && !m_item.empty())
+        location->PreloadModel(m_item);
 }

@@ -1,5 +1,14 @@
 #include "game/scenario/commands/cRemoveAim.h"
 
+#include "game/location/cLocationForm.h"
+
+void cRemoveAim::Start()
+{
+    if (cLocationForm* location = cLocationForm::FromOwner(m_owner))
+        for (const std::string& name : m_names)
+            location->SolveAim(name);
+}
+
 const char* cRemoveAim::GetTypeName() const
 {
     return "removeaim";

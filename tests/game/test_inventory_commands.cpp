@@ -1,0 +1,231 @@
+// The inventory, item and aim commands of a location script with the game panel built from a small
+// template: the strip and the progress agree, tests read the strip, aims go through the panel, the
+// search list gets its lines, "hint" gives the location back, and the panel's hint button and
+// cursor item reach the location.
+#include "LocationFixture.h"
+
+#include "engine/core/cXmlDocument.h"
+#include "game/panel/cGamePanel.h"
+#include "game/panel/cInventory.h"
+#include "game/scenario/cStateDeclaration.h"
+
+#include <string>
+#include <vector>
+
+namespace
+{
+std::string PanelTemplate()
+{
+    std::string slots;
+    for (int i = 0; i < 3; ++i)
+        slots += "<inventory name=\"inventory_" + std::to_string(i) +
+                 "\" model=\"quad\"><object name=\"count\"/></inventory>";
+    return R"(<?xml version="1.0" encoding="utf-8"?>
+<resources>
+  <resource name="gamepanel" type="scene_resource">
+    <object name="slots_parent">)" +
+           slots + R"(</object>
+    <object name="hint_button"/><object name="text_aim"/><object name="hint_fx"/><object name="hint_fx_2"/>
+    <object name="diary"><object name="lines_parent"><object name="text_items_0"/><object name="text_items_1"/><object name="text_items_2"/></object></object>
+  </resource>
+</resources>
+)";
+}
+
+const char* const kAimTexts = R"(<?xml version="1.0" encoding="utf-8"?>
+<texts><group><group name="texts"><group name="aims"><group name="room">
+  <phrase name="find_key" text="Find the key"/>
+</group></group></group></group></texts>
+)";
+
+class InventoryCommandsTest : public LocationFixture
+{
+protected:
+    void SetUp() override
+    {
+        LocationFixture::SetUp();
+        cTestHome::WriteFile("data/panel.resource", PanelTemplate());
+        cTestHome::WriteFile("data/texts_aims.xml", kAimTexts);
+        m_scene->GetTypeRegistry().Register("inventory", &cInventory::Create);
+        WriteScript("room", "<state name='startup'/>");
+        room = OpenRoom();
+        cTextManager::GetInstance()->LoadTexts(cResourceHandle<cXmlResource>("texts_aims"));
+        panel = new cGamePanel(nullptr);
+        {
+            cScopedLock lock(&m_scene->GetSceneLock());
+            panel->GetLinks().SetParent(m_scene->GetRoot(), false);
+        }
+        panel->Show();
+        Frame(0.0f);
+    }
+
+    // Runs one script text as the state "t" from the top; single quotes stand for double quotes.
+    void Run(const std::string& commands)
+    {
+        std::string text = "<script><state name='t'>" + commands + "</state></script>";
+        std::replace(text.begin(), text.end(), '\'', '"');
+        cXmlDocument document;
+        ASSERT_TRUE(document.Parse(text));
+        room->BuildStates(document.GetRoot());
+        room->SetCurrentState("t");
+        room->GetState("")->Run();
+    }
+
+    // "item:count" for every used slot, in strip order.
+    std::string Strip() const
+    {
+        std::string out;
+        for (const cInventory* slot : panel->GetUsedSlots())
+            out += (out.empty() ? "" : ",") + slot->GetItemName() + ":" + std::to_string(slot->GetTotal());
+        return out;
+    }
+    static std::string Held()
+    {
+        std::string out;
+        for (const auto& entry : Progress()->inventory)
+            out += (out.empty() ? "" : ",") + entry.item + ":" + std::to_string(entry.count);
+        return out;
+    }
+
+    cLocationForm* room = nullptr;
+    cGamePanel* panel = nullptr;
+};
+
+TEST_F(InventoryCommandsTest, InventoryCommandsKeepStripAndProgressAlike)
+{
+    struct sCase
+    {
+        const char* script;
+        const char* strip;
+    };
+    // Steps in order; after each the strip and the progress hold the same.
+    const sCase cases[] = {
+        {"<addinventory><item name='key#3'/></addinventory>", "key:3"},
+        {"<addinventory><item name='key#'/></addinventory>", "key:3"},
+        {"<addinventory><item name='rope#-2'/></addinventory>", "key:3"},
+        {"<addinventory><item name=''/></addinventory>", "key:3"},
+        {"<addinventory><item name='rope'/></addinventory>", "key:3,rope:1"},
+        {"<addinventory><item name='key'/></addinventory>", "key:4,rope:1"},
+        {"<dropinventory><item name='ghost'/></dropinventory>", "key:4,rope:1"},
+        {"<dropinventory><item name=''/></dropinventory>", "key:4,rope:1"},
+        {"<dropinventory><item name='key#2'/></dropinventory>", "key:2,rope:1"},
+        {"<dropinventory><item name='key#5'/></dropinventory>", "rope:1"},
+        // Everything after the first "#" is the count text.
+        {"<addinventory><item name='cup#2#5'/></addinventory>", "rope:1,cup:2"},
+    };
+    for (const sCase& c : cases)
+    {
+        Run(c.script);
+        EXPECT_EQ(Strip(), c.strip) << c.script;
+        EXPECT_EQ(Held(), c.strip) << c.script;
+    }
+    // Without a clicked object nothing flies.
+    EXPECT_FALSE(panel->AreItemsFlying());
+}
+
+TEST_F(InventoryCommandsTest, IsInInventoryAsksTheStrip)
+{
+    Run("<addinventory><item name='key#2'/></addinventory>");
+    Run("<addinventory><item name='a'/></addinventory>");
+    ASSERT_EQ(Strip(), "key:2,a:1");
+    struct sCase
+    {
+        const char* items;
+        bool held;
+    };
+    const sCase cases[] = {
+        {"<item name='key'/>", true},
+        {"<item name='key#2'/>", true},
+        {"<item name='key#3'/>", false},
+        {"<item name='rope'/>", false},
+        {"<item name='key'/><item name='rope'/>", false},
+        {"<item name='key#1'/><item name='a'/>", true},
+        // The count follows the last "#": the item "a#b" is not held.
+        {"<item name='a#b#1'/>", false},
+        {"<item name='a#1'/>", true},
+    };
+    cSceneObject* door = room->FindObject("door");
+    for (const sCase& c : cases)
+    {
+        // The if/else idiom: the door shows only on the "true" branch.
+        Run(std::string("<hide><item name='door'/><isininventory>") + c.items +
+            "<show result='true'><item name='door'/></show></isininventory></hide>");
+        EXPECT_EQ(Visible(door), c.held) << c.items;
+    }
+}
+
+TEST_F(InventoryCommandsTest, PieceFliesFromTheClickedObject)
+{
+    room->SetLastClickedName("door");
+    Run("<addinventory><item name='key'/></addinventory>");
+    EXPECT_EQ(Strip(), "key:1");
+    EXPECT_TRUE(panel->AreItemsFlying());
+    ASSERT_FALSE(panel->GetUsedSlots()[0]->GetFlyIns().empty());
+    Frames(20);
+    EXPECT_FALSE(panel->AreItemsFlying());
+    EXPECT_EQ(Strip(), "key:1");
+}
+
+TEST_F(InventoryCommandsTest, AimsGoThroughThePanel)
+{
+    Run("<addaim><item name='find_key' arg='3'/><item name='unknown'/></addaim>");
+    EXPECT_EQ(Progress()->stateMap["find_key"], 1);
+    EXPECT_EQ(Progress()->textMap["find_key"], u"3#Find the key");
+    EXPECT_EQ(Progress()->stateMap["unknown"], 1);
+    Run("<removeaim><item name='find_key'/><item name='never'/></removeaim>");
+    EXPECT_EQ(Progress()->stateMap["find_key"], 2);
+    EXPECT_EQ(Progress()->stateMap["never"], 2);
+    // Solved before it was added: a later "addaim" changes nothing.
+    Run("<addaim><item name='never'/><item name='find_key'/></addaim>");
+    EXPECT_EQ(Progress()->stateMap["never"], 2);
+    EXPECT_EQ(Progress()->stateMap["find_key"], 2);
+}
+
+TEST_F(InventoryCommandsTest, AddItemFillsTheSearchList)
+{
+    // The list's lines are those of the shown list picture.
+    panel->ShowIspyList("");
+    Run("<additem><item name='key1'/><item name='key3'/><item name='nothing'/></additem>");
+    ASSERT_EQ(room->GetActiveIspyGroups().size(), 2u);
+    std::vector<std::string> lines;
+    for (const sItemListEntry& entry : panel->GetItemList().GetEntries())
+        lines.push_back(entry.text);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Key", "key"}));
+    // "random" without a number picks nothing; with one it adds unlisted groups.
+    Run("<additem><item name='random'/></additem>");
+    EXPECT_EQ(room->GetActiveIspyGroups().size(), 2u);
+    Run("<additem><item name='random'/><item name='1'/></additem>");
+    EXPECT_EQ(room->GetActiveIspyGroups().size(), 3u);
+    EXPECT_EQ(panel->GetItemList().GetEntries().size(), 3u);
+}
+
+TEST_F(InventoryCommandsTest, HintWithoutItsDialogueGivesTheLocationBack)
+{
+    panel->SetTooltip(u"Door");
+    // No dialogue runs, so it finishes in its first frame with the location enabled again.
+    Run("<hint><item name='nothing_to_say'/></hint>");
+    EXPECT_TRUE(room->GetProperties().IsEnabled());
+    EXPECT_TRUE(panel->GetTooltip().empty());
+}
+
+TEST_F(InventoryCommandsTest, PanelReachesTheLocation)
+{
+    // The cursor item is the panel's.
+    Run("<addinventory><item name='key'/></addinventory>");
+    EXPECT_EQ(cLocationForm::GetCursorItemName(), "");
+    panel->OnSlotClick(panel->GetUsedSlots()[0]);
+    EXPECT_EQ(cLocationForm::GetCursorItemName(), "key");
+
+    // The hint button uses the main location's hint: with something to do the charge is spent.
+    WriteScript("room", "");
+    Run("<click><addinventory result='door'><item name='rope'/></addinventory></click>");
+    Progress()->hintCharge = 1.0f;
+    panel->OnHintButton(nullptr);
+    EXPECT_EQ(Progress()->hintCharge, 0.0f);
+    // Nothing to do: the charge stays.
+    Run("");
+    Progress()->hintCharge = 1.0f;
+    panel->OnHintButton(nullptr);
+    EXPECT_EQ(Progress()->hintCharge, 1.0f);
+}
+} // namespace
