@@ -103,7 +103,7 @@ private:
     friend class cXmlParser;
 
     // Longest text a string holds in its own buffer, without a heap block.
-    static constexpr std::size_t kShortText = std::string().capacity();
+    static inline const std::size_t kShortText = std::string().capacity();
 
     cXmlNode(std::string_view name, cXmlArena* arena);
     // A new node from the arena, or from the heap when there is none.
