@@ -6,6 +6,8 @@
 // - "recording": the drawing device that records the calls and draws nothing (the engine's own cost);
 // - "opengl": the real device on SDL's off-screen driver (the engine plus the driver's submission).
 
+#include "DemoGameBench.h"
+
 #include "engine/core/Singletone.h"
 #include "engine/core/cWin32Application.h"
 #include "engine/cursor/cCursorManager.h"
@@ -35,28 +37,6 @@ enum class eDevice
     Recording,
     OpenGl,
 };
-
-platform::RecordingRenderDevice* g_recording = nullptr;
-
-std::unique_ptr<platform::RenderDevice> MakeRecordingDevice(platform::Window*, int width, int height, bool,
-                                                            std::string&)
-{
-    auto device = std::make_unique<platform::RecordingRenderDevice>(width, height);
-    g_recording = device.get();
-    return device;
-}
-
-sDisplayInfo BigScreen()
-{
-    return {1920, 1080, {{1024, 768}}};
-}
-
-fs::path DemoFolder()
-{
-    if (const char* folder = std::getenv("KV2_DEMO_DIR"))
-        return folder;
-    return fs::path(KV2_SOURCE_DIR) / "demo";
-}
 
 size_t CountObjects(const cSceneObject* object)
 {

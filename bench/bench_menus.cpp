@@ -6,6 +6,7 @@
 //   passes, then the collection, sort and submission of every draw, without the present:
 //   target under 2 ms.
 
+#include "DemoGameBench.h"
 #include "MedianReporter.h"
 
 #include "engine/core/Singletone.h"
@@ -48,28 +49,6 @@ namespace fs = std::filesystem;
 namespace
 {
 constexpr const char* kPage = "page_rotate";
-
-platform::RecordingRenderDevice* g_recording = nullptr;
-
-std::unique_ptr<platform::RenderDevice> MakeRecordingDevice(platform::Window*, int width, int height, bool,
-                                                            std::string&)
-{
-    auto device = std::make_unique<platform::RecordingRenderDevice>(width, height);
-    g_recording = device.get();
-    return device;
-}
-
-sDisplayInfo BigScreen()
-{
-    return {1920, 1080, {{1024, 768}}};
-}
-
-fs::path DemoFolder()
-{
-    if (const char* folder = std::getenv("KV2_DEMO_DIR"))
-        return folder;
-    return fs::path(KV2_SOURCE_DIR) / "demo";
-}
 
 cProfile* MakeProfile()
 {
