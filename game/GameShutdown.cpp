@@ -12,6 +12,9 @@ void ShutdownGame()
     sGameState& state = sGameState::Get();
     // A loader takes the scene lock to hand its location over: it ends before the lock is held.
     cLocationLoader::StopLoader();
+    // The room hangs under the camera, which the scene's deletion keeps: it goes now, while the
+    // profiles live, so that its last state is saved.
+    cLocationLoader::DeleteMainLocation();
     if (cSceneManager* scene = cSceneManager::PeekInstance())
     {
         cScopedLock lock(&scene->GetSceneLock());

@@ -25,12 +25,23 @@
 #include "engine/windows/cLogoWindow.h"
 #include "game/story/cHelpManager.h"
 #include "game/location/cLoadingForm.h"
+#include "game/location/cLocationForm.h"
 #include "game/location/cLocationLoader.h"
 #include "platform/KeyCodes.h"
 
 #include <algorithm>
 #include <chrono>
 #include <thread>
+
+namespace
+{
+// With a fixed step the scripts' delays count game time, so that a replay repeats on any machine.
+double s_fixedTime = 0.0;
+double FixedTime()
+{
+    return s_fixedTime;
+}
+} // namespace
 
 cGame::cGame() : m_debug(1024, 768, 1, 2000, cVector3d(0, 0, 0))
 {
@@ -45,6 +56,8 @@ cGame::cGame() : m_debug(1024, 768, 1, 2000, cVector3d(0, 0, 0))
 
 cGame::~cGame()
 {
+    if (m_fixedStep > 0.0f)
+        cLocationForm::SetClock(nullptr);
     // A loader takes the scene lock: it ends before anything is deleted under it.
     cLocationLoader::StopLoader();
     if (m_started)
@@ -186,17 +199,9 @@ void cGame::WaitForLoadingWorker()
 
 void cGame::OnGame(cSceneObject* menu)
 {
-    static_cast<cGameMainMenu*>(menu)->Hide();
-    for (const sTitleScene& title : m_titleScenes)
-    {
-        cSceneProperties& properties = title.scene->GetProperties();
-        properties.SetFresh(!properties.IsVisible());
-        properties.SetVisible(true);
-        if (!title.motion.empty())
-            title.scene->GetMotionProxy().PlayMotion(title.motion);
-        if (!title.animation.empty())
-            title.scene->GetAnimationProxy().PlayAnimation(title.animation);
-    }
+    // "Set sail": the first location loads on its own thread and the menu closes. The title
+    // scenes of game_config stay hidden; they are shown only by --skip-menu.
+    cLoadingForm::StartFirstLocation(menu);
 }
 
 bool cGame::CanRender()
@@ -207,7 +212,11 @@ bool cGame::CanRender()
 bool cGame::Update(float dt)
 {
     if (m_fixedStep > 0.0f)
+    {
         dt = m_fixedStep;
+        s_fixedTime += dt;
+        cLocationForm::SetClock(&FixedTime);
+    }
     m_debug.Update(dt);
     // The window may show the back buffer scaled or between bars; the pick ray wants back-buffer
     // pixels.

@@ -6,7 +6,7 @@ standard library only, so that the tree can be rebuilt anywhere: a few tiny ones
 pictures of the lantern room, the demo's first scene, drawn by room_art.py (its models come from
 kv2_modeltool, which also writes the motion files of data/motions with --motions), and the
 texture of the particle effects, drawn by effect_art.py (the effect files come from kv2_modeltool
---effects):
+--effects), and the pictures of the locations, drawn by location_art.py:
 
     python3 tools/make_demo.py            # writes below demo/ next to this folder
     python3 tools/make_demo.py OUT_DIR    # writes below OUT_DIR instead
@@ -85,10 +85,18 @@ def puzzle_files():
             for name, canvas in sorted(puzzle_art.pictures().items())]
 
 
+def location_files():
+    """The pictures of the demo's locations, drawn by location_art.py."""
+    import location_art
+
+    return [("data/locations/" + name, png_bytes(canvas.width, canvas.height, canvas.pixels))
+            for name, canvas in sorted(location_art.pictures().items())]
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, os.pardir, "demo")
-    for relative, data in FILES + room_files() + effect_files() + puzzle_files():
+    for relative, data in FILES + room_files() + effect_files() + puzzle_files() + location_files():
         path = os.path.join(root, *relative.split("/"))
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "wb") as out:

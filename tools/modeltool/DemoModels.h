@@ -352,16 +352,49 @@ inline std::vector<sDemoModel> BuildRoomModels()
             {"widget_area.model", AtlasQuad("widget_area", 260, 64, "models\\widget_panel.png", 1, 1)},
             {"widget_line.model", AtlasQuad("widget_line", 260, 24, "models\\widget_panel.png", 1, 1)}};
 }
+
+// One picture of the demo's locations (data/locations, drawn by tools/location_art.py) on a quad of
+// its own size: the locations' hit tests pick on these quads.
+inline sModelData LocationPicture(const std::string& name, float width, float height)
+{
+    return TexturedQuad(name, width, height, "locations\\" + name + ".png");
+}
+
+// The models of "location1", its close-up and "location2".
+inline std::vector<sDemoModel> BuildLocationModels()
+{
+    const struct
+    {
+        const char* name;
+        float width;
+        float height;
+    } pictures[] = {{"loc1_back", 1024, 768},  {"loc1_door", 160, 300},   {"loc1_chest", 200, 120},
+                    {"loc1_desk", 260, 150},   {"loc1_lamp", 80, 120},    {"loc1_glow", 120, 120},
+                    {"loc1_shelf", 240, 40},   {"loc1_shell", 48, 32},    {"loc1_coin", 40, 40},
+                    {"loc1_anchor", 64, 80},   {"loc1_crab", 64, 48},     {"loc1_glint", 32, 32},
+                    {"loc1c_desk_top", 640, 420}, {"loc1c_drawer", 220, 80}, {"loc1c_letter", 140, 100},
+                    {"loc2_back", 1024, 768},  {"loc2_boat", 300, 200},
+                    {"loc2_net", 160, 120},    {"loc2_gull", 80, 50},     {"loc2_buoy", 60, 90}};
+    std::vector<sDemoModel> models;
+    for (const auto& picture : pictures)
+        models.push_back({std::string(picture.name) + ".model",
+                          LocationPicture(picture.name, picture.width, picture.height)});
+    // The close-up's close button: a push button's 2 x 2 atlas (normal, hovered; pressed, disabled).
+    models.push_back({"loc1c_close.model", AtlasQuad("loc1c_close", 48, 48, "locations\\loc1c_close.png", 2, 2)});
+    return models;
+}
 } // namespace demo_models
 
 #include "tools/modeltool/DemoMinigameModels.h"
 
 namespace demo_models
 {
-// Every model of the demo: the room's and widgets', then the puzzles'.
+// Every model of the demo: the room's and widgets', the locations', then the puzzles'.
 inline std::vector<sDemoModel> BuildDemoModels()
 {
     std::vector<sDemoModel> models = BuildRoomModels();
+    for (sDemoModel& model : BuildLocationModels())
+        models.push_back(std::move(model));
     for (sDemoModel& model : BuildMinigameModels())
         models.push_back(std::move(model));
     return models;

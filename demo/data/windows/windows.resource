@@ -73,6 +73,27 @@
 			<text name="line" model="widget_line" font_id="0" alignment="cc" text_id="windows\logos\second_line" local="1 0 0 0 1 0 0 0 1 382 320 0"/>
 		</object>
 	</resource>
+	<!-- With a "splash" texture the chain is longer: the portal's logo, then the first logo in its
+	     splash form, then the second. The demo ships no "splash", so these wait for a build with one. -->
+	<resource name="portal_logo" type="scene_resource">
+		<object name="logo" motion="window">
+			<add_motion name="appear" first="0" last="1" length="0.5"/>
+			<add_motion name="working" first="1" last="2" length="1.2"/>
+			<add_motion name="disappear" first="2" last="3" length="0.5"/>
+			<geometry name="panel" model="widget_panel" local="0.857143 0 0 0 0.294118 0 0 0 1 272 284 20"/>
+			<text name="title" model="widget_area" font_id="1" alignment="cc" text="Harbour Games" local="1 0 0 0 1 0 0 0 1 382 400 0"/>
+		</object>
+	</resource>
+	<resource name="brenok_logo_splash" type="scene_resource">
+		<object name="logo" motion="window">
+			<add_motion name="appear" first="0" last="1" length="0.5"/>
+			<add_motion name="working" first="1" last="2" length="1.2"/>
+			<add_motion name="disappear" first="2" last="3" length="0.6"/>
+			<geometry name="panel" model="widget_panel" local="0.857143 0 0 0 0.294118 0 0 0 1 272 284 20"/>
+			<text name="title" model="widget_area" font_id="1" alignment="cc" text_id="windows\logos\first_title" local="1 0 0 0 1 0 0 0 1 382 400 0"/>
+			<text name="line" model="widget_line" font_id="0" alignment="cc" text_id="windows\logos\first_line" local="1 0 0 0 1 0 0 0 1 382 320 0"/>
+		</object>
+	</resource>
 	<!-- The loading screen after the logos: its bar grows on "loading" as the long-lived windows
 	     are built, never ahead of them; it goes once they are in and the bar is full. -->
 	<resource name="game_loading" type="scene_resource">
@@ -86,10 +107,12 @@
 			</geometry>
 		</object>
 	</resource>
-	<!-- The page the main menu hangs in: it rests on the first frame of its disappear while the
-	     menu is shown and carries the menu away when it hides. -->
+	<!-- The page the main menu and the locations hang in (a room lives under "rt/target"): it rests
+	     on the first frame of its disappear while shown and carries its content away when it
+	     hides; "appear" brings it in. -->
 	<resource name="page_rotate" type="scene_resource">
 		<object name="rt" motion="window">
+			<add_motion name="appear" first="0" last="1" length="0.4"/>
 			<add_motion name="disappear" first="2" last="3" length="0.4"/>
 			<object name="target"/>
 		</object>

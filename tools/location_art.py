@@ -1,0 +1,353 @@
+"""The pictures of the demo's locations, drawn with the standard library only.
+
+"location1" is the keeper's cabin at the foot of the lighthouse, "location1_closeup" the top of
+its writing desk seen from close by, "location2" the harbour below the lighthouse. Every picture
+is a Canvas of room_art.py (straight RGBA, top row first); the backgrounds are filled row by row,
+the objects are drawn with the canvas's antialiased shapes. The output is the same bytes on
+every run.
+"""
+
+import math
+
+from room_art import (BRASS, BRASS_DARK, BRASS_LIGHT, Canvas, INK, PAPER, WOOD, WOOD_DARK, brass, hash2, mix,
+                      shade, wood_grain)
+
+ROPE = (176, 148, 96)
+IRON = (70, 74, 82)
+RED = (168, 52, 40)
+WHITE = (236, 232, 222)
+SKY_TOP = (86, 132, 190)
+SKY_LOW = (214, 196, 170)
+WATER = (36, 92, 124)
+SHELL = (232, 196, 176)
+CRAB = (196, 78, 44)
+GOLD = (232, 190, 70)
+
+
+def fill_rows(c, paint):
+    """Sets every pixel of the canvas from paint(x, y) -> (r, g, b), opaque."""
+    p = c.pixels
+    for y in range(c.height):
+        for x in range(c.width):
+            i = (y * c.width + x) * 4
+            r, g, b = paint(x, y)
+            p[i], p[i + 1], p[i + 2], p[i + 3] = r, g, b, 255
+
+
+# ---------------------------------------------------------------------------------------------
+# location1: the keeper's cabin. 1024 x 768, floor from y 560 down.
+
+def cabin_back():
+    c = Canvas(1024, 768)
+    floor_top = 560
+
+    def paint(x, y):
+        if y >= floor_top:
+            plank = (y - floor_top) // 26
+            seam = (y - floor_top) % 26 < 2 or (x + plank * 173) % 230 < 2
+            colour = shade(WOOD_DARK, 0.7) if seam else shade(WOOD, 0.78 + (hash2(plank, (x + plank * 173) // 230, 3)
+                                                                                 % 30) / 150.0)
+            return shade(colour, 0.65 + 0.35 * (y - floor_top) / (768 - floor_top))
+        # Vertical boards of the wall, lit from the window on the left.
+        board = x // 64
+        seam = x % 64 < 2
+        base = shade((128, 96, 64), 0.85 + (hash2(board, 1, 9) % 20) / 100.0)
+        colour = shade(WOOD_DARK, 0.6) if seam else shade(base, 0.95 + (hash2(x // 3, y // 9, board) % 4) * 0.02)
+        return shade(colour, max(0.5, 1.05 - abs(x - 300) / 1400.0 - y / 3000.0))
+
+    fill_rows(c, paint)
+    # A small round window on the left with the evening sea.
+    c.ellipse(140, 220, 84, 84, shade(WOOD_DARK, 0.8))
+    c.shape((56, 136, 224, 304), lambda x, y: (x - 140) ** 2 + (y - 220) ** 2 <= 70 * 70,
+            lambda x, y: mix(SKY_TOP, SKY_LOW, (y - 150) / 80.0) if y < 232 else mix(WATER, shade(WATER, 0.6),
+                                                                                    (y - 232) / 60.0))
+    c.ring(140, 220, 74, 66, BRASS)
+    # The skirting board.
+    c.rect(0, floor_top - 12, 1024, floor_top, shade(WOOD_DARK, 0.9))
+    return c
+
+
+def door():
+    """160 x 300: a plank door with iron bands and a ring."""
+    c = Canvas(160, 300)
+    c.rect(0, 0, 160, 300, shade(WOOD_DARK, 0.7))
+    c.rect(8, 8, 152, 300, wood_grain(WOOD, 41))
+    for x in (44, 80, 116):
+        c.rect(x, 8, x + 2, 300, shade(WOOD_DARK, 0.8))
+    for y in (40, 240):
+        c.rect(8, y, 152, y + 14, IRON)
+    c.ring(126, 160, 12, 8, IRON)
+    return c
+
+
+def chest():
+    """200 x 120: a sea chest with a brass lock."""
+    c = Canvas(200, 120)
+    c.rect(0, 30, 200, 120, wood_grain(shade(WOOD, 0.9), 42))
+    c.polygon([(0, 30), (10, 4), (190, 4), (200, 30)], wood_grain(shade(WOOD, 1.1), 43))
+    for x in (24, 168):
+        c.rect(x, 4, x + 10, 120, IRON)
+    c.rect(88, 30, 112, 60, brass(88, 112))
+    c.ellipse(100, 46, 4, 6, INK)
+    return c
+
+
+def desk():
+    """260 x 150: a writing desk with papers on it."""
+    c = Canvas(260, 150)
+    c.rect(14, 40, 34, 150, wood_grain(WOOD_DARK, 44))
+    c.rect(226, 40, 246, 150, wood_grain(WOOD_DARK, 45))
+    c.rect(150, 40, 226, 110, wood_grain(shade(WOOD, 0.8), 46))
+    c.ellipse(188, 75, 8, 4, BRASS)
+    c.polygon([(10, 14), (250, 14), (260, 40), (0, 40)], wood_grain(shade(WOOD, 1.15), 47))
+    c.polygon([(60, 2), (120, 6), (116, 30), (54, 26)], PAPER)
+    c.polygon([(140, 8), (180, 4), (186, 28), (146, 32)], shade(PAPER, 0.9))
+    c.line(200, 4, 214, 30, 3, INK)
+    return c
+
+
+def lamp():
+    """80 x 120: an oil lamp hanging from a bracket."""
+    c = Canvas(80, 120)
+    c.line(40, 0, 40, 30, 4, IRON)
+    c.polygon([(20, 30), (60, 30), (66, 44), (14, 44)], brass(14, 66))
+    c.rect(22, 44, 58, 96, (200, 220, 220, 120))
+    c.ellipse(40, 80, 6, 12, (250, 200, 90))
+    c.rect(16, 96, 64, 110, brass(16, 64))
+    c.ellipse(40, 112, 18, 6, BRASS_DARK)
+    return c
+
+
+def glow():
+    """120 x 120: the lamp's light, a soft disc."""
+    c = Canvas(120, 120)
+
+    def inside(x, y):
+        return (x - 60) ** 2 + (y - 60) ** 2 <= 58 * 58
+
+    def paint(x, y):
+        d = math.sqrt((x - 60) ** 2 + (y - 60) ** 2) / 58.0
+        return (255, 214, 120, int(max(0.0, 1.0 - d) ** 1.5 * 200))
+
+    c.shape((0, 0, 120, 120), inside, paint)
+    return c
+
+
+def shelf():
+    """240 x 40: a shelf board on two brackets."""
+    c = Canvas(240, 40)
+    c.rect(0, 0, 240, 14, wood_grain(WOOD, 48))
+    c.polygon([(20, 14), (36, 14), (20, 40)], IRON)
+    c.polygon([(204, 14), (220, 14), (220, 40)], IRON)
+    return c
+
+
+def shell():
+    """48 x 32: a scallop shell."""
+    c = Canvas(48, 32)
+    c.shape((0, 0, 48, 32), lambda x, y: (x - 24) ** 2 / 576.0 + (y - 30) ** 2 / 784.0 <= 1 and y < 30, SHELL)
+    for k in range(-3, 4):
+        c.line(24, 30, 24 + k * 6, 6 + abs(k) * 2, 1.2, shade(SHELL, 0.75))
+    c.rect(18, 26, 30, 32, shade(SHELL, 0.8))
+    return c
+
+
+def coin():
+    """40 x 40: a gold coin with a ship's wheel."""
+    c = Canvas(40, 40)
+    c.ellipse(20, 20, 19, 19, shade(GOLD, 0.7))
+    c.ellipse(20, 20, 16, 16, GOLD)
+    c.ring(20, 20, 9, 7, shade(GOLD, 0.6))
+    for a in range(6):
+        t = a * math.pi / 3
+        c.line(20, 20, 20 + 12 * math.cos(t), 20 + 12 * math.sin(t), 1.5, shade(GOLD, 0.6))
+    return c
+
+
+def anchor():
+    """64 x 80: a small iron anchor."""
+    c = Canvas(64, 80)
+    c.ring(32, 10, 8, 4, IRON)
+    c.line(32, 18, 32, 70, 6, IRON)
+    c.line(14, 28, 50, 28, 5, IRON)
+    c.shape((4, 44, 60, 80), lambda x, y: 22 * 22 <= (x - 32) ** 2 + (y - 48) ** 2 <= 28 * 28 and y > 54, IRON)
+    c.polygon([(2, 56), (12, 50), (10, 62)], IRON)
+    c.polygon([(62, 56), (52, 50), (54, 62)], IRON)
+    return c
+
+
+def crab():
+    """64 x 48: a red crab."""
+    c = Canvas(64, 48)
+    for k in (-1, 1):
+        for leg in range(3):
+            c.line(32 + k * 12, 30, 32 + k * (26 + leg * 2), 36 + leg * 5, 3, shade(CRAB, 0.8))
+        c.line(32 + k * 12, 22, 32 + k * 22, 8, 4, CRAB)
+        c.ellipse(32 + k * 24, 6, 7, 5, CRAB)
+    c.ellipse(32, 28, 18, 12, CRAB)
+    c.ellipse(27, 20, 2, 2, INK)
+    c.ellipse(37, 20, 2, 2, INK)
+    return c
+
+
+def glint():
+    """32 x 32: a star of light, drawn only while a help points at it."""
+    c = Canvas(32, 32)
+    c.polygon([(16, 0), (19, 13), (32, 16), (19, 19), (16, 32), (13, 19), (0, 16), (13, 13)], (255, 250, 220, 220))
+    return c
+
+
+# ---------------------------------------------------------------------------------------------
+# location1_closeup: the desk top from close by, 640 x 420, with a close button.
+
+def desk_top():
+    c = Canvas(640, 420)
+    c.rect(0, 0, 640, 420, shade(WOOD_DARK, 0.6))
+    c.rect(10, 10, 630, 410, wood_grain(shade(WOOD, 1.05), 51))
+    # A blotter and an inkwell.
+    c.rect(60, 60, 400, 330, (64, 88, 72))
+    c.rect(66, 66, 394, 324, (76, 104, 84))
+    c.ellipse(500, 110, 40, 40, shade(INK, 0.6))
+    c.ellipse(500, 104, 28, 24, (30, 30, 48))
+    c.line(470, 60, 560, 20, 4, (220, 210, 190))
+    return c
+
+
+def drawer():
+    """220 x 80: the desk's drawer front with a brass pull."""
+    c = Canvas(220, 80)
+    c.rect(0, 0, 220, 80, wood_grain(shade(WOOD, 0.85), 52))
+    c.rect(4, 4, 216, 76, wood_grain(WOOD, 53))
+    c.rect(90, 34, 130, 46, brass(90, 130))
+    return c
+
+
+def letter():
+    """140 x 100: a folded letter with a red seal."""
+    c = Canvas(140, 100)
+    c.polygon([(4, 6), (136, 2), (138, 96), (2, 98)], PAPER)
+    for y in range(24, 86, 12):
+        c.line(16, y, 120 - (y % 24), y, 1.5, shade(INK, 1.2))
+    c.ellipse(110, 80, 10, 10, RED)
+    return c
+
+
+def close_button():
+    """96 x 96: a round brass button with a cross, in the four cells of a button's atlas (normal,
+    hovered; pressed, disabled), each 48 x 48."""
+    c = Canvas(96, 96)
+    cells = [(0, 0, BRASS_LIGHT, 0), (48, 0, (250, 226, 150), 0), (0, 48, BRASS, 2), (48, 48, (150, 140, 120), 0)]
+    for x, y, face, sink in cells:
+        c.ellipse(x + 24, y + 24, 23, 23, BRASS_DARK)
+        c.ellipse(x + 24, y + 24 + sink, 19, 19, face)
+        c.line(x + 15, y + 15 + sink, x + 33, y + 33 + sink, 5, INK)
+        c.line(x + 33, y + 15 + sink, x + 15, y + 33 + sink, 5, INK)
+    return c
+
+
+# ---------------------------------------------------------------------------------------------
+# location2: the harbour. 1024 x 768, horizon at y 330, quay from y 560 down.
+
+def harbour_back():
+    c = Canvas(1024, 768)
+    horizon, quay = 330, 560
+
+    def paint(x, y):
+        if y < horizon:
+            colour = mix(SKY_TOP, SKY_LOW, (y / float(horizon)) ** 1.4)
+            # A low sun behind thin clouds.
+            d = math.sqrt((x - 760) ** 2 + (y - 270) ** 2)
+            if d < 140:
+                colour = mix(colour, (255, 236, 190), (1 - d / 140.0) ** 2)
+            return colour
+        if y < quay:
+            t = (y - horizon) / float(quay - horizon)
+            colour = mix(shade(WATER, 1.25), WATER, t)
+            if (y * 7 + (x // 11) * 5) % 23 < 2:
+                colour = mix(colour, WHITE, 0.25 * (1 - t))
+            return colour
+        stone = hash2(x // 48 + ((y - quay) // 24) * 3, (y - quay) // 24, 13) % 30
+        seam = (y - quay) % 24 < 2 or (x + ((y - quay) // 24) * 24) % 48 < 2
+        return shade((120, 116, 108), 0.55 if seam else 0.8 + stone / 150.0)
+
+    fill_rows(c, paint)
+    # The lighthouse on the headland, far off.
+    c.polygon([(0, 330), (0, 250), (120, 240), (260, 300), (330, 330)], (70, 82, 78))
+    c.polygon([(84, 244), (112, 244), (106, 150), (90, 150)], WHITE)
+    c.rect(88, 190, 108, 204, RED)
+    c.rect(86, 138, 110, 150, (250, 220, 140))
+    c.polygon([(84, 138), (112, 138), (98, 122)], RED)
+    # Bollards on the quay.
+    for x in (180, 620, 900):
+        c.rect(x, 590, x + 30, 640, IRON)
+        c.ellipse(x + 15, 590, 19, 7, shade(IRON, 1.2))
+    return c
+
+
+def boat():
+    """300 x 200: a rowing boat with a mast."""
+    c = Canvas(300, 200)
+    c.line(150, 10, 150, 130, 6, WOOD_DARK)
+    c.polygon([(156, 16), (250, 118), (156, 118)], WHITE)
+    c.polygon([(0, 130), (300, 130), (260, 196), (40, 196)], wood_grain(shade(WOOD, 1.1), 61))
+    c.rect(20, 130, 280, 140, RED)
+    return c
+
+
+def net():
+    """160 x 120: a fishing net hung over a pole."""
+    c = Canvas(160, 120)
+    c.line(4, 8, 156, 8, 6, WOOD_DARK)
+    for k in range(0, 160, 16):
+        c.line(k + 4, 8, k + 12, 116, 1.5, ROPE)
+    for y in range(20, 120, 16):
+        c.line(6, y, 154, y + 4, 1.5, ROPE)
+    c.ellipse(40, 60, 8, 8, (230, 120, 60))
+    return c
+
+
+def gull():
+    """80 x 50: a gull in flight."""
+    c = Canvas(80, 50)
+    c.polygon([(0, 14), (30, 22), (40, 30), (22, 30)], WHITE)
+    c.polygon([(80, 10), (50, 22), (40, 30), (58, 30)], WHITE)
+    c.ellipse(40, 30, 10, 6, WHITE)
+    c.polygon([(48, 28), (56, 30), (48, 32)], GOLD)
+    return c
+
+
+def buoy():
+    """60 x 90: a red and white buoy."""
+    c = Canvas(60, 90)
+    c.line(30, 0, 30, 20, 3, IRON)
+    c.polygon([(30, 16), (54, 70), (6, 70)], RED)
+    c.rect(14, 40, 46, 52, WHITE)
+    c.ellipse(30, 74, 28, 12, shade(RED, 0.8))
+    return c
+
+
+def pictures():
+    """File name (below data/locations) -> Canvas of every picture of the locations."""
+    return {
+        "loc1_back.png": cabin_back(),
+        "loc1_door.png": door(),
+        "loc1_chest.png": chest(),
+        "loc1_desk.png": desk(),
+        "loc1_lamp.png": lamp(),
+        "loc1_glow.png": glow(),
+        "loc1_shelf.png": shelf(),
+        "loc1_shell.png": shell(),
+        "loc1_coin.png": coin(),
+        "loc1_anchor.png": anchor(),
+        "loc1_crab.png": crab(),
+        "loc1_glint.png": glint(),
+        "loc1c_desk_top.png": desk_top(),
+        "loc1c_drawer.png": drawer(),
+        "loc1c_letter.png": letter(),
+        "loc1c_close.png": close_button(),
+        "loc2_back.png": harbour_back(),
+        "loc2_boat.png": boat(),
+        "loc2_net.png": net(),
+        "loc2_gull.png": gull(),
+        "loc2_buoy.png": buoy(),
+    }
