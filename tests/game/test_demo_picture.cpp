@@ -428,3 +428,43 @@ TEST_F(DemoPicture, TheMenuRunLeavesTheConfigurationAndTheKeeper)
         profiles += entry.path().extension() == ".profile";
     EXPECT_EQ(profiles, 1u);
 }
+
+// The demo played from the main menu into its locations (location_input.txt, frames of 1/16 s):
+// in the keeper's cabin the lamp is lit and the desk's close-up opened, its drawer giving a letter
+// (the first picture); it closes by its button and by a click outside; the search over the sea
+// chest's spill finds four groups; the door leads to the harbour, where the gull and the net are
+// taken (the second picture). Started again, the game comes back to the harbour as it was left,
+// in the script's state after the gull, where a click sends the boat off (the third picture).
+TEST_F(DemoPicture, TheLocationsPlayFromTheMenuAndComeBackAfterARestart)
+{
+    m_menu = true;
+    const fs::path data = fs::path(KV2_SOURCE_DIR) / "tests" / "game" / "data";
+    const std::string step = " --fixed-step 0.0625 --input '";
+    auto expectLike = [&](const sImage& picture, const char* name)
+    {
+        SCOPED_TRACE(name);
+        sImage reference;
+        ASSERT_TRUE(LoadPicture(data / name, &reference));
+        ASSERT_FALSE(picture.IsEmpty());
+        const sComparison comparison = Compare(picture, reference);
+        EXPECT_TRUE(comparison.Matches()) << comparison.Describe();
+        if (!comparison.Matches())
+            KeepForReview(m_root / "shot.png");
+        // The scripts name no object their locations lack, and every location was found.
+        std::ifstream logFile(m_root / "game" / "kv2.txt");
+        std::stringstream log;
+        log << logFile.rdbuf();
+        EXPECT_NE(log.str().find("kv2 Log end"), std::string::npos);
+        for (const char* fault : {"error. Object", "not found!", "Template not found", "Script not found"})
+            EXPECT_EQ(log.str().find(fault), std::string::npos) << fault << " in\n" << log.str();
+    };
+    expectLike(Run("--frames 190" + step + (data / "location_input.txt").string() + "'"),
+               "location_closeup_reference.png");
+    // A new keeper for the whole run.
+    fs::remove_all(m_root / "home");
+    fs::create_directories(m_root / "home");
+    expectLike(Run("--frames 380" + step + (data / "location_input.txt").string() + "'"),
+               "location_harbour_reference.png");
+    expectLike(Run("--frames 165" + step + (data / "location_restart_input.txt").string() + "'"),
+               "location_restart_reference.png");
+}

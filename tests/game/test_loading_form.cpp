@@ -27,6 +27,14 @@ std::string GameWindowTemplates()
     <object name="picture" motion="win">)" +
            clips + R"(</object>
   </resource>
+  <resource name="brenok_logo_splash" type="scene_resource">
+    <object name="picture" motion="win">)" +
+           clips + R"(</object>
+  </resource>
+  <resource name="portal_logo" type="scene_resource">
+    <object name="picture" motion="win">)" +
+           clips + R"(</object>
+  </resource>
   <resource name="page_rotate" type="scene_resource">
     <object name="rt"><object name="target"/></object>
   </resource>
@@ -102,6 +110,35 @@ TEST_F(LoadingFormTest, TheBarFollowsTheProgressAndHandsOverToTheMenu)
     EXPECT_TRUE(Visible(loading->GetMainMenu()));
     Frames(10);
     EXPECT_TRUE(deleted);
+}
+
+// With a "splash" texture the chain is three logos long and starts on the portal's; whichever
+// logo goes first, quitting leaves nothing behind (ASan).
+TEST_F(LoadingFormTest, TheSplashTextureLengthensTheLogoChain)
+{
+    std::filesystem::copy_file(std::filesystem::path(KV2_SOURCE_DIR) / "demo" / "data" / "back.png",
+                               m_home.Root() / "data" / "splash.png");
+    WriteScript("room", "<state name='startup'/>");
+    Mount();
+    cLoadingForm* loading = nullptr;
+    {
+        cScopedLock lock(&m_scene->GetSceneLock());
+        loading = new cLoadingForm();
+    }
+    EXPECT_EQ(loading->GetLogoCount(), 3);
+    std::vector<std::string> shown;
+    for (cSceneObject* child : loading->GetParent()->GetChildren())
+        if (child != loading && Visible(child))
+            shown.push_back(child->GetName());
+    EXPECT_EQ(shown, std::vector<std::string>{"portal_logo"});
+    // The scene deletes the logos first (they came after the form); the form forgets them.
+    {
+        cScopedLock lock(&m_scene->GetSceneLock());
+        for (cSceneObject* child : std::vector<cSceneObject*>(loading->GetParent()->GetChildren()))
+            if (child != loading && child->GetName().find("logo") != std::string::npos)
+                delete child;
+    }
+    EXPECT_EQ(loading->GetLogoCount(), 0);
 }
 
 TEST_F(LoadingFormTest, TheFirstLocationsName)
