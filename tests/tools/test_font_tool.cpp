@@ -125,10 +125,16 @@ TEST_F(FontToolTest, TheDemoFontsCoverEveryDemoText)
     fs::copy(demo / "data" / "fonts", "data/fonts", fs::copy_options::recursive);
     cResourceManager::GetInstance()->MountGroup("data");
     std::set<char16_t> units;
-    for (const fs::path& folder : {demo / "data" / "texts", demo / "localization"})
-        for (const auto& entry : fs::directory_iterator(folder))
-            for (char16_t c : UnitsOf(entry.path()))
-                units.insert(c);
+    // The texts, and the templates and lists that hold texts of their own (labels, story notes).
+    for (const fs::path& folder : {demo / "data", demo / "localization"})
+        for (const auto& entry : fs::recursive_directory_iterator(folder))
+        {
+            const fs::path& path = entry.path();
+            const bool text = path.extension() == ".xml" || path.extension() == ".resource";
+            if (text && path.parent_path().filename() != "fonts")
+                for (char16_t c : UnitsOf(path))
+                    units.insert(c);
+        }
     for (const char* name : {"font_small", "font_story"})
     {
         SCOPED_TRACE(name);

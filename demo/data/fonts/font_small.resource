@@ -108,6 +108,5 @@
 		<symbol char="251" rect="35 44 43 63" left="1" right="1"/>
 		<symbol char="8212" rect="45 44 61 63" left="0" right="0"/>
 		<symbol char="8217" rect="63 44 66 63" left="1" right="1"/>
-		<symbol char="8230" rect="68 44 82 63" left="1" right="1"/>
 	</resource>
 </resources>

@@ -108,6 +108,5 @@
 		<symbol char="251" rect="115 107 129 140" left="2" right="2"/>
 		<symbol char="8212" rect="131 107 157 140" left="1" right="1"/>
 		<symbol char="8217" rect="159 107 164 140" left="2" right="2"/>
-		<symbol char="8230" rect="166 107 188 140" left="3" right="3"/>
 	</resource>
 </resources>
