@@ -5,6 +5,7 @@
 #include "engine/core/TextUtils.h"
 #include "engine/scene/cMotionProxy.h"
 #include "engine/scene/cSceneLinks.h"
+#include "engine/scene/cSceneManager.h"
 #include "engine/scene/cSceneProperties.h"
 
 #include <cmath>
@@ -19,6 +20,28 @@ cVector3d CentreOf(cSceneObject* object)
     cVector3d centre;
     transform.GetWorldBounds().GetCenter(&centre);
     return centre;
+}
+
+// Hidden objects are neither updated nor drawn, and their motions do not count as playing: a place
+// shows while it carries a piece or goes back, and hides again once it rests.
+void SetPlaceShown(cSceneObject* place, bool shown)
+{
+    cSceneProperties& properties = place->GetProperties();
+    if (shown && !properties.IsVisible() && !properties.IsEffectiveVisible())
+        properties.SetFresh(true);
+    if (!shown)
+        properties.SetFresh(false);
+    properties.SetVisible(shown);
+}
+
+// Sets the place's current clip to its end at once, with the world matrices below it.
+void EndClip(cSceneObject* place)
+{
+    cMotionProxy& motion = place->GetMotionProxy();
+    const std::string clip = motion.GetCurrentMotionName();
+    if (!clip.empty())
+        motion.SetMotionTime(clip, motion.GetMotionLength(clip));
+    cSceneManager::GetInstance()->ForceUpdateWorld(place);
 }
 
 i32 IndexIn(const std::vector<cSceneObject*>& list, const cSceneObject* object)
@@ -73,7 +96,7 @@ void cMinigamePicture::Drop()
 
 bool cMinigamePicture::HandleInput()
 {
-    if (IsSolved() || IsSwapping() || !IsLeftPressed())
+    if (IsSolved() || IsSwapping() || IsReturning() || !IsLeftPressed())
         return false;
     if (!m_picked)
     {
@@ -110,6 +133,8 @@ bool cMinigamePicture::HandleInput()
         return false;
     }
     m_second = second;
+    SetPlaceShown(m_firstPlace, true);
+    SetPlaceShown(m_secondPlace, true);
     m_picked->GetLinks().SetParent(m_firstPlace, true);
     m_second->GetLinks().SetParent(m_secondPlace, true);
     const std::vector<cSceneObject*>& places = m_places[m_pickedRing];
@@ -151,15 +176,50 @@ void cMinigamePicture::Update(f32 dt)
         m_second->GetLinks().SetParent(this, true);
         m_firstPlace->GetMotionProxy().PlayMotion("start");
         m_secondPlace->GetMotionProxy().PlayMotion("start");
+        m_returning = {m_firstPlace, m_secondPlace};
         m_firstPlace = m_secondPlace = nullptr;
         m_picked = m_second = nullptr;
+        // The places show until "start" has brought them back.
+        return;
+    }
+    if (IsReturning() && !IsAnimating())
+    {
+        for (cSceneObject*& place : m_returning)
+        {
+            SetPlaceShown(place, false);
+            place = nullptr;
+        }
     }
     if (!IsSolved() && CheckSolved())
         SolveWithVictorySound();
 }
 
+void cMinigamePicture::LandCutShort()
+{
+    // Closed while two pieces flew: they land where the flight would have put them.
+    if (m_firstPlace && m_secondPlace && m_picked && m_second)
+    {
+        EndClip(m_firstPlace);
+        EndClip(m_secondPlace);
+        m_picked->GetLinks().SetParent(this, true);
+        m_second->GetLinks().SetParent(this, true);
+        m_returning = {m_firstPlace, m_secondPlace};
+        for (cSceneObject* place : m_returning)
+            place->GetMotionProxy().PlayMotion("start");
+    }
+    // Places on their way back (or sent back just now) are back at once.
+    for (cSceneObject*& place : m_returning)
+    {
+        if (!place)
+            continue;
+        EndClip(place);
+        place = nullptr;
+    }
+}
+
 void cMinigamePicture::Show()
 {
+    LandCutShort();
     cMinigameBase::Show();
     for (i32 r = 0; r < kRings; ++r)
     {

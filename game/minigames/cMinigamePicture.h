@@ -25,11 +25,15 @@ public:
     std::string FindPlaceOf(cSceneObject* piece, i32 ring);
     cSceneObject* GetPicked() const { return m_picked; }
     bool IsSwapping() const { return m_picked && m_second; }
+    // The two places of the last swap are still going back to their spots.
+    bool IsReturning() const { return m_returning[0] || m_returning[1]; }
 
 private:
     // The first of the ring's places hit by the current click, or null.
     cSceneObject* FindHitPlace(i32 ring);
     void Drop();
+    // Ends a flight or a return cut short by closing the window.
+    void LandCutShort();
     bool CheckSolved();
 
     std::array<std::vector<cSceneObject*>, kRings> m_pieces;
@@ -40,4 +44,5 @@ private:
     cSceneObject* m_second = nullptr;
     i32 m_pickedRing = 0;
     bool m_swapStarted = false;
+    std::array<cSceneObject*, 2> m_returning{};
 };

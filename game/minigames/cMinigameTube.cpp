@@ -119,6 +119,9 @@ void cMinigameTube::Show()
     for (i32 n = 1; n <= static_cast<i32>(m_valves.size()); ++n)
     {
         const std::string clip = Valve(n, "_off_fadein");
+        // Shown released, so pressable: valves left pressed when the window last closed (after a
+        // win, say) would otherwise take no press until a wrong one released them.
+        m_valves[n - 1]->GetProperties().SetEnabled(true);
         m_valves[n - 1]->GetMotionProxy().PlayMotion(clip);
         m_valves[n - 1]->GetMotionProxy().SetMotionTime(
             clip, m_valves[n - 1]->GetMotionProxy().GetMotionLength(clip));

@@ -1,5 +1,7 @@
 #include "game/minigames/cSafeDial.h"
 
+#include "game/minigames/CursorTurn.h"
+
 #include "engine/math/MathHelpers.h"
 
 #include <cmath>
@@ -20,11 +22,9 @@ i32 cSafeDial::SelectSymbol(f32 position)
 f32 cSafeDial::Turn(f32 position, const cVector3d& centre, const cVector3d& previous,
                     const cVector3d& current)
 {
-    const cVector3d u = previous - centre;
-    const cVector3d w = current - centre;
-    const f32 angle = 2.0f * w.AngleTo(u);
-    const cVector3d cross = u.Cross(w);
-    return Wrap(position + angle * Sign(-cross.z));
+    // Measured flat on the screen, as every dial turns: the cursor's pick-ray origin lies on the
+    // camera's near plane, far in front of the dial, and that depth would shrink every angle.
+    return TurnByCursor(position, centre, previous, current, 2.0f);
 }
 
 f32 cSafeDial::Wrap(f32 position)

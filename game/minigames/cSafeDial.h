@@ -27,7 +27,8 @@ public:
     // The symbol of the first sector holding the position, or -1.
     static i32 SelectSymbol(f32 position);
     // The position after the cursor moved from previous to current around centre: twice the angle between
-    // the two cursor vectors, signed by the turn's direction, wrapped into the range.
+    // the two cursor vectors in the screen's plane (their depths are ignored), signed by the turn's
+    // direction, wrapped into the range.
     static f32 Turn(f32 position, const cVector3d& centre, const cVector3d& previous,
                     const cVector3d& current);
     // Above 1: the remainder modulo 1; below 0: 1 minus (|position| modulo 1).

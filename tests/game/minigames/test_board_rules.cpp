@@ -7,13 +7,13 @@
 #include "game/minigames/cTriangleBoard.h"
 #include "game/minigames/cTubeOrder.h"
 
+#include "TowerSearch.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <queue>
-#include <unordered_map>
 
 using eDirection = cPeriscopeRoute::eDirection;
 using eSignal = cPeriscopeRoute::eSignal;
@@ -144,6 +144,10 @@ TEST(SafeDial, CursorTravelCountsDoubleAndWraps)
     EXPECT_NEAR(cSafeDial::Turn(0.1f, centre, at(0.0f), at(0.1f)), 0.9f, 1e-4f);
     // No travel, no turn.
     EXPECT_EQ(cSafeDial::Turn(0.4f, centre, at(0.3f), at(0.3f)), 0.4f);
+    // The cursor's pick-ray origin lies on the camera's near plane, far in front of the dial: the
+    // depth does not shrink the turn.
+    const cVector3d nearPlane(0, 0, -1499);
+    EXPECT_NEAR(cSafeDial::Turn(0.0f, centre, at(0.0f) + nearPlane, at(-0.1f) + nearPlane), 0.2f, 1e-4f);
 
     const f32 wraps[][2] = {{1.25f, 0.25f}, {-0.25f, 0.75f}, {-1.5f, 0.5f}, {0.5f, 0.5f}};
     for (const auto& w : wraps)
@@ -209,19 +213,6 @@ TEST(TowerBoard, TheRingMovesItsCarrierAndAnEmptyCarrierJustTurns)
     EXPECT_EQ(board.GetPlace(0).colour, cTowerBoard::kRed);
 }
 
-namespace
-{
-u64 TowerKey(const cTowerBoard& board)
-{
-    u64 key = static_cast<u64>(board.GetRingPosition());
-    for (i32 p = 0; p < cTowerBoard::kPlaces; ++p)
-        key = key * 8 + static_cast<u64>(board.GetPlace(p).colour);
-    return key;
-}
-} // namespace
-
-std::vector<i32> TowerSolution();
-
 TEST(TowerBoard, TheSolvedArrangementCanBeReachedFromTheStart)
 {
     cTowerBoard start;
@@ -240,51 +231,6 @@ TEST(TowerBoard, TheSolvedArrangementCanBeReachedFromTheStart)
             ASSERT_TRUE(board.Roll(step, &move));
     }
     EXPECT_TRUE(board.IsSolved());
-}
-
-// A shortest sequence of moves (place numbers to roll from, -1 for a ring turn) by a search over the
-// network's arrangements; empty when none reaches the solved one.
-std::vector<i32> TowerSolution()
-{
-    struct Visit
-    {
-        u64 parent;
-        i32 step;
-    };
-    std::unordered_map<u64, Visit> seen;
-    std::queue<cTowerBoard> open;
-    cTowerBoard start;
-    seen[TowerKey(start)] = {0, 0};
-    open.push(start);
-    while (!open.empty())
-    {
-        const cTowerBoard board = open.front();
-        open.pop();
-        if (board.IsSolved())
-        {
-            std::vector<i32> steps;
-            for (u64 key = TowerKey(board); key != TowerKey(start);)
-            {
-                const Visit& v = seen[key];
-                steps.push_back(v.step);
-                key = v.parent;
-            }
-            std::reverse(steps.begin(), steps.end());
-            return steps;
-        }
-        for (i32 step = -1; step < cTowerBoard::kPlaces; ++step)
-        {
-            cTowerBoard next = board;
-            cTowerBoard::sMove move;
-            if (step < 0)
-                next.TurnRing(&move);
-            else if (!next.Roll(step, &move))
-                continue;
-            if (seen.emplace(TowerKey(next), Visit{TowerKey(board), step}).second)
-                open.push(next);
-        }
-    }
-    return {};
 }
 
 TEST(TriangleBoard, ColoursCornerOrderAndTheBoardTable)
