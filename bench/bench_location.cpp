@@ -66,7 +66,9 @@ public:
         settings.windowed = true;
         ok = graphics->Init(settings);
         RegisterModelResourceTypes();
-        std::string path = folder.string();
+        // The groups are mounted from the working directory; the profiles go to the engine's
+        // folder, kept apart so that the demo stays as it is.
+        std::string path = m_profiles.string();
         std::replace(path.begin(), path.end(), '/', '\\');
         cConfig::GetInstance()->SetValue("engine_directory", path);
         cInputManager::GetInstance()->Init(false);

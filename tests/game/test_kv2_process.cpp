@@ -11,6 +11,9 @@
 #include "engine/text/cFontResource.h"
 #include "engine/widgets/WidgetTypes.h"
 
+#include "game/panel/cInventory.h"
+#include "game/story/StoryTypes.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -116,6 +119,9 @@ void FreshManagersWithTheGameTypes()
     cSoundResource::RegisterResourceType();
     cSceneManager::GetInstance();
     RegisterWidgetTypes();
+    // As the game does: a template's node compiles by the type its tag names ("light").
+    cSceneManager::GetInstance()->GetTypeRegistry().Register("inventory", &cInventory::Create);
+    RegisterStoryTypes();
     cTextManager::GetInstance();
 }
 

@@ -1,5 +1,5 @@
 // The music of the game's start on the demo: the menu's music plays while the logos and the main
-// menu are up; the title scene's own music waits until "on_game" shows that scene. A hidden title
+// menu are up; "on_game" starts the first location, and the hidden title scene's music never starts. A hidden title
 // scene (its motion stopped by the menu start) used to start its music at once, cross-fading it
 // over the menu's.
 
@@ -87,7 +87,7 @@ protected:
     std::unique_ptr<cGame> m_game;
 };
 
-TEST_F(MenuMusic, OnlyTheMenuMusicPlaysUntilTheGameStartsThenTheTitleScenesMusic)
+TEST_F(MenuMusic, OnlyTheMenuMusicPlaysUntilTheGameStartsAndTheTitleSceneStaysSilent)
 {
     const std::uintptr_t menu = Key("track00menu");
     const std::uintptr_t title = Key("track07map");
@@ -98,8 +98,6 @@ TEST_F(MenuMusic, OnlyTheMenuMusicPlaysUntilTheGameStartsThenTheTitleScenesMusic
         ASSERT_TRUE(m_game->Update(1.0f / 64));
     EXPECT_EQ(Playing(), std::set<std::uintptr_t>{menu});
 
-    // Start: the menu's start motion, then "on_game" shows the title scene, whose music follows
-    // once its motion has ended.
     // The loading screen's worker builds the menu once the logos have gone.
     for (int frame = 0; frame < 64 * 10 && !m_game->GetMainMenu(); ++frame)
         ASSERT_TRUE(m_game->Update(1.0f / 64));
@@ -110,14 +108,14 @@ TEST_F(MenuMusic, OnlyTheMenuMusicPlaysUntilTheGameStartsThenTheTitleScenesMusic
         ASSERT_TRUE(m_game->Update(1.0f / 64));
     ASSERT_EQ(mainMenu->GetState(), 2);
     EXPECT_EQ(Playing(), std::set<std::uintptr_t>{menu});
+    // Start: "on_game" loads the first location on the loader thread and the menu goes; the title
+    // scene stays hidden, so its music never starts.
     mainMenu->OnStartClicked(nullptr);
-    bool titleMusic = false;
-    for (int frame = 0; frame < 64 * 30 && !titleMusic; ++frame)
+    for (int frame = 0; frame < 64 * 5; ++frame)
     {
         ASSERT_TRUE(m_game->Update(1.0f / 64));
-        titleMusic = Playing().count(title) != 0;
+        EXPECT_EQ(Playing().count(title), 0u);
     }
-    EXPECT_TRUE(titleMusic);
     EXPECT_NE(mainMenu->GetState(), 2);
 }
 } // namespace

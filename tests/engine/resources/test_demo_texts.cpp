@@ -74,7 +74,7 @@ protected:
                 texts->LoadTexts(cResourceHandle<cXmlResource>(GetXmlAttribute(text, "name", "")));
             }
         }
-        EXPECT_EQ(listed, 4);
+        EXPECT_EQ(listed, 5);
     }
 
     static void ExpectDemoTexts()
