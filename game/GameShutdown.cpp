@@ -3,8 +3,10 @@
 #include "engine/core/cConfig.h"
 #include "engine/resources/cResource.h"
 #include "engine/resources/cResourceManager.h"
+#include "engine/scene/cSceneCamera.h"
 #include "engine/scene/cSceneManager.h"
 #include "game/location/cLocationLoader.h"
+#include "game/minigames/sMinigameHost.h"
 #include "game/sGameState.h"
 
 void ShutdownGame()
@@ -19,12 +21,19 @@ void ShutdownGame()
     {
         cScopedLock lock(&scene->GetSceneLock());
         scene->DeleteScene();
+        // The game's windows and layers hang under the camera, which the scene keeps: they go
+        // now too, newest first, while the services their destructors use still live.
+        cSceneObject* camera = scene->GetCamera();
+        while (camera && !camera->GetChildren().empty())
+            delete camera->GetChildren().back();
         for (cSceneObject** window :
              {&state.gamePanel, &state.dialogManager, &state.helpManager, &state.mapWindow,
               &state.effectLayer, &state.mainMenu, &state.creditsWindow, &state.specialEffect,
               &state.selectedLight, &state.mainLocation, &state.nextLocation, &state.closingLocation})
             *window = nullptr;
         state.panelExists = false;
+        cLocationLoader::SetTransitionWindow(nullptr);
+        sMinigameHost::Get() = {};
     }
     if (cResourceManager* resources = cResourceManager::PeekInstance())
     {

@@ -15,6 +15,11 @@ class cSceneObject;
 struct sGameState
 {
     static sGameState& Get();
+    // Sets a game-wide pointer under the scene lock (windows are built on the loading worker
+    // while the main thread reads the pointers in its scene passes); Withdraw clears it when it
+    // still points at that object.
+    static void Publish(cSceneObject*& slot, cSceneObject* object);
+    static void Withdraw(cSceneObject*& slot, const cSceneObject* object);
 
     // Windows, made once by the loading screen.
     cSceneObject* gamePanel = nullptr;

@@ -18,7 +18,14 @@
 #include "engine/windows/cProfileMenu.h"
 #include "game/cGameProgress.h"
 #include "game/location/cLocationLoader.h"
+#include "game/minigames/MinigameEffect.h"
+#include "game/minigames/sMinigameHost.h"
+#include "game/panel/cGamePanel.h"
 #include "game/sGameState.h"
+#include "game/story/cDialogManager.h"
+#include "game/story/cHelpManager.h"
+#include "game/story/cMapForm.h"
+#include "game/story/cMovieForm.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,6 +36,39 @@ namespace
 {
 // Above the page the main menu hangs in (60), below the dialogs (100).
 constexpr i32 kWindowSortKey = 70;
+// The map's page turns over the locations and the panel.
+constexpr i32 kMapLayerSortKey = 50;
+
+// A page-turn layer whose template is missing still gets its "rt/target": the windows built
+// into it stay owned by the layer, and the locations find their place.
+void EnsureTarget(cGameWindow* layer)
+{
+    if (layer->GetLinks().FindByPath("rt/target"))
+        return;
+    LOG_ERROR("loading: the layer \"%s\" has no \"rt/target\" (no \"page_rotate\"?); an empty one is made",
+              layer->GetName().c_str());
+    cSceneObject* rt = layer->GetLinks().FindChild("rt");
+    new cSceneObject("target", rt ? rt : new cSceneObject("rt", layer));
+}
+
+cGameWindow* MakePageLayer(const char* name)
+{
+    auto* layer = new cGameWindow(name, nullptr, false);
+    layer->BuildFromTemplate("page_rotate");
+    EnsureTarget(layer);
+    layer->SetHideSound("journal_page");
+    return layer;
+}
+
+cGamePanel* Panel()
+{
+    return dynamic_cast<cGamePanel*>(sGameState::Get().gamePanel);
+}
+
+cDialogManager* Dialogs()
+{
+    return dynamic_cast<cDialogManager*>(sGameState::Get().dialogManager);
+}
 } // namespace
 
 cLoadingForm::cLoadingForm() : cGameWindow("loading", nullptr, true)
@@ -135,7 +175,8 @@ void cLoadingForm::EnterState(i32 state)
     }
 }
 
-void cLoadingForm::DiscardUnsent(cGameWindow* effect, cGameMainMenu* menu, cSceneObject* appear)
+void cLoadingForm::DiscardUnsent(cGameWindow* effect, cGameWindow* mapLayer, cGameMainMenu* menu,
+                                 cSceneObject* appear)
 {
     cScopedLock lock(&cSceneManager::GetInstance()->GetSceneLock());
     sGameState& game = sGameState::Get();
@@ -144,10 +185,93 @@ void cLoadingForm::DiscardUnsent(cGameWindow* effect, cGameMainMenu* menu, cScen
     if (game.mainMenu == menu)
         game.mainMenu = nullptr;
     cLocationLoader::SetTransitionWindow(nullptr);
+    sMinigameHost::Get() = {};
     m_menu = nullptr;
     delete appear;
     delete menu;
+    // The panel, the dialogue, help and map windows go with their layers and clear their own
+    // game-wide pointers.
+    delete mapLayer;
     delete effect;
+}
+
+bool cLoadingForm::BuildStoryWindows(cGameWindow* effect, cGameWindow*& mapLayer)
+{
+    const auto stopped = [&]
+    {
+        if (!IsStopWanted())
+            return false;
+        DiscardUnsent(effect, mapLayer, nullptr, nullptr);
+        return true;
+    };
+    m_progress = 0.2f;
+    new cGamePanel(effect);
+    if (stopped())
+        return false;
+    m_progress = 0.3f;
+    new cDialogManager(effect);
+    if (stopped())
+        return false;
+    m_progress = 0.4f;
+    mapLayer = MakePageLayer("map_effect");
+    auto* map = new cMapForm(mapLayer);
+    mapLayer->SetSortKeyRecursive(kMapLayerSortKey);
+    if (stopped())
+        return false;
+    m_progress = 0.5f;
+    new cHelpManager(effect);
+    if (stopped())
+        return false;
+    m_progress = 0.6f;
+    if (!sGameState::Get().specialEffect)
+        CreateMinigameEffect();
+    if (stopped())
+        return false;
+    m_progress = 0.7f;
+    cScopedLock lock(&cSceneManager::GetInstance()->GetSceneLock());
+    // A map without its close button could never hand over to the next location: without
+    // one each new location shows as soon as it is in.
+    if (map->GetLinks().FindChild("close"))
+        cLocationLoader::SetTransitionWindow(map);
+    else
+        LOG_ERROR("loading: the map has no \"close\" (no \"diary\"?); locations show without it");
+    ConnectMinigameHost();
+    return true;
+}
+
+void cLoadingForm::ConnectMinigameHost()
+{
+    sMinigameHost& host = sMinigameHost::Get();
+    host.setHintAllowed = [](bool allowed)
+    {
+        if (cGamePanel* panel = Panel())
+            panel->SetHintAllowed(allowed);
+    };
+    host.isCursorOverHintButton = []
+    {
+        cGamePanel* panel = Panel();
+        return panel && panel->IsCursorOverHintButton();
+    };
+    host.isObjectivesVisible = []
+    {
+        cGamePanel* panel = Panel();
+        return panel && panel->IsObjectivesVisible();
+    };
+    host.setTooltip = [](const std::u16string& text)
+    {
+        if (cGamePanel* panel = Panel())
+            panel->SetTooltip(text);
+    };
+    host.isDialogBusy = []
+    {
+        cDialogManager* dialogs = Dialogs();
+        return dialogs && dialogs->IsBusy();
+    };
+    host.startDialog = [](const std::string& group, const std::string& dialog)
+    {
+        if (cDialogManager* dialogs = Dialogs())
+            dialogs->StartDialog(group, dialog);
+    };
 }
 
 bool cLoadingForm::Step()
@@ -159,21 +283,22 @@ bool cLoadingForm::Step()
     } end{m_workerBusy};
     CreateDialogs();
     SetDialogsShowSound("menu_appear");
-    if (IsStopRequested())
+    if (IsStopWanted())
         return false;
 
     m_progress = 0.1f;
     auto* effect = new cGameWindow("effect", nullptr, false);
     effect->BuildFromTemplate("page_rotate");
+    EnsureTarget(effect);
     effect->SetHideSound("journal_page");
-    if (IsStopRequested())
+    if (IsStopWanted())
     {
-        DiscardUnsent(effect, nullptr, nullptr);
+        DiscardUnsent(effect, nullptr, nullptr, nullptr);
         return false;
     }
-    // The panel, the dialogue manager, the map with its layer, the help manager and the victory
-    // effect come at 0.2 to 0.6 with their windows; the map is then the transition window (0.7).
-    m_progress = 0.7f;
+    cGameWindow* mapLayer = nullptr;
+    if (!BuildStoryWindows(effect, mapLayer))
+        return false;
 
     m_progress = 0.8f;
     auto* menu = new cGameMainMenu("page_rotate");
@@ -189,6 +314,10 @@ bool cLoadingForm::Step()
         menu->SetMenuMusic("track00menu");
         menu->SetStartSound("game_start");
         menu->SetEventHandler("on_game", GetEventHandler("on_game"));
+        // Without a "credits" movie the button keeps the menu's own action.
+        if (cResourceManager::GetInstance()->HasResource<cSceneResource>("credits"))
+            menu->SetChildEventHandler("main_menu_back/text_profile_select", "on_click",
+                                       cSceneEventHandler(MakeFunctionDelegate(&cLoadingForm::ShowCredits)));
         menu->SetEventHandler("on_options",
                               cSceneEventHandler(MakeFunctionDelegate(&cLoadingForm::OnOptionsOpened)));
         menu->GetOptionsMenu()->SetEventHandler(
@@ -204,9 +333,9 @@ bool cLoadingForm::Step()
     if (cResourceHandle<cSceneResource> resource("main_menu_appear"); resource && resource->GetRoot())
         appear->ApplyDesc(*resource->GetRoot());
     m_menu.store(menu, std::memory_order_release);
-    if (IsStopRequested())
+    if (IsStopWanted())
     {
-        DiscardUnsent(effect, menu, appear);
+        DiscardUnsent(effect, mapLayer, menu, appear);
         return false;
     }
 
@@ -215,6 +344,7 @@ bool cLoadingForm::Step()
     cScopedLock lock(&scene->GetSceneLock());
     // The menu queued itself (with its page) when it was made.
     scene->QueueSetParent(appear, menu, cSceneEventHandler());
+    scene->QueueSetParent(mapLayer, scene->GetCamera(), cSceneEventHandler());
     scene->QueueSetParent(effect, scene->GetCamera(),
                           cSceneEventHandler(MakeMemberDelegate(this, &cLoadingForm::OnLayersInserted)));
     return false;
@@ -226,6 +356,18 @@ void cLoadingForm::OnLayersInserted(cSceneObject*)
     if (cWin32Application* application = cWin32Application::PeekInstance())
         application->SetCloseHandler(
             cWin32Application::cActivationDelegate(MakeMemberDelegate(this, &cLoadingForm::OnCloseAfterLoading)));
+}
+
+void cLoadingForm::ShowCredits(cSceneObject*)
+{
+    sGameState& game = sGameState::Get();
+    if (!game.creditsWindow)
+        game.creditsWindow = new cMovieForm("credits", nullptr);
+    if (auto* credits = dynamic_cast<cGameWindow*>(game.creditsWindow))
+    {
+        credits->Show();
+        credits->GetProperties().SetProperty("notclicked", "false");
+    }
 }
 
 void cLoadingForm::OnOptionsOpened(cSceneObject*)

@@ -42,9 +42,18 @@ public:
 
     // The start-game handler: the first location's name, then its loader; the menu closes.
     static void StartFirstLocation(cSceneObject* sender);
+    // The credits (a movie window "credits" made on first use): a click may end them.
+    static void ShowCredits(cSceneObject* sender);
+    // The puzzles reach the panel and the dialogue manager through their host, as the game-wide
+    // pointers stand at each call (nothing while those windows do not exist).
+    static void ConnectMinigameHost();
     // The name the game starts at: the progress's location, else "startup.txt" up to its first
     // zero byte, untrimmed, else "location1".
     static std::string GetFirstLocationName();
+
+protected:
+    // Asked between the worker's steps; tests stop it at a chosen progress.
+    virtual bool IsStopWanted() const { return IsStopRequested(); }
 
 private:
     void OnLayersInserted(cSceneObject* sender);
@@ -55,8 +64,11 @@ private:
     void OnCloseWhileLoading(bool quit);
     void OnCloseAfterLoading(bool quit);
     void OnQuitConfirmed(cSceneObject* sender);
-    // The layers not handed over yet go; the pointers published for them are cleared.
-    void DiscardUnsent(cGameWindow* effect, cGameMainMenu* menu, cSceneObject* appear);
+    // The layers not handed over yet go (with the windows built in them); the pointers
+    // published for them are cleared.
+    void DiscardUnsent(cGameWindow* effect, cGameWindow* mapLayer, cGameMainMenu* menu, cSceneObject* appear);
+    // The windows of the effect layer and the map layer; false when stopped (all discarded).
+    bool BuildStoryWindows(cGameWindow* effect, cGameWindow*& mapLayer);
 
     cGameWindow* m_logos[3] = {nullptr, nullptr, nullptr};
     std::atomic<float> m_progress{0.0f};

@@ -18,16 +18,20 @@
 #include "engine/sound/cSoundManager.h"
 #include "engine/sound/cSoundPlayer.h"
 #include "engine/windows/MessageBoxes.h"
+#include "engine/windows/cOptionsMenu.h"
 #include "game/cGameProgress.h"
 #include "game/location/cLocationLoader.h"
 #include "game/minigames/cMinigameBase.h"
 #include "game/minigames/cMinigameFactory.h"
 #include "game/panel/cGamePanel.h"
+#include "game/sGameState.h"
 #include "game/scenario/cStateDeclaration.h"
 #include "game/scenario/sHintContext.h"
-#include "game/sGameState.h"
 #include "game/story/cCharacter.h"
 #include "game/story/cCharacterSet.h"
+#include "game/story/cDialogManager.h"
+#include "game/story/cHelpManager.h"
+#include "game/story/cMapForm.h"
 #include "game/story/cMovieForm.h"
 #include "game/story/cPressKeyForm.h"
 #include "platform/KeyCodes.h"
@@ -44,6 +48,47 @@ cLocationForm::tClock s_clock = nullptr;
 cGamePanel* Panel()
 {
     return dynamic_cast<cGamePanel*>(sGameState::Get().gamePanel);
+}
+
+cDialogManager* Dialogs()
+{
+    return dynamic_cast<cDialogManager*>(sGameState::Get().dialogManager);
+}
+
+cHelpManager* Help()
+{
+    return dynamic_cast<cHelpManager*>(sGameState::Get().helpManager);
+}
+
+bool IsDialogBusy()
+{
+    cDialogManager* dialogs = Dialogs();
+    return dialogs && dialogs->IsBusy();
+}
+
+bool IsHelpArmed()
+{
+    cHelpManager* help = Help();
+    return help && help->IsArmed();
+}
+
+// The in-game options or the map are over the location.
+bool IsOptionsOrMapOpen()
+{
+    cGamePanel* panel = Panel();
+    return panel && panel->IsOptionsOrMapOpen();
+}
+
+bool IsObjectivesVisible()
+{
+    cGamePanel* panel = Panel();
+    return panel && panel->IsObjectivesVisible();
+}
+
+void SetTooltip(const std::u16string& text)
+{
+    if (cGamePanel* panel = Panel())
+        panel->SetTooltip(text);
 }
 
 double SteadySeconds()
@@ -203,12 +248,26 @@ cLocationForm::cLocationForm(const std::string& name, cLocationForm* parent)
         // built on the loader thread.
         cScopedLock lock(&cSceneManager::GetInstance()->GetSceneLock());
         sGameState& game = sGameState::Get();
+        cGamePanel* panel = Panel();
+        if (panel)
+            panel->ResetInventory();
         game.mainLocation = this;
         game.nextLocation = this;
         game.leaveInstantly = false;
+        if (panel)
+            panel->ReleaseCursorObject(nullptr);
         cGameProgress* progress = cGameProgress::GetCurrent();
         if (RestoreFromProgress() && progress)
         {
+            // The strip is filled again from the progress, which the panel then keeps.
+            if (panel)
+            {
+                const std::vector<sProgressRecord::sInventoryEntry> inventory =
+                    std::move(progress->inventory);
+                progress->inventory.clear();
+                for (const sProgressRecord::sInventoryEntry& entry : inventory)
+                    panel->AddInventoryItem(cMatrix::Identity, entry.item, entry.count, false);
+            }
             if (progress->searchListOpen || game.searchListOpen)
             {
                 game.searchListOpen = !progress->searchListOpen;
@@ -243,6 +302,8 @@ cLocationForm::~cLocationForm()
     StopAllSounds();
     if (IsMainLocation())
     {
+        if (cGamePanel* panel = Panel())
+            panel->ReleaseCursorObject(nullptr);
         StoreStates();
         cScopedLock lock(&cSceneManager::GetInstance()->GetSceneLock());
         sGameState& game = sGameState::Get();
@@ -326,6 +387,11 @@ void cLocationForm::Reset()
             progress->hintCharge = 1.0f;
             progress->inventory.clear();
         }
+        if (cGamePanel* panel = Panel())
+        {
+            panel->ResetInventory();
+            panel->ClearItemList();
+        }
         m_activeIspyGroups.clear();
         game.searchMode = false;
         SetIspyListOpen("", false, false);
@@ -394,6 +460,8 @@ void cLocationForm::Show()
     cGameProgress* progress = cGameProgress::GetCurrent();
     if (!m_closeUp)
     {
+        if (cGamePanel* panel = Panel())
+            panel->SetHintAllowed(true);
         StopAllSounds();
         if (cSceneObject* effect = game.effectLayer)
         {
@@ -422,6 +490,9 @@ void cLocationForm::Show()
             if (cGameWindow* window = AsWindow(help))
                 window->Show();
         }
+        // The room button opens the diary from now on; a "map" action asks for the transition.
+        if (auto* map = dynamic_cast<cMapForm*>(game.mapWindow))
+            map->SetNextMode(false);
     }
     if (progress)
     {
@@ -566,13 +637,20 @@ bool cLocationForm::HandleInput()
     if (GetState() != kWorking)
         return false;
     m_clickedThisFrame = false;
+    // A dialogue, the options, the map or the aims list take the clicks.
+    if (IsDialogBusy() || IsOptionsOrMapOpen() || IsObjectivesVisible())
+        return false;
     m_clickedName.clear();
     if (m_openCloseUp)
         return false;
     sGameState& game = sGameState::Get();
+    if (!IsHelpArmed())
+        game.selectedLight = nullptr;
     if (CheatPressed(platform::KeyF2))
     {
         SetIspyListOpen("", false, false);
+        if (cGamePanel* panel = Panel())
+            panel->ClearItemList();
         m_activeIspyGroups.clear();
         game.searchMode = false;
         if (cLocationForm* main = GetMainLocation())
@@ -602,9 +680,14 @@ bool cLocationForm::HandleInput()
         }
     }
     if (game.searchMode)
+    {
+        SetTooltip(std::u16string());
         PickIspyItem();
+    }
     else
+    {
         PickClickable();
+    }
     return false;
 }
 
@@ -641,6 +724,16 @@ void cLocationForm::PickIspyItem()
     m_ispyHelpTimer = 20.0f;
     PlaySoundOnce(m_ispySound);
     best->GetProperties().SetEnabled(false);
+    if (cGamePanel* gamePanel = Panel())
+    {
+        // It flies from just in front of where it was found.
+        cMatrix from = best->GetTransform().GetWorldMatrix();
+        cVector3d at = from.GetTranslation();
+        at.z -= 100.0f;
+        from.SetTranslation(at);
+        cSceneControllerBase* visual = best->GetController();
+        gamePanel->FlyToPanel(best->GetName(), from, visual ? visual->QueryModelInstance() : nullptr);
+    }
     std::vector<cSceneObject*>& items = m_activeIspyGroups[bestGroup].items;
     items.erase(std::find(items.begin(), items.end(), best));
     StartFade(best, false);
@@ -669,7 +762,15 @@ void cLocationForm::PickClickable()
         bestZ = z;
     }
     if (!best)
+    {
+        SetTooltip(std::u16string());
         return;
+    }
+    // The panel took this frame's click (its hint button is under the cursor).
+    cGamePanel* panel = Panel();
+    if (panel && panel->WasClickedThisFrame())
+        return;
+    SetTooltip(GetObjectText(best->GetName()));
     m_hoveredName = best->GetName();
     if (m_clickedThisFrame && !IsCursorOverPanel())
     {
@@ -716,13 +817,26 @@ void cLocationForm::Update(f32 dt)
     }
     if (IsWindowWorking(game.mapWindow))
         return;
+    // A search that goes on without a find gets an arrow at the list now and then.
+    if (game.searchMode && m_ispyHelpEnabled && !IsHelpArmed())
+    {
+        m_ispyHelpTimer -= dt;
+        if (m_ispyHelpTimer < 0.0f)
+        {
+            cSceneObject* panel = game.gamePanel;
+            if (cHelpManager* help = Help())
+                help->ShowHelp("rt", "", panel ? panel->GetLinks().FindByPath("help_hint") : nullptr,
+                               nullptr);
+            m_ispyHelpTimer = 30.0f;
+        }
+    }
     // The cursor: a lens over an object that leads into a close-up.
     m_cursorTimer -= dt;
-    if (GetState() == kWorking && !m_openCloseUp && m_cursorTimer < 0.0f && !game.loading)
+    if (GetState() == kWorking && !m_openCloseUp && m_cursorTimer < 0.0f && !game.loading && !IsDialogBusy())
     {
         cSceneObject* modal = cSceneManager::GetInstance()->GetTopModalWindow();
         bool lens = false;
-        if (!m_hoveredName.empty() && (!modal || modal == this))
+        if (!m_hoveredName.empty() && !IsHelpArmed() && (!modal || modal == this))
         {
             std::vector<cHintEvent> events;
             CollectHintEvents(events, m_hoveredName, 3);
@@ -731,11 +845,13 @@ void cLocationForm::Update(f32 dt)
         m_lensShown = lens;
         SetCursor(lens ? "lens" : "cursor");
     }
+    if (IsOptionsOrMapOpen())
+        return;
     // A click outside a close-up's background closes it.
     if (m_updatedOnce && m_clickedThisFrame && m_closeUp && m_background &&
         m_background->GetProperties().IsEnabled() && !m_background->IsCursorOverBounds())
     {
-        if (IsCursorOverPanel())
+        if (IsDialogBusy() || IsObjectivesVisible() || IsCursorOverPanel())
             return;
         if (GetState() == kWorking)
             Close();
@@ -744,10 +860,17 @@ void cLocationForm::Update(f32 dt)
     m_updatedOnce = true;
     StepAmbient(dt);
     cLocationForm* main = GetMainLocation();
-    if (main && main->GetState() == kWorking && !m_openCloseUp && GetResumeCommand() && !game.searchMode)
+    cGamePanel* panel = Panel();
+    const bool optionsShown =
+        panel && panel->GetOptionsWindow() && panel->GetOptionsWindow()->GetProperties().IsVisible();
+    if (!optionsShown && main && main->GetState() == kWorking && !IsHelpArmed() && !m_openCloseUp &&
+        GetResumeCommand() && !game.searchMode)
     {
         m_clickTaken = false;
         RunScript();
+        // An item used where no command wanted it earns a comment.
+        if (!m_clickTaken && !m_clickedName.empty() && !GetCursorItemName().empty())
+            ReactToWrongClick();
         m_clickedName.clear();
     }
     // Twice per update, as the game always did: ambient sounds come twice as often.
@@ -762,9 +885,12 @@ void cLocationForm::Update(f32 dt)
             panel->GetMotionProxy().PlayMotion("glow");
         }
     }
-    if (IsMainLocation() &&
-        (CheatPressed(platform::KeyF3) ||
-         (game.searchMode && m_foundCount != 0 && (m_foundCount == m_targetCount || m_activeIspyGroups.empty()))))
+    // The list's lines finish crossing out and sliding before the search ends.
+    const bool listMoving =
+        panel && (!panel->GetItemList().GetFades().empty() || !panel->GetItemList().GetMoves().empty());
+    if (IsMainLocation() && (CheatPressed(platform::KeyF3) ||
+                             (game.searchMode && m_foundCount != 0 &&
+                              (m_foundCount == m_targetCount || m_activeIspyGroups.empty()) && !listMoving)))
         EndSearch();
     if (m_openCloseUp && !m_openCloseUp->GetProperties().IsVisible())
         m_openCloseUp = nullptr;
@@ -781,6 +907,13 @@ void cLocationForm::Update(f32 dt)
             ++i;
         }
     }
+    // An item on the cursor that no command used goes back to the strip.
+    cHelpManager* help = Help();
+    if (m_clickedThisFrame && !m_openCloseUp && !(help && help->IsReplayingClick()))
+    {
+        if (cGamePanel* gamePanel = Panel())
+            gamePanel->DropCursorItem();
+    }
     if (IsMainLocation() && !game.loading)
     {
         std::string pending;
@@ -793,6 +926,8 @@ void cLocationForm::Update(f32 dt)
             game.closingLocation = this;
             if (GetState() == kWorking)
                 Close();
+            if (cDialogManager* dialogs = Dialogs())
+                dialogs->HideSpeakerWindows();
             if (cGameProgress* progress = cGameProgress::GetCurrent())
                 progress->currentLocation = pending;
             cLocationLoader::Start(pending, false);
@@ -820,7 +955,9 @@ std::string cLocationForm::GetCursorItemName()
 
 void cLocationForm::ReactToWrongClick()
 {
-    // The dialogue manager speaks "special"/"wrongN"; nothing answers while it does not exist.
+    cDialogManager* dialogs = Dialogs();
+    if (dialogs && !dialogs->IsBusy())
+        dialogs->StartDialog("special", "wrong" + std::to_string(Random() % 15 + 1));
 }
 
 // ---- Objects, texts, hints ----
@@ -1011,6 +1148,15 @@ void cLocationForm::EnterIspyMode()
         return;
     game.searchMode = true;
     main->m_foundCount = 0;
+    // The first search with its help on points once at the guide of the room.
+    cGameProgress* progress = cGameProgress::GetCurrent();
+    cSceneObject* guide = main->GetLinks().FindChild("indian");
+    cHelpManager* help = Help();
+    if (progress && !progress->searchHelpShown && main->m_ispyHelpEnabled && guide && help)
+    {
+        help->ShowHelp("rt", "", guide, nullptr);
+        progress->searchHelpShown = true;
+    }
 }
 
 void cLocationForm::SetIspyListOpen(const std::string& listName, bool open, bool instant)
@@ -1030,24 +1176,26 @@ void cLocationForm::SetIspyListOpen(const std::string& listName, bool open, bool
     {
         if (cGameProgress* progress = cGameProgress::GetCurrent())
             progress->currentSearchList = listName;
+        cGamePanel* listPanel = Panel();
+        if (listPanel)
+            listPanel->ShowIspyList(listName);
         if (!listName.empty())
             main->m_targetCount = 0;
-        // The list picture: the panel's descendant named after the list.
-        cSceneObject* picture = panel && !listName.empty() ? panel->GetLinks().FindByPath(listName) : nullptr;
-        if (picture)
+        // The shown list picture: its lines and backgrounds aside, each child names a hidden item.
+        std::vector<cSceneObject*> children;
+        if (listPanel)
+            listPanel->GetIspyListChildren(children);
+        for (cSceneObject* child : children)
         {
-            for (cSceneObject* child : picture->GetChildren())
-            {
-                if (child->GetName().find("text_items_") != std::string::npos ||
-                    child->GetProperties().GetProperty("background") == "true")
-                    continue;
-                cSceneObject* twin = main->GetLinks().FindChild(child->GetName());
-                if (!twin || !twin->GetProperties().IsVisible())
-                    continue;
-                SetShown(child, false);
-                ++main->m_targetCount;
-                main->AddIspyItem(child->GetName());
-            }
+            if (child->GetName().find("text_items_") != std::string::npos ||
+                child->GetProperties().GetProperty("background") == "true")
+                continue;
+            cSceneObject* twin = main->GetLinks().FindChild(child->GetName());
+            if (!twin || !twin->GetProperties().IsVisible())
+                continue;
+            SetShown(child, false);
+            ++main->m_targetCount;
+            main->AddIspyItem(child->GetName());
         }
         if (panel)
         {
@@ -1061,6 +1209,8 @@ void cLocationForm::SetIspyListOpen(const std::string& listName, bool open, bool
                 panel->GetMotionProxy().StopMotions();
             }
         }
+        if (listPanel)
+            listPanel->SetTooltip(std::u16string());
     }
     else if (panel)
     {
@@ -1188,6 +1338,8 @@ void cLocationForm::SetPanelShown(bool show)
         if (cGameWindow* window = AsWindow(panel))
             window->Show();
     }
+    if (cGamePanel* gamePanel = Panel())
+        gamePanel->ShowRoomObjects(main->GetName());
     if (progress)
     {
         const std::vector<std::string> paths = progress->cursorObjects;
@@ -1221,6 +1373,8 @@ void cLocationForm::AddToCursor(const std::string& path)
         return;
     if (std::find(progress->cursorObjects.begin(), progress->cursorObjects.end(), full) == progress->cursorObjects.end())
         progress->cursorObjects.push_back(full);
+    if (cGamePanel* panel = Panel())
+        panel->AttachToCursor(object);
 }
 
 void cLocationForm::RemoveFromCursor(const std::string& path)
@@ -1230,6 +1384,8 @@ void cLocationForm::RemoveFromCursor(const std::string& path)
         return;
     if (path.empty())
     {
+        if (cGamePanel* panel = Panel())
+            panel->ReleaseCursorObject(nullptr);
         progress->cursorObjects.clear();
         return;
     }
@@ -1239,6 +1395,8 @@ void cLocationForm::RemoveFromCursor(const std::string& path)
     const std::string full = PathFromMainLocation(object);
     auto& list = progress->cursorObjects;
     list.erase(std::remove(list.begin(), list.end(), full), list.end());
+    if (cGamePanel* panel = Panel())
+        panel->ReleaseCursorObject(object);
 }
 
 void cLocationForm::AddInventoryItem(const std::string& item, int count)
@@ -1323,6 +1481,8 @@ namespace
 {
 cPopupForm* ShowPopup(const std::map<std::string, cPopupForm*>& windows, const std::string& name)
 {
+    if (cGamePanel* panel = Panel())
+        panel->SetTooltip(std::u16string());
     const auto found = windows.find(name);
     if (found == windows.end())
         return nullptr;

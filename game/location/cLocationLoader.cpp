@@ -3,12 +3,13 @@
 #include "engine/core/cLog.h"
 #include "engine/core/cScopedLock.h"
 #include "engine/cursor/cCursorManager.h"
-#include "engine/scene/cSceneLinks.h"
 #include "engine/scene/cSceneCamera.h"
+#include "engine/scene/cSceneLinks.h"
 #include "engine/scene/cSceneManager.h"
 #include "engine/windows/MessageBoxes.h"
 #include "game/location/cLocationForm.h"
 #include "game/sGameState.h"
+#include "game/story/cMapForm.h"
 
 #include <chrono>
 #include <memory>
@@ -36,6 +37,9 @@ cLocationLoader::cLocationLoader(const std::string& name, bool showTransition) :
         if (auto* window = dynamic_cast<cGameWindow*>(s_transition))
         {
             s_transitionLoading = true;
+            // The map comes up in its loading mode, whatever the location last asked of it.
+            if (auto* map = dynamic_cast<cMapForm*>(window))
+                map->SetNextMode(true);
             window->Show();
         }
     }
@@ -77,6 +81,11 @@ cSceneObject* cLocationLoader::SetTransitionWindow(cSceneObject* window)
 {
     s_transition = window;
     return window;
+}
+
+cSceneObject* cLocationLoader::GetTransitionWindow()
+{
+    return s_transition;
 }
 
 void cLocationLoader::DeleteMainLocation()

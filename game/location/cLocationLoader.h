@@ -28,6 +28,7 @@ public:
 
     // The window loaders show between two locations.
     static cSceneObject* SetTransitionWindow(cSceneObject* window);
+    static cSceneObject* GetTransitionWindow();
     // Deletes the main location at exit.
     static void DeleteMainLocation();
 

@@ -24,6 +24,7 @@
 #include "game/location/cLocationForm.h"
 #include "game/panel/cInventory.h"
 #include "game/sGameState.h"
+#include "game/story/cMapForm.h"
 
 #include <algorithm>
 
@@ -88,7 +89,7 @@ cGamePanel::cGamePanel(cSceneObject* effectLayer)
 {
     sGameState& state = sGameState::Get();
     state.panelExists = true;
-    state.gamePanel = this;
+    sGameState::Publish(state.gamePanel, this);
 
     m_effects.Load("effects_desc");
     if (!BuildFromTemplate("gamepanel"))
@@ -167,8 +168,7 @@ cGamePanel::~cGamePanel()
 {
     sGameState& state = sGameState::Get();
     state.panelExists = false;
-    if (state.gamePanel == this)
-        state.gamePanel = nullptr;
+    sGameState::Withdraw(state.gamePanel, this);
     m_cursorItem.reset();
     m_itemList.Reset();
     m_flies.clear();
@@ -243,6 +243,7 @@ void cGamePanel::OnMenuButton(cSceneObject*)
 void cGamePanel::OnBackToMainMenu(cSceneObject*)
 {
     m_clickTaken = true;
+    cLocationForm::ReturnToMainMenu(true);
     if (m_options)
         m_options->cGameWindow::Hide();
 }
@@ -261,8 +262,12 @@ void cGamePanel::OnRoomButton(cSceneObject*)
     if (IsOptionsOrMapOpen())
         return;
     SetTooltip(std::u16string());
-    if (auto* map = dynamic_cast<cGameWindow*>(sGameState::Get().mapWindow))
+    if (auto* map = dynamic_cast<cMapForm*>(sGameState::Get().mapWindow))
+    {
+        map->SetNextMode(false);
         map->Show();
+        map->SetNextMode(true);
+    }
 }
 
 bool cGamePanel::HandleInput()

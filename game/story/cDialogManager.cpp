@@ -51,7 +51,7 @@ std::string TrimSpeaker(const std::string& name)
 
 cDialogManager::cDialogManager(cSceneObject* layer) : cGameWindow("dialog_manager", LayerTarget(layer), true)
 {
-    sGameState::Get().dialogManager = this;
+    sGameState::Publish(sGameState::Get().dialogManager, this);
 
     m_skip = new cSceneObject("skip", this);
     cResourceHandle<cSceneResource> skipTemplate("skip_button");
@@ -83,8 +83,7 @@ cDialogManager::cDialogManager(cSceneObject* layer) : cGameWindow("dialog_manage
 
 cDialogManager::~cDialogManager()
 {
-    if (sGameState::Get().dialogManager == this)
-        sGameState::Get().dialogManager = nullptr;
+    sGameState::Withdraw(sGameState::Get().dialogManager, this);
 }
 
 bool cDialogManager::ReadDialogTable(const cXmlNode& root, tDialogTable& out)

@@ -25,13 +25,12 @@ cHelpManager::cHelpManager(cSceneObject* parent) : cGameWindow("help_manager", p
         if (cSceneObject* arrow = m_helpWindow->GetLinks().FindByPath(std::string("arrow_") + key))
             m_arrows[key] = arrow;
     }
-    sGameState::Get().helpManager = this;
+    sGameState::Publish(sGameState::Get().helpManager, this);
 }
 
 cHelpManager::~cHelpManager()
 {
-    if (sGameState::Get().helpManager == this)
-        sGameState::Get().helpManager = nullptr;
+    sGameState::Withdraw(sGameState::Get().helpManager, this);
 }
 
 cSceneObject* cHelpManager::GetArrow(const std::string& key) const

@@ -43,7 +43,7 @@ void SetShown(cSceneObject* object, bool visible)
 
 cMapForm::cMapForm(cGameWindow* layer) : cPopupForm("map", LayerTarget(layer)), m_layer(layer)
 {
-    sGameState::Get().mapWindow = this;
+    sGameState::Publish(sGameState::Get().mapWindow, this);
     BuildFromTemplate("diary");
     GetLinks().CollectNumbered(m_entries, "", 1);
     GetLinks().CollectNumbered(m_pages, "location", 0);
@@ -59,8 +59,7 @@ cMapForm::cMapForm(cGameWindow* layer) : cPopupForm("map", LayerTarget(layer)), 
 
 cMapForm::~cMapForm()
 {
-    if (sGameState::Get().mapWindow == this)
-        sGameState::Get().mapWindow = nullptr;
+    sGameState::Withdraw(sGameState::Get().mapWindow, this);
     m_music = {};
 }
 

@@ -23,6 +23,7 @@
 #include "game/cGameProgress.h"
 #include "game/location/cLocationForm.h"
 #include "game/location/cLocationLoader.h"
+#include "game/minigames/sMinigameHost.h"
 #include "game/sGameState.h"
 #include "platform/Window.h"
 #include "support/DefaultCamera.h"
@@ -131,6 +132,8 @@ protected:
         sGameState& game = sGameState::Get();
         game.mainLocation = game.nextLocation = game.closingLocation = nullptr;
         game.mainMenu = game.effectLayer = game.gamePanel = game.mapWindow = nullptr;
+        game.dialogManager = game.helpManager = game.specialEffect = game.creditsWindow = nullptr;
+        sMinigameHost::Get() = {};
         cLocationLoader::SetTransitionWindow(nullptr);
         game.pendingLocation.clear();
         game.searchMode = game.searchListOpen = game.leaveInstantly = game.loading = false;

@@ -131,6 +131,8 @@ TEST_F(GameFrameTest, ShutdownDeletesTheSceneAndTheQueueWhileTheServicesLive)
         auto* location = new cShutdownProbe("location", scene->GetRoot());
         new cShutdownProbe("object", location);
         new cShutdownProbe("panel", scene->GetRoot());
+        // The game's windows hang under the camera.
+        new cShutdownProbe("window", scene->GetCamera());
         sGameState::Get().mainLocation = location;
         // A loader's tree still waiting for the next update, one nested tree in it, and an
         // object queued to move inside the scene.
@@ -152,7 +154,7 @@ TEST_F(GameFrameTest, ShutdownDeletesTheSceneAndTheQueueWhileTheServicesLive)
 
     std::sort(g_deleted.begin(), g_deleted.end());
     EXPECT_EQ(g_deleted,
-              (std::vector<std::string>{"inner", "late", "loaded", "location", "object", "panel"}));
+              (std::vector<std::string>{"inner", "late", "loaded", "location", "object", "panel", "window"}));
     ASSERT_EQ(scene->GetRoot()->GetChildren().size(), 1u);
     EXPECT_EQ(scene->GetRoot()->GetChildren()[0], static_cast<cSceneObject*>(scene->GetCamera()));
     EXPECT_EQ(scene->GetTopModalWindow(), nullptr);

@@ -8,6 +8,7 @@
 #include "game/panel/cGamePanel.h"
 #include "game/panel/cInventory.h"
 #include "game/scenario/cStateDeclaration.h"
+#include "game/story/cDialogManager.h"
 
 #include <string>
 #include <vector>
@@ -28,6 +29,10 @@ std::string PanelTemplate()
     <object name="hint_button"/><object name="text_aim"/><object name="hint_fx"/><object name="hint_fx_2"/>
     <object name="diary"><object name="lines_parent"><object name="text_items_0"/><object name="text_items_1"/><object name="text_items_2"/></object></object>
   </resource>
+  <resource name="shelf" type="scene_resource">
+    <object name="text_items_0"/><object name="key1"/><object name="lamp"/><object name="ghost"/>
+    <object name="back" background="true"/>
+  </resource>
 </resources>
 )";
 }
@@ -38,6 +43,25 @@ const char* const kAimTexts = R"(<?xml version="1.0" encoding="utf-8"?>
 </group></group></group></group></texts>
 )";
 
+// Every wrong-click comment, and two dialogues of the room.
+std::string Strings()
+{
+    std::string wrong;
+    for (int i = 1; i <= 15; ++i)
+        wrong +=
+            "<dialog name=\"wrong" + std::to_string(i) + "\"><phrase name=\"hero\" text=\"No.\"/></dialog>";
+    return R"(<?xml version="1.0" encoding="utf-8"?>
+<texts><group><group name="dialogs">
+  <group name="special">)" +
+           wrong + R"(</group>
+  <group name="room">
+    <dialog name="talk"><phrase name="hero" text="Hello."/></dialog>
+    <dialog name="other"><phrase name="hero" text="One."/><phrase name="hero" text="Two."/></dialog>
+  </group>
+</group></group></texts>
+)";
+}
+
 class InventoryCommandsTest : public LocationFixture
 {
 protected:
@@ -46,6 +70,7 @@ protected:
         LocationFixture::SetUp();
         cTestHome::WriteFile("data/panel.resource", PanelTemplate());
         cTestHome::WriteFile("data/texts_aims.xml", kAimTexts);
+        cTestHome::WriteFile("data/strings.xml", Strings());
         m_scene->GetTypeRegistry().Register("inventory", &cInventory::Create);
         WriteScript("room", "<state name='startup'/>");
         room = OpenRoom();
@@ -227,5 +252,120 @@ TEST_F(InventoryCommandsTest, PanelReachesTheLocation)
     Progress()->hintCharge = 1.0f;
     panel->OnHintButton(nullptr);
     EXPECT_EQ(Progress()->hintCharge, 1.0f);
+}
+
+TEST_F(InventoryCommandsTest, IspyStartShowsItsListPictureAndCountsItsItems)
+{
+    panel->SetTooltip(u"Door");
+    // The picture is made while the script is read and shown when the search list opens.
+    Run("<command><item name='ispy' a='start' b='shelf'/></command>");
+    ASSERT_EQ(panel->GetIspyLists().count("shelf"), 1u);
+    cSceneObject* shelf = panel->GetIspyLists().at("shelf");
+    EXPECT_TRUE(Visible(shelf));
+    EXPECT_EQ(panel->GetItemList().GetSource(), shelf);
+    EXPECT_EQ(Progress()->currentSearchList, "shelf");
+    // Its children that name a visible hidden item of the room are what the search asks for;
+    // lines, backgrounds and names the room lacks are not.
+    EXPECT_EQ(room->GetTargetCount(), 2);
+    EXPECT_EQ(room->GetActiveIspyGroups().size(), 2u);
+    EXPECT_FALSE(Visible(shelf->GetLinks().FindChild("key1")));
+    EXPECT_FALSE(Visible(shelf->GetLinks().FindChild("lamp")));
+    EXPECT_TRUE(Visible(shelf->GetLinks().FindChild("ghost")));
+    EXPECT_TRUE(Visible(shelf->GetLinks().FindChild("back")));
+    EXPECT_TRUE(panel->GetTooltip().empty());
+    Frame(0.0f);
+    EXPECT_EQ(shelf->GetParent(), panel->GetLinks().FindChild("diary"));
+    // The picture goes with the command that asked for it.
+    Run("");
+    EXPECT_EQ(panel->GetIspyLists().count("shelf"), 0u);
+}
+
+TEST_F(InventoryCommandsTest, PanelActionsReachThePanel)
+{
+    Frames(3);
+    ASSERT_EQ(panel->GetState(), cGameWindow::kWorking);
+    Run("<command><item name='hide_panel'/></command>");
+    EXPECT_FALSE(Progress()->panelShown);
+    Frames(5);
+    EXPECT_FALSE(Visible(panel));
+    Run("<command><item name='show_panel'/></command>");
+    EXPECT_TRUE(Progress()->panelShown);
+    EXPECT_TRUE(Visible(panel));
+
+    // The cursor carries the door, and lets it go.
+    Run("<command><item name='add_to_cursor' a='door'/></command>");
+    EXPECT_EQ(Progress()->cursorObjects, (std::vector<std::string>{"door"}));
+    Run("<command><item name='remove_cursor'/></command>");
+    EXPECT_TRUE(Progress()->cursorObjects.empty());
+
+    // Two pieces become one; without items nothing happens.
+    Run("<addinventory><item name='rope'/></addinventory>");
+    Run("<addinventory><item name='hook'/></addinventory>");
+    Run("<command><item name='combine'/></command>");
+    EXPECT_EQ(Strip(), "rope:1,hook:1");
+    Run("<command><item name='combine' a='grapple' b='rope' c='hook'/></command>");
+    Frames(16, 0.125f);
+    EXPECT_EQ(Strip(), "grapple:1");
+}
+
+TEST_F(InventoryCommandsTest, ComicsClearTheTooltip)
+{
+    panel->SetTooltip(u"Door");
+    Run("<command><item name='comics' a='strip'/></command>");
+    EXPECT_TRUE(panel->GetTooltip().empty());
+}
+
+TEST_F(InventoryCommandsTest, HoverSetsTheTooltipAndAFoundItemFliesToTheList)
+{
+    MoveTo(150, 150);
+    Frame(0.0f);
+    EXPECT_EQ(panel->GetTooltip(), u"Door");
+    MoveTo(950, 700);
+    Frame(0.0f);
+    EXPECT_TRUE(panel->GetTooltip().empty());
+
+    panel->ShowIspyList("");
+    Run("<command><item name='ispy' a='random' b='0' c='9'/><command><item name='ispy' "
+        "a='collect'/></command></command>");
+    ASSERT_TRUE(sGameState::Get().searchMode);
+    ClickAt(750, 150);
+    EXPECT_EQ(room->GetFoundCount(), 1);
+    // The find crosses its line off.
+    bool crossed = false;
+    for (const sItemListEntry& entry : panel->GetItemList().GetEntries())
+        crossed |= entry.text == "key" && entry.count == 0;
+    EXPECT_TRUE(crossed);
+}
+
+TEST_F(InventoryCommandsTest, AnItemWhereNoCommandWantsItEarnsACommentAndDialoguesFollowTheirAlias)
+{
+    Run("<addinventory><item name='key'/></addinventory>");
+    panel->OnSlotClick(panel->GetUsedSlots()[0]);
+    ASSERT_EQ(cLocationForm::GetCursorItemName(), "key");
+    cDialogManager* dialogs = nullptr;
+    {
+        cScopedLock lock(&m_scene->GetSceneLock());
+        dialogs = new cDialogManager(nullptr);
+    }
+    dialogs->Show();
+    Frame(0.0f);
+    // Only the chest takes a plain click; the door is clicked with the key on the cursor.
+    cXmlDocument document;
+    ASSERT_TRUE(document.Parse(
+        R"(<script><state name="w"><click><hide result="chest"><item name="chest"/></hide></click></state></script>)"));
+    room->BuildStates(document.GetRoot());
+    room->SetCurrentState("w");
+    room->SetResumeCommand(room->GetState(""));
+    ASSERT_FALSE(dialogs->IsBusy());
+    ClickAt(150, 150);
+    EXPECT_TRUE(dialogs->IsBusy());
+    EXPECT_EQ(dialogs->GetShownSpeakers().size(), 1u);
+    // The unused key went back to the strip.
+    EXPECT_EQ(cLocationForm::GetCursorItemName(), "");
+
+    dialogs->HideSpeakerWindows();
+    Run("<changedialog><item name='talk'/><item name='x'/><item name='other'/></changedialog>");
+    Run("<hint><item name='talk'/></hint>");
+    EXPECT_EQ(dialogs->GetQueue().size(), 2u);
 }
 } // namespace

@@ -6,6 +6,11 @@
 #include "engine/windows/WindowsFixture.h"
 #include "engine/windows/cGameMainMenu.h"
 #include "game/location/cLoadingForm.h"
+#include "game/minigames/sMinigameHost.h"
+#include "game/panel/cGamePanel.h"
+#include "game/story/cDialogManager.h"
+#include "game/story/cHelpManager.h"
+#include "game/story/cMapForm.h"
 
 #include <chrono>
 #include <thread>
@@ -47,6 +52,31 @@ std::string GameWindowTemplates()
 )";
 }
 
+// The map with the close button that lets it hand over to the next location, and the help window.
+const char* const kStoryTemplates = R"(<?xml version="1.0" encoding="utf-8"?>
+<resources>
+  <resource name="diary" type="scene_resource">
+    <object name="1"/><object name="location0"/><object name="close"/>
+  </resource>
+  <resource name="window_help" type="scene_resource">
+    <object name="arrow_d"/>
+  </resource>
+</resources>
+)";
+
+// Stops its worker once the progress has reached a value.
+class cStoppingLoadingForm : public cLoadingForm
+{
+public:
+    explicit cStoppingLoadingForm(float at) : m_at(at) {}
+
+protected:
+    bool IsStopWanted() const override { return GetProgress() >= m_at - 0.001f; }
+
+private:
+    float m_at;
+};
+
 class LoadingFormTest : public LocationFixture
 {
 protected:
@@ -61,6 +91,12 @@ protected:
     {
         ForgetDialogs();
         LocationFixture::TearDown();
+    }
+
+    template <class T = cLoadingForm, class... A> T* NewLoadingForm(A... arguments)
+    {
+        cScopedLock lock(&m_scene->GetSceneLock());
+        return new T(arguments...);
     }
 };
 
@@ -139,6 +175,131 @@ TEST_F(LoadingFormTest, TheSplashTextureLengthensTheLogoChain)
                 delete child;
     }
     EXPECT_EQ(loading->GetLogoCount(), 0);
+TEST_F(LoadingFormTest, TheWorkerBuildsThePanelAndTheStoryWindowsIntoItsLayers)
+{
+    cTestHome::WriteFile("data/story_windows.resource", kStoryTemplates);
+    Mount();
+    cLoadingForm* loading = NewLoadingForm();
+    loading->Step();
+    EXPECT_EQ(loading->GetProgress(), 1.0f);
+    sGameState& game = sGameState::Get();
+    auto* panel = dynamic_cast<cGamePanel*>(game.gamePanel);
+    auto* map = dynamic_cast<cMapForm*>(game.mapWindow);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(dynamic_cast<cDialogManager*>(game.dialogManager), nullptr);
+    ASSERT_NE(dynamic_cast<cHelpManager*>(game.helpManager), nullptr);
+    ASSERT_NE(map, nullptr);
+    ASSERT_NE(game.specialEffect, nullptr);
+    EXPECT_TRUE(game.panelExists);
+    // The panel and the dialogues hang in the page the locations turn, the help on that layer.
+    cSceneObject* effect = game.effectLayer;
+    ASSERT_NE(effect, nullptr);
+    cSceneObject* target = effect->GetLinks().FindByPath("rt/target");
+    EXPECT_EQ(panel->GetParent(), target);
+    EXPECT_EQ(game.dialogManager->GetParent(), target);
+    EXPECT_EQ(game.helpManager->GetParent(), effect);
+    // The map in a page of its own, over everything else; it is the window between locations.
+    cSceneObject* mapLayer = map->GetParent()->GetParent()->GetParent();
+    EXPECT_EQ(mapLayer->GetName(), "map_effect");
+    EXPECT_EQ(mapLayer->GetSortKey(), 50);
+    EXPECT_EQ(cLocationLoader::GetTransitionWindow(), map);
+    // Nothing is in the scene before the main thread's next update; then both layers are.
+    EXPECT_EQ(effect->GetParent(), nullptr);
+    EXPECT_EQ(mapLayer->GetParent(), nullptr);
+    Frame(0.0f);
+    EXPECT_TRUE(loading->IsDone());
+    EXPECT_EQ(effect->GetParent(), m_scene->GetCamera());
+    EXPECT_EQ(mapLayer->GetParent(), m_scene->GetCamera());
+    // The puzzles reach the real panel and dialogue manager.
+    const sMinigameHost& host = sMinigameHost::Get();
+    host.SetTooltip(u"Tip");
+    EXPECT_EQ(panel->GetTooltip(), u"Tip");
+    host.StartDialog("nowhere", "nothing");
+    EXPECT_FALSE(host.IsDialogBusy());
+    EXPECT_FALSE(host.IsObjectivesVisible());
+}
+
+TEST_F(LoadingFormTest, WithoutTheirTemplatesTheWindowsAreEmptyAndTheMapIsNoTransition)
+{
+    // No "page_rotate", no "diary": logged, the layers get an empty page, no map in between.
+    std::string templates = GameWindowTemplates();
+    const size_t from = templates.find("  <resource name=\"page_rotate\"");
+    const size_t to = templates.find("</resource>", from) + std::string("</resource>\n").size();
+    templates.erase(from, to - from);
+    cTestHome::WriteFile("data/game_windows.resource", templates);
+    WriteScript("room", "<state name='startup'/>");
+    Mount();
+    cLoadingForm* loading = NewLoadingForm();
+    loading->Step();
+    sGameState& game = sGameState::Get();
+    ASSERT_NE(game.effectLayer, nullptr);
+    cSceneObject* target = game.effectLayer->GetLinks().FindByPath("rt/target");
+    ASSERT_NE(target, nullptr);
+    ASSERT_NE(game.gamePanel, nullptr);
+    EXPECT_EQ(game.gamePanel->GetParent(), target);
+    ASSERT_NE(game.mapWindow, nullptr);
+    EXPECT_EQ(cLocationLoader::GetTransitionWindow(), nullptr);
+    Frame(0.0f);
+    EXPECT_TRUE(loading->IsDone());
+    // A location then shows as soon as it is in.
+    ASSERT_TRUE(cLocationLoader::Start("room", true));
+    cLocationLoader::WaitForLoader();
+    Frame(0.0f);
+    ASSERT_NE(game.mainLocation, nullptr);
+    EXPECT_EQ(game.mainLocation->GetParent(), target);
+    EXPECT_TRUE(Visible(game.mainLocation));
+    EXPECT_FALSE(Visible(game.mapWindow));
+}
+
+TEST_F(LoadingFormTest, AStoppedWorkerDeletesWhatItHasNotHandedOverAndClearsItsPointers)
+{
+    cTestHome::WriteFile("data/story_windows.resource", kStoryTemplates);
+    Mount();
+    for (float at : {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f})
+    {
+        auto* loading = NewLoadingForm<cStoppingLoadingForm>(at);
+        loading->Step();
+        EXPECT_LT(loading->GetProgress(), 1.0f) << at;
+        sGameState& game = sGameState::Get();
+        for (cSceneObject* window : {game.gamePanel, game.dialogManager, game.helpManager, game.mapWindow,
+                                     game.effectLayer, game.mainMenu})
+            EXPECT_EQ(window, nullptr) << at;
+        EXPECT_FALSE(game.panelExists) << at;
+        EXPECT_EQ(cLocationLoader::GetTransitionWindow(), nullptr) << at;
+        EXPECT_EQ(loading->GetMainMenu(), nullptr) << at;
+        EXPECT_FALSE(sMinigameHost::Get().setTooltip) << at;
+        {
+            cScopedLock lock(&m_scene->GetSceneLock());
+            delete loading;
+        }
+        Frame(0.0f);
+    }
+}
+
+TEST_F(LoadingFormTest, TheMapComesUpWhileALocationLoadsAndShowsItOnClose)
+{
+    cTestHome::WriteFile("data/story_windows.resource", kStoryTemplates);
+    WriteScript("room", "<state name='startup'/>");
+    Mount();
+    cLoadingForm* loading = NewLoadingForm();
+    loading->Step();
+    Frame(0.0f);
+    auto* map = dynamic_cast<cMapForm*>(sGameState::Get().mapWindow);
+    ASSERT_NE(map, nullptr);
+    // Whatever the last location left, the loader's map is the transition.
+    map->SetNextMode(false);
+    ASSERT_TRUE(cLocationLoader::Start("room", true));
+    EXPECT_TRUE(Visible(map));
+    EXPECT_TRUE(map->IsTransitionMode());
+    cLocationLoader::WaitForLoader();
+    Frames(3);
+    auto* room = dynamic_cast<cLocationForm*>(sGameState::Get().mainLocation);
+    ASSERT_NE(room, nullptr);
+    EXPECT_NE(room->GetParent(), nullptr);
+    EXPECT_FALSE(Visible(room));
+    map->OnCloseClick(nullptr);
+    EXPECT_TRUE(Visible(room));
+    EXPECT_FALSE(map->GetNextMode());
 }
 
 TEST_F(LoadingFormTest, TheFirstLocationsName)

@@ -10,6 +10,7 @@
 #include "game/story/StoryTypes.h"
 #include "game/story/cCharacter.h"
 #include "game/story/cCharacterSet.h"
+#include "game/story/cMapForm.h"
 #include "game/story/cMovieForm.h"
 
 namespace
@@ -158,5 +159,33 @@ TEST_F(LocationStoryTest, MapMarksTheLocationAndItsChildLocationRunsAtOnce)
     // Without a map window the mark is simply appended after the old one is taken off.
     EXPECT_EQ(Progress()->mapMarks, (std::vector<i32>{0, 2}));
     EXPECT_EQ(sGameState::Get().pendingLocation, "location2");
+}
+
+TEST_F(LocationStoryTest, TheLocationShowsTheDiaryNextAndTheMapActionTheTransition)
+{
+    cTestHome::WriteFile("data/diary.resource", R"(<?xml version="1.0" encoding="utf-8"?>
+<resources><resource name="diary" type="scene_resource"><object name="1"/><object name="close"/></resource></resources>
+)");
+    WriteScript("stage", R"(
+      <state name='startup'/>
+      <state name='leave'><command><item name='map' n='1'/></command></state>)");
+    Mount();
+    cMapForm* map = nullptr;
+    {
+        cScopedLock lock(&m_scene->GetSceneLock());
+        map = new cMapForm(nullptr);
+    }
+    ASSERT_TRUE(map->GetNextMode());
+    // Once a location shows, the room button's map is the diary.
+    cLocationForm* stage = OpenRoom("stage");
+    EXPECT_FALSE(map->GetNextMode());
+    // The action asks for the transition, drawn in front at depth -50 with sort key 0.
+    Run(stage, "leave");
+    Frame();
+    EXPECT_TRUE(Visible(map));
+    EXPECT_TRUE(map->IsTransitionMode());
+    EXPECT_EQ(map->GetSortKey(), 0);
+    EXPECT_FLOAT_EQ(map->GetTransform().GetWorldMatrix().GetTranslation().z, -50.0f);
+    EXPECT_EQ(Progress()->mapMarks, (std::vector<i32>{0}));
 }
 } // namespace

@@ -1,5 +1,15 @@
 #include "game/scenario/commands/cChangeDialog.h"
 
+#include "game/sGameState.h"
+#include "game/story/cDialogManager.h"
+
+void cChangeDialog::Start()
+{
+    auto* dialogs = dynamic_cast<cDialogManager*>(sGameState::Get().dialogManager);
+    if (dialogs && !m_names.empty())
+        dialogs->SetDialogAlias(m_names.front(), m_names.back());
+}
+
 const char* cChangeDialog::GetTypeName() const
 {
     return "changedialog";

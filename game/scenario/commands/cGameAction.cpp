@@ -3,11 +3,13 @@
 #include "engine/core/TextUtils.h"
 #include "engine/core/XmlAttributes.h"
 #include "engine/core/cXmlNode.h"
+#include "engine/math/cMatrix.h"
 #include "engine/scene/cAnimationProxy.h"
 #include "engine/scene/cMotionProxy.h"
 #include "engine/scene/cSceneObject.h"
 #include "game/cGameProgress.h"
 #include "game/location/cLocationForm.h"
+#include "game/panel/cGamePanel.h"
 #include "game/sGameState.h"
 #include "game/scenario/cScriptOwner.h"
 #include "game/scenario/sHintContext.h"
@@ -30,7 +32,33 @@ cHelpManager* HelpManager()
 {
     return dynamic_cast<cHelpManager*>(sGameState::Get().helpManager);
 }
+
+cGamePanel* Panel()
+{
+    return dynamic_cast<cGamePanel*>(sGameState::Get().gamePanel);
+}
+
+bool IsWindowWorking(cSceneObject* object)
+{
+    auto* window = dynamic_cast<cGameWindow*>(object);
+    return window && window->GetState() == cGameWindow::kWorking;
+}
 } // namespace
+
+cGameAction::~cGameAction()
+{
+    // The list picture made while the script was read goes with its location.
+    if (cGamePanel* panel = Panel())
+    {
+        for (const std::string& list : m_ispyLists)
+            panel->RemoveIspyList(list);
+    }
+}
+
+bool cGameAction::IsIspyListStart() const
+{
+    return m_action == "ispy" && m_arguments.size() >= 2 && GetArgument(0) == "start";
+}
 
 const std::string& cGameAction::GetArgument(size_t index) const
 {
@@ -59,7 +87,33 @@ void cGameAction::Start()
     m_window = nullptr;
     cGameProgress* progress = cGameProgress::GetCurrent();
     cLocationForm* location = cLocationForm::FromOwner(m_owner);
-    if (m_action == "back_mmenu")
+    if (m_action == "show_panel")
+    {
+        cSceneObject* panel = sGameState::Get().gamePanel;
+        if (!panel || !panel->GetProperties().IsVisible())
+            cLocationForm::SetPanelShown(true);
+    }
+    else if (m_action == "hide_panel")
+    {
+        if (IsWindowWorking(sGameState::Get().gamePanel))
+            cLocationForm::SetPanelShown(false);
+    }
+    else if (m_action == "combine")
+    {
+        if (cGamePanel* panel = Panel(); panel && !m_arguments.empty())
+            panel->CombineItems(m_arguments);
+    }
+    else if (m_action == "add_to_cursor")
+    {
+        if (location && !GetArgument(0).empty())
+            location->AddToCursor(GetArgument(0));
+    }
+    else if (m_action == "remove_cursor")
+    {
+        if (location)
+            location->RemoveFromCursor(GetArgument(0));
+    }
+    else if (m_action == "back_mmenu")
     {
         cLocationForm::ReturnToMainMenu(false);
     }
@@ -165,6 +219,8 @@ void cGameAction::StartMap(cLocationForm* location)
     {
         map->SetNextMode(true);
         map->Show();
+        map->SetSortKeyRecursive(0);
+        map->GetTransform().SetWorldMatrix(cMatrix(cVector3d(0.0f, 0.0f, -50.0f)));
         map->SetComplete(n);
     }
     else if (progress && n >= 1)
@@ -199,7 +255,12 @@ int cGameAction::Poll()
         return kDone;
     const std::string& sub = GetArgument(0);
     if (sub == "collect")
-        return sGameState::Get().searchMode ? kWaiting : kDone;
+    {
+        // Found objects still flying to the list belong to the search.
+        cGamePanel* panel = Panel();
+        const bool flying = panel && (panel->AreItemsFlying() || panel->AreFlyRecordsRunning());
+        return sGameState::Get().searchMode || flying ? kWaiting : kDone;
+    }
     if (sub == "stop")
         return IsPanelMoving("ispy_close") ? kWaiting : kDone;
     return kDone;
@@ -225,6 +286,14 @@ void cGameAction::ParseItem(const cXmlNode& item)
         location->AddComics(GetArgument(0));
     else if (location && m_action == "movie")
         location->AddMovie(GetArgument(0));
+    else if (IsIspyListStart())
+    {
+        if (cGamePanel* panel = Panel())
+        {
+            panel->AddIspyList(GetArgument(1));
+            m_ispyLists.push_back(GetArgument(1));
+        }
+    }
 }
 
 void cGameAction::CollectHints(std::vector<cHintEvent>& out, bool filtered)

@@ -17,6 +17,7 @@ class cGameAction : public cCommand
 {
 public:
     using cCommand::cCommand;
+    ~cGameAction() override;
 
     // Runs the action; words it does not know do nothing.
     void Start() override;
@@ -39,6 +40,8 @@ public:
     cSceneObject* FindHelpObject(const std::string& text) const;
 
 private:
+    // "ispy" "start" with a list name: the list picture lives as long as the command.
+    bool IsIspyListStart() const;
     // "map": the main location closes and the map shows, revealing location N (argument 1).
     void StartMap(cLocationForm* location);
 
@@ -47,4 +50,6 @@ private:
     bool m_hint = false;
     // The popup opened by the last Start; the script waits while it is active.
     cPopupForm* m_window = nullptr;
+    // The list pictures this command asked the panel for, given back when it goes.
+    std::vector<std::string> m_ispyLists;
 };
