@@ -94,6 +94,10 @@ def main():
         with open(path, "wb") as out:
             out.write(data)
         print("wrote", os.path.normpath(path), len(data), "bytes")
+    # The game panel's and the story windows' pictures and sounds.
+    import panel_story_art
+
+    panel_story_art.main(root)
 
 
 if __name__ == "__main__":

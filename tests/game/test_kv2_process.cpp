@@ -10,6 +10,8 @@
 #include "engine/sound/cSoundResource.h"
 #include "engine/text/cFontResource.h"
 #include "engine/widgets/WidgetTypes.h"
+#include "game/panel/cInventory.h"
+#include "game/story/StoryTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +118,8 @@ void FreshManagersWithTheGameTypes()
     cSoundResource::RegisterResourceType();
     cSceneManager::GetInstance();
     RegisterWidgetTypes();
+    cSceneManager::GetInstance()->GetTypeRegistry().Register("inventory", &cInventory::Create);
+    RegisterStoryTypes();
     cTextManager::GetInstance();
 }
 
