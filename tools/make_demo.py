@@ -141,6 +141,10 @@ def write_pictures(root):
         with open(path, "wb") as out:
             out.write(data)
         print("wrote", os.path.normpath(path), len(data), "bytes")
+    # The game panel's and the story windows' pictures and sounds.
+    import panel_story_art
+
+    panel_story_art.main(root)
 
 
 def text_files(root):

@@ -323,7 +323,13 @@ void cGamePanel::Update(f32 dt)
     }
     if (m_objectives && m_objectives->GetProperties().IsVisible() &&
         cSceneManager::GetInstance()->GetTopModalWindow() != this && !IsAnimatingAnything(m_objectives))
+    {
         m_objectives->GetProperties().SetVisible(false);
+        // The aims windows stand beside "objectives", not under it: their lines go with it.
+        for (cSceneObject* window : m_aimWindows)
+            if (window)
+                window->GetProperties().SetVisible(false);
+    }
     cGameWindow::Update(dt);
     UpdateHintCharge(dt);
     m_itemList.Update(dt);

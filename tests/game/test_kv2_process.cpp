@@ -10,7 +10,6 @@
 #include "engine/sound/cSoundResource.h"
 #include "engine/text/cFontResource.h"
 #include "engine/widgets/WidgetTypes.h"
-
 #include "game/panel/cInventory.h"
 #include "game/story/StoryTypes.h"
 

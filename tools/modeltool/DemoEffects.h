@@ -151,6 +151,33 @@ inline sPsysData PanelSelection()
     return d;
 }
 
+// The panel's effects, named in "effects_desc" (data/panel): one spark system, set apart by its
+// burst, colour and sequence. "play" is what the panel starts; the hint effects play "hint".
+inline sPsysData PanelSparks(const char* sequence, f32 seconds, u32 burst, f32 size, f32 speed,
+                             std::vector<sPsysColorKey> keys)
+{
+    sPsysData d;
+    d.burstCount = burst;
+    d.burstInterval = 0.05f;
+    d.spinTimeScale = 1.0f;
+    d.emissionLength = seconds;
+    d.lifetime = 0.5f;
+    d.lifetimeVariation = 0.3f;
+    d.speed = speed;
+    d.speedVariation = 0.5f;
+    d.size = size;
+    d.sizeVariation = 0.3f;
+    d.spinHalfTurn = 1;
+    d.elevationRange = 3.1415927f;
+    d.azimuthRange = 3.1415927f;
+    d.fadeIn = 0.1f;
+    d.fadeOut = 0.3f;
+    d.textureName = "spark";
+    d.colorKeys = std::move(keys);
+    d.sequences = {{sequence, seconds, false}};
+    return d;
+}
+
 // A soft warm glow over the lens, 150 units across, centred on its origin: the motes spawn inside it.
 inline sModelData LensGlow()
 {
@@ -180,6 +207,20 @@ inline std::vector<sDemoEffectFile> BuildDemoEffects()
             {"sparkle.psys", WritePsysData(Sparkle())},
             {"lens_motes.psys", WritePsysData(LensMotes())},
             {"gamepanel.p_selection.psys", WritePsysData(PanelSelection())},
+            // The trail of an item flying into the strip, the burst of a found object, its flight
+            // to the list's silhouette, and the hint's sparkle.
+            {"panel_trail.psys",
+             WritePsysData(PanelSparks("play", 1.0f, 2, 16.0f, 2.0f,
+                                       {{0.0f, 1.0f, 0.95f, 0.7f, 1.0f}, {1.0f, 1.0f, 0.7f, 0.2f, 0.0f}}))},
+            {"panel_ispy.psys",
+             WritePsysData(PanelSparks("play", 0.6f, 4, 22.0f, 6.0f,
+                                       {{0.0f, 1.0f, 1.0f, 1.0f, 1.0f}, {1.0f, 0.6f, 0.8f, 1.0f, 0.0f}}))},
+            {"panel_diary.psys",
+             WritePsysData(PanelSparks("play", 0.8f, 2, 18.0f, 1.5f,
+                                       {{0.0f, 0.8f, 1.0f, 0.8f, 1.0f}, {1.0f, 0.3f, 0.9f, 0.4f, 0.0f}}))},
+            {"panel_hint.psys",
+             WritePsysData(PanelSparks("hint", 1.5f, 3, 26.0f, 3.0f,
+                                       {{0.0f, 1.0f, 1.0f, 0.6f, 1.0f}, {1.0f, 1.0f, 0.5f, 0.1f, 0.0f}}))},
             {"lens_glow.model", EncodeModel(LensGlow())}};
 }
 } // namespace demo_effects

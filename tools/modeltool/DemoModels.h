@@ -386,16 +386,20 @@ inline std::vector<sDemoModel> BuildLocationModels()
 } // namespace demo_models
 
 #include "tools/modeltool/DemoMinigameModels.h"
+#include "tools/modeltool/PanelStoryModels.h"
 
 namespace demo_models
 {
-// Every model of the demo: the room's and widgets', the locations', then the puzzles'.
+// Every model of the demo: the room's and widgets', the locations', then the puzzles', the panel's
+// and the story's.
 inline std::vector<sDemoModel> BuildDemoModels()
 {
     std::vector<sDemoModel> models = BuildRoomModels();
     for (sDemoModel& model : BuildLocationModels())
         models.push_back(std::move(model));
     for (sDemoModel& model : BuildMinigameModels())
+        models.push_back(std::move(model));
+    for (sDemoModel& model : BuildPanelStoryModels())
         models.push_back(std::move(model));
     return models;
 }

@@ -156,6 +156,26 @@ inline cMotionKeyData MinigameFlash()
     return data;
 }
 
+// A comic panel's entrance: clear until 3, fading in from 3 to 4, then held. Panel k of four plays
+// "show" over 3 - k .. 7 - k, so one clip of four seconds brings the panels in one per second.
+inline cMotionKeyData ComicReveal()
+{
+    cMotionKeyData data;
+    data.keyTimes = {0, 3, 4, 7};
+    data.colors = {{1, 1, 1, 0}, {1, 1, 1, 0}, {1, 1, 1, 1}, {1, 1, 1, 1}};
+    return data;
+}
+
+// A speaker's entrance from the left edge: 240 units to the left and clear at 0, in place at 1.
+inline cMotionKeyData SpeakerSlide()
+{
+    cMotionKeyData data;
+    data.keyTimes = {0, 1};
+    data.positions = {{-240, 0, 0, 0}, {0, 0, 0, 0}};
+    data.colors = {{1, 1, 1, 0}, {1, 1, 1, 1}};
+    return data;
+}
+
 inline std::vector<sDemoMotion> BuildDemoMotions()
 {
     return {{"fade.motion", Fade()},
@@ -167,6 +187,8 @@ inline std::vector<sDemoMotion> BuildDemoMotions()
             {"mg_roller.motion", MinigameRoller()},
             {"mg_effect.motion", MinigameEffect()},
             {"mg_lid.motion", MinigameLid()},
-            {"mg_flash.motion", MinigameFlash()}};
+            {"mg_flash.motion", MinigameFlash()},
+            {"comic_reveal.motion", ComicReveal()},
+            {"speaker_slide.motion", SpeakerSlide()}};
 }
 } // namespace demo_motions

@@ -74,7 +74,7 @@ protected:
                 texts->LoadTexts(cResourceHandle<cXmlResource>(GetXmlAttribute(text, "name", "")));
             }
         }
-        EXPECT_EQ(listed, 5);
+        EXPECT_EQ(listed, 6);
     }
 
     static void ExpectDemoTexts()
@@ -103,6 +103,8 @@ protected:
             {"locations\\harbour\\search_list\\net", u""},
             // The puzzles' document.
             {"minigame\\parol_word1", u"ANCHOR"},
+            // The panel's and the story's document.
+            {"inventory\\oil_flask", u"Flask of lamp oil"},
             {"Game_Title", u""},
         };
         for (const auto& c : cases)
