@@ -4,6 +4,18 @@
 
 namespace
 {
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kReserved = false; // the sanitizer must see every text's lifetime
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
+constexpr bool kReserved = false;
+#else
+constexpr bool kReserved = true;
+#endif
+#else
+constexpr bool kReserved = true;
+#endif
+
 // About a document's worth of long texts: a few hundred kilobytes at most per thread.
 constexpr std::size_t kKeptTexts = 8192;
 
@@ -26,7 +38,7 @@ thread_local sTextsOwner t_textsOwner;
 
 std::vector<std::string>* Texts()
 {
-    if (!t_texts && !t_threadEnding)
+    if (kReserved && !t_texts && !t_threadEnding)
     {
         t_textsOwner.armed = true; // the first use registers the clean-up at the thread's end
         t_texts = new std::vector<std::string>();

@@ -5,7 +5,8 @@
 
 // Names and values too long for a string's own buffer, taken from dropped documents and handed to
 // the next documents read on the same thread: dropping a tree then frees no text and reading one
-// allocates little. Each thread keeps a bounded number; beyond it texts are freed as usual.
+// allocates little. Each thread keeps a bounded number; beyond it texts are freed as usual, and
+// under the address sanitizer always, so that it sees every text's lifetime.
 class cXmlTextReserve
 {
 public:
