@@ -1,12 +1,20 @@
 #include "engine/core/cMemoryStream.h"
 #include "engine/core/cXmlDocument.h"
+#include "engine/resources/cResourceHandle.h"
+#include "engine/sound/cSoundResource.h"
 #include "game/cGameProgress.h"
 #include "game/scenario/cCommandFactory.h"
 #include "game/scenario/cScriptOwner.h"
 #include "game/scenario/cStateDeclaration.h"
 
+#include "bench/MedianReporter.h"
+
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <memory>
 #include <string>
 
 namespace
@@ -68,6 +76,42 @@ const std::string& LocationScript()
     return text;
 }
 
+// The sound the script plays, as a location has its sounds: a script naming a missing one is
+// damaged data, which costs a log line per command and is not what is measured here. A tenth of a
+// second of silence in memory, registered once and held for the whole run.
+void RegisterScriptSound()
+{
+    static const bool registered = []
+    {
+        auto put16 = [](std::string& s, unsigned v) { s += char(v & 0xFF), s += char(v >> 8); };
+        auto put32 = [&](std::string& s, unsigned v) { put16(s, v & 0xFFFF), put16(s, v >> 16); };
+        const unsigned samples = 2205;
+        std::string wav = "RIFF";
+        put32(wav, 36 + samples * 2);
+        wav += "WAVEfmt ";
+        put32(wav, 16);
+        put16(wav, 1);     // PCM
+        put16(wav, 1);     // mono
+        put32(wav, 22050); // rate
+        put32(wav, 44100); // bytes per second
+        put16(wav, 2);     // block
+        put16(wav, 16);    // bits
+        wav += "data";
+        put32(wav, samples * 2);
+        wav.append(samples * 2, '\0');
+        cSoundResource::RegisterResourceType();
+        auto* bytes = new cMemoryStream();
+        bytes->Write(wav.data(), u32(wav.size()));
+        bytes->Seek(0, 0);
+        auto* sound = new cSoundResource("door_creak", cResourceSource(cSharedPointer<cStream>(bytes), ""));
+        sound->Register();
+        static cResourceHandle<cSoundResource> held("door_creak");
+        return bool(held);
+    }();
+    if (!registered)
+        std::fprintf(stderr, "the script's sound did not register\n");
+}
+
 void BM_ScriptXmlAlone(benchmark::State& state)
 {
     const std::string& text = LocationScript();
@@ -86,6 +130,7 @@ void BM_ScriptIntoCommandTrees(benchmark::State& state)
 {
     const std::string& text = LocationScript();
     cCommandFactory::GetInstance();
+    RegisterScriptSound();
     for (auto _ : state)
     {
         cXmlDocument document;
@@ -101,6 +146,72 @@ void BM_ScriptIntoCommandTrees(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
 BENCHMARK(BM_ScriptIntoCommandTrees)->Unit(benchmark::kMillisecond);
+
+// The calling thread's CPU time: on a machine shared with other loads, wall time counts the waits
+// for a core as well, which swamp the difference being measured.
+struct sThreadClock
+{
+    using duration = std::chrono::nanoseconds;
+    using time_point = std::chrono::time_point<sThreadClock, duration>;
+    static time_point now()
+    {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return time_point(duration(int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec));
+    }
+};
+
+// The two above in every iteration, in alternating order, each timed on its own: a busy machine
+// slows both alike. Each side parses (and frees) its own document.
+void BM_ScriptInterleaved(benchmark::State& state)
+{
+    using tClock = sThreadClock;
+    const std::string& text = LocationScript();
+    cCommandFactory::GetInstance();
+    RegisterScriptSound();
+    tClock::duration parse{};
+    tClock::duration trees{};
+    tClock::duration teardown{};
+    bool treesFirst = true;
+    for (auto _ : state)
+    {
+        for (int turn = 0; turn < 2; ++turn)
+        {
+            const tClock::time_point start = tClock::now();
+            auto document = std::make_unique<cXmlDocument>();
+            document->Parse(std::string_view(text));
+            if ((turn == 0) == treesFirst)
+            {
+                auto owner = std::make_unique<cBenchOwner>();
+                owner->BuildStates(document->GetRoot());
+                const bool ok = owner->GetState("startup") != nullptr;
+                const tClock::time_point built = tClock::now();
+                owner.reset();
+                teardown += tClock::now() - built;
+                document.reset();
+                trees += tClock::now() - start;
+                if (!ok)
+                {
+                    state.SkipWithError("no startup state");
+                    return;
+                }
+            }
+            else
+            {
+                benchmark::DoNotOptimize(document->GetRoot().GetFirstChild());
+                document.reset();
+                parse += tClock::now() - start;
+            }
+        }
+        treesFirst = !treesFirst;
+    }
+    using tMilliseconds = std::chrono::duration<double, std::milli>;
+    state.counters["parse_ms"] = tMilliseconds(parse).count() / double(state.iterations());
+    state.counters["trees_ms"] = tMilliseconds(trees).count() / double(state.iterations());
+    state.counters["teardown_ms"] = tMilliseconds(teardown).count() / double(state.iterations());
+    state.counters["trees_over_parse"] = tMilliseconds(trees).count() / tMilliseconds(parse).count();
+}
+BENCHMARK(BM_ScriptInterleaved)->Unit(benchmark::kMillisecond);
 
 // One run of a state of 100 clicks when nothing was clicked: every click is tried, none is
 // taken. Target: under 5 microseconds.
@@ -181,6 +292,45 @@ void BM_ReadProgress(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ReadProgress)->Unit(benchmark::kMicrosecond);
+// Keeps the interleaved figures (the median with --benchmark_repetitions) to print them after the table.
+class cRatioReporter : public cMedianReporter
+{
+public:
+    void Keep(const std::string&, const Run& run) override
+    {
+        const auto ratio = run.counters.find("trees_over_parse");
+        if (ratio == run.counters.end())
+            return;
+        m_parse = run.counters.at("parse_ms").value;
+        m_trees = run.counters.at("trees_ms").value;
+        m_ratio = ratio->second.value;
+        m_found = true;
+    }
+
+    void PrintRatio() const
+    {
+        if (m_found)
+            std::printf("Script into command trees, interleaved: XML parse %.2f ms, parse and trees %.2f ms, "
+                        "trees / parse %.2f (target <= 1.5)\n",
+                        m_parse, m_trees, m_ratio);
+    }
+
+private:
+    double m_parse = 0;
+    double m_trees = 0;
+    double m_ratio = 0;
+    bool m_found = false;
+};
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    cRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatio();
+    benchmark::Shutdown();
+    return 0;
+}

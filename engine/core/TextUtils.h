@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Free helpers for numbers as text, UTF-8/UTF-16 and string replacement. Every
@@ -9,6 +12,41 @@
 // whatever locale the process runs under.
 
 class cMatrix;
+
+// a == b without a library call for short texts (names of XML elements and attributes, tags): two
+// loads from each end, overlapping in the middle, cover every length up to 16.
+inline bool SameText(std::string_view a, std::string_view b)
+{
+    const std::size_t n = a.size();
+    if (n != b.size())
+        return false;
+    const char* x = a.data();
+    const char* y = b.data();
+    if (n > 16)
+        return std::memcmp(x, y, n) == 0;
+    if (n >= 8)
+    {
+        std::uint64_t x0, x1, y0, y1;
+        std::memcpy(&x0, x, 8);
+        std::memcpy(&y0, y, 8);
+        std::memcpy(&x1, x + n - 8, 8);
+        std::memcpy(&y1, y + n - 8, 8);
+        return ((x0 ^ y0) | (x1 ^ y1)) == 0;
+    }
+    if (n >= 4)
+    {
+        std::uint32_t x0, x1, y0, y1;
+        std::memcpy(&x0, x, 4);
+        std::memcpy(&y0, y, 4);
+        std::memcpy(&x1, x + n - 4, 4);
+        std::memcpy(&y1, y + n - 4, 4);
+        return ((x0 ^ y0) | (x1 ^ y1)) == 0;
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        if (x[i] != y[i])
+            return false;
+    return true;
+}
 
 // Capacity of the caller's buffer for FormatString.
 constexpr std::size_t kFormatBufferSize = 256;

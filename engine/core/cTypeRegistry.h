@@ -1,12 +1,19 @@
 #pragma once
 
+#include "engine/core/TextUtils.h"
+
+#include <cstdint>
+#include <cstring>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 // Type name -> creator. The scene-object types, the script commands and the
 // minigames each own one. A creator's index is its position and never changes;
 // the first registration of a name wins. The registry never owns what it creates.
+//
+// A location script asks the command registry once per element, so the look-up is an
+// open-addressed table with a hash of a few loads, inline, rather than a general map.
 template <class TResult, class TFirst, class TSecond> class cTypeRegistry
 {
 public:
@@ -14,17 +21,21 @@ public:
 
     void Register(const std::string& name, Creator creator)
     {
-        auto it = m_index.find(name);
-        if (it != m_index.end() && it->second >= 0)
+        if (FindIndex(name) >= 0)
             return;
         m_creators.push_back(creator);
-        m_index[name] = int(m_creators.size()) - 1;
+        m_names.push_back(name);
+        if (2 * m_names.size() > m_slots.size())
+            Rehash(m_slots.empty() ? 64 : 2 * m_slots.size());
+        else
+            Place(int(m_names.size()) - 1);
     }
 
     // Null for a name that is not registered; otherwise whatever the creator returns.
     TResult* Create(const std::string& name, TFirst first, TSecond second) const
     {
-        return CreateByIndex(FindIndex(name), first, second);
+        const sSlot* slot = Find(name);
+        return slot ? slot->creator(first, second) : nullptr;
     }
 
     TResult* CreateByIndex(int index, TFirst first, TSecond second) const
@@ -36,21 +47,109 @@ public:
 
     int FindIndex(const std::string& name) const
     {
-        auto it = m_index.find(name);
-        return it == m_index.end() ? -1 : it->second;
+        const sSlot* slot = Find(name);
+        return slot ? slot->index : -1;
     }
 
     std::string GetName(int index) const
     {
-        for (const auto& [name, i] : m_index)
-            if (i == index)
-                return name;
-        return {};
+        if (index < 0 || index >= int(m_names.size()))
+            return {};
+        return m_names[std::size_t(index)];
     }
 
     int GetCount() const { return int(m_creators.size()); }
 
 private:
+    // The length and the first and last (up to) eight bytes: the whole of a name up to 16 bytes.
+    struct sKey
+    {
+        std::uint64_t head = 0;
+        std::uint64_t tail = 0;
+        std::uint64_t size = 0;
+        bool operator==(const sKey& other) const
+        {
+            return ((head ^ other.head) | (tail ^ other.tail) | (size ^ other.size)) == 0;
+        }
+    };
+    struct sSlot
+    {
+        sKey key;
+        int index = -1;
+        Creator creator = nullptr;
+    };
+
+    const sSlot* Find(std::string_view name) const
+    {
+        if (m_slots.empty())
+            return nullptr;
+        const sKey key = MakeKey(name);
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t slot = Hash(key) & mask;; slot = (slot + 1) & mask)
+        {
+            const sSlot& entry = m_slots[slot];
+            if (entry.index < 0)
+                return nullptr;
+            // Up to 16 bytes the key is the whole name; a longer one is compared in full.
+            if (entry.key == key && (name.size() <= 16 || SameText(m_names[std::size_t(entry.index)], name)))
+                return &entry;
+        }
+    }
+
+    static sKey MakeKey(std::string_view name)
+    {
+        sKey key;
+        const std::size_t n = name.size();
+        const char* p = name.data();
+        key.size = n;
+        if (n >= 8)
+        {
+            std::memcpy(&key.head, p, 8);
+            std::memcpy(&key.tail, p + n - 8, 8);
+        }
+        else if (n >= 4)
+        {
+            std::uint32_t a;
+            std::uint32_t b;
+            std::memcpy(&a, p, 4);
+            std::memcpy(&b, p + n - 4, 4);
+            key.head = a;
+            key.tail = b;
+        }
+        else
+        {
+            for (std::size_t i = 0; i < n; ++i)
+                key.head |= std::uint64_t(std::uint8_t(p[i])) << (8 * i);
+        }
+        return key;
+    }
+
+    static std::size_t Hash(const sKey& key)
+    {
+        std::uint64_t h = (key.head ^ (key.size << 56)) * 0x9E3779B97F4A7C15ull;
+        h = (h ^ (h >> 29) ^ key.tail) * 0xBF58476D1CE4E5B9ull;
+        return std::size_t(h ^ (h >> 32));
+    }
+
+    void Place(int index)
+    {
+        const sKey key = MakeKey(m_names[std::size_t(index)]);
+        const std::size_t mask = m_slots.size() - 1;
+        std::size_t slot = Hash(key) & mask;
+        while (m_slots[slot].index >= 0)
+            slot = (slot + 1) & mask;
+        m_slots[slot] = {key, index, m_creators[std::size_t(index)]};
+    }
+
+    void Rehash(std::size_t size)
+    {
+        m_slots.assign(size, sSlot());
+        for (int i = 0; i < int(m_names.size()); ++i)
+            Place(i);
+    }
+
     std::vector<Creator> m_creators;
-    std::unordered_map<std::string, int> m_index;
+    // By index. The table is never more than half full; a free slot has the index -1.
+    std::vector<std::string> m_names;
+    std::vector<sSlot> m_slots;
 };

@@ -1,6 +1,7 @@
 #include "engine/core/cXmlArena.h"
 
 #include "engine/core/cXmlNode.h"
+#include "engine/core/cXmlTextReserve.h"
 
 #include <algorithm>
 #include <mutex>
@@ -26,13 +27,16 @@
 
 static_assert(alignof(cXmlNode) <= cXmlArena::kHeaderSize, "a node right after its header is aligned");
 
-const std::size_t cXmlArena::kNodeSize =
-    kHeaderSize + (sizeof(cXmlNode) + kHeaderSize - 1) / kHeaderSize * kHeaderSize;
+// Whole cache lines, so that on aligned blocks every node starts one.
+const std::size_t cXmlArena::kNodeSize = (kHeaderSize + sizeof(cXmlNode) + 63) / 64 * 64;
 // About 64 KB, a few hundred nodes.
 const std::size_t cXmlArena::kNodesPerBlock = 65000 / kNodeSize;
 
 namespace
 {
+// A cache line.
+constexpr std::align_val_t kBlockAlignment{64};
+
 // Blocks of dropped arenas wait here for the next document, up to a bound: handing them to the
 // heap made it give the pages back to the system and fault them in again for the next document.
 constexpr std::size_t kKeptBlocks = 256;
@@ -82,7 +86,7 @@ cXmlArena::~cXmlArena()
         else
         {
             KV2_UNPOISON(m_blocks[i], kNodeSize * nodes);
-            ::operator delete(m_blocks[i]);
+            ::operator delete(m_blocks[i], kBlockAlignment);
         }
     }
 }
@@ -104,7 +108,7 @@ void cXmlArena::AddBlock()
     if (block)
         KV2_UNPOISON(block, kNodeSize * nodes);
     else
-        block = static_cast<char*>(::operator new(kNodeSize* nodes));
+        block = static_cast<char*>(::operator new(kNodeSize* nodes, kBlockAlignment));
     m_blocks.push_back(block);
     m_free = block;
     m_end = block + kNodeSize * nodes;
@@ -144,13 +148,26 @@ void cXmlArena::Release()
 void cXmlArena::DropTree()
 {
     // The listed nodes lie far apart: fetching a few ahead hides most of the waits for memory.
-    constexpr std::size_t kAhead = 8;
+    constexpr std::size_t kAhead = 16;
+    // The texts go to the reserve for the next document rather than back to the heap.
+    auto keepText = [](cXmlNode* node)
+    {
+        if (node->m_name.capacity() > cXmlNode::kShortText)
+            cXmlTextReserve::Keep(node->m_name);
+        if (node->m_value.capacity() > cXmlNode::kShortText)
+            cXmlTextReserve::Keep(node->m_value);
+    };
     const std::size_t count = m_longText.size();
     for (std::size_t i = 0; i < count; ++i)
     {
         if (i + kAhead < count)
-            __builtin_prefetch(m_longText[i + kAhead]);
-        m_longText[i]->FreeText();
+        {
+            // The name and the value lie on the node's two cache lines.
+            const cXmlNode* ahead = m_longText[i + kAhead];
+            __builtin_prefetch(&ahead->m_name);
+            __builtin_prefetch(&ahead->m_value);
+        }
+        keepText(m_longText[i]);
     }
     delete this;
 }

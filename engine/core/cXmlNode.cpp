@@ -26,7 +26,7 @@ void SplitPath(std::string_view path, std::string_view& head, std::string_view& 
 cXmlNode* FindNamed(cXmlNode* first, std::string_view name)
 {
     for (cXmlNode* node = first; node; node = node->GetNext())
-        if (node->GetName() == name)
+        if (SameText(node->GetName(), name))
             return node;
     return nullptr;
 }
@@ -77,11 +77,6 @@ void cXmlNode::DeleteChildren()
         take(node->m_firstAttribute);
         delete node;
     }
-}
-
-cXmlNode* cXmlNode::FindAttribute(const std::string& name) const
-{
-    return FindNamed(m_firstAttribute, name);
 }
 
 cXmlNode* cXmlNode::AddAttribute(const std::string& name)

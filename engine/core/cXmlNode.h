@@ -54,8 +54,15 @@ public:
     // document cannot exhaust the stack.
     void DeleteChildren();
 
-    // First attribute with exactly this name, or null.
-    cXmlNode* FindAttribute(const std::string& name) const;
+    // First attribute with exactly this name, or null. Inline: readers of scripts ask it for
+    // every element.
+    cXmlNode* FindAttribute(const std::string& name) const
+    {
+        for (cXmlNode* node = m_firstAttribute; node; node = node->m_next)
+            if (SameText(node->m_name, name))
+                return node;
+        return nullptr;
+    }
     // Appends a new attribute with an empty value; an existing one of the same name stays.
     cXmlNode* AddAttribute(const std::string& name);
 
@@ -124,13 +131,6 @@ private:
             m_arena->NoteLongText(this);
         }
     }
-    void FreeText()
-    {
-        if (m_name.capacity() > kShortText)
-            std::string().swap(m_name);
-        if (m_value.capacity() > kShortText)
-            std::string().swap(m_value);
-    }
     // Nodes moved between lists or handed out: their arenas can no longer drop their trees whole.
     void MarkMixed(const cXmlNode* other) const;
 
@@ -148,13 +148,15 @@ private:
             head = node;
     }
 
+    // What a walk over the tree reads (the name and the three links down and along) comes first:
+    // after the arena's header it fills the node's first cache line.
     std::string m_name;
-    std::string m_value;
-    cXmlNode* m_parent = nullptr;
     cXmlNode* m_next = nullptr;
-    cXmlNode* m_previous = nullptr;
     cXmlNode* m_firstChild = nullptr;
     cXmlNode* m_firstAttribute = nullptr;
+    std::string m_value;
+    cXmlNode* m_parent = nullptr;
+    cXmlNode* m_previous = nullptr;
     // Where new children and attributes come from; for a node carved from it, its own memory.
     cXmlArena* m_arena = nullptr;
     bool m_inArena = false;

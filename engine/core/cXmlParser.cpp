@@ -4,9 +4,13 @@
 #include "engine/core/cLog.h"
 #include "engine/core/cMemoryStream.h"
 #include "engine/core/cXmlNode.h"
+#include "engine/core/cXmlTextReserve.h"
 
 #include <cstring>
 #include <vector>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace
 {
@@ -38,9 +42,66 @@ inline bool IsDelimiter(char c)
     return kByteClasses.classes[static_cast<unsigned char>(c)] & kDelimiter;
 }
 
-const char* SkipBlanks(const char* p, const char* end)
+#ifdef __SSE2__
+// Bit i set when byte i of the 16 at p is a blank (NUL, tab, line feed, carriage return, space).
+inline unsigned BlankMask(const char* p)
 {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i blank = _mm_cmpeq_epi8(bytes, _mm_setzero_si128());
+    blank = _mm_or_si128(blank, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t')));
+    blank = _mm_or_si128(blank, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')));
+    blank = _mm_or_si128(blank, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')));
+    blank = _mm_or_si128(blank, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')));
+    return unsigned(_mm_movemask_epi8(blank));
+}
+#endif
+
+// The rest of a run of blanks: documents are indented, so the blanks before a line's first tag
+// come in runs, taken 16 bytes at a time.
+const char* SkipBlankRun(const char* p, const char* end)
+{
+#ifdef __SSE2__
+    while (end - p >= 16)
+    {
+        const unsigned other = ~BlankMask(p) & 0xFFFFu;
+        if (other)
+            return p + __builtin_ctz(other);
+        p += 16;
+    }
+#endif
     while (p != end && IsBlank(*p))
+        ++p;
+    return p;
+}
+
+// Mostly there is no blank, or a single one between attributes: those are looked at directly.
+inline const char* SkipBlanks(const char* p, const char* end)
+{
+    if (p == end || !IsBlank(*p))
+        return p;
+    ++p;
+    if (p == end || !IsBlank(*p))
+        return p;
+    return SkipBlankRun(p + 1, end);
+}
+
+// The first '"' or '&' from p, or end.
+inline const char* FindQuoteOrAmpersand(const char* p, const char* end)
+{
+#ifdef __SSE2__
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i ampersand = _mm_set1_epi8('&');
+    while (end - p >= 16)
+    {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const unsigned found = unsigned(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, ampersand))));
+        if (found)
+            return p + __builtin_ctz(found);
+        p += 16;
+    }
+#endif
+    while (p != end && *p != '"' && *p != '&')
         ++p;
     return p;
 }
@@ -257,7 +318,7 @@ bool cXmlParser::ParseInto(cXmlNode& rootNode)
                 truncated = true;
                 break;
             }
-            if (open.empty() || name != open.back().node->m_name)
+            if (open.empty() || !SameText(name, open.back().node->m_name))
             {
                 const std::string expected =
                     open.empty() ? "(no open element)" : Quote(open.back().node->m_name);
@@ -341,15 +402,22 @@ bool cXmlParser::ParseInto(cXmlNode& rootNode)
             if (*p == '>')
             {
                 ++p;
-                const char* textEnd = Find(p, end, '<');
+                // Most elements hold children and only blanks before them: one pass over the
+                // blanks finds the next tag.
+                const char* text = SkipBlanks(p, end);
+                if (text == end || *text == '<')
+                {
+                    element->m_value.clear();
+                    p = text;
+                    break;
+                }
+                const char* textEnd = Find(text, end, '<');
                 if (!textEnd)
                     textEnd = end;
-                const std::string_view text = TrimText(std::string_view(p, size_t(textEnd - p)));
-                // Most elements hold children and only blanks before them.
-                if (text.empty())
-                    element->m_value.clear();
-                else
-                    DecodeEntities(text, element->m_value);
+                const std::string_view trimmed = TrimText(std::string_view(text, size_t(textEnd - text)));
+                if (trimmed.size() > cXmlNode::kShortText)
+                    cXmlTextReserve::Prepare(element->m_value, trimmed.size());
+                DecodeEntities(trimmed, element->m_value);
                 element->NoteLongText();
                 p = textEnd;
                 break;
@@ -382,16 +450,25 @@ bool cXmlParser::ParseInto(cXmlNode& rootNode)
             p = quote + 1;
             // The closing quote and the first "&" in one pass: most values have no entity.
             const char* valueStart = p;
-            const char* amp = nullptr;
-            while (p != end && *p != '"')
+            p = FindQuoteOrAmpersand(p, end);
+            if (p != end && *p == '&')
             {
-                if (*p == '&' && !amp)
-                    amp = p;
-                ++p;
+                const char* amp = p;
+                p = Find(p, end, '"');
+                if (!p)
+                    p = end;
+                if (size_t(p - valueStart) > cXmlNode::kShortText)
+                    cXmlTextReserve::Prepare(attribute->m_value, size_t(p - valueStart));
+                DecodeEntities(std::string_view(valueStart, size_t(p - valueStart)), attribute->m_value,
+                               size_t(amp - valueStart));
+            }
+            else
+            {
+                if (size_t(p - valueStart) > cXmlNode::kShortText)
+                    cXmlTextReserve::Prepare(attribute->m_value, size_t(p - valueStart));
+                attribute->m_value.assign(valueStart, size_t(p - valueStart));
             }
             const char* closing = p == end ? nullptr : p;
-            DecodeEntities(std::string_view(valueStart, size_t(p - valueStart)), attribute->m_value,
-                           amp ? size_t(amp - valueStart) : std::string_view::npos);
             attribute->NoteLongText();
             if (!closing)
             {

@@ -41,43 +41,65 @@ void cCommand::ParseItem(const cXmlNode&) {}
 
 void cCommand::OnBranch() {}
 
+namespace
+{
+// The commands read so far at every open level of the parse on this thread, innermost last: each
+// level takes its children off the end once they are all read, so that its list is allocated
+// once at its exact size without walking the elements twice.
+thread_local std::vector<cCommand*> t_parsedChildren;
+
+bool IsItem(const std::string& tag)
+{
+    return tag.size() == 4 && std::memcmp(tag.data(), "item", 4) == 0;
+}
+} // namespace
+
 bool cCommand::Parse(const cXmlNode& element)
 {
     static const std::string kResult = "result";
-    static const std::string kItem = "item";
     if (const cXmlNode* result = element.FindAttribute(kResult))
         m_result = result->GetValue();
-    // Most commands hold one child (the next of a chain): reserve exactly, once.
-    size_t commands = 0;
-    for (const cXmlNode* child = element.GetFirstChild(); child; child = child->GetNext())
-        commands += child->GetName() != kItem;
-    m_children.reserve(commands);
-    cCommandFactory* factory = cCommandFactory::GetInstance();
+    std::vector<cCommand*>& parsed = t_parsedChildren;
+    const size_t first = parsed.size();
+    // The children read so far become this command's own, also when a later one fails.
+    auto keep = [this, &parsed, first]()
+    {
+        if (parsed.size() == first)
+            return;
+        m_children.reserve(m_children.size() + (parsed.size() - first));
+        m_children.insert(m_children.end(), parsed.begin() + std::ptrdiff_t(first), parsed.end());
+        parsed.resize(first);
+    };
+    const cCommandFactory* factory = cCommandFactory::GetInstance();
     for (const cXmlNode* child = element.GetFirstChild(); child; child = child->GetNext())
     {
-        if (child->GetName() == kItem)
+        const std::string& tag = child->GetName();
+        if (IsItem(tag))
         {
             ParseItem(*child);
             continue;
         }
-        cCommand* command = factory->Create(child->GetName(), m_owner);
+        cCommand* command = factory->Create(tag, m_owner);
         if (!command)
             continue;
         if (t_parseDepth >= cScriptOwner::kMaxDepth)
         {
             delete command;
+            keep();
             return false;
         }
         ++t_parseDepth;
-        const bool parsed = command->Parse(*child);
+        const bool read = command->Parse(*child);
         --t_parseDepth;
-        if (!parsed)
+        if (!read)
         {
             delete command;
+            keep();
             return false;
         }
-        m_children.push_back(command);
+        parsed.push_back(command);
     }
+    keep();
     return true;
 }
 

@@ -80,8 +80,3 @@ cCommandFactory::cCommandFactory()
     m_registry.Register("state", &cState::Create);
     m_registry.Register("command", &cGameAction::Create);
 }
-
-cCommand* cCommandFactory::Create(const std::string& tag, cScriptOwner* owner) const
-{
-    return m_registry.Create(tag, "command", owner);
-}

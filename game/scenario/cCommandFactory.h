@@ -19,7 +19,10 @@ public:
     cCommandFactory();
 
     // A new command for the tag (the caller owns it), or null for a tag not registered.
-    cCommand* Create(const std::string& tag, cScriptOwner* owner) const;
+    cCommand* Create(const std::string& tag, cScriptOwner* owner) const
+    {
+        return m_registry.Create(tag, "command", owner);
+    }
 
     tRegistry& GetRegistry() { return m_registry; }
     const tRegistry& GetRegistry() const { return m_registry; }

@@ -100,6 +100,9 @@ void* cCommandPool::Allocate(std::size_t size)
         t_pool.Refill(c);
     sFreeBlock* block = t_pool.first[c];
     t_pool.first[c] = block->next;
+    // Blocks given back lie scattered and have mostly left the cache by the time a new script is
+    // read: fetching the next one now hides the wait for its link.
+    __builtin_prefetch(block->next, 1);
     return block;
 }
 

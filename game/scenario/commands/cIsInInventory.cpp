@@ -1,7 +1,7 @@
 #include "game/scenario/commands/cIsInInventory.h"
 
 #include "engine/core/TextUtils.h"
-#include "engine/core/XmlAttributes.h"
+#include "engine/core/cXmlNode.h"
 #include "game/scenario/cScriptOwner.h"
 
 std::string cIsInInventory::Test() const
@@ -29,9 +29,12 @@ int cIsInInventory::Poll()
 
 void cIsInInventory::ParseItem(const cXmlNode& item)
 {
-    const std::string name = GetXmlAttribute(&item, "name", "");
+    static const std::string kName = "name";
+    static const std::string kNone;
+    const cXmlNode* attribute = item.FindAttribute(kName);
+    const std::string& name = attribute ? attribute->GetValue() : kNone;
     const size_t hash = name.rfind('#');
-    m_names.push_back(name.substr(0, hash));
+    m_names.emplace_back(name, 0, hash);
     m_counts.push_back(hash == std::string::npos ? 0 : StringToInt(name.substr(hash + 1)));
 }
 

@@ -1,7 +1,7 @@
 #include "game/scenario/commands/cItemCountCommand.h"
 
 #include "engine/core/TextUtils.h"
-#include "engine/core/XmlAttributes.h"
+#include "engine/core/cXmlNode.h"
 #include "game/location/cLocationForm.h"
 
 void cItemCountCommand::Start() {}
@@ -13,9 +13,12 @@ int cItemCountCommand::Poll()
 
 void cItemCountCommand::ParseItem(const cXmlNode& item)
 {
-    const std::string name = GetXmlAttribute(&item, "name", "");
+    static const std::string kName = "name";
+    static const std::string kNone;
+    const cXmlNode* attribute = item.FindAttribute(kName);
+    const std::string& name = attribute ? attribute->GetValue() : kNone;
     const size_t hash = name.find('#');
-    m_item = name.substr(0, hash);
+    m_item.assign(name, 0, hash);
     m_count = hash == std::string::npos ? 1 : StringToInt(name.substr(hash + 1));
     // The location keeps the item's model loaded, so the flight to the strip finds it.
     if (cLocationForm* location = cLocationForm::FromOwner(m_owner); location && !m_item.empty())

@@ -23,7 +23,7 @@ void cNameListCommand::ParseItem(const cXmlNode& item)
         // The first item: room for it and every later one, in one allocation.
         size_t items = 0;
         for (const cXmlNode* next = &item; next; next = next->GetNext())
-            items += next->GetName() == item.GetName();
+            items += SameText(next->GetName(), item.GetName());
         m_names.reserve(items);
     }
     const cXmlNode* name = item.FindAttribute(kName);

@@ -13,7 +13,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <random>
+#include <thread>
 #include <vector>
 
 namespace
@@ -679,4 +681,50 @@ TEST(XmlDispatcher, LaterRegistrationReplacesAndUnknownNamesAreIgnored)
     EXPECT_EQ(recorder.calls, (std::vector<std::string>{"self:1", "second:3", "second:4"}));
 
     dispatcher.Dispatch(nullptr);
+}
+
+// Long names and values of dropped documents are handed to the next documents read on the same
+// thread: each document must still read exactly its own texts, shorter or longer than before, with
+// entities and element text too, and a document dropped on another thread than it was read on too.
+TEST(XmlDocument, LongTextsOfDroppedDocumentsDoNotLeakIntoLaterOnes)
+{
+    auto text = [](int round, int i)
+    { return std::string(size_t(16 + (round * 7 + i * 13) % 40), char('a' + (round + i) % 26)); };
+    auto script = [&](int round)
+    {
+        std::string xml = "<root>";
+        for (int i = 0; i < 50; ++i)
+            xml += "<long_element_name_" + std::to_string(i) + " value=\"" + text(round, i) + "&amp;" +
+                   "\">" + text(round + 1, i) + "</long_element_name_" + std::to_string(i) + ">";
+        return xml + "</root>";
+    };
+    auto check = [&](const cXmlDocument& document, int round)
+    {
+        int i = 0;
+        for (const cXmlNode* node = document.GetRoot().GetFirstChild(); node; node = node->GetNext(), ++i)
+        {
+            EXPECT_EQ(node->GetName(), "long_element_name_" + std::to_string(i));
+            EXPECT_EQ(GetXmlAttribute(node, "value", ""), text(round, i) + "&");
+            EXPECT_EQ(node->GetValue(), text(round + 1, i));
+        }
+        EXPECT_EQ(i, 50);
+    };
+    for (int round = 0; round < 4; ++round)
+    {
+        cXmlDocument document;
+        ASSERT_TRUE(document.Parse(script(round)));
+        check(document, round);
+    }
+    // Read here, dropped on another thread, and the other way round.
+    auto here = std::make_unique<cXmlDocument>();
+    ASSERT_TRUE(here->Parse(script(5)));
+    std::thread([&]() {
+        here.reset();
+        cXmlDocument there;
+        ASSERT_TRUE(there.Parse(script(6)));
+        check(there, 6);
+    }).join();
+    cXmlDocument after;
+    ASSERT_TRUE(after.Parse(script(7)));
+    check(after, 7);
 }

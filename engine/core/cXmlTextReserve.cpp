@@ -1,0 +1,71 @@
+#include "engine/core/cXmlTextReserve.h"
+
+#include <vector>
+
+namespace
+{
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kReserved = false; // the sanitizer must see every text's lifetime
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
+constexpr bool kReserved = false;
+#else
+constexpr bool kReserved = true;
+#endif
+#else
+constexpr bool kReserved = true;
+#endif
+
+// About a document's worth of long texts: a few hundred kilobytes at most per thread.
+constexpr std::size_t kKeptTexts = 8192;
+
+// The texts are reached through plain pointers: documents dropped by destructors that run after
+// the thread's own objects are gone (static objects at exit) then free their texts as usual.
+thread_local std::vector<std::string>* t_texts = nullptr;
+thread_local bool t_threadEnding = false;
+
+struct sTextsOwner
+{
+    bool armed = false;
+    ~sTextsOwner()
+    {
+        delete t_texts;
+        t_texts = nullptr;
+        t_threadEnding = true;
+    }
+};
+thread_local sTextsOwner t_textsOwner;
+
+std::vector<std::string>* Texts()
+{
+    if (kReserved && !t_texts && !t_threadEnding)
+    {
+        t_textsOwner.armed = true; // the first use registers the clean-up at the thread's end
+        t_texts = new std::vector<std::string>();
+        t_texts->reserve(kKeptTexts);
+    }
+    return t_texts;
+}
+} // namespace
+
+void cXmlTextReserve::Keep(std::string& text)
+{
+    std::vector<std::string>* texts = Texts();
+    if (!texts || texts->size() >= kKeptTexts)
+    {
+        std::string().swap(text);
+        return;
+    }
+    texts->push_back(std::move(text));
+    text.clear();
+}
+
+void cXmlTextReserve::Prepare(std::string& out, std::size_t length)
+{
+    std::vector<std::string>* texts = t_texts;
+    if (length <= out.capacity() || !texts || texts->empty())
+        return;
+    out = std::move(texts->back());
+    texts->pop_back();
+    out.clear();
+}
