@@ -6,7 +6,11 @@
 // - one collect-and-sort pass (Render with objects that draw nothing, so the collection, the
 //   sort and the walk over the sorted list are what is timed), with mixed keys and depths and
 //   with everything at key 0 and z 0.
+// And the same passes at scale: scenes of 1,000, 10,000 and 100,000 objects (ten wide, built
+// depth-first as a template builds them) under the root, one shown at a time, taking turns within one
+// benchmark; the costs per object at 10,000 and 100,000 over the cost at 1,000 are printed last.
 
+#include "bench/MedianReporter.h"
 #include "engine/core/Singletone.h"
 #include "engine/graphics/cGraphics.h"
 #include "engine/graphics/sRenderState.h"
@@ -16,8 +20,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -148,7 +158,7 @@ void BM_CollectAndSortPass(benchmark::State& state)
 BENCHMARK(BM_CollectAndSortPass);
 
 // The common 2D case: every object at sort key 0 and z 0, so the draw order is the tree order.
-// Registered last: it flattens the shared scene.
+// Registered after the other passes over the shared scene: it flattens it.
 void BM_CollectAndSortPassFlat(benchmark::State& state)
 {
     cSceneBench& scene = Scene();
@@ -163,6 +173,168 @@ void BM_CollectAndSortPassFlat(benchmark::State& state)
     PerObject(state);
 }
 BENCHMARK(BM_CollectAndSortPassFlat);
+
+// ---------------------------------------------------------------- at scale
+
+constexpr std::array<int, 3> kScaleSizes = {1000, 10000, 100000};
+
+// The CPU time of the calling thread: the turns of the three scenes are timed alike whatever else
+// the machine runs.
+struct sThreadClock
+{
+    using duration = std::chrono::nanoseconds;
+    using time_point = std::chrono::time_point<sThreadClock, duration>;
+    static time_point now()
+    {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return time_point(duration(int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec));
+    }
+};
+
+// One scene of `size` objects under the root: a tree ten wide, built depth-first and cut at that
+// count, every object drawable, with mixed sort keys and depths. Hidden until shown.
+class cScaleScene
+{
+public:
+    cScaleScene(cSceneObject* root, int size) : m_size(size)
+    {
+        int levels = 1;
+        for (int reach = 1, width = 1; reach < size; ++levels)
+            reach += (width *= 10);
+        m_top = Make(root);
+        m_top->GetProperties().SetVisible(false);
+        Grow(m_top, levels - 1);
+    }
+
+    int GetSize() const { return m_size; }
+    void Show(bool on) { m_top->GetProperties().SetVisible(on); }
+
+private:
+    cSceneObject* Make(cSceneObject* parent)
+    {
+        ++m_made;
+        std::string name("o");
+        name += std::to_string(m_made);
+        cSceneObject* object = new cSceneObject(name, parent);
+        object->SetAlwaysCollect(true);
+        object->SetSortKey(i32(RandomInt(0, 4)) - 2);
+        object->GetTransform().SetLocalMatrix(cMatrix(cVector3d(0, 0, RandomFloatInRange(-10.0f, 10.0f))));
+        return object;
+    }
+
+    void Grow(cSceneObject* parent, int levels)
+    {
+        for (int i = 0; i < 10 && levels > 0 && m_made < m_size; ++i)
+            Grow(Make(parent), levels - 1);
+    }
+
+    int m_size;
+    int m_made = 0;
+    cSceneObject* m_top = nullptr; // owned by the scene
+};
+
+std::vector<std::unique_ptr<cScaleScene>> g_scaleScenes;
+
+std::vector<std::unique_ptr<cScaleScene>>& ScaleScenes()
+{
+    if (g_scaleScenes.empty())
+    {
+        cSceneManager* manager = Scene().manager;
+        SeedRandom(4321);
+        for (int size : kScaleSizes)
+            g_scaleScenes.push_back(std::make_unique<cScaleScene>(manager->GetRoot(), size));
+    }
+    return g_scaleScenes;
+}
+
+// Every iteration gives each scene one turn, the first scene taking turns, each timed on its own. A turn
+// shows that scene alone (the shared scene hidden too) and does what a run of frames does to it: one
+// untimed pass, as the frame before would have made, then passes over 100,000 objects in all are timed
+// (100 at 1,000 objects, one at 100,000). Argument: 0 the update pass, 1 the collect-and-sort pass.
+void BM_ScaleInterleaved(benchmark::State& state)
+{
+    const bool collect = state.range(0) != 0;
+    cSceneBench& shared = Scene();
+    cSceneManager* manager = shared.manager;
+    std::vector<std::unique_ptr<cScaleScene>>& scenes = ScaleScenes();
+    for (cSceneObject* object : shared.top)
+        object->GetProperties().SetVisible(false);
+    std::array<sThreadClock::duration, kScaleSizes.size()> spent{};
+    std::array<double, kScaleSizes.size()> objects{};
+    const int perTurn = kScaleSizes.back();
+    size_t first = 0;
+    for (auto _ : state)
+    {
+        for (size_t turn = 0; turn < scenes.size(); ++turn)
+        {
+            const size_t s = (first + turn) % scenes.size();
+            cScaleScene& scene = *scenes[s];
+            for (const std::unique_ptr<cScaleScene>& other : scenes)
+                other->Show(other.get() == &scene);
+            manager->Update(0.016f);
+            if (collect)
+                manager->Render();
+            const int passes = perTurn / scene.GetSize();
+            const sThreadClock::time_point start = sThreadClock::now();
+            for (int pass = 0; pass < passes; ++pass)
+            {
+                if (collect)
+                    manager->Render();
+                else
+                    manager->Update(0.016f);
+            }
+            spent[s] += sThreadClock::now() - start;
+            objects[s] += double(passes) * scene.GetSize();
+            if (collect && manager->GetRenderList().size() != size_t(scene.GetSize()))
+                state.SkipWithError("not every object was collected");
+        }
+        first = (first + 1) % scenes.size();
+    }
+    for (std::unique_ptr<cScaleScene>& scene : scenes)
+        scene->Show(false);
+    for (cSceneObject* object : shared.top)
+        object->GetProperties().SetVisible(true);
+    manager->Update(0.0f);
+    for (size_t s = 0; s < scenes.size(); ++s)
+        state.counters["ns_per_object_" + std::to_string(scenes[s]->GetSize())] =
+            std::chrono::duration<double, std::nano>(spent[s]).count() / objects[s];
+}
+BENCHMARK(BM_ScaleInterleaved)->ArgName("collect")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Prints the costs per object at scale over the cost at 1,000 objects after the table.
+class cScaleReporter : public cMedianReporter
+{
+public:
+    void Keep(const std::string& name, const Run& run) override
+    {
+        std::array<double, kScaleSizes.size()> perObject{};
+        for (size_t s = 0; s < kScaleSizes.size(); ++s)
+        {
+            const auto it = run.counters.find("ns_per_object_" + std::to_string(kScaleSizes[s]));
+            if (it == run.counters.end())
+                return;
+            perObject[s] = it->second.value;
+        }
+        m_scale[name] = perObject;
+    }
+
+    void PrintRatios() const
+    {
+        for (const auto& [name, f] : m_scale)
+        {
+            const char* pass = name.find("collect:1") != std::string::npos ? "collect and sort" : "update";
+            if (f[0] <= 0.0)
+                continue;
+            std::printf("%s per object, 1,000 / 10,000 / 100,000 objects: %.1f / %.1f / %.1f ns; "
+                        "10,000 over 1,000: %.2f (target <= 2), 100,000 over 1,000: %.2f\n",
+                        pass, f[0], f[1], f[2], f[1] / f[0], f[2] / f[0]);
+        }
+    }
+
+private:
+    std::map<std::string, std::array<double, kScaleSizes.size()>> m_scale;
+};
 } // namespace
 
 int main(int argc, char** argv)
@@ -170,9 +342,12 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    cScaleReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
     benchmark::Shutdown();
-    // The scene goes while every service it uses still lives.
+    // The scenes go while every service they use still lives.
+    g_scaleScenes.clear();
     delete g_bench;
     return 0;
 }

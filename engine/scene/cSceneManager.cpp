@@ -21,6 +21,12 @@
 #include <unordered_set>
 #include <utility>
 
+namespace
+{
+// Below this many entries a merge sort beats the radix sort's counting.
+constexpr size_t kRadixSortFrom = 64;
+} // namespace
+
 cSceneManager::cSceneManager()
 {
     // Nothing here may ask for the scene manager: the singleton is not published until
@@ -104,9 +110,18 @@ void cSceneManager::Render()
     m_root->CollectRenderEntries(m_renderList, current);
     lights->ApplyCollected();
 
+    // The objects are read again for their keys and then in draw order, which jumps about the
+    // scene: the lines needed a few entries on are asked for ahead, so that the waits overlap.
+    constexpr size_t kAhead = 8;
     m_order.clear();
     for (size_t i = 0; i < m_renderList.size(); ++i)
     {
+        if (i + kAhead < m_renderList.size())
+        {
+            const cSceneObject* ahead = m_renderList[i + kAhead].object;
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(&ahead->GetTransform().GetWorldMatrix().m[3][2]);
+        }
         const cSceneObject* object = m_renderList[i].object;
         m_order.push_back(
             {MakeRenderOrder(object->GetSortKey(), object->GetTransform().GetWorldMatrix().m[3][2]), u32(i)});
@@ -117,9 +132,11 @@ void cSceneManager::Render()
     const bool lighting = graphics->IsLightingEnabled();
     bool lightingNow = lighting;
     cCamera* applied = nullptr;
-    for (const sRenderOrderKey& key : m_order)
+    for (size_t k = 0; k < m_order.size(); ++k)
     {
-        const sRenderEntry& entry = m_renderList[key.index];
+        if (k + kAhead < m_order.size())
+            __builtin_prefetch(m_renderList[m_order[k + kAhead].index].object);
+        const sRenderEntry& entry = m_renderList[m_order[k].index];
         if (entry.camera && entry.camera != applied)
         {
             entry.camera->Apply();
@@ -153,8 +170,45 @@ u64 cSceneManager::MakeRenderOrder(i32 sortKey, f32 z)
 
 void cSceneManager::SortRenderOrder(std::vector<sRenderOrderKey>& keys)
 {
-    std::stable_sort(keys.begin(), keys.end(),
-                     [](const sRenderOrderKey& a, const sRenderOrderKey& b) { return a.order < b.order; });
+    const size_t count = keys.size();
+    if (count < kRadixSortFrom)
+    {
+        std::stable_sort(keys.begin(), keys.end(),
+                         [](const sRenderOrderKey& a, const sRenderOrderKey& b) { return a.order < b.order; });
+        return;
+    }
+    // A radix sort, least significant byte first: every pass is stable, so the whole is a stable sort
+    // on the full key, at a cost per entry that does not grow with the scene. A byte that every key
+    // shares needs no pass (a flat 2D scene is one counting walk). The scratch buffer keeps its size
+    // from frame to frame, so a frame allocates nothing.
+    constexpr int kBytes = 8;
+    u32 counts[kBytes][256] = {};
+    for (const sRenderOrderKey& key : keys)
+        for (int b = 0; b < kBytes; ++b)
+            ++counts[b][(key.order >> (8 * b)) & 0xFF];
+    thread_local std::vector<sRenderOrderKey> scratch;
+    scratch.resize(count);
+    sRenderOrderKey* from = keys.data();
+    sRenderOrderKey* to = scratch.data();
+    for (int b = 0; b < kBytes; ++b)
+    {
+        u32* offsets = counts[b];
+        const int shift = 8 * b;
+        if (offsets[(from[0].order >> shift) & 0xFF] == count)
+            continue;
+        u32 offset = 0;
+        for (u32& c : counts[b])
+        {
+            const u32 n = c;
+            c = offset;
+            offset += n;
+        }
+        for (size_t i = 0; i < count; ++i)
+            to[offsets[(from[i].order >> shift) & 0xFF]++] = from[i];
+        std::swap(from, to);
+    }
+    if (from != keys.data())
+        std::copy(from, from + count, keys.data());
 }
 
 void cSceneManager::QueueSetParent(cSceneObject* object, cSceneObject* newParent,

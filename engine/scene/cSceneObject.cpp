@@ -19,6 +19,10 @@ std::atomic<cSceneObject::DeletionHook> s_deletionHook{nullptr};
 
 // Objects at or below this opacity are skipped whole by the render collection.
 constexpr f32 kMinVisibleAlpha = 0.0001f;
+
+// How many children ahead of the one a pass is at have their lines asked for. A large scene does not
+// fit the caches, and a walk that waits for each object in turn waits on memory most of the time.
+constexpr std::size_t kPrefetchAhead = 4;
 } // namespace
 
 cSceneObject* cSceneObject::Create(const std::string& name, cSceneObject* parent)
@@ -32,12 +36,9 @@ void cSceneObject::SetDeletionHook(DeletionHook hook)
 }
 
 cSceneObject::cSceneObject(const std::string& name, cSceneObject* parent)
-    : m_links(new cSceneLinks(this)), m_name(name), m_properties(this)
+    : m_links(this), m_motionProxy(this), m_properties(this), m_animationProxy(this), m_name(name)
 {
-    m_onDelete = &m_events["on_delete"];
-    m_animationProxy.reset(new cAnimationProxy(this));
-    m_motionProxy.reset(new cMotionProxy(this));
-    m_links->SetParent(parent, false);
+    m_links.SetParent(parent, false);
     UpdateWorld(true, true);
     PropertyMap& map = m_properties.GetMap();
     map.BindInt("sort", &m_sortKey);
@@ -46,20 +47,19 @@ cSceneObject::cSceneObject(const std::string& name, cSceneObject* parent)
 
 cSceneObject::~cSceneObject()
 {
-    if (*m_onDelete)
+    if (auto it = m_events.find("on_delete"); it != m_events.end() && it->second)
     {
         // A copy: the handler may replace itself while it runs.
-        cSceneEventHandler handler = *m_onDelete;
+        cSceneEventHandler handler = it->second;
         handler->Invoke(this);
     }
     if (DeletionHook hook = s_deletionHook.load())
         hook(this);
-    m_links->SetParent(nullptr, false);
+    m_links.SetParent(nullptr, false);
     // Children go while this object is still whole, so that their "on_delete"
     // handlers may still look at their parent.
-    m_links->DeleteChildren();
-    m_motionProxy.reset();
-    m_animationProxy.reset();
+    m_links.DeleteChildren();
+    // The motion player goes with its proxy, after the body; it holds nothing the controller needs.
     m_controller.reset();
 }
 
@@ -96,6 +96,16 @@ void cSceneObject::Render()
         m_controller->Render();
 }
 
+void cSceneObject::Prefetch(const std::vector<cSceneObject*>& children, std::size_t index)
+{
+    if (index >= children.size())
+        return;
+    const cSceneObject* child = children[index];
+    __builtin_prefetch(child);
+    __builtin_prefetch(&child->m_properties);
+    __builtin_prefetch(&child->m_transform);
+}
+
 void cSceneObject::CollectRenderEntries(cRenderList& list, cCamera*& currentCamera)
 {
     // Written so that a NaN alpha skips too.
@@ -103,8 +113,13 @@ void cSceneObject::CollectRenderEntries(cRenderList& list, cCamera*& currentCame
         return;
     if (m_controller || m_alwaysCollect)
         list.push_back({this, currentCamera});
-    for (cSceneObject* child : m_links->GetChildren())
+    const std::vector<cSceneObject*>& children = m_links.GetChildren();
+    for (std::size_t i = 0; i < kPrefetchAhead; ++i)
+        Prefetch(children, i);
+    for (std::size_t i = 0; i < children.size(); ++i)
     {
+        Prefetch(children, i + kPrefetchAhead);
+        cSceneObject* child = children[i];
         const cSceneProperties& p = child->m_properties;
         if (p.IsVisible() && !p.IsFresh())
             child->CollectRenderEntries(list, currentCamera);
@@ -116,25 +131,28 @@ void cSceneObject::Update(f32 dt)
     m_properties.SetFresh(false);
     if (m_controller)
         m_controller->Update(dt);
-    if (cMotionPlayer* player = m_motionProxy->GetPlayer(); player && player->IsPlaying())
+    if (cMotionPlayer* player = m_motionProxy.GetPlayer(); player && player->IsPlaying())
         player->Advance(dt);
 
-    m_links->SetWalkValid(true);
-    const std::vector<cSceneObject*>& children = m_links->GetChildren();
+    m_links.SetWalkValid(true);
+    const std::vector<cSceneObject*>& children = m_links.GetChildren();
+    for (std::size_t i = 0; i < kPrefetchAhead; ++i)
+        Prefetch(children, i);
     for (std::size_t i = 0; i < children.size();)
     {
+        Prefetch(children, i + kPrefetchAhead);
         cSceneObject* child = children[i];
         if (child->m_deleted)
         {
             // The next child moves into this position; it is looked at next, whatever
             // the deletion did to the walk-valid flag.
-            m_links->TakeChildAt(i);
+            m_links.TakeChildAt(i);
             delete child;
             continue;
         }
         if (child->m_properties.IsVisible())
             child->Update(dt);
-        if (!m_links->IsWalkValid())
+        if (!m_links.IsWalkValid())
             break;
         ++i;
     }
@@ -146,7 +164,7 @@ void cSceneObject::RenderSubtree()
         return;
     if (m_controller)
         m_controller->Render();
-    for (cSceneObject* child : m_links->GetChildren())
+    for (cSceneObject* child : m_links.GetChildren())
     {
         const cSceneProperties& p = child->m_properties;
         if (p.IsVisible() && !p.IsFresh())
@@ -170,8 +188,8 @@ void cSceneObject::ApplyDesc(const cSceneNodeDesc& node)
     m_transform.UpdateWorldColor(force);
 
     if (!node.motion.empty())
-        m_motionProxy->CreatePlayer(node.motion);
-    if (cMotionPlayer* player = m_motionProxy->GetPlayer())
+        m_motionProxy.CreatePlayer(node.motion);
+    if (cMotionPlayer* player = m_motionProxy.GetPlayer())
         player->AddMotions(node.motions);
 
     for (const sScenePropertyDesc& property : node.properties)
@@ -214,15 +232,34 @@ void cSceneObject::ApplyDesc(const cSceneNodeDesc& node)
 
 void cSceneObject::UpdateWorld(bool forceMatrix, bool forceColour)
 {
+    UpdateWorldFrom(forceMatrix, forceColour, true);
+}
+
+void cSceneObject::UpdateWorldFrom(bool forceMatrix, bool forceColour, bool forceFlags)
+{
+    // Nothing here or below changed and nothing above forces a level: the subtree is as the last
+    // world update left it.
+    if (!forceMatrix && !forceColour && !forceFlags && !m_transform.IsStale())
+        return;
+    m_transform.ClearStale();
     m_transform.UpdateWorldMatrix(forceMatrix);
     m_transform.UpdateWorldColor(forceColour);
-    const cSceneObject* parent = m_links->GetParent();
+    const cSceneObject* parent = m_links.GetParent();
     const bool parentVisible = !parent || parent->m_properties.IsEffectiveVisible();
     const bool parentEnabled = !parent || parent->m_properties.IsEffectiveEnabled();
-    m_properties.SetEffective(m_properties.IsVisible() && parentVisible,
-                              m_properties.IsEnabled() && parentEnabled);
-    for (cSceneObject* child : m_links->GetChildren())
-        child->UpdateWorld(forceMatrix, forceColour);
+    const bool visible = m_properties.IsVisible() && parentVisible;
+    const bool enabled = m_properties.IsEnabled() && parentEnabled;
+    const bool flagsChanged =
+        visible != m_properties.IsEffectiveVisible() || enabled != m_properties.IsEffectiveEnabled();
+    m_properties.SetEffective(visible, enabled);
+    const std::vector<cSceneObject*>& children = m_links.GetChildren();
+    for (std::size_t i = 0; i < kPrefetchAhead; ++i)
+        Prefetch(children, i);
+    for (std::size_t i = 0; i < children.size(); ++i)
+    {
+        Prefetch(children, i + kPrefetchAhead);
+        children[i]->UpdateWorldFrom(forceMatrix, forceColour, flagsChanged);
+    }
 }
 
 void cSceneObject::ProcessInput(bool modal)
@@ -232,8 +269,8 @@ void cSceneObject::ProcessInput(bool modal)
     if (!modal || manager->GetTopModalWindow() == this)
         modal = HandleInput();
 
-    m_links->SetWalkValid(true);
-    const std::vector<cSceneObject*>& children = m_links->GetChildren();
+    m_links.SetWalkValid(true);
+    const std::vector<cSceneObject*>& children = m_links.GetChildren();
     for (std::size_t i = 0; i < children.size(); ++i)
     {
         if (manager->IsInputConsumed())
@@ -241,7 +278,7 @@ void cSceneObject::ProcessInput(bool modal)
         cSceneObject* child = children[i];
         if (child->m_properties.IsVisible() && child->m_properties.IsEnabled())
             child->ProcessInput(modal);
-        if (!m_links->IsWalkValid())
+        if (!m_links.IsWalkValid())
             break;
     }
 }
@@ -264,7 +301,7 @@ bool cSceneObject::HitTest()
     GetPickRay(&ray);
     if (m_controller && m_controller->HitTest(ray))
         return true;
-    for (cSceneObject* child : m_links->GetChildren())
+    for (cSceneObject* child : m_links.GetChildren())
     {
         const cSceneProperties& p = child->m_properties;
         if (p.IsVisible() && p.IsEnabled() && child->HitTest())
@@ -307,13 +344,13 @@ void cSceneObject::SetModal(bool on)
 
 void cSceneObject::MoveInParent(bool toFirst)
 {
-    if (cSceneObject* parent = m_links->GetParent())
-        parent->m_links->MoveChild(this, toFirst);
+    if (cSceneObject* parent = m_links.GetParent())
+        parent->m_links.MoveChild(this, toFirst);
 }
 
 bool cSceneObject::IsAnimating()
 {
-    return m_motionProxy->IsAnyMotionPlaying() || m_animationProxy->IsAnyAnimationPlaying();
+    return m_motionProxy.IsAnyMotionPlaying() || m_animationProxy.IsAnyAnimationPlaying();
 }
 
 void cSceneObject::SetEventHandler(const std::string& event, const cSceneEventHandler& handler)
@@ -338,7 +375,7 @@ void cSceneObject::FireEvent(const std::string& event)
 void cSceneObject::SetSortKeyRecursive(i32 key)
 {
     m_sortKey = key;
-    for (cSceneObject* child : m_links->GetChildren())
+    for (cSceneObject* child : m_links.GetChildren())
         child->SetSortKeyRecursive(key);
 }
 

@@ -5,6 +5,8 @@
 #include "engine/core/cDelegate.h"
 #include "engine/core/cSharedPointer.h"
 #include "engine/math/cRay.h"
+#include "engine/scene/cAnimationProxy.h"
+#include "engine/scene/cMotionProxy.h"
 #include "engine/scene/cSceneLinks.h"
 #include "engine/scene/cSceneProperties.h"
 #include "engine/scene/cTransform.h"
@@ -13,9 +15,7 @@
 #include <string>
 #include <vector>
 
-class cAnimationProxy;
 class cCamera;
-class cMotionProxy;
 class cSceneControllerBase;
 class cSceneNodeDesc;
 class cSceneObject;
@@ -75,7 +75,8 @@ public:
     void ApplyDesc(const cSceneNodeDesc& node);
 
     // The world update of this object and its whole subtree: a change at one level
-    // forces every level below it; the effective flags are recomputed everywhere.
+    // forces every level below it; the effective flags are recomputed everywhere. Subtrees
+    // in which nothing changed since their last world update are passed by whole.
     void UpdateWorld(bool forceMatrix, bool forceColour);
     // The input walk: depth-first in child order, a parent before its children,
     // ending when the scene's input-consumed flag is set.
@@ -106,10 +107,10 @@ public:
     void FireEvent(const std::string& event);
 
     const std::string& GetName() const { return m_name; }
-    cSceneLinks& GetLinks() { return *m_links; }
-    const cSceneLinks& GetLinks() const { return *m_links; }
-    cSceneObject* GetParent() const { return m_links->GetParent(); }
-    const std::vector<cSceneObject*>& GetChildren() const { return m_links->GetChildren(); }
+    cSceneLinks& GetLinks() { return m_links; }
+    const cSceneLinks& GetLinks() const { return m_links; }
+    cSceneObject* GetParent() const { return m_links.GetParent(); }
+    const std::vector<cSceneObject*>& GetChildren() const { return m_links.GetChildren(); }
     cSceneProperties& GetProperties() { return m_properties; }
     const cSceneProperties& GetProperties() const { return m_properties; }
     cTransform& GetTransform() { return m_transform; }
@@ -126,8 +127,8 @@ public:
     cSceneControllerBase* GetController() const { return m_controller.get(); }
     // Takes ownership; the controller installed before is deleted.
     void SetController(cSceneControllerBase* controller);
-    cAnimationProxy& GetAnimationProxy() { return *m_animationProxy; }
-    cMotionProxy& GetMotionProxy() { return *m_motionProxy; }
+    cAnimationProxy& GetAnimationProxy() { return m_animationProxy; }
+    cMotionProxy& GetMotionProxy() { return m_motionProxy; }
 
     // Called by every destructor, after "on_delete" and before the object leaves its
     // parent. The scene manager installs one to drop the object from its modal list,
@@ -136,17 +137,28 @@ public:
     static void SetDeletionHook(DeletionHook hook);
 
 private:
-    std::unique_ptr<cSceneLinks> m_links;
-    std::string m_name;
-    cDelegateMap<cSceneObject*> m_events;
-    cSceneProperties m_properties;
-    cTransform m_transform;
-    cSceneEventHandler* m_onDelete = nullptr;
+    // UpdateWorld, visiting only where something changed, a level is forced, or the effective
+    // flags above changed.
+    void UpdateWorldFrom(bool forceMatrix, bool forceColour, bool forceFlags);
+    // Asks for the lines the passes read of the child at index (its head, state flags and
+    // transform head), if there is one, so that they arrive while the walk is still elsewhere.
+    static void Prefetch(const std::vector<cSceneObject*>& children, std::size_t index);
+
+    // Laid out for the passes over the whole scene: what every update, world update and collection
+    // reads of every object comes first and in one piece (links, controller, flags, motion player,
+    // state flags, then the transform's flags, colours and world matrix); names, events and the
+    // property slots, which a frame never reads, come last. The parts are members, not separate
+    // blocks, so an object is one allocation apart from its children's array and its names.
+    cSceneLinks m_links;
+    std::unique_ptr<cSceneControllerBase> m_controller;
     i32 m_sortKey = 0;
     bool m_deleted = false;
     bool m_alwaysCollect = false;
     bool m_lightRec = false;
-    std::unique_ptr<cSceneControllerBase> m_controller;
-    std::unique_ptr<cAnimationProxy> m_animationProxy;
-    std::unique_ptr<cMotionProxy> m_motionProxy;
+    cMotionProxy m_motionProxy;
+    cSceneProperties m_properties;
+    cTransform m_transform;
+    cAnimationProxy m_animationProxy;
+    std::string m_name;
+    cDelegateMap<cSceneObject*> m_events;
 };

@@ -25,6 +25,14 @@ void cSceneProperties::SetPropertyCopy(const std::string& name, std::string text
 
 void cSceneProperties::SetEnabled(bool enabled)
 {
+    if (enabled != m_enabled)
+        m_owner->GetTransform().MarkStale();
     m_enabled = enabled;
     m_owner->RefreshState();
+}
+
+void cSceneProperties::SetVisibleChanged(bool visible)
+{
+    m_visible = visible;
+    m_owner->GetTransform().MarkStale();
 }

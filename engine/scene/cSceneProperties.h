@@ -27,7 +27,11 @@ public:
     // Calls the owner's RefreshState, even when the value does not change.
     void SetEnabled(bool enabled);
     bool IsVisible() const { return m_visible; }
-    void SetVisible(bool visible) { m_visible = visible; }
+    void SetVisible(bool visible)
+    {
+        if (visible != m_visible)
+            SetVisibleChanged(visible);
+    }
     bool IsEffectiveVisible() const { return m_effectiveVisible; }
     bool IsEffectiveEnabled() const { return m_effectiveEnabled; }
     void SetEffective(bool visible, bool enabled)
@@ -40,11 +44,15 @@ public:
     void SetFresh(bool fresh) { m_fresh = fresh; }
 
 private:
+    // Sets the flag and has the world update visit the owner, whose effective flags follow it.
+    void SetVisibleChanged(bool visible);
+
+    // The flags first: every pass over the scene reads them, the map only scripts and templates.
     cSceneObject* m_owner;
-    PropertyMap m_map;
     bool m_enabled = true;
     bool m_visible = true;
     bool m_effectiveVisible = false;
     bool m_effectiveEnabled = false;
     bool m_fresh = false;
+    PropertyMap m_map;
 };

@@ -7,14 +7,14 @@ cTransform::~cTransform() = default;
 void cTransform::SetLocalMatrix(const cMatrix& m)
 {
     m_local = m;
-    m_matrixDirty = true;
+    SetMatrixDirty();
 }
 
 void cTransform::SetWorldMatrix(const cMatrix& m)
 {
     m_world = m;
     m_inverseValid = false;
-    m_matrixDirty = true;
+    SetMatrixDirty();
     MarkWorldChanged();
     m_local = m_parent ? m * m_parent->GetInverseWorld() : m;
 }
@@ -36,7 +36,7 @@ const cMatrix& cTransform::GetInverseWorld()
 void cTransform::SetColor(f32 r, f32 g, f32 b, f32 a)
 {
     m_localColor = {r, g, b, a};
-    m_colorDirty = true;
+    SetColorDirty();
 }
 
 void cTransform::UpdateWorldMatrix(bool& force)

@@ -18,7 +18,12 @@ public:
     virtual ~cTransform();
 
     cTransform* GetParent() const { return m_parent; }
-    void SetParent(cTransform* parent) { m_parent = parent; }
+    // A new parent changes what the world values derive from, so the world update visits it.
+    void SetParent(cTransform* parent)
+    {
+        m_parent = parent;
+        MarkStale();
+    }
 
     const cMatrix& GetLocalMatrix() const { return m_local; }
     void SetLocalMatrix(const cMatrix& m);
@@ -34,9 +39,30 @@ public:
     void SetColor(const sColor& c) { SetColor(c.r, c.g, c.b, c.a); }
 
     bool IsMatrixDirty() const { return m_matrixDirty; }
-    void SetMatrixDirty() { m_matrixDirty = true; }
+    void SetMatrixDirty()
+    {
+        m_matrixDirty = true;
+        MarkStale();
+    }
     bool IsColorDirty() const { return m_colorDirty; }
-    void SetColorDirty() { m_colorDirty = true; }
+    void SetColorDirty()
+    {
+        m_colorDirty = true;
+        MarkStale();
+    }
+
+    // Whether the scene's world update has to visit this object: something here or below it changed
+    // since the last visit (a matrix, a colour, a parent, a state flag). Marking one object marks its
+    // ancestors too, so that the world update can pass by every subtree in which nothing changed.
+    bool IsStale() const { return m_stale; }
+    void MarkStale()
+    {
+        m_stale = true;
+        for (cTransform* t = m_parent; t && !t->m_stale; t = t->m_parent)
+            t->m_stale = true;
+    }
+    // By the world update, as it visits the object.
+    void ClearStale() { m_stale = false; }
 
     // One step of the world update. Each does its work when force or its dirty flag
     // is set, and then sets force so that everything below follows.
@@ -59,19 +85,22 @@ public:
 private:
     void MarkWorldChanged();
 
+    // What the world update and the collection read first (flags, colours, world matrix), what
+    // picking and bounds read after.
     cTransform* m_parent = nullptr;
-    cBoundingBox m_worldBounds;
+    bool m_matrixDirty = true;
+    bool m_colorDirty = true;
+    bool m_inverseValid = false;
     bool m_worldBoundsStale = true;
-    cOrientedBox m_pickBox;
     bool m_deepPickBoxStale = true;
     bool m_flatPickBoxStale = true;
+    bool m_stale = true;
+    sColor m_worldColor{1.0f, 1.0f, 1.0f, 1.0f};
+    sColor m_localColor{1.0f, 1.0f, 1.0f, 1.0f};
     cMatrix m_world;
     cMatrix m_local;
     cBoundingBox m_localBounds;
+    cBoundingBox m_worldBounds;
     cMatrix m_inverseWorld;
-    bool m_inverseValid = false;
-    bool m_matrixDirty = true;
-    bool m_colorDirty = true;
-    sColor m_localColor{1.0f, 1.0f, 1.0f, 1.0f};
-    sColor m_worldColor{1.0f, 1.0f, 1.0f, 1.0f};
+    cOrientedBox m_pickBox;
 };

@@ -983,7 +983,8 @@ struct GlRenderDevice::State
             glDisable(GL_SCISSOR_TEST);
     }
 
-    // Copies the back buffer into the window's back buffer, centred and scaled to keep its aspect.
+    // Copies the back buffer into the window's back buffer, centred and scaled to keep its aspect; only
+    // the bars beside it are cleared, the copy covers the rest.
     void BlitToWindow(int& windowWidth, int& windowHeight)
     {
         SDL_GL_GetDrawableSize(window, &windowWidth, &windowHeight);
@@ -991,13 +992,17 @@ struct GlRenderDevice::State
         glDisable(GL_SCISSOR_TEST);
         glViewport(0, 0, windowWidth, windowHeight);
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
         int x = 0;
         int y = 0;
         int w = 0;
         int h = 0;
-        if (FitInWindow(windowWidth, windowHeight, x, y, w, h))
+        if (!FitInWindow(windowWidth, windowHeight, x, y, w, h))
         {
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        else
+        {
+            ClearBars(windowWidth, windowHeight, x, y, w, h);
             gl.BindFramebuffer(GL_READ_FRAMEBUFFER, backFbo);
             // Our rows are top-down, the window's bottom-up: the copy flips them.
             gl.BlitFramebuffer(0, 0, width, height, x, y + h, x + w, y, GL_COLOR_BUFFER_BIT,

@@ -18,10 +18,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <string>
@@ -227,6 +229,37 @@ TEST(RenderOrder, SortKeyThenFartherFirstThenCollectionOrder)
         for (const auto& key : keys)
             order.push_back(key.index);
         EXPECT_EQ(order, c.expected) << c.what;
+    }
+}
+
+// Large lists take another way through the sort: it must still be a stable sort on the packed key,
+// many ties, every kind of z and a flat list included, one list after another.
+TEST_F(SceneManagerTest, LargeRenderOrdersSortAsAStableSortOnTheKey)
+{
+    const f32 depths[] = {0.0f, -0.0f, 1.0f, -1.0f, 2.5f, -1e-30f, 3e38f,
+                          std::numeric_limits<f32>::infinity(), std::numeric_limits<f32>::quiet_NaN()};
+    const i32 sortKeys[] = {0, 1, -1, 2, -2, 2147483647, -2147483647 - 1};
+    u32 state = 12345;
+    auto next = [&state]() { return (state = state * 214013u + 2531011u) >> 16 & 0x7fff; };
+    for (const size_t count : {size_t(5000), size_t(65), size_t(3000)})
+    {
+        for (const bool flat : {false, true})
+        {
+            std::vector<cSceneManager::sRenderOrderKey> keys;
+            for (u32 i = 0; i < count; ++i)
+            {
+                const i32 key = flat ? 0 : sortKeys[next() % std::size(sortKeys)];
+                const f32 z = flat ? 0.0f : depths[next() % std::size(depths)];
+                keys.push_back({cSceneManager::MakeRenderOrder(key, z), i});
+            }
+            std::vector<cSceneManager::sRenderOrderKey> expected = keys;
+            std::stable_sort(expected.begin(), expected.end(),
+                             [](const auto& a, const auto& b) { return a.order < b.order; });
+            cSceneManager::SortRenderOrder(keys);
+            ASSERT_EQ(keys.size(), expected.size());
+            for (size_t i = 0; i < keys.size(); ++i)
+                ASSERT_EQ(keys[i].index, expected[i].index) << count << " entries, flat " << flat << ", at " << i;
+        }
     }
 }
 
