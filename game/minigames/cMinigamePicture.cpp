@@ -21,6 +21,15 @@ cVector3d CentreOf(cSceneObject* object)
     return centre;
 }
 
+// Places are hidden while they wait, and a hidden object neither advances its motions nor draws or
+// counts its children: the two places of a swap are shown while they carry the pieces, so that the
+// pieces fly in sight and "nothing animates" waits for them. Their models draw nothing that shows.
+void ShowPlace(cSceneObject* place, bool shown)
+{
+    place->GetProperties().SetVisible(shown);
+    place->GetProperties().SetFresh(false);
+}
+
 i32 IndexIn(const std::vector<cSceneObject*>& list, const cSceneObject* object)
 {
     for (std::size_t i = 0; i < list.size(); ++i)
@@ -113,6 +122,8 @@ bool cMinigamePicture::HandleInput()
     m_picked->GetLinks().SetParent(m_firstPlace, true);
     m_second->GetLinks().SetParent(m_secondPlace, true);
     const std::vector<cSceneObject*>& places = m_places[m_pickedRing];
+    ShowPlace(m_firstPlace, true);
+    ShowPlace(m_secondPlace, true);
     m_firstPlace->GetMotionProxy().PlayMotion("fly_to_" + IntToString(IndexIn(places, m_secondPlace) + 1));
     m_secondPlace->GetMotionProxy().PlayMotion("fly_to_" + IntToString(IndexIn(places, m_firstPlace) + 1));
     PlaySound("switch", false, true);
@@ -151,6 +162,8 @@ void cMinigamePicture::Update(f32 dt)
         m_second->GetLinks().SetParent(this, true);
         m_firstPlace->GetMotionProxy().PlayMotion("start");
         m_secondPlace->GetMotionProxy().PlayMotion("start");
+        ShowPlace(m_firstPlace, false);
+        ShowPlace(m_secondPlace, false);
         m_firstPlace = m_secondPlace = nullptr;
         m_picked = m_second = nullptr;
     }
