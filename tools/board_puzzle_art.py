@@ -7,15 +7,23 @@ anywhere and every run writes the same bytes:
     python3 tools/board_puzzle_art.py            # writes below demo/ next to this folder
     python3 tools/board_puzzle_art.py OUT_DIR    # writes below OUT_DIR instead
 
+Besides the beams it draws the pictures of the puzzles whose templates
+tools/minigame_templates_board.py lays out: the picture cut into twelve pieces, the skull's tubes,
+sockets, lasers and reflectors, the tower's balls, places and ring carrier over a backdrop that shows
+its network, and the triangles with their lights. The tower's places (TOWER_PLACES) are kept here so
+that the backdrop and the template agree.
+
 The skull's beams are 32 x 16 strips: the beam's colour across its width with a white-hot core,
 fading to transparent at both edges; the strip's u runs along the beam and v across it.
 """
 
+import math
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_demo import png  # noqa: E402
+from make_demo import png, png_bytes  # noqa: E402
+from room_art import Canvas, hash2, mix, shade  # noqa: E402
 
 LASERS = {
     "laser_blue": (70, 130, 255),
@@ -38,11 +46,292 @@ def beam(colour, width=32, height=16):
     return rows
 
 
+STONE = (88, 92, 104)
+STONE_DARK = (52, 54, 64)
+BRASS = (196, 150, 62)
+BRASS_LIGHT = (236, 204, 120)
+BONE = (226, 214, 186)
+INK = (40, 30, 24)
+COLOURS = {"blue": (70, 130, 255), "red": (220, 60, 50), "green": (60, 200, 90), "yellow": (240, 210, 60),
+           "white": (235, 235, 235)}
+
+
+def backdrop(base, seed, width=256, height=192):
+    c = Canvas(width, height)
+
+    def paint(x, y):
+        return shade(base, 0.92 + 0.16 * hash2(x // 2, y // 2, seed) / 65535.0)
+
+    c.rect(0, 0, width, height, paint)
+    for i in range(3):
+        c.rect(i, i, width - i, i + 1, shade(base, 0.6))
+        c.rect(i, height - i - 1, width - i, height - i, shade(base, 0.6))
+        c.rect(i, i, i + 1, height - i, shade(base, 0.6))
+        c.rect(width - i - 1, i, width - i, height - i, shade(base, 0.6))
+    return c
+
+
+# --- picture: a lighthouse at night, cut into three rows ("rings") of four pieces ------------------
+
+def picture_whole():
+    c = Canvas(480, 360)
+    c.rect(0, 0, 480, 220, lambda x, y: mix((12, 20, 54), (60, 84, 140), y / 220.0))
+    c.rect(0, 220, 480, 360, lambda x, y: mix((24, 52, 86), (10, 26, 48), (y - 220) / 140.0))
+    c.ellipse(390, 70, 34, 34, (244, 236, 200))
+    for k in range(14):
+        c.ellipse(20 + (k * 97) % 440, 12 + (k * 53) % 150, 2, 2, (230, 230, 200))
+    # The beam of the lamp over the sea.
+    c.polygon([(180, 96), (0, 40), (0, 150)], (250, 240, 170, 90))
+    # The cliff and the tower.
+    c.polygon([(120, 360), (150, 250), (260, 230), (340, 270), (380, 360)], (58, 50, 44))
+    c.polygon([(170, 240), (190, 110), (230, 110), (250, 240)], (230, 226, 214))
+    for k in range(3):
+        c.rect(176 + k * 4, 140 + k * 40, 244 - k * 4, 156 + k * 40, (190, 50, 44))
+    c.rect(184, 84, 236, 112, (250, 230, 130))
+    c.polygon([(178, 86), (210, 60), (242, 86)], (120, 40, 36))
+    for k in range(6):
+        c.line(10 + k * 80, 300 + (k % 2) * 20, 60 + k * 80, 300 + (k % 2) * 20, 2, (70, 110, 150))
+    return c
+
+
+def picture_pieces():
+    whole = picture_whole()
+    out = {}
+    for r in range(3):
+        for n in range(4):
+            piece = Canvas(120, 120)
+            for y in range(120):
+                start = ((r * 120 + y) * 480 + n * 120) * 4
+                piece.pixels[y * 480:(y + 1) * 480] = whole.pixels[start:start + 480]
+            # A thin edge, so that the pieces show as pieces.
+            for i, a in ((0, 0.5), (1, 0.25)):
+                piece.rect(i, i, 120 - i, i + 1, (0, 0, 0, int(255 * a)))
+                piece.rect(i, 119 - i, 120 - i, 120 - i, (0, 0, 0, int(255 * a)))
+                piece.rect(i, i, i + 1, 120 - i, (0, 0, 0, int(255 * a)))
+                piece.rect(119 - i, i, 120 - i, 120 - i, (0, 0, 0, int(255 * a)))
+            out["picture_piece_%d_%d" % (r + 1, n + 1)] = piece
+    out["picture_place"] = Canvas(120, 120)
+    back = backdrop((96, 72, 52), 41)
+    # The sunk frame the pieces lie in (the pieces cover 272..752 x 204..564 of the screen).
+    back.rect(46, 39, 211, 162, (40, 28, 20))
+    out["picture_back"] = back
+    return out
+
+
+# --- skull: lasers, reflectors, tubes that bend a beam, the skull in the middle ----------------------
+
+# Each tube bends a beam a quarter turn counter-clockwise, and only a beam coming the way its arrow
+# shows: tube 1 from the left, tube 2 from above, tube 3 from the right, tube 4 from below.
+TUBE_ARROWS = {1: ((0, 24), (24, 0)), 2: ((24, 0), (48, 24)), 3: ((48, 24), (24, 48)), 4: ((24, 48), (0, 24))}
+
+
+def skull_pictures():
+    out = {"skull_back": backdrop((46, 44, 52), 51)}
+    skull = Canvas(120, 120)
+    skull.ellipse(60, 52, 46, 44, BONE)
+    skull.rect(36, 80, 84, 108, BONE)
+    skull.ellipse(42, 52, 12, 14, INK)
+    skull.ellipse(78, 52, 12, 14, INK)
+    skull.polygon([(60, 66), (54, 80), (66, 80)], INK)
+    for k in range(5):
+        skull.rect(40 + k * 9, 96, 44 + k * 9, 108, INK)
+    out["skull_skill"] = skull
+    socket = Canvas(56, 56)
+    socket.ring(28, 28, 27, 20, STONE_DARK)
+    socket.ring(28, 28, 20, 16, (30, 30, 36))
+    out["skull_socket"] = socket
+    for n, ((x0, y0), (x1, y1)) in TUBE_ARROWS.items():
+        tube = Canvas(48, 48)
+        tube.ellipse(24, 24, 22, 22, BRASS)
+        tube.ellipse(24, 24, 16, 16, shade(BRASS, 0.7))
+        tube.line(x0, y0, 24, 24, 5, BRASS_LIGHT)
+        tube.line(24, 24, x1, y1, 5, BRASS_LIGHT)
+        # The head of the arrow at its end.
+        dx, dy = (x1 - 24) / 24.0, (y1 - 24) / 24.0
+        tube.polygon([(x1, y1), (x1 - 10 * dx - 7 * dy, y1 - 10 * dy + 7 * dx),
+                      (x1 - 10 * dx + 7 * dy, y1 - 10 * dy - 7 * dx)], BRASS_LIGHT)
+        out["skull_tube%d" % n] = tube
+    for name in ("blue", "red", "green", "yellow"):
+        colour = COLOURS[name]
+        emitter = Canvas(40, 40)
+        emitter.rect(4, 4, 36, 36, STONE_DARK)
+        emitter.ellipse(20, 20, 11, 11, colour)
+        emitter.ellipse(20, 20, 5, 5, (255, 255, 255))
+        out["skull_emitter_" + name] = emitter
+        reflector = Canvas(40, 40)
+        reflector.polygon([(20, 2), (38, 20), (20, 38), (2, 20)], shade(colour, 0.6))
+        reflector.polygon([(20, 9), (31, 20), (20, 31), (9, 20)], colour)
+        out["skull_reflector_" + name] = reflector
+    return out
+
+
+# --- tower: twelve places, eight balls, a ring that carries a ball round ------------------------------
+
+# Place (P0 to P11) -> its marker's number and its place in units of 70 from the middle of the ring.
+TOWER_PLACES = [(9, (0, 3)), (3, (0, 2)), (0, (-2, 0)), (1, (2, 0)), (7, (0, 1)), (8, (-3, 0)), (4, (-1, 0)),
+                (2, (0, -2)), (11, (0, -3)), (6, (0, -1)), (5, (1, 0)), (10, (3, 0))]
+# Neighbours of each place, up, down, left and right (None where there is none).
+TOWER_NEIGHBOURS = [(None, 1, None, None), (0, 4, 2, 3), (1, 7, 5, 6), (1, 7, 10, 11), (1, None, 6, 10),
+                    (None, None, None, 2), (4, 9, 2, None), (9, 8, 2, 3), (7, None, None, None),
+                    (None, 7, 6, 10), (4, 9, None, 3), (None, None, 3, None)]
+
+
+def tower_pictures():
+    # The backdrop is drawn at half the screen's size: the ring's middle lies at (200, 150).
+    back = backdrop((70, 76, 88), 61, 400, 300)
+    cx, cy, unit = 200, 150, 35
+    back.ring(cx, cy, 3 * unit + 4, 3 * unit - 4, STONE_DARK)
+    for p, (marker, (x, y)) in enumerate(TOWER_PLACES):
+        for n in TOWER_NEIGHBOURS[p]:
+            if n is not None:
+                nx, ny = TOWER_PLACES[n][1]
+                back.line(cx + x * unit, cy - y * unit, cx + nx * unit, cy - ny * unit, 4, STONE_DARK)
+    # The clue: the colours each place must hold at the end, as small dots beside it.
+    solved = {1: "green", 4: "green", 2: "white", 6: "white", 7: "red", 9: "red", 3: "yellow", 10: "yellow"}
+    for p, colour in solved.items():
+        x, y = TOWER_PLACES[p][1]
+        back.ellipse(cx + x * unit + 16, cy - y * unit - 14, 4, 4, COLOURS[colour])
+    out = {"tower_back": back}
+    for name in ("white", "red", "green", "yellow"):
+        ball = Canvas(48, 48)
+        ball.ellipse(24, 24, 22, 22, shade(COLOURS[name], 0.7))
+        ball.ellipse(24, 24, 18, 18, COLOURS[name])
+        ball.ellipse(18, 17, 6, 5, mix(COLOURS[name], (255, 255, 255), 0.6))
+        out["tower_ball_" + name] = ball
+    hole = Canvas(56, 56)
+    hole.ellipse(28, 28, 27, 27, STONE_DARK)
+    hole.ellipse(28, 28, 22, 22, (30, 32, 38))
+    out["tower_hole"] = hole
+    # The carrier: a cup round the place its ball sits on (32 above the picture's bottom), a knob above.
+    carrier = Canvas(64, 112)
+    carrier.ring(32, 80, 31, 25, BRASS)
+    carrier.rect(28, 30, 36, 50, BRASS)
+    carrier.ellipse(32, 22, 16, 16, BRASS)
+    carrier.ellipse(32, 22, 10, 10, BRASS_LIGHT)
+    out["tower_carrier"] = carrier
+    return out
+
+
+# --- triangles ------------------------------------------------------------------------------------
+
+def triangles_pictures():
+    out = {"triangles_back": backdrop((60, 66, 60), 71)}
+    tri = Canvas(120, 104)
+    tri.polygon([(60, 0), (120, 104), (0, 104)], STONE_DARK)
+    tri.polygon([(60, 10), (111, 99), (9, 99)], STONE)
+    out["triangles_tri"] = tri
+    for name in ("red", "white", "green", "yellow"):
+        light = Canvas(20, 20)
+        light.ellipse(10, 10, 9, 9, shade(COLOURS[name], 0.6))
+        light.ellipse(10, 10, 6, 6, COLOURS[name])
+        light.ellipse(8, 8, 2, 2, (255, 255, 255))
+        out["triangles_light_" + name] = light
+    return out
+
+
+# --- safe, wire and platens: pictures of their own --------------------------------------------------
+
+# The safe's symbols, in the order of the lamps "symbol_1_active" to "symbol_8_active"; the middle of
+# each one's sector of the dial's range (symbol 0 spans the wrap), and the combination the door's
+# scratched note shows (cSafeDial::kCombination).
+SAFE_SECTORS = [0.0, 0.114394, 0.235817, 0.348047, 0.495622, 0.64781, 0.762566, 0.883434]
+SAFE_COMBINATION = [2, 5, 0, 7]
+
+
+def glyph(c, kind, cx, cy, r, colour):
+    """One of the safe's eight symbols, r across from the middle."""
+    if kind == 0:
+        c.ring(cx, cy, r, r * 0.6, colour)
+    elif kind == 1:
+        c.polygon([(cx, cy - r), (cx + r, cy + r * 0.8), (cx - r, cy + r * 0.8)], colour)
+    elif kind == 2:
+        c.rect(cx - r * 0.8, cy - r * 0.8, cx + r * 0.8, cy + r * 0.8, colour)
+    elif kind == 3:
+        c.line(cx - r, cy - r, cx + r, cy + r, r * 0.4, colour)
+        c.line(cx + r, cy - r, cx - r, cy + r, r * 0.4, colour)
+    elif kind == 4:
+        points = []
+        for i in range(10):
+            a = math.pi / 2 + i * math.pi / 5
+            k = r if i % 2 == 0 else r * 0.45
+            points.append((cx + k * math.cos(a), cy - k * math.sin(a)))
+        c.polygon(points, colour)
+    elif kind == 5:
+        c.polygon([(cx, cy - r), (cx + r, cy), (cx, cy + r), (cx - r, cy)], colour)
+    elif kind == 6:
+        c.shape((cx - r, cy - r, cx + r, cy + r),
+                lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= r * r and (x - cx - r * 0.5) ** 2 + (y - cy) ** 2 > (r * 0.8) ** 2,
+                colour)
+    else:
+        for k in (-1, 1):
+            c.line(cx - r, cy + k * r * 0.4, cx, cy + k * r * 0.4 - r * 0.4, r * 0.3, colour)
+            c.line(cx, cy + k * r * 0.4 - r * 0.4, cx + r, cy + k * r * 0.4, r * 0.3, colour)
+
+
+def safe_pictures():
+    door = Canvas(420, 200)
+    door.rect(0, 0, 420, 200, (96, 100, 110))
+    door.rect(6, 6, 414, 194, (120, 126, 136))
+    for x in (16, 404):
+        for y in (16, 100, 184):
+            door.ellipse(x, y, 5, 5, (80, 84, 92))
+    # The scratched note: the four symbols in order.
+    door.rect(300, 40, 400, 160, (226, 214, 178))
+    for i, kind in enumerate(SAFE_COMBINATION):
+        glyph(door, kind, 325 + (i % 2) * 50, 70 + (i // 2) * 60, 14, INK)
+    # The mark the dial's symbol is read under.
+    door.polygon([(200, 2), (220, 2), (210, 14)], (200, 40, 30))
+    out = {"safe_door": door}
+    dial = Canvas(96, 96)
+    dial.ellipse(48, 48, 47, 47, (60, 62, 70))
+    dial.ellipse(48, 48, 40, 40, (150, 156, 166))
+    dial.ellipse(48, 48, 12, 12, (90, 94, 104))
+    # Turned by a position p, the dial goes p of a turn clockwise: the symbol read at the top is the one
+    # drawn p of a turn counter-clockwise from it.
+    for kind, middle in enumerate(SAFE_SECTORS):
+        a = -2 * math.pi * middle
+        glyph(dial, kind, 48 + 30 * math.sin(a), 48 - 30 * math.cos(a), 7, INK)
+    out["safe_dial"] = dial
+    for kind in range(8):
+        lamp = Canvas(24, 24)
+        lamp.ellipse(12, 12, 11, 11, (250, 220, 120))
+        glyph(lamp, kind, 12, 12, 7, (120, 60, 20))
+        out["safe_symbol%d" % (kind + 1)] = lamp
+    return out
+
+
+def wire_pictures():
+    cable = Canvas(400, 24)
+    cable.rect(0, 4, 400, 20, (150, 90, 50))
+    for x in range(0, 400, 10):
+        cable.line(x, 18, x + 8, 6, 2, (210, 140, 80))
+    blade = Canvas(60, 120)
+    blade.rect(26, 40, 34, 120, (110, 74, 44))
+    blade.polygon([(4, 4), (56, 4), (50, 44), (10, 44)], (170, 176, 186))
+    blade.rect(4, 40, 56, 44, (220, 224, 230))
+    return {"wire_cable": cable, "wire_blade": blade}
+
+
+def platens_pictures():
+    roller = Canvas(96, 96)
+    roller.ellipse(48, 48, 46, 46, (120, 82, 48))
+    roller.ring(48, 48, 46, 40, (86, 56, 30))
+    for k in range(8):
+        a = k * math.pi / 4
+        roller.ellipse(48 + 30 * math.cos(a), 48 + 30 * math.sin(a), 4, 4, BRASS)
+    roller.ellipse(48, 48, 8, 8, BRASS_LIGHT)
+    return {"platens_roller": roller}
+
+
 def pictures():
     """Path below demo/ -> PNG bytes."""
     out = {}
     for name, colour in sorted(LASERS.items()):
         out["data/puzzles/skull/" + name + ".png"] = png(32, 16, beam(colour))
+    for make in (picture_pieces, skull_pictures, tower_pictures, triangles_pictures, safe_pictures, wire_pictures,
+                 platens_pictures):
+        for name, canvas in sorted(make().items()):
+            out["data/puzzles/" + name + ".png"] = png_bytes(canvas.width, canvas.height, canvas.pixels)
     return out
 
 

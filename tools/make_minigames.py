@@ -334,6 +334,14 @@ def border(extra=""):
 """ % (local(112, 64), local(852, 654), local(132, 74), local(272, 88), local(382, 660), extra)
 
 
+def still_border():
+    """The frame without its fade in and out, for the puzzles whose opening stops every motion of the
+    window after opening it (globe, lock, safe): stopped at its start, the fade would leave the frame
+    unseen."""
+    return "".join(line for line in border().splitlines(True)
+                   if 'name="appear"' not in line and 'name="disappear"' not in line)
+
+
 def resource(name, body):
     return '\t<resource name="%s" type="scene_resource">\n%s\t</resource>\n' % (name, body)
 
@@ -409,7 +417,8 @@ def slot_place(kind, a, b):
 
 def connectors_template():
     body = border()
-    body += '\t\t<geometry name="back" model="mg_board" local="%s"/>\n' % local(192, 84, 0, 1.0, 1.2)
+    # The camera is clipped to the board: it spans the whole frame, so that the frame is not cut.
+    body += '\t\t<geometry name="back" model="mg_board" local="%s"/>\n' % local(112, 64, 0, 1.25, 640 / 480.0)
     for n in range(36):
         x, y = node_place(n)
         body += '\t\t<geometry name="lamp_%d" model="mg_lamp" local="%s"/>\n' % (n + 1, local(x - 12, y - 12, -1))
@@ -431,7 +440,9 @@ def connectors_template():
 
 def device_template():
     body = border()
-    body += '\t\t<geometry name="background" model="mg_table" local="%s"/>\n' % local(192, 144)
+    # The camera is clipped to the background, which spans the whole frame; the table lies on it.
+    body += '\t\t<geometry name="background" model="mg_board" local="%s"/>\n' % local(112, 64, 0, 1.25, 640 / 480.0)
+    body += '\t\t<geometry name="table" model="mg_table" local="%s"/>\n' % local(192, 144, -0.5)
     # The parts' assembled places, matching the outline on the table.
     for i, (x, y) in enumerate([(420, 344), (512, 344), (600, 344)]):
         body += '\t\t<geometry name="mashine_%d" model="mg_part%d" local="%s"/>\n' % (i + 1, i + 1, local(x, y, -1))

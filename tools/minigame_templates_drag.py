@@ -10,6 +10,7 @@ from make_minigames import border, local, resource
 
 # Inside the frame: the frame spans (112, 64) to (912, 704); its buttons sit along the bottom.
 BACK_X, BACK_Y = 112, 84
+FRAME_Y, FRAME_HEIGHT = 64, 640
 
 
 def geometry(name, model, x, y, z=-1.0, sx=1.0, sy=1.0, extra=""):
@@ -17,8 +18,18 @@ def geometry(name, model, x, y, z=-1.0, sx=1.0, sy=1.0, extra=""):
         name, model, extra, local(x, y, z, sx, sy))
 
 
+def moving(name, model, x, y, z, motion, clips, extra=""):
+    """A picture with its motion and clips (name, first, last, length) on the motion's time line."""
+    head = '\t\t<geometry name="%s" model="puzzle_%s" motion="%s"%s local="%s">\n' % (
+        name, model, motion, extra, local(x, y, z))
+    body = "".join('\t\t\t<add_motion name="%s" first="%g" last="%g" length="%g"/>\n' % clip for clip in clips)
+    return head + body + "\t\t</geometry>\n"
+
+
 def backdrop(name, model):
-    return geometry(name, model, BACK_X, BACK_Y, 0.0)
+    # Stretched over the whole frame: several puzzles clip their camera to the backdrop, and the
+    # frame, drawn by the same camera, must not be cut.
+    return geometry(name, model, BACK_X, FRAME_Y, 0.0, 1.0, FRAME_HEIGHT / 600.0)
 
 
 def fan_template():
@@ -26,7 +37,8 @@ def fan_template():
     # the way an S: over the first wall's top, then under the second's bottom.
     body = border()
     body += backdrop("back", "fan_board")
-    body += geometry("key_parent", "fan_key", 780, 600)
+    # Touched by the magnet, the key flashes green.
+    body += moving("key_parent", "fan_key", 780, 600, -1.0, "mg_flash", [("key", 0, 1, 0.5)])
     body += geometry("magnit", "fan_magnet", 170, 140, -2.0)
     body += geometry("col_4", "fan_wall", 380, 84, -1.0, 1.0, 14.0)
     body += geometry("col_5", "fan_wall", 620, 236, -1.0, 1.0, 14.0)
@@ -39,7 +51,9 @@ def fingers_template():
     body = border()
     body += backdrop("background", "fingers_back")
     for n in range(1, 6):
-        body += geometry("red_%d" % n, "fingers_target%d" % n, 272 + (n - 1) * 112, 480)
+        # A matched outline flashes green.
+        body += moving("red_%d" % n, "fingers_target%d" % n, 272 + (n - 1) * 112, 480, -1.0, "mg_flash",
+                       [("fadeon", 0, 1, 0.5)])
     for i, n in enumerate([3, 5, 1, 4, 2]):
         body += geometry("finger_d%d" % n, "fingers_piece%d" % n, 272 + i * 112, 200, -2.0)
     return resource("fingers", body)
@@ -51,8 +65,9 @@ def glass_template():
     body += backdrop("back", "glass_back")
     for n in range(1, 10):
         row, column = divmod(n - 1, 3)
-        body += geometry("ring_%d" % n, "glass_ring%d" % n, 352 + column * 128, 520 - row * 128, -1.0,
-                         extra=' ring="%d"' % n)
+        # Broken, a ring fades away ("brake" followed by its stage).
+        body += moving("ring_%d" % n, "glass_ring%d" % n, 352 + column * 128, 520 - row * 128, -1.0, "mg_window",
+                       [("brake%d" % n, 1, 2, 0.4)], extra=' ring="%d"' % n)
     return resource("glass", body)
 
 
@@ -67,22 +82,32 @@ def key_template():
         body += geometry("dirt_part_%d" % (i + 1), "key_dirt", x, y, -2.0,
                          extra=' key="true"' if on_key else "")
     body += geometry("platok", "key_cloth", 780, 160, -3.0)
-    body += geometry("indicator", "key_fill", 840, 300)
+    # The indicator grows from nothing to its full height as the key comes clean.
+    body += moving("indicator", "key_fill", 840, 300, -1.0, "mg_grow", [("fill_ind", 0, 1, 1)])
     return resource("key", body)
 
 
 def hammer_template():
     # The stone in the middle, the hammer over it with its strike point at the head, the power meter
-    # on the right with its sign. No swing or meter clips yet: a swing counts as finished at once.
+    # on the right with its sign. The hammer swings down and back on every "hit" clip; each good hit
+    # shows more of the crack over the stone ("break" followed by the good hits so far); the backdrop
+    # shakes and the spark flashes at the strike; the sign slides down the meter while the button is
+    # held ("down" runs from the meter's foot to its top, so that its end is a full meter).
     body = border()
-    body += backdrop("bg", "hammer_back")
+    body += moving("bg", "hammer_back", BACK_X, FRAME_Y, 0.0, "mg_shake", [("shake", 0, 4, 0.25)]).replace(
+        local(BACK_X, FRAME_Y, 0.0), local(BACK_X, FRAME_Y, 0.0, 1.0, FRAME_HEIGHT / 600.0))
     body += geometry("stone", "hammer_stone", 448, 260)
-    body += ('\t\t<geometry name="molotok" model="puzzle_hammer_hammer" local="%s">\n'
-             '\t\t\t<object name="emiter" local="%s"/>\n\t\t</geometry>\n'
-             % (local(520, 340, -3.0), local(20, 10)))
-    body += geometry("strike", "hammer_strike", 0, 0, -4.0)
+    body += moving("crack", "hammer_crack", 448, 260, -1.5, "mg_window",
+                   [("break%d" % n, 0, min(1.0, n / 6.0), 0.3) for n in range(1, 8)], extra=' color="0 1 1 1"')
+    body += ('\t\t<geometry name="molotok" model="puzzle_hammer_hammer" motion="mg_swing" local="%s">\n'
+             % local(520, 340, -3.0))
+    body += "".join('\t\t\t<add_motion name="hit%d" first="0" last="2" length="%g"/>\n' % (n, 0.3 + 0.04 * n)
+                    for n in range(1, 7))
+    body += '\t\t\t<object name="emiter" local="%s"/>\n\t\t</geometry>\n' % local(20, 10)
+    body += moving("strike", "hammer_strike", 0, 0, -4.0, "mg_window", [("strike", 0, 2, 0.3)],
+                   extra=' color="0 1 1 1"')
     body += geometry("meter", "hammer_meter", 800, 260)
-    body += geometry("indicator_sign", "hammer_sign", 792, 350, -2.0)
+    body += moving("indicator_sign", "hammer_sign", 792, 444, -2.0, "mg_slide", [("down", 1, 0, 1)])
     return resource("hammer", body)
 
 

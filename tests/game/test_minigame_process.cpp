@@ -82,6 +82,10 @@ INSTANTIATE_TEST_SUITE_P(DragKeys, MinigameProcessKey,
                          ::testing::Values("fan", "fingers", "glass", "hammer", "key", "l10_terminal", "l6_box",
                                            "phone"));
 
+// The last six templates, written by tools/minigame_templates_board.py.
+INSTANTIATE_TEST_SUITE_P(LaterKeys, MinigameProcessKey,
+                         ::testing::Values("picture", "skull", "tower", "triangles", "globe", "lock"));
+
 TEST_F(MinigameProcess, AnUnknownKeyListsTheKeysAndFails)
 {
     EXPECT_EQ(Run("--minigame Bag --frames 5"), 1);

@@ -11,7 +11,9 @@
 
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace demo_motions
@@ -173,6 +175,97 @@ inline cMotionKeyData SpeakerSlide()
     data.keyTimes = {0, 1};
     data.positions = {{-240, 0, 0, 0}, {0, 0, 0, 0}};
     data.colors = {{1, 1, 1, 0}, {1, 1, 1, 1}};
+// A turn clockwise about z in equal steps: key k (time k) has turned k / steps of a whole turn, so that
+// a clip from k to k + 1 turns one step. "mg_spin4" turns quarters (the tower's ring, the globe, the
+// lock), "mg_spin3" thirds (the triangles).
+inline cMotionKeyData MinigameSpin(int steps)
+{
+    cMotionKeyData data;
+    for (int i = 0; i <= steps; ++i)
+    {
+        const float half = -3.14159265f * float(i) / float(steps);
+        data.keyTimes.push_back(float(i));
+        data.rotations.push_back({0, 0, std::sin(half), std::cos(half)});
+    }
+    return data;
+}
+
+// A piece that steps by one of several offsets: from 0 to 1 it rests (a "start" or "reset" clip), and
+// offset k (counted from 0) runs from time 2k + 1, at rest, to 2k + 2, moved by it. The templates
+// (tools/minigame_templates_board.py) list the same offsets in the same order.
+inline cMotionKeyData MinigameSteps(const std::vector<std::pair<float, float>>& offsets)
+{
+    cMotionKeyData data;
+    data.keyTimes = {0};
+    data.positions = {{0, 0, 0, 0}};
+    for (std::size_t k = 0; k < offsets.size(); ++k)
+    {
+        data.keyTimes.push_back(float(2 * k + 1));
+        data.positions.push_back({0, 0, 0, 0});
+        // The move ends a little before the clip does: what rides on the piece is let go when the
+        // clip ends, and by then the piece has stood still for a few frames.
+        data.keyTimes.push_back(float(2 * k + 1) + 0.85f);
+        data.positions.push_back({offsets[k].first, offsets[k].second, 0, 0});
+        data.keyTimes.push_back(float(2 * k + 2));
+        data.positions.push_back({offsets[k].first, offsets[k].second, 0, 0});
+    }
+    return data;
+}
+
+// The tower's places lie 70 units apart; a ball rolls to a place one or two of them away.
+inline cMotionKeyData MinigameTowerSteps()
+{
+    std::vector<std::pair<float, float>> offsets;
+    const int units[12][2] = {{0, 1}, {0, -1}, {-1, 0}, {1, 0},  {1, 1},  {1, -1},
+                              {-1, 1}, {-1, -1}, {2, 2}, {2, -2}, {-2, 2}, {-2, -2}};
+    for (const auto& unit : units)
+        offsets.push_back({70.0f * float(unit[0]), 70.0f * float(unit[1])});
+    return MinigameSteps(offsets);
+}
+
+// The picture's places lie 120 units apart in a row; a place flies one to three of them left or right.
+inline cMotionKeyData MinigamePictureSteps()
+{
+    std::vector<std::pair<float, float>> offsets;
+    for (int k : {-3, -2, -1, 1, 2, 3})
+        offsets.push_back({120.0f * float(k), 0.0f});
+    return MinigameSteps(offsets);
+}
+
+// The globe's ruler slides 200 units down.
+inline cMotionKeyData MinigameSlide()
+{
+    cMotionKeyData data;
+    data.keyTimes = {0, 1};
+    data.positions = {{0, 0, 0, 0}, {0, -200, 0, 0}};
+    return data;
+}
+
+// The hammer swings down a sixth of a turn about its grip and back.
+inline cMotionKeyData MinigameSwing()
+{
+    cMotionKeyData data;
+    data.keyTimes = {0, 1, 2};
+    const float half = 3.14159265f / 12.0f;
+    data.rotations = {{0, 0, 0, 1}, {0, 0, std::sin(half), std::cos(half)}, {0, 0, 0, 1}};
+    return data;
+}
+
+// An indicator grows from nothing to its height.
+inline cMotionKeyData MinigameGrow()
+{
+    cMotionKeyData data;
+    data.keyTimes = {0, 1};
+    data.scales = {{0, -1, 0, 0}, {0, 0, 0, 0}};
+    return data;
+}
+
+// A short shake from side to side (the lock, the globe's nail).
+inline cMotionKeyData MinigameShake()
+{
+    cMotionKeyData data;
+    data.keyTimes = {0, 1, 2, 3, 4};
+    data.positions = {{0, 0, 0, 0}, {6, 0, 0, 0}, {-6, 0, 0, 0}, {4, 0, 0, 0}, {0, 0, 0, 0}};
     return data;
 }
 
@@ -189,6 +282,14 @@ inline std::vector<sDemoMotion> BuildDemoMotions()
             {"mg_lid.motion", MinigameLid()},
             {"mg_flash.motion", MinigameFlash()},
             {"comic_reveal.motion", ComicReveal()},
-            {"speaker_slide.motion", SpeakerSlide()}};
+            {"speaker_slide.motion", SpeakerSlide()},
+            {"mg_spin4.motion", MinigameSpin(4)},
+            {"mg_spin3.motion", MinigameSpin(3)},
+            {"mg_tower_steps.motion", MinigameTowerSteps()},
+            {"mg_picture_steps.motion", MinigamePictureSteps()},
+            {"mg_shake.motion", MinigameShake()},
+            {"mg_slide.motion", MinigameSlide()},
+            {"mg_swing.motion", MinigameSwing()},
+            {"mg_grow.motion", MinigameGrow()}};
 }
 } // namespace demo_motions

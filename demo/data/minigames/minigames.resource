@@ -190,7 +190,7 @@
 			</geometry>
 			<text name="description" model="widget_line" font_id="0" alignment="cc" local="1 0 0 0 1 0 0 0 1 382 660 0"/>
 		</object>
-		<geometry name="back" model="mg_board" local="1 0 0 0 1.2 0 0 0 1 192 84 0"/>
+		<geometry name="back" model="mg_board" local="1.25 0 0 0 1.3333 0 0 0 1 112 64 0"/>
 		<geometry name="lamp_1" model="mg_lamp" local="1 0 0 0 1 0 0 0 1 270 600 -1"/>
 		<geometry name="lamp_2" model="mg_lamp" local="1 0 0 0 1 0 0 0 1 366 600 -1"/>
 		<geometry name="lamp_3" model="mg_lamp" local="1 0 0 0 1 0 0 0 1 462 600 -1"/>
@@ -257,7 +257,8 @@
 			</geometry>
 			<text name="description" model="widget_line" font_id="0" alignment="cc" local="1 0 0 0 1 0 0 0 1 382 660 0"/>
 		</object>
-		<geometry name="background" model="mg_table" local="1 0 0 0 1 0 0 0 1 192 144 0"/>
+		<geometry name="background" model="mg_board" local="1.25 0 0 0 1.3333 0 0 0 1 112 64 0"/>
+		<geometry name="table" model="mg_table" local="1 0 0 0 1 0 0 0 1 192 144 -0.5"/>
 		<geometry name="mashine_1" model="mg_part1" local="1 0 0 0 1 0 0 0 1 420 344 -1"/>
 		<geometry name="mashine_2" model="mg_part2" local="1 0 0 0 1 0 0 0 1 512 344 -1"/>
 		<geometry name="mashine_3" model="mg_part3" local="1 0 0 0 1 0 0 0 1 600 344 -1"/>
