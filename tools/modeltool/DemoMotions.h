@@ -175,6 +175,9 @@ inline cMotionKeyData SpeakerSlide()
     data.keyTimes = {0, 1};
     data.positions = {{-240, 0, 0, 0}, {0, 0, 0, 0}};
     data.colors = {{1, 1, 1, 0}, {1, 1, 1, 1}};
+    return data;
+}
+
 // A turn clockwise about z in equal steps: key k (time k) has turned k / steps of a whole turn, so that
 // a clip from k to k + 1 turns one step. "mg_spin4" turns quarters (the tower's ring, the globe, the
 // lock), "mg_spin3" thirds (the triangles).
