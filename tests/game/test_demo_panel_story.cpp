@@ -536,7 +536,7 @@ TEST_F(DemoPanelStoryTest, TheComicShowsFourPanelsAndEndsAfterPressAnyKey)
 
 TEST_F(DemoPanelStoryTest, TheMovieAndTheCreditsPlayTheirFilmToTheEnd)
 {
-    for (const auto& [name, seconds] : {std::pair<const char*, f32>{"movie_ferry", 4.0f}, {"credits", 8.0f}})
+    for (const auto& [name, seconds] : {std::pair<const char*, f32>{"movie_ferry", 4.0f}, {"movie_credits", 8.0f}})
     {
         SCOPED_TRACE(name);
         auto* movie = Attach(new cMovieForm(name, nullptr));

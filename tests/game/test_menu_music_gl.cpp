@@ -18,6 +18,7 @@
 #include "engine/text/cFontResource.h"
 #include "engine/widgets/WidgetTypes.h"
 #include "engine/windows/cGameMainMenu.h"
+#include "game/sGameState.h"
 #include "game/cGame.h"
 #include "support/OffscreenWindow.h"
 #include "support/TestHome.h"
@@ -109,12 +110,15 @@ TEST_F(MenuMusic, OnlyTheMenuMusicPlaysUntilTheGameStartsAndTheTitleSceneStaysSi
     ASSERT_EQ(mainMenu->GetState(), 2);
     EXPECT_EQ(Playing(), std::set<std::uintptr_t>{menu});
     // Start: "on_game" loads the first location on the loader thread and the menu goes; the title
-    // scene stays hidden, so its music never starts.
+    // scene stays hidden, so its music never starts. The same track is the map's, which may come
+    // up between the menu and the first location: it plays only while the map is up.
     mainMenu->OnStartClicked(nullptr);
     for (int frame = 0; frame < 64 * 5; ++frame)
     {
         ASSERT_TRUE(m_game->Update(1.0f / 64));
-        EXPECT_EQ(Playing().count(title), 0u);
+        const cSceneObject* map = sGameState::Get().mapWindow;
+        if (Playing().count(title))
+            EXPECT_TRUE(map && map->GetProperties().IsVisible()) << "frame " << frame;
     }
     EXPECT_NE(mainMenu->GetState(), 2);
 }

@@ -95,7 +95,7 @@
 			<add_motion name="movie" first="1" last="1" length="4"/>
 		</geometry>
 	</resource>
-	<resource name="credits" type="scene_resource">
+	<resource name="movie_credits" type="scene_resource">
 		<geometry name="back" model="widget_panel" local="1.82857 0 0 0 1.12941 0 0 0 1 0 0 20"/>
 		<geometry name="film" model="st_credits" motion="mg_window" local="1 0 0 0 1 0 0 0 1 256 200 0">
 			<add_motion name="movie" first="1" last="1" length="8"/>
