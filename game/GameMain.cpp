@@ -292,6 +292,11 @@ int GameMain(const sApplicationParams* params)
         const std::string input = GetCommandLineValue(params->arguments, "--input");
         if (!input.empty())
             game.LoadInputReplay(input);
+        // The replay's screenshots go beside the --screenshot file, or into the game's folder.
+        const std::string lastShot = GetCommandLineValue(params->arguments, "--screenshot");
+        const size_t slash = lastShot.find_last_of("/\\");
+        const std::string shotFolder = slash == std::string::npos ? std::string() : lastShot.substr(0, slash + 1);
+        game.SetReplayScreenshot([shotFolder](const std::string& name) { SaveScreenshot(shotFolder + name); });
         // Logos and the main menu first, unless asked to start on the title scene or a puzzle.
         if (!minigame.empty())
             refused = !cMinigameLauncher::Start(minigame);

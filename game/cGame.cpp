@@ -266,4 +266,6 @@ void cGame::Render()
     if (m_showStatistics)
         m_debug.Draw();
     graphics->EndFrame();
+    // The back buffer still holds this frame.
+    m_replay.TakeScreenshots();
 }

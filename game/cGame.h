@@ -37,6 +37,8 @@ public:
     void SetFixedStep(float seconds) { m_fixedStep = seconds; }
     // Recorded input replayed from the first frame on (see cInputReplay).
     bool LoadInputReplay(const std::string& path) { return m_replay.Load(path); }
+    // What the replay's "screenshot" lines call once their frame is drawn.
+    void SetReplayScreenshot(cInputReplay::tScreenshot save) { m_replay.SetScreenshot(std::move(save)); }
 
     // Whether the statistics line is drawn (F1 in cheat mode).
     bool IsShowingStatistics() const { return m_showStatistics; }

@@ -104,6 +104,14 @@ def location_files():
             for name, canvas in sorted(location_art.pictures().items())]
 
 
+def puzzle_room_files():
+    """The pictures of the room of puzzles, drawn by puzzle_room_art.py."""
+    import puzzle_room_art
+
+    return [("data/locations/" + name, png_bytes(canvas.width, canvas.height, canvas.pixels))
+            for name, canvas in sorted(puzzle_room_art.pictures().items())]
+
+
 # The other tools, in the order they run, each writing its part below the demo folder. A tool
 # added for the demo adds one line: its step name, then its program and arguments, where "{out}"
 # is the demo folder being written and "{bin}" the folder of the built C++ tools. A name ending in
@@ -135,7 +143,7 @@ DEMO = os.path.normpath(os.path.join(HERE, os.pardir, "demo"))
 
 
 def write_pictures(root):
-    for relative, data in FILES + room_files() + effect_files() + puzzle_files() + location_files():
+    for relative, data in FILES + room_files() + effect_files() + puzzle_files() + location_files() + puzzle_room_files():
         path = os.path.join(root, *relative.split("/"))
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "wb") as out:

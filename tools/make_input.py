@@ -19,6 +19,8 @@ One step a line, "#" starts a comment; every step starts on the frame after the 
     type TEXT               each letter a key pressed for one frame and released the next
     press KEY               a key pressed for one frame; KEY is a name of platform/KeyCodes.h
                             without its "Key" (Enter, Escape, Backspace, F3, A, Space, Left...)
+    screenshot NAME         the picture of this frame is saved as NAME (".png" added when missing),
+                            beside the game's --screenshot file or in its folder (one frame)
 
 A TARGET is either two numbers, a back-buffer pixel "X Y" (y down), or an object of a template,
 "TEMPLATE:PATH" or just "PATH": PATH is the object's name, or the end of its path of names below
@@ -253,6 +255,11 @@ class Recorder:
             self.event(f, "key_down 0x%02X" % code)
             self.event(f + 1, "key_up 0x%02X" % code)
             self.frame += 2
+        elif kind == "screenshot":
+            if len(rest) != 1 or rest[0] in (".", "..") or re.search(r"[/\\:]", rest[0]):
+                raise StepError("screenshot takes one file name, without a folder")
+            self.event(f, "screenshot %s" % rest[0])
+            self.frame += 1
         else:
             raise StepError("\"%s\" is not a step" % words[0])
 

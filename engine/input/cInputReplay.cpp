@@ -6,6 +6,7 @@
 #include "engine/input/cInputManager.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <sstream>
@@ -34,6 +35,22 @@ int ButtonOf(const std::string& word)
     if (word == "middle")
         return platform::MouseButtonMiddle;
     return platform::MouseButtonOther;
+}
+
+// A screenshot's name is a file name only: the folder is the game's to choose, so a recording
+// never writes elsewhere. ".png" is added when missing.
+bool ReadShotName(const std::string& word, std::string* out)
+{
+    if (word.empty() || word == "." || word == ".." || word.find_first_of("/\\:") != std::string::npos)
+        return false;
+    *out = word;
+    const std::string extension = ".png";
+    std::string end = out->size() < extension.size() ? std::string() : out->substr(out->size() - extension.size());
+    for (char& c : end)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (end != extension)
+        *out += extension;
+    return true;
 }
 } // namespace
 
@@ -116,6 +133,12 @@ void cInputReplay::Parse(const std::string& text, const std::string& source)
         {
             recorded.waitLoading = true;
         }
+        else if (kind == "screenshot")
+        {
+            std::string extra;
+            words >> a >> extra;
+            ok = extra.empty() && ReadShotName(a, &recorded.screenshot);
+        }
         else if (kind == "text")
         {
             // The rest of the line after one separating space, spaces kept.
@@ -152,6 +175,11 @@ void cInputReplay::Feed(u32 frame, cInputManager* input)
                 m_loadingWait();
             continue;
         }
+        if (!recorded.screenshot.empty())
+        {
+            m_pendingShots.push_back(recorded.screenshot);
+            continue;
+        }
         platform::Event event = recorded.event;
         if (recorded.move)
         {
@@ -167,4 +195,13 @@ void cInputReplay::Feed(u32 frame, cInputManager* input)
         event.y = m_cursorY;
         input->HandleEvent(event);
     }
+}
+
+void cInputReplay::TakeScreenshots()
+{
+    std::vector<std::string> shots;
+    shots.swap(m_pendingShots);
+    if (m_screenshot)
+        for (const std::string& name : shots)
+            m_screenshot(name);
 }

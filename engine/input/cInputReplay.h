@@ -3,6 +3,7 @@
 #include "engine/core/Types.h"
 #include "platform/Window.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ class cInputManager;
 //   FRAME key_up CODE
 //   FRAME text TEXT         the UTF-8 text the key that went down last types (the rest of the line)
 //   FRAME wait_loading      waits until the game loads nothing (see SetLoadingWait)
+//   FRAME screenshot NAME   saves the picture of that frame, once drawn, as NAME (see SetScreenshot)
 //
 // Lines that do not read are logged with their number and skipped.
 class cInputReplay
@@ -37,6 +39,14 @@ public:
     using tLoadingWait = void (*)();
     void SetLoadingWait(tLoadingWait wait) { m_loadingWait = wait; }
 
+    // What a "screenshot" line calls with its file name (a plain name ending in ".png", which is
+    // added when missing), after the frame it names is drawn: see TakeScreenshots. Without one
+    // the line does nothing.
+    using tScreenshot = std::function<void(const std::string& name)>;
+    void SetScreenshot(tScreenshot save) { m_screenshot = std::move(save); }
+    // Called once a frame is drawn: hands the screenshots fed since the last call to the saver.
+    void TakeScreenshots();
+
     size_t GetEventCount() const { return m_events.size(); }
     bool IsEmpty() const { return m_events.empty(); }
 
@@ -48,6 +58,7 @@ private:
         // Move events carry back-buffer pixels, turned into window pixels when fed.
         bool move = false;
         bool waitLoading = false;
+        std::string screenshot;
         f32 x = 0.0f;
         f32 y = 0.0f;
     };
@@ -58,4 +69,6 @@ private:
     int m_cursorX = 0;
     int m_cursorY = 0;
     tLoadingWait m_loadingWait = nullptr;
+    tScreenshot m_screenshot;
+    std::vector<std::string> m_pendingShots;
 };

@@ -1,6 +1,8 @@
 // The step tool, tools/make_input.py: a walkthrough written as a player's steps becomes the recorded
 // input of --input, the objects found by their names in the demo's templates, and the recording
 // drives the real game like a player would.
+#include "engine/graphics/ImageDecoding.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -137,6 +139,8 @@ TEST_F(MakeInput, AStepThatDoesNotReadNamesItsLineAndWritesNothing)
         {"wait soon", "wait takes"},
         {"jump 3", "\"jump\" is not a step"},
         {"type", "type takes the text"},
+        {"screenshot ../room", "without a folder"},
+        {"screenshot", "one file name"},
     };
     for (const auto& c : cases)
     {
@@ -205,4 +209,42 @@ TEST_F(MakeInput, TheConvertedStepsPlayTheMenuLikeAPlayer)
     ASSERT_GE(list.size(), mika.size());
     EXPECT_EQ(list.substr(list.size() - mika.size()), mika);
     EXPECT_TRUE(fs::exists(folder / "73110-61-88115.profile")) << ReadText(game / "kv2.txt");
+}
+
+// One replay checks pictures at several points: each "screenshot" step saves the picture of its
+// frame beside the --screenshot file, here the first logo and, later, the second one.
+TEST_F(MakeInput, ScreenshotStepsSaveThePicturesOfTheirFrames)
+{
+    std::string input;
+    std::string errors;
+    ASSERT_EQ(Convert("wait 5\nscreenshot first\nwait 90\nscreenshot later.png\n", &input, &errors), 0) << errors;
+    EXPECT_NE(input.find("\n5 screenshot first\n"), std::string::npos) << input;
+    EXPECT_NE(input.find("\n96 screenshot later.png\n"), std::string::npos) << input;
+
+    const fs::path game = m_root / "game";
+    const fs::path home = m_root / "home";
+    const fs::path shots = m_root / "shots";
+    fs::create_directories(home);
+    fs::create_directories(shots);
+    fs::copy(fs::path(KV2_SOURCE_DIR) / "demo", game, fs::copy_options::recursive);
+    const std::string command = "cd '" + game.string() + "' && HOME='" + home.string() + "' XDG_DATA_HOME='" +
+                                home.string() + "/share' XDG_RUNTIME_DIR='" + home.string() +
+                                "' SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 '" +
+                                KV2_BINARY + "' --frames 100 --fixed-step 0.03125 --input '" +
+                                (m_root / "input.txt").string() + "' --screenshot '" + (shots / "end.png").string() +
+                                "' >/dev/null 2>&1";
+    ASSERT_EQ(WEXITSTATUS(std::system(command.c_str())), 0) << command;
+
+    sImage pictures[2];
+    const char* const names[] = {"first.png", "later.png"};
+    for (int i = 0; i < 2; ++i)
+    {
+        const std::string bytes = ReadText(shots / names[i]);
+        ASSERT_FALSE(bytes.empty()) << names[i] << " was not saved\n" << ReadText(game / "kv2.txt");
+        ASSERT_TRUE(DecodeImage(reinterpret_cast<const u8*>(bytes.data()), u32(bytes.size()), &pictures[i]));
+        EXPECT_EQ(pictures[i].width, 1024u);
+        EXPECT_EQ(pictures[i].height, 768u);
+    }
+    EXPECT_TRUE(fs::exists(shots / "end.png"));
+    EXPECT_NE(pictures[0].pixels, pictures[1].pixels) << "the two frames show the same picture";
 }

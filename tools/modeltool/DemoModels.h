@@ -381,6 +381,9 @@ inline std::vector<sDemoModel> BuildLocationModels()
                           LocationPicture(picture.name, picture.width, picture.height)});
     // The close-up's close button: a push button's 2 x 2 atlas (normal, hovered; pressed, disabled).
     models.push_back({"loc1c_close.model", AtlasQuad("loc1c_close", 48, 48, "locations\\loc1c_close.png", 2, 2)});
+    // The room of puzzles (tools/puzzle_room_art.py): its wall, and the plate every key shares.
+    models.push_back({"puzzle_room_back.model", LocationPicture("puzzle_room_back", 1024, 768)});
+    models.push_back({"puzzle_room_plate.model", LocationPicture("puzzle_room_plate", 120, 80)});
     return models;
 }
 } // namespace demo_models

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 using ::testing::internal::CaptureStderr;
 using ::testing::internal::GetCapturedStderr;
@@ -86,7 +87,7 @@ TEST_F(InputReplayTest, BadLinesAreLoggedAndSkipped)
     const char* const bad[] = {
         "x move 1 2",          "-1 move 1 2",  "3 move 1",       "3 move a b",       "3 jump",
         "3 down sideways",     "3 key_down 0", "3 key_down 256", "3 key_down 0x1E0", "3 text",
-        "99999999999 up left",
+        "99999999999 up left", "3 screenshot",   "3 screenshot a/b", "3 screenshot ..",  "3 screenshot a b",
     };
     for (const char* line : bad)
     {
@@ -142,4 +143,25 @@ TEST_F(InputReplayTest, AWaitLineCallsTheGamesWaitWhenItsFrameComes)
     EXPECT_EQ(s_waits, 1);
     waiting.Feed(4, cInputManager::GetInstance());
     EXPECT_EQ(s_waits, 1);
+}
+
+// A screenshot line is handed over once its frame is drawn (TakeScreenshots), by a plain file name
+// ending in ".png"; names that would leave the chosen folder do not read.
+TEST_F(InputReplayTest, AScreenshotLineIsSavedAfterItsFrameIsDrawn)
+{
+    replay.Parse("2 screenshot room\n4 screenshot Puzzle.PNG\n4 screenshot c\\d\n", "shots.txt");
+    EXPECT_EQ(replay.GetEventCount(), 2u);
+    std::vector<std::string> saved;
+    replay.SetScreenshot([&saved](const std::string& name) { saved.push_back(name); });
+    replay.Feed(1, &input);
+    replay.TakeScreenshots();
+    EXPECT_TRUE(saved.empty());
+    replay.Feed(2, &input);
+    EXPECT_TRUE(saved.empty()); // not before the frame is drawn
+    replay.TakeScreenshots();
+    replay.TakeScreenshots();
+    ASSERT_EQ(saved, (std::vector<std::string>{"room.png"}));
+    replay.Feed(4, &input);
+    replay.TakeScreenshots();
+    EXPECT_EQ(saved, (std::vector<std::string>{"room.png", "Puzzle.PNG"}));
 }
