@@ -18,7 +18,7 @@ namespace
 namespace fs = std::filesystem;
 
 // The frames of tests/game/data/puzzle_room_steps.txt: the last close, then 20 frames.
-const char* const kRunArguments = "--frames 368 --fixed-step 0.0625";
+const char* const kRunArguments = "--frames 385 --fixed-step 0.0625";
 
 std::string ReadText(const fs::path& path)
 {
