@@ -175,6 +175,8 @@ TEST_F(LoadingFormTest, TheSplashTextureLengthensTheLogoChain)
                 delete child;
     }
     EXPECT_EQ(loading->GetLogoCount(), 0);
+}
+
 TEST_F(LoadingFormTest, TheWorkerBuildsThePanelAndTheStoryWindowsIntoItsLayers)
 {
     cTestHome::WriteFile("data/story_windows.resource", kStoryTemplates);
