@@ -24,6 +24,7 @@
 #include "game/location/cLocationForm.h"
 #include "game/panel/cInventory.h"
 #include "game/sGameState.h"
+#include "game/story/cDialogManager.h"
 #include "game/story/cMapForm.h"
 
 #include <algorithm>
@@ -187,8 +188,11 @@ cSceneObject* cGamePanel::Child(const std::string& path)
 
 bool cGamePanel::IsDialogRunning() const
 {
-    // The dialogue manager is a window of the story; while it shows, a dialogue runs.
+    // The dialogue manager is a window of the story that shows with every location: a dialogue
+    // runs while it is busy. A stand-in of another type counts while it shows.
     const cSceneObject* dialogs = sGameState::Get().dialogManager;
+    if (const auto* manager = dynamic_cast<const cDialogManager*>(dialogs))
+        return manager->GetProperties().IsVisible() && manager->IsBusy();
     return dialogs && dialogs->GetProperties().IsVisible();
 }
 

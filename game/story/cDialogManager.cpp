@@ -279,6 +279,10 @@ void cDialogManager::RunEnding()
     }
     if (allDone)
     {
+        // Gone once they move out, also when the template's clips move only its children (they
+        // would stay on screen with the window).
+        for (cGameWindow* window : m_shownSpeakers)
+            window->GetProperties().SetVisible(false);
         m_shownSpeakers.clear();
         m_ending.clear();
         m_currentSpeaker = nullptr;

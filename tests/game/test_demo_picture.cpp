@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -152,13 +153,16 @@ protected:
 
     // Runs the program on the copy of the demo, headless, with its own HOME; the picture it saved,
     // or an empty one.
-    sImage Run(const std::string& arguments)
+    sImage Run(const std::string& arguments) { return RunIn(m_root, arguments); }
+
+    // The same in another folder holding "game" and "home"; several may run side by side.
+    sImage RunIn(const fs::path& root, const std::string& arguments) const
     {
-        const fs::path shot = m_root / "shot.png";
+        const fs::path shot = root / "shot.png";
         fs::remove(shot);
-        const std::string home = (m_root / "home").string();
+        const std::string home = (root / "home").string();
         const std::string command =
-            "cd '" + (m_root / "game").string() + "' && HOME='" + home + "' XDG_DATA_HOME='" + home +
+            "cd '" + (root / "game").string() + "' && HOME='" + home + "' XDG_DATA_HOME='" + home +
             "/share' XDG_RUNTIME_DIR='" + home +
             "' SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 '" + KV2_BINARY +
             "' " + (m_menu ? "" : "--skip-menu ") + arguments + " --screenshot '" + shot.string() + "' >/dev/null 2>&1";
@@ -429,42 +433,60 @@ TEST_F(DemoPicture, TheMenuRunLeavesTheConfigurationAndTheKeeper)
     EXPECT_EQ(profiles, 1u);
 }
 
-// The demo played from the main menu into its locations (location_input.txt, frames of 1/16 s):
-// in the keeper's cabin the lamp is lit and the desk's close-up opened, its drawer giving a letter
-// (the first picture); it closes by its button and by a click outside; the search over the sea
-// chest's spill finds four groups; the door leads to the harbour, where the gull and the net are
-// taken (the second picture). Started again, the game comes back to the harbour as it was left,
-// in the script's state after the gull, where a click sends the boat off (the third picture).
+// The demo played from the main menu into its locations under the game panel (location_input.txt,
+// frames of 1/16 s), pictured at four points: in the keeper's cabin a shard of the lens flies into
+// the strip while the keeper and the new keeper talk; the other shards fly while the aims window
+// lists the cabin's three aims in their order; the sea chest's search list crosses out the
+// starfish; the door, shown by the help arrow, opens the map between the cabin and the harbour.
+// Started again, the game comes back through the map to the harbour, where the gull's feathers,
+// counted in one slot, the rope and the hook fly into the strip.
 TEST_F(DemoPicture, TheLocationsPlayFromTheMenuAndComeBackAfterARestart)
 {
     m_menu = true;
     const fs::path data = fs::path(KV2_SOURCE_DIR) / "tests" / "game" / "data";
     const std::string step = " --fixed-step 0.0625 --input '";
-    auto expectLike = [&](const sImage& picture, const char* name)
+    auto expectLike = [&](const sImage& picture, const fs::path& root, const char* name, const sRegion& region)
     {
         SCOPED_TRACE(name);
         sImage reference;
         ASSERT_TRUE(LoadPicture(data / name, &reference));
         ASSERT_FALSE(picture.IsEmpty());
-        const sComparison comparison = Compare(picture, reference);
+        const sComparison comparison = Compare(picture, reference, region);
         EXPECT_TRUE(comparison.Matches()) << comparison.Describe();
         if (!comparison.Matches())
-            KeepForReview(m_root / "shot.png");
-        // The scripts name no object their locations lack, and every location was found.
-        std::ifstream logFile(m_root / "game" / "kv2.txt");
+            KeepForReview(root / "shot.png");
+        // The scripts name no object, aim or dialogue their locations lack, and every location
+        // was found.
+        std::ifstream logFile(root / "game" / "kv2.txt");
         std::stringstream log;
         log << logFile.rdbuf();
         EXPECT_NE(log.str().find("kv2 Log end"), std::string::npos);
-        for (const char* fault : {"error. Object", "not found!", "Template not found", "Script not found"})
+        for (const char* fault : {"error. Object", "not found!", "Template not found", "Script not found", "Aim '"})
             EXPECT_EQ(log.str().find(fault), std::string::npos) << fault << " in\n" << log.str();
     };
-    expectLike(Run("--frames 190" + step + (data / "location_input.txt").string() + "'"),
-               "location_closeup_reference.png");
-    // A new keeper for the whole run.
-    fs::remove_all(m_root / "home");
-    fs::create_directories(m_root / "home");
-    expectLike(Run("--frames 380" + step + (data / "location_input.txt").string() + "'"),
-               "location_harbour_reference.png");
-    expectLike(Run("--frames 165" + step + (data / "location_restart_input.txt").string() + "'"),
-               "location_restart_reference.png");
+    // One copy of the demo and one new keeper for each picture of the walk, run side by side.
+    const int frames[] = {170, 238, 318, 480};
+    std::vector<fs::path> roots;
+    std::vector<std::future<sImage>> walks;
+    for (int frame : frames)
+    {
+        roots.push_back(m_root / ("walk" + std::to_string(frame)));
+        fs::create_directories(roots.back() / "home");
+        fs::copy(m_root / "game", roots.back() / "game", fs::copy_options::recursive);
+        const std::string arguments =
+            "--frames " + std::to_string(frame) + step + (data / "location_input.txt").string() + "'";
+        walks.push_back(std::async(std::launch::async, [this, root = roots.back(), arguments]
+                                   { return RunIn(root, arguments); }));
+    }
+    const char* names[] = {"location_talk_reference.png", "location_aims_reference.png", "location_search_reference.png",
+                           "location_map_reference.png"};
+    // The map's compass turns until the harbour is loaded, so where its needle stops depends on
+    // the loader thread: the map is compared above it.
+    sRegion aboveCompass;
+    aboveCompass.y1 = 416;
+    for (size_t i = 0; i < walks.size(); ++i)
+        expectLike(walks[i].get(), roots[i], names[i], i + 1 == walks.size() ? aboveCompass : sRegion());
+    // The keeper who left through the map starts again.
+    expectLike(RunIn(roots.back(), "--frames 190" + step + (data / "location_restart_input.txt").string() + "'"),
+               roots.back(), "location_restart_reference.png", sRegion());
 }
