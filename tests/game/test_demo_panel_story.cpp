@@ -44,6 +44,7 @@
 #include "game/story/cMovieForm.h"
 #include "game/story/cPressKeyForm.h"
 #include "platform/testing/PullAudioDevice.h"
+#include "support/GameFrame.h"
 #include "support/DefaultCamera.h"
 #include "support/RecordingGraphics.h"
 #include "support/TestHome.h"
@@ -150,28 +151,7 @@ protected:
     }
 
     // One game frame: input, the scene's input pass and update, the sounds, the drawing, the audio.
-    void Frame(f32 dt = kStep)
-    {
-        cInputManager* input = cInputManager::GetInstance();
-        for (const platform::Event& event : m_pending)
-            input->HandleEvent(event);
-        m_pending.clear();
-        input->Update(dt);
-        cSceneManager* scene = cSceneManager::GetInstance();
-        scene->ProcessInput();
-        scene->Update(dt);
-        cSoundManager::GetInstance()->Update(dt);
-        cSoundPlayer::GetInstance()->Update();
-        cGraphics* graphics = cGraphics::GetInstance();
-        graphics->BeginFrame();
-        scene->Render();
-        graphics->EndFrame();
-        if (s_audio && dt > 0.0f)
-        {
-            s_audio->Pull(int(dt * 44100));
-            cSoundManager::GetInstance()->Tick();
-        }
-    }
+    void Frame(f32 dt = kStep) { RunGameFrame(m_pending, s_audio, dt, 44100); }
     // Frames until done() holds, at most seconds; whether it came.
     template <class F> bool RunUntil(F done, f32 seconds)
     {

@@ -32,6 +32,7 @@
 #include "game/minigames/sMinigameHost.h"
 #include "game/sGameState.h"
 #include "platform/testing/PullAudioDevice.h"
+#include "support/GameFrame.h"
 #include "support/DefaultCamera.h"
 #include "support/RecordingGraphics.h"
 #include "support/TestHome.h"
@@ -165,28 +166,7 @@ public:
 
     // One frame of the game: the input gathered since the last one, the scene's input pass and
     // update, the sound player, the drawing on the recording device, then dt of audio pulled.
-    void Frame(f32 dt = kStep)
-    {
-        cInputManager* input = cInputManager::GetInstance();
-        for (const platform::Event& event : m_pending)
-            input->HandleEvent(event);
-        m_pending.clear();
-        input->Update(dt);
-        cSceneManager* scene = cSceneManager::GetInstance();
-        scene->ProcessInput();
-        scene->Update(dt);
-        cSoundManager::GetInstance()->Update(dt);
-        cSoundPlayer::GetInstance()->Update();
-        cGraphics* graphics = cGraphics::GetInstance();
-        graphics->BeginFrame();
-        scene->Render();
-        graphics->EndFrame();
-        if (s_audio && dt > 0.0f)
-        {
-            s_audio->Pull(int(dt * kOutputRate));
-            cSoundManager::GetInstance()->Tick();
-        }
-    }
+    void Frame(f32 dt = kStep) { RunGameFrame(m_pending, s_audio, dt, kOutputRate); }
     void Frames(int count, f32 dt = kStep)
     {
         for (int i = 0; i < count; ++i)
