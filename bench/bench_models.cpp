@@ -10,6 +10,7 @@
 // - Loading 100 model files (grids, quads, sprite sheets, skinned arms): parsed and built from
 //   memory streams, and loaded through the resource manager from a temporary folder.
 
+#include "bench/ThreadClock.h"
 #include "engine/core/cMemoryStream.h"
 #include "engine/graphics/sRenderState.h"
 #include "engine/models/ModelFile.h"
@@ -328,20 +329,6 @@ void BM_ClickSpreadIntersectRay(benchmark::State& state)
 {
     RunClick(state, true, true);
 }
-
-// The calling thread's CPU time: on a machine shared with other loads, wall time counts the waits
-// for a core as well, which swamp the difference being measured.
-struct sThreadClock
-{
-    using duration = std::chrono::nanoseconds;
-    using time_point = std::chrono::time_point<sThreadClock, duration>;
-    static time_point now()
-    {
-        timespec ts{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-        return time_point(duration(int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec));
-    }
-};
 
 // The engine's click and the plain loop's in every iteration, in alternating order, each timed on its
 // own: a busy machine slows both alike. Argument: 0 HitTest, 1 IntersectRay.

@@ -1,3 +1,4 @@
+#include "bench/ThreadClock.h"
 #include "engine/core/cMemoryStream.h"
 #include "engine/core/cXmlDocument.h"
 #include "engine/resources/cResourceHandle.h"
@@ -146,20 +147,6 @@ void BM_ScriptIntoCommandTrees(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
 BENCHMARK(BM_ScriptIntoCommandTrees)->Unit(benchmark::kMillisecond);
-
-// The calling thread's CPU time: on a machine shared with other loads, wall time counts the waits
-// for a core as well, which swamp the difference being measured.
-struct sThreadClock
-{
-    using duration = std::chrono::nanoseconds;
-    using time_point = std::chrono::time_point<sThreadClock, duration>;
-    static time_point now()
-    {
-        timespec ts{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-        return time_point(duration(int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec));
-    }
-};
 
 // The two above in every iteration, in alternating order, each timed on its own: a busy machine
 // slows both alike. Each side parses (and frees) its own document.

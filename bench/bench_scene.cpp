@@ -10,6 +10,7 @@
 // depth-first as a template builds them) under the root, one shown at a time, taking turns within one
 // benchmark; the costs per object at 10,000 and 100,000 over the cost at 1,000 are printed last.
 
+#include "bench/ThreadClock.h"
 #include "bench/MedianReporter.h"
 #include "engine/core/Singletone.h"
 #include "engine/graphics/cGraphics.h"
@@ -177,20 +178,6 @@ BENCHMARK(BM_CollectAndSortPassFlat);
 // ---------------------------------------------------------------- at scale
 
 constexpr std::array<int, 3> kScaleSizes = {1000, 10000, 100000};
-
-// The CPU time of the calling thread: the turns of the three scenes are timed alike whatever else
-// the machine runs.
-struct sThreadClock
-{
-    using duration = std::chrono::nanoseconds;
-    using time_point = std::chrono::time_point<sThreadClock, duration>;
-    static time_point now()
-    {
-        timespec ts{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-        return time_point(duration(int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec));
-    }
-};
 
 // One scene of `size` objects under the root: a tree ten wide, built depth-first and cut at that
 // count, every object drawable, with mixed sort keys and depths. Hidden until shown.

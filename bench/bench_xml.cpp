@@ -1,3 +1,4 @@
+#include "bench/ThreadClock.h"
 #include "engine/core/StreamHelpers.h"
 #include "engine/core/cMemoryStream.h"
 #include "engine/core/cXmlDocument.h"
@@ -90,20 +91,6 @@ void BM_XmlParseLocationScript(benchmark::State& state)
     state.counters["document_bytes"] = double(text.size());
 }
 BENCHMARK(BM_XmlParseLocationScript)->Unit(benchmark::kMillisecond);
-
-// The calling thread's CPU time: on a machine shared with other loads, wall time counts the waits
-// for a core as well, which swamp the difference being measured.
-struct sThreadClock
-{
-    using duration = std::chrono::nanoseconds;
-    using time_point = std::chrono::time_point<sThreadClock, duration>;
-    static time_point now()
-    {
-        timespec ts{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-        return time_point(duration(int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec));
-    }
-};
 
 #ifdef KV2_HAVE_PUGIXML
 // The reference: pugixml building its tree from a copy of the text, as our parser reads from the
