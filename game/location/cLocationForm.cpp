@@ -407,19 +407,24 @@ void cLocationForm::Reset()
     }
     ResetObjects();
 
+    for (const auto& state : GetStates())
+        state.second->Reset();
+    // "startup" is the command to resume, run once by the next script run (Show's, which then goes
+    // on into the state it chose, or the next frame's for a room already shown). Run here, a
+    // command that waits in it (a puzzle, a close-up) would start on the loader thread before the
+    // room shows, and the trees reset after it would start it a second time on Show.
     auto startup = GetStates().find("startup");
     if (startup != GetStates().end())
     {
         SetCurrentState("startup");
-        SetResumeCommand(startup->second->Run());
+        SetResumeCommand(startup->second);
+        m_startupPending = true;
     }
     else
     {
         SetCurrentState("");
         SetResumeCommand(nullptr);
     }
-    for (const auto& state : GetStates())
-        state.second->Reset();
     for (cLocationForm* closeUp : m_closeUps)
         closeUp->Reset();
 }
@@ -513,6 +518,11 @@ void cLocationForm::Show()
             }
         }
     }
+    if (m_startupPending)
+    {
+        m_startupPending = false;
+        RunScript();
+    }
     RunScript();
 }
 
@@ -581,7 +591,10 @@ bool cLocationForm::IsDisappearFinished(f32 dt)
     if (!m_closeUp)
     {
         sGameState& game = sGameState::Get();
-        if (game.effectLayer && game.effectLayer->GetAnimationProxy().IsPlayingAnimation("disappear"))
+        // The page turns by a motion, an animation or both; the room goes with the page.
+        if (cSceneObject* effect = game.effectLayer;
+            effect && (effect->GetAnimationProxy().IsPlayingAnimation("disappear") ||
+                       effect->GetMotionProxy().IsPlayingMotion("disappear")))
             return false;
         // The room that replaced this one owns the windows now.
         if (IsMainLocation() || game.mainLocation == nullptr)
@@ -867,6 +880,7 @@ void cLocationForm::Update(f32 dt)
         GetResumeCommand() && !game.searchMode)
     {
         m_clickTaken = false;
+        m_startupPending = false;
         RunScript();
         // An item used where no command wanted it earns a comment.
         if (!m_clickTaken && !m_clickedName.empty() && !GetCursorItemName().empty())

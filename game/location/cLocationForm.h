@@ -206,6 +206,8 @@ private:
     std::vector<cSceneObject*> m_clickables;
     f32 m_closeUpFadeTimer = 0.0f;
     bool m_closed = false;
+    // "startup" was made the command to resume by a reset and has not run yet.
+    bool m_startupPending = false;
     bool m_updatedOnce = false;
     bool m_shown = false;
     cSceneObject* m_renderForward = nullptr;

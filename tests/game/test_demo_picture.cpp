@@ -434,10 +434,11 @@ TEST_F(DemoPicture, TheMenuRunLeavesTheConfigurationAndTheKeeper)
 }
 
 // The demo played from the main menu into its locations under the game panel (location_input.txt,
-// frames of 1/16 s), pictured at four points: in the keeper's cabin a shard of the lens flies into
+// frames of 1/16 s), pictured at five points: in the keeper's cabin a shard of the lens flies into
 // the strip while the keeper and the new keeper talk; the other shards fly while the aims window
-// lists the cabin's three aims in their order; the sea chest's search list crosses out the
-// starfish; the door, shown by the help arrow, opens the map between the cabin and the harbour.
+// lists the cabin's three aims in their order; the desk's close-up is open (shut by its close
+// button, opened again and shut by a click outside: the search list that follows would not look
+// like its reference under it); the sea chest's search list crosses out the starfish; the door, shown by the help arrow, opens the map between the cabin and the harbour.
 // Started again, the game comes back through the map to the harbour, where the gull's feathers,
 // counted in one slot, the rope and the hook fly into the strip.
 TEST_F(DemoPicture, TheLocationsPlayFromTheMenuAndComeBackAfterARestart)
@@ -486,6 +487,10 @@ TEST_F(DemoPicture, TheLocationsPlayFromTheMenuAndComeBackAfterARestart)
     aboveCompass.y1 = 416;
     for (size_t i = 0; i < walks.size(); ++i)
         expectLike(walks[i].get(), roots[i], names[i], i + 1 == walks.size() ? aboveCompass : sRegion());
+    // The walk to the search list saved the open close-up on its way.
+    sImage closeUp;
+    EXPECT_TRUE(LoadPicture(roots[2] / "closeup.png", &closeUp));
+    expectLike(closeUp, roots[2], "location_closeup_reference.png", sRegion());
     // The keeper who left through the map starts again.
     expectLike(RunIn(roots.back(), "--frames 190" + step + (data / "location_restart_input.txt").string() + "'"),
                roots.back(), "location_restart_reference.png", sRegion());

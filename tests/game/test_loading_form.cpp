@@ -5,6 +5,7 @@
 
 #include "engine/windows/WindowsFixture.h"
 #include "engine/windows/cGameMainMenu.h"
+#include "game/GameShutdown.h"
 #include "game/location/cLoadingForm.h"
 #include "game/minigames/sMinigameHost.h"
 #include "game/panel/cGamePanel.h"
@@ -380,6 +381,61 @@ TEST_F(LoadingFormTest, ALocationRequestClosesTheRoomAndLoadsTheNext)
     EXPECT_EQ(sGameState::Get().mainLocation, next);
     EXPECT_EQ(m_scene->GetRoot()->GetLinks().FindChild("room"), nullptr);
     (void)room;
+}
+
+// Quitting while the page turns (the room leaves for the main menu): the game's shutdown, as it
+// runs once the main loop has ended, deletes the room in mid-turn and every layer with it; the
+// room's state is in the saved profile and nothing is left, leaked or used after free (ASan).
+TEST_F(LoadingFormTest, QuittingDuringAPageTurnEndsCleanlyWithTheProfileSaved)
+{
+    // The page turns over half a second.
+    std::string templates = GameWindowTemplates();
+    const std::string page = "<object name=\"rt\"><object name=\"target\"/></object>";
+    templates.replace(templates.find(page), page.size(),
+                      std::string("<object name=\"rt\" motion=\"win\">") + kWindowClips +
+                          "<object name=\"target\"/></object>");
+    cTestHome::WriteFile("data/game_windows.resource", templates);
+    cTestHome::WriteFile("data/story_windows.resource", kStoryTemplates);
+    WriteScript("room", R"(
+      <state name='startup'><state name='main'/></state>
+      <state name='main'><click><hide result='door'><item name='door'/><state name='after'/></hide></click></state>
+      <state name='after'/>)");
+    Mount();
+    cLoadingForm* loading = NewLoadingForm();
+    loading->Step();
+    Frame(0.0f);
+    ASSERT_TRUE(cLocationLoader::Start("room", false));
+    cLocationLoader::WaitForLoader();
+    Frame(0.0f);
+    sGameState& game = sGameState::Get();
+    auto* room = dynamic_cast<cLocationForm*>(game.mainLocation);
+    ASSERT_NE(room, nullptr);
+    Frames(8);
+    ASSERT_EQ(room->GetState(), cGameWindow::kWorking);
+    ClickAt(110, 110);
+    ASSERT_FALSE(Visible(room->FindObject("door")));
+
+    // The panel's way back to the menu turns the page; the quit comes in the middle of it.
+    cLocationForm::ReturnToMainMenu(true);
+    Frames(2);
+    ASSERT_EQ(game.closingLocation, room);
+    ASSERT_EQ(room->GetState(), cGameWindow::kDisappear);
+    ShutdownGame();
+    for (cSceneObject* window :
+         {game.mainLocation, game.closingLocation, game.nextLocation, game.gamePanel, game.dialogManager,
+          game.helpManager, game.mapWindow, game.effectLayer, game.mainMenu})
+        EXPECT_EQ(window, nullptr);
+    EXPECT_TRUE(m_scene->GetCamera()->GetChildren().empty());
+    EXPECT_EQ(cLocationLoader::GetTransitionWindow(), nullptr);
+
+    // The profile on disk, read afresh, has the room as it was left.
+    std::unique_ptr<cProfile> saved(cGameProgress::Create());
+    saved->SetName(u"Tester");
+    saved->Load();
+    auto* progress = dynamic_cast<cGameProgress*>(saved.get());
+    ASSERT_NE(progress, nullptr);
+    EXPECT_EQ(progress->currentLocation, "room");
+    EXPECT_EQ(progress->GetLocationStateName("room"), "after");
 }
 
 TEST_F(LoadingFormTest, StoppingALoaderDeletesItsLocation)

@@ -276,6 +276,46 @@ TEST_F(LocationFormTest, StateSublocationGameAndLocation)
     EXPECT_FALSE(Visible(closeUp));
 }
 
+// "startup" runs once, when the room shows: a close-up it opens is not opened while the room is
+// built (on the loader thread, unseen), nor a second time when the room shows.
+TEST_F(LocationFormTest, StartupRunsOnceWhenTheRoomShows)
+{
+    WriteScript("room", R"(
+      <state name='startup'><sublocation><item name='room_closeup'/><state name='main'/></sublocation></state>
+      <state name='main'><click><hide result='door'><item name='door'/></hide></click></state>)");
+    WriteScript("room_closeup", R"(
+      <state name='startup'><hide><item name='parent.chest'/><state name='idle'/></hide></state>
+      <state name='idle'/>)");
+    Mount();
+    auto* room = new cLocationForm("room", nullptr);
+    cLocationForm* closeUp = room->GetCloseUps().at(0);
+    // Built, not shown: nothing of either script has run.
+    EXPECT_EQ(room->GetCurrentStateName(), "startup");
+    EXPECT_EQ(room->GetOpenCloseUp(), nullptr);
+    EXPECT_FALSE(Visible(closeUp));
+    EXPECT_TRUE(Visible(room->FindObject("chest")));
+    {
+        cScopedLock lock(&m_scene->GetSceneLock());
+        room->GetLinks().SetParent(m_scene->GetRoot(), false);
+    }
+    room->Show();
+    EXPECT_EQ(room->GetOpenCloseUp(), closeUp);
+    EXPECT_TRUE(Visible(closeUp));
+    EXPECT_FALSE(Visible(room->FindObject("chest")));
+    Frames(3);
+    EXPECT_EQ(closeUp->GetState(), cGameWindow::kWorking);
+    EXPECT_EQ(closeUp->GetCurrentStateName(), "idle");
+    // Closed by its button, it stays closed and the room's script goes on.
+    closeUp->FindObject("border.close")->FireEvent("on_click");
+    Frames(6);
+    EXPECT_FALSE(Visible(closeUp));
+    EXPECT_EQ(room->GetOpenCloseUp(), nullptr);
+    EXPECT_EQ(room->GetCurrentStateName(), "main");
+    ClickAt(110, 110);
+    EXPECT_FALSE(Visible(room->FindObject("door")));
+    EXPECT_FALSE(Visible(closeUp));
+}
+
 TEST_F(LocationFormTest, ClickOutsideCloseUpClosesIt)
 {
     WriteScript("room", R"(
