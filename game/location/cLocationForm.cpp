@@ -161,6 +161,9 @@ void SetCursor(const char* name)
 bool IsCursorOverPanel()
 {
     cSceneObject* panel = sGameState::Get().gamePanel;
+    // The game panel leaves the clicks on what it does not show to the location.
+    if (auto* gamePanel = dynamic_cast<cGamePanel*>(panel))
+        return gamePanel->IsCursorOverShownPart();
     return panel && panel->GetProperties().IsVisible() && panel->HitTest();
 }
 
@@ -1119,6 +1122,9 @@ void cLocationForm::AddIspyItem(const std::string& objectName)
         m_activeIspyGroups.push_back({text, {object}});
     else
         group->items.push_back(object);
+    // On the list means it can be found: the search picks enabled items only, and a script that
+    // opens a list or adds an item should not have to enable each one as well.
+    object->GetProperties().SetEnabled(true);
     if (cGamePanel* panel = Panel())
         panel->AddIspyItem(objectName, text);
 }

@@ -221,6 +221,30 @@ bool cGamePanel::IsCursorOverHintButton()
     return m_hintButton && m_hintButton->IsCursorOverBounds();
 }
 
+namespace
+{
+bool HitsShownPart(cSceneObject* object)
+{
+    if (object->GetTransform().GetWorldColor().a <= 0.0f)
+        return false;
+    cRay ray;
+    if (object->GetController() && object->GetController()->HitTest(*object->GetPickRay(&ray)))
+        return true;
+    for (cSceneObject* child : object->GetChildren())
+    {
+        const cSceneProperties& properties = child->GetProperties();
+        if (properties.IsVisible() && properties.IsEnabled() && HitsShownPart(child))
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+bool cGamePanel::IsCursorOverShownPart()
+{
+    return GetProperties().IsVisible() && HitsShownPart(this);
+}
+
 bool cGamePanel::AreSlotsSliding() const
 {
     return std::any_of(m_usedSlots.begin(), m_usedSlots.end(),

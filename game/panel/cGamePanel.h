@@ -43,6 +43,9 @@ public:
     bool IsOptionsOrMapOpen() const;
     bool WasClickedThisFrame() const { return m_clickTaken; }
     bool IsCursorOverHintButton();
+    // Whether the pointer is over a part of the panel that shows: a child faded out to nothing
+    // (the aim line once its "task" has played) leaves the location under it to the player.
+    bool IsCursorOverShownPart();
     bool AreSlotsSliding() const;
     // The strip's fly-ins.
     bool AreItemsFlying() const;

@@ -26,6 +26,7 @@ std::string PanelTemplate()
   <resource name="gamepanel" type="scene_resource">
     <object name="slots_parent">)" +
            slots + R"(</object>
+    <geometry name="veil" model="quad" visible="false" local="1 0 0 0 1 0 0 0 1 100 100 -10"/>
     <object name="hint_button"/><object name="text_aim"/><object name="hint_fx"/><object name="hint_fx_2"/>
     <object name="diary"><object name="lines_parent"><object name="text_items_0"/><object name="text_items_1"/><object name="text_items_2"/></object></object>
   </resource>
@@ -216,6 +217,10 @@ TEST_F(InventoryCommandsTest, AddItemFillsTheSearchList)
     for (const sItemListEntry& entry : panel->GetItemList().GetEntries())
         lines.push_back(entry.text);
     EXPECT_EQ(lines, (std::vector<std::string>{"Key", "key"}));
+    // What the list asks for can be found; what it does not stays out of reach.
+    EXPECT_TRUE(room->GetLinks().FindChild("key1")->GetProperties().IsEnabled());
+    EXPECT_TRUE(room->GetLinks().FindChild("key3")->GetProperties().IsEnabled());
+    EXPECT_FALSE(room->GetLinks().FindChild("key2")->GetProperties().IsEnabled());
     // "random" without a number picks nothing; with one it adds unlisted groups.
     Run("<additem><item name='random'/></additem>");
     EXPECT_EQ(room->GetActiveIspyGroups().size(), 2u);
@@ -254,6 +259,49 @@ TEST_F(InventoryCommandsTest, PanelReachesTheLocation)
     EXPECT_EQ(Progress()->hintCharge, 1.0f);
 }
 
+// As a player would: the key is taken from the strip by a click on its slot and used on the door by
+// a click there. A part of the panel over the door takes the click while it shows, and leaves it to
+// the door once it has faded out (the aim line does so after its "task").
+TEST_F(InventoryCommandsTest, AnItemTakenFromTheStripIsUsedOnTheObjectClickedWithIt)
+{
+    Run("<addinventory><item name='key'/></addinventory>");
+    cXmlDocument document;
+    ASSERT_TRUE(document.Parse(R"(<script><state name="use"><click name="key">
+        <dropinventory result="door"><item name="key"/><hide><item name="door"/></hide></dropinventory>
+      </click></state></script>)"));
+    room->BuildStates(document.GetRoot());
+    room->SetCurrentState("use");
+    room->SetResumeCommand(room->GetState(""));
+    cSceneObject* veil = panel->GetLinks().FindChild("veil");
+    ASSERT_NE(veil, nullptr);
+    veil->GetProperties().SetVisible(true);
+    Frame(0.0f);
+
+    struct
+    {
+        float alpha;
+        bool used;
+    } const cases[] = {{1.0f, false}, {0.0f, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.alpha);
+        veil->GetTransform().SetColor(1.0f, 1.0f, 1.0f, c.alpha);
+        Frame(0.0f);
+        ClickAt(50, 50);
+        ASSERT_EQ(cLocationForm::GetCursorItemName(), "key");
+        // The pointer comes to rest on the door before the click, as a player's does: the panel
+        // reads the slot under it in its own input pass, after the location's.
+        MoveTo(150, 150);
+        Frame(0.0f);
+        EXPECT_EQ(panel->IsCursorOverShownPart(), !c.used);
+        ClickAt(150, 150);
+        EXPECT_EQ(Visible(room->GetLinks().FindChild("door")), !c.used);
+        EXPECT_EQ(Strip(), c.used ? "" : "key:1");
+        // Used or not, the cursor is empty again.
+        EXPECT_EQ(cLocationForm::GetCursorItemName(), "");
+    }
+}
+
 TEST_F(InventoryCommandsTest, IspyStartShowsItsListPictureAndCountsItsItems)
 {
     panel->SetTooltip(u"Door");
@@ -272,6 +320,10 @@ TEST_F(InventoryCommandsTest, IspyStartShowsItsListPictureAndCountsItsItems)
     EXPECT_FALSE(Visible(shelf->GetLinks().FindChild("lamp")));
     EXPECT_TRUE(Visible(shelf->GetLinks().FindChild("ghost")));
     EXPECT_TRUE(Visible(shelf->GetLinks().FindChild("back")));
+    // The listed items can be found at once, without a script enabling them.
+    EXPECT_TRUE(room->GetLinks().FindChild("key1")->GetProperties().IsEnabled());
+    EXPECT_TRUE(room->GetLinks().FindChild("lamp")->GetProperties().IsEnabled());
+    EXPECT_FALSE(room->GetLinks().FindChild("key3")->GetProperties().IsEnabled());
     EXPECT_TRUE(panel->GetTooltip().empty());
     Frame(0.0f);
     EXPECT_EQ(shelf->GetParent(), panel->GetLinks().FindChild("diary"));

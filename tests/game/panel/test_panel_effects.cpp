@@ -28,6 +28,7 @@ protected:
   <effect name="empty"/>
 </effects>
 )");
+        cTestHome::WriteFile("data/effects_broken.xml", "<effects><effect name=\"fly_effect\" particles=");
     }
 };
 
@@ -71,15 +72,27 @@ TEST_F(PanelEffectsTest, LaterEntryWinsAndBadNumbersFallBack)
     EXPECT_EQ(effects.Spawn("empty", {1, 2, 3}), nullptr);
 }
 
-TEST_F(PanelEffectsTest, MissingDocumentLeavesAnEmptyTable)
+// A missing document leaves the table empty; a cut-off one keeps what was read, logged, and the
+// effect it cut off has no particle file: either way nothing flies and nothing breaks.
+TEST_F(PanelEffectsTest, MissingOrMalformedDocumentSpawnsNothing)
 {
-    cPanelEffects effects;
-    CaptureStderr();
-    effects.Load("no_such_effects");
-    const std::string log = GetCapturedStderr();
-    EXPECT_NE(log.find("no \"no_such_effects\""), std::string::npos) << log;
-    EXPECT_TRUE(effects.GetTable().empty());
-    EXPECT_EQ(effects.Spawn("fly_effect", {}), nullptr);
+    const struct
+    {
+        const char* name;
+        const char* logged;
+    } cases[] = {{"no_such_effects", "no \"no_such_effects\""},
+                 {"effects_broken", "effects_broken: XML document ends inside an element"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        cPanelEffects effects;
+        CaptureStderr();
+        effects.Load(c.name);
+        const std::string log = GetCapturedStderr();
+        EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        EXPECT_LE(effects.GetTable().size(), 1u);
+        EXPECT_EQ(effects.Spawn("fly_effect", {}), nullptr);
+    }
 }
 
 TEST_F(PanelEffectsTest, SpawnPlacesAndPlays)
