@@ -12,6 +12,7 @@
 #include "engine/scene/cSceneResource.h"
 #include "game/sGameState.h"
 #include "game/story/StoryClips.h"
+#include "game/story/StoryPlacement.h"
 
 #include <algorithm>
 
@@ -141,6 +142,8 @@ void cDialogManager::StartDialog(const std::string& group, const std::string& di
             std::find(m_shownSpeakers.begin(), m_shownSpeakers.end(), window) != m_shownSpeakers.end())
             continue;
         m_shownSpeakers.push_back(window);
+        m_leavingSpeakers.erase(std::remove(m_leavingSpeakers.begin(), m_leavingSpeakers.end(), window),
+                                m_leavingSpeakers.end());
         m_ending[window] = kSpeaking;
         window->Show();
         StoryClips::PlayAnimationThenMotion(window, "move_in");
@@ -166,6 +169,8 @@ void cDialogManager::SetDialogAlias(const std::string& name, const std::string& 
 
 void cDialogManager::HideSpeakerWindows()
 {
+    m_shownSpeakers.insert(m_shownSpeakers.end(), m_leavingSpeakers.begin(), m_leavingSpeakers.end());
+    m_leavingSpeakers.clear();
     for (cGameWindow* window : m_shownSpeakers)
     {
         window->GetProperties().SetVisible(false);
@@ -197,6 +202,7 @@ void cDialogManager::Update(f32 dt)
 {
     m_guard -= dt;
     cGameWindow::Update(dt);
+    HideLeftSpeakers();
 
     if (m_waitingForEntrance)
     {
@@ -279,20 +285,37 @@ void cDialogManager::RunEnding()
     }
     if (allDone)
     {
-        // Gone once they move out, also when the template's clips move only its children (they
-        // would stay on screen with the window).
-        for (cGameWindow* window : m_shownSpeakers)
-            window->GetProperties().SetVisible(false);
+        // The dialogue is over while the last speakers still slide out: they stay on screen
+        // until their "move_out" has played (HideLeftSpeakers), then go, also when the clip
+        // moves only the window's children or the template has none.
+        m_leavingSpeakers.insert(m_leavingSpeakers.end(), m_shownSpeakers.begin(), m_shownSpeakers.end());
         m_shownSpeakers.clear();
         m_ending.clear();
         m_currentSpeaker = nullptr;
     }
 }
 
+void cDialogManager::HideLeftSpeakers()
+{
+    auto left = std::remove_if(m_leavingSpeakers.begin(), m_leavingSpeakers.end(),
+                               [](cGameWindow* window)
+                               {
+                                   if (StoryClips::IsPlaying(window, "move_out"))
+                                       return false;
+                                   window->GetProperties().SetVisible(false);
+                                   window->GetProperties().SetFresh(false);
+                                   return true;
+                               });
+    m_leavingSpeakers.erase(left, m_leavingSpeakers.end());
+}
+
 void cDialogManager::Show()
 {
     cGameWindow::Show();
-    GetTransform().SetWorldMatrix(cMatrix(cVector3d(0.0f, 0.0f, kDepth)));
+    // At the origin of its layer: the layer's world matrix may still be the one its last page turn
+    // shrank, which a world matrix set through it would undo as a scale.
+    GetTransform().SetLocalMatrix(cMatrix::Identity);
+    StoryPlacement::SetDepth(this, kDepth);
     m_guard = 0.0f;
     m_advance = false;
     m_waitingForEntrance = false;

@@ -54,6 +54,8 @@ public:
     cGameWindow* GetCurrentSpeaker() const { return m_currentSpeaker; }
     cSceneObject* GetSkipObject() const { return m_skip; }
     const std::vector<cGameWindow*>& GetShownSpeakers() const { return m_shownSpeakers; }
+    // Speakers of a finished dialogue still sliding out; each is hidden when its "move_out" ends.
+    const std::vector<cGameWindow*>& GetLeavingSpeakers() const { return m_leavingSpeakers; }
 
 private:
     // Where a shown speaker is in the ending: tracked here, since a template may lack a clip.
@@ -66,6 +68,7 @@ private:
 
     void ShowNextPhrase();
     void RunEnding();
+    void HideLeftSpeakers();
     void SetSkipVisible(bool visible);
 
     std::string m_pendingGroup;
@@ -75,6 +78,7 @@ private:
     std::map<std::string, std::string> m_aliases;
     std::vector<sDialoguePhrase> m_queue;
     std::vector<cGameWindow*> m_shownSpeakers;
+    std::vector<cGameWindow*> m_leavingSpeakers;
     std::map<cGameWindow*, eEnding> m_ending;
     cGameWindow* m_currentSpeaker = nullptr;
     cSceneObject* m_skip = nullptr;

@@ -6,6 +6,7 @@
 #include "game/cGameProgress.h"
 #include "game/sGameState.h"
 #include "game/story/StoryClips.h"
+#include "game/story/StoryPlacement.h"
 
 #include <algorithm>
 #include <string>
@@ -123,9 +124,7 @@ void cMapForm::Show()
         m_layer->Show();
     m_appearTimer = kAppearSeconds;
     cPopupForm::Show();
-    cMatrix world = GetTransform().GetWorldMatrix();
-    world.m[3][2] = kDepth;
-    GetTransform().SetWorldMatrix(world);
+    PlaceAtDepth(kDepth);
 
     for (cSceneObject* page : m_pages)
     {
@@ -156,6 +155,11 @@ void cMapForm::Show()
     }
     if (close)
         close->GetProperties().SetEnabled(!m_transitionMode);
+}
+
+void cMapForm::PlaceAtDepth(f32 z)
+{
+    StoryPlacement::SetDepth(this, z);
 }
 
 void cMapForm::OnEntryClick(cSceneObject* entry)

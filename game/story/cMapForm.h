@@ -31,6 +31,9 @@ public:
     // The setter of "complete": location n - 1 becomes completed and is revealed at the next
     // show; n below 1 or a location already completed changes nothing.
     void SetComplete(i32 n);
+    // Moves the map to world depth z, keeping its rotation and x, y in its page-turn layer (also
+    // when the layer's page turned away last and is only now turning in again).
+    void PlaceAtDepth(f32 z);
     // The mode of the next show: transition (true) or diary (false).
     void SetNextMode(bool transition) { m_nextMode = transition; }
     bool GetNextMode() const { return m_nextMode; }

@@ -5,6 +5,7 @@
 #include "engine/scene/cMotionProxy.h"
 #include "engine/windows/MessageBoxes.h"
 #include "game/story/StoryClips.h"
+#include "game/story/StoryPlacement.h"
 #include "platform/KeyCodes.h"
 
 #include <algorithm>
@@ -36,9 +37,7 @@ void cMovieForm::Show()
     m_noMovie = !StoryClips::IsPlaying(this, "movie");
     if (m_noMovie)
         m_notClicked = true;
-    cMatrix world = GetTransform().GetWorldMatrix();
-    world.m[3][2] = kDepth;
-    GetTransform().SetWorldMatrix(world);
+    StoryPlacement::SetDepth(this, kDepth);
     const f32 animation = GetAnimationProxy().GetMaxAnimationLength();
     const f32 motion = GetMotionProxy().GetMaxMotionLength();
     m_remaining = std::max(animation, motion);

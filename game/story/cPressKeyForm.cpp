@@ -8,6 +8,7 @@
 #include "engine/text/cSceneText.h"
 #include "engine/windows/MessageBoxes.h"
 #include "game/story/StoryClips.h"
+#include "game/story/StoryPlacement.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,14 +18,6 @@ namespace
 constexpr i32 kSortKey = 40;
 constexpr f32 kDepth = -1100.0f;
 constexpr f32 kTextDepth = -500.0f;
-
-// The window keeps its rotation and x, y; only its depth changes.
-void SetDepth(cSceneObject* object, f32 z)
-{
-    cMatrix world = object->GetTransform().GetWorldMatrix();
-    world.m[3][2] = z;
-    object->GetTransform().SetWorldMatrix(world);
-}
 } // namespace
 
 cPressKeyForm::cPressKeyForm(const std::string& name, cSceneObject* parent) : cPopupForm(name, parent)
@@ -51,7 +44,7 @@ void cPressKeyForm::Show()
     m_text->GetTransform().SetColor(1.0f, 1.0f, 1.0f, 0.0f);
     m_startPending = true;
     m_fading = false;
-    SetDepth(this, kDepth);
+    StoryPlacement::SetDepth(this, kDepth);
 }
 
 void cPressKeyForm::Update(f32 dt)

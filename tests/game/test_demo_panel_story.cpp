@@ -430,7 +430,25 @@ TEST_F(DemoPanelStoryTest, TheKeeperDialogueTalksPhraseByPhraseAndEnds)
     for (int i = 0; i < 20; ++i)
         Frame();
     Click(500, 500);
+    // The ending: the keeper stops speaking, then slides out to the right, fading, while still on
+    // screen; once both are out the dialogue is over and they leave the screen.
+    cGameWindow* keeper = dialogs->GetSpeakerWindow("jorund");
+    cSceneObject* body = keeper->GetLinks().FindChild("body");
+    ASSERT_NE(body, nullptr);
+    EXPECT_TRUE(RunUntil([&] { return Playing(body, "move_out"); }, 1.0f));
+    Frame();
+    const f32 alpha = body->GetTransform().GetWorldColor().a;
+    const f32 x = body->GetTransform().GetWorldMatrix().m[3][0];
+    for (int i = 0; i < 4; ++i)
+        Frame();
+    EXPECT_LT(body->GetTransform().GetWorldColor().a, alpha);
+    EXPECT_GT(body->GetTransform().GetWorldMatrix().m[3][0], x);
+    EXPECT_TRUE(keeper->GetProperties().IsVisible());
+    EXPECT_TRUE(dialogs->IsBusy());
     EXPECT_TRUE(RunUntil([&] { return !dialogs->IsBusy(); }, 3.0f));
+    EXPECT_TRUE(RunUntil([&] { return !keeper->GetProperties().IsVisible(); }, 0.5f));
+    EXPECT_FALSE(dialogs->GetSpeakerWindow("mira")->GetProperties().IsVisible());
+    EXPECT_TRUE(dialogs->GetLeavingSpeakers().empty());
     // A comment on a wrong item is there for the game to pick.
     EXPECT_EQ(dialogs->GetTable().at("special").count("wrong1"), 1u);
 }
@@ -489,6 +507,61 @@ TEST_F(DemoPanelStoryTest, TheDiaryRevealsTheCompletedLocationAndLetsThePlayerOn
     EXPECT_TRUE(close->GetProperties().IsEnabled());
     EXPECT_TRUE(RunUntil([&] { return close->GetTransform().GetWorldColor().a >= 0.999f; }, 2.0f));
     EXPECT_EQ(ShownText(map->GetLinks().FindChild("diary_text")), u"Day one: the lamp room. The lens is mended.");
+}
+
+// The page turn that takes the map away shrinks its layer to half ("disappear"), and the layer
+// keeps that until its page turns in again: the map shown again, as the diary or by the "map"
+// action during play, comes back at its own size, at its depth.
+TEST_F(DemoPanelStoryTest, TheMapShownAgainAfterItsPageTurnedAwayKeepsItsSize)
+{
+    auto* layer = new cGameWindow("map_effect", nullptr, false);
+    layer->BuildFromTemplate("page_rotate");
+    auto* map = new cMapForm(layer);
+    Attach(layer);
+    cSceneObject* book = map->GetLinks().FindChild("book");
+    ASSERT_NE(book, nullptr);
+    const cMatrix rest = book->GetTransform().GetLocalMatrix();
+    auto* next = Attach(new cGameWindow("next_location", nullptr, true));
+    auto expectAtRest = [&](f32 depth)
+    {
+        const cMatrix& world = book->GetTransform().GetWorldMatrix();
+        EXPECT_FLOAT_EQ(world.m[0][0], rest.m[0][0]);
+        EXPECT_FLOAT_EQ(world.m[1][1], rest.m[1][1]);
+        EXPECT_FLOAT_EQ(world.m[3][0], rest.m[3][0]);
+        EXPECT_FLOAT_EQ(world.m[3][1], rest.m[3][1]);
+        EXPECT_FLOAT_EQ(map->GetTransform().GetWorldMatrix().m[3][2], depth);
+    };
+    auto working = [&]
+    { return map->GetState() == cGameWindow::kWorking && !Playing(layer, "appear") && !Playing(book, "start"); };
+    cSceneObject* close = map->GetLinks().FindChild("close");
+    auto closeReady = [&]
+    { return close->GetProperties().IsEnabled() && close->GetTransform().GetWorldColor().a >= 1.0f; };
+
+    // Between locations: shown, then closed onto the next location; the page turns away.
+    map->SetNextMode(true);
+    map->Show();
+    sGameState::Get().nextLocation = next;
+    ASSERT_TRUE(RunUntil(working, 5.0f));
+    expectAtRest(-1600.0f);
+    ASSERT_TRUE(RunUntil(closeReady, 2.0f));
+    map->OnCloseClick(close);
+    ASSERT_TRUE(RunUntil([&] { return !layer->GetProperties().IsVisible(); }, 3.0f));
+
+    // The diary from the room button.
+    map->SetNextMode(false);
+    map->Show();
+    ASSERT_TRUE(RunUntil(working, 5.0f));
+    expectAtRest(-1600.0f);
+    ASSERT_TRUE(RunUntil(closeReady, 2.0f));
+    map->OnCloseClick(close);
+    ASSERT_TRUE(RunUntil([&] { return !map->GetProperties().IsVisible(); }, 3.0f));
+
+    // The "map" action's transition, in front of the location at depth -50.
+    map->SetNextMode(true);
+    map->Show();
+    map->PlaceAtDepth(-50.0f);
+    ASSERT_TRUE(RunUntil(working, 5.0f));
+    expectAtRest(-50.0f);
 }
 
 TEST_F(DemoPanelStoryTest, TheComicShowsFourPanelsAndEndsAfterPressAnyKey)

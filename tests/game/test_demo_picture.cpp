@@ -495,3 +495,26 @@ TEST_F(DemoPicture, TheLocationsPlayFromTheMenuAndComeBackAfterARestart)
     expectLike(RunIn(roots.back(), "--frames 190" + step + (data / "location_restart_input.txt").string() + "'"),
                roots.back(), "location_restart_reference.png", sRegion());
 }
+
+// The map shown a second time during play: a new keeper reaches the cabin through the map, whose
+// page then turns away, and opens the diary from the panel's room button (location_diary_input.txt,
+// frames of 1/16 s). The diary covers the cabin at its own size, on its first page, under the
+// panel's buttons.
+TEST_F(DemoPicture, TheDiaryOpenedFromThePanelAfterTheMapLooksLikeItsReference)
+{
+    m_menu = true;
+    const fs::path data = fs::path(KV2_SOURCE_DIR) / "tests" / "game" / "data";
+    const sImage picture =
+        Run("--frames 190 --fixed-step 0.0625 --input '" + (data / "location_diary_input.txt").string() + "'");
+    sImage reference;
+    ASSERT_TRUE(LoadPicture(data / "location_diary_reference.png", &reference));
+    ASSERT_FALSE(picture.IsEmpty());
+    // The compass needle stays where the map's loading left it, which depends on the loader
+    // thread: the diary is compared above it.
+    sRegion aboveCompass;
+    aboveCompass.y1 = 416;
+    const sComparison comparison = Compare(picture, reference, aboveCompass);
+    EXPECT_TRUE(comparison.Matches()) << comparison.Describe();
+    if (!comparison.Matches())
+        KeepForReview(m_root / "shot.png");
+}

@@ -168,13 +168,16 @@ inline cMotionKeyData ComicReveal()
     return data;
 }
 
-// A speaker's entrance from the left edge: 240 units to the left and clear at 0, in place at 1.
+// A speaker's entrance and exit, clips always run forward: from the left, 240 units out and clear
+// at 0, in place at 1, out to the left again at 2; from the right, out at 3, in place at 4, out to
+// the right again at 5.
 inline cMotionKeyData SpeakerSlide()
 {
     cMotionKeyData data;
-    data.keyTimes = {0, 1};
-    data.positions = {{-240, 0, 0, 0}, {0, 0, 0, 0}};
-    data.colors = {{1, 1, 1, 0}, {1, 1, 1, 1}};
+    data.keyTimes = {0, 1, 2, 3, 4, 5};
+    data.positions = {{-240, 0, 0, 0}, {0, 0, 0, 0}, {-240, 0, 0, 0},
+                      {240, 0, 0, 0},  {0, 0, 0, 0}, {240, 0, 0, 0}};
+    data.colors = {{1, 1, 1, 0}, {1, 1, 1, 1}, {1, 1, 1, 0}, {1, 1, 1, 0}, {1, 1, 1, 1}, {1, 1, 1, 0}};
     return data;
 }
 

@@ -2,12 +2,13 @@
 <resources>
 	<!-- The story's windows, on the 1024 x 768 screen (y up, places are lower left corners). -->
 	<!-- The two speakers of the dialogues, one template per speaker name of "strings": the body
-	     comes in on "move_in" and goes on "move_out"; while a speaker talks its portrait warms and
-	     its cloud shows the phrase ("dialogue_start", "dialogue_stop"). -->
+	     slides in on "move_in" and out on "move_out" (Mira at the left edge, Jorund at the right);
+	     while a speaker talks its portrait warms and its cloud shows the phrase ("dialogue_start",
+	     "dialogue_stop"). -->
 	<resource name="mira" type="scene_resource">
 		<object name="body" motion="speaker_slide" local="1 0 0 0 1 0 0 0 1 40 110 0">
 			<add_motion name="move_in" first="0" last="1" length="0.4"/>
-			<add_motion name="move_out" first="1" last="0" length="0.3"/>
+			<add_motion name="move_out" first="1" last="2" length="0.3"/>
 			<geometry name="portrait" model="st_mira" motion="glow">
 				<add_motion name="dialogue_start" first="0" last="0.5" length="0.25"/>
 				<add_motion name="dialogue_stop" first="0.5" last="1" length="0.25"/>
@@ -22,9 +23,9 @@
 		</object>
 	</resource>
 	<resource name="jorund" type="scene_resource">
-		<object name="body" motion="window" local="1 0 0 0 1 0 0 0 1 784 110 0">
-			<add_motion name="move_in" first="0" last="1" length="0.4"/>
-			<add_motion name="move_out" first="1" last="0" length="0.3"/>
+		<object name="body" motion="speaker_slide" local="1 0 0 0 1 0 0 0 1 784 110 0">
+			<add_motion name="move_in" first="3" last="4" length="0.4"/>
+			<add_motion name="move_out" first="4" last="5" length="0.3"/>
 			<geometry name="portrait" model="st_jorund" motion="glow">
 				<add_motion name="dialogue_start" first="0" last="0.5" length="0.25"/>
 				<add_motion name="dialogue_stop" first="0.5" last="1" length="0.25"/>

@@ -220,7 +220,7 @@ void cGameAction::StartMap(cLocationForm* location)
         map->SetNextMode(true);
         map->Show();
         map->SetSortKeyRecursive(0);
-        map->GetTransform().SetWorldMatrix(cMatrix(cVector3d(0.0f, 0.0f, -50.0f)));
+        map->PlaceAtDepth(-50.0f);
         map->SetComplete(n);
     }
     else if (progress && n >= 1)

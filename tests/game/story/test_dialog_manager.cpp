@@ -139,6 +139,55 @@ TEST_F(DialogManagerTest, ATwoSpeakerDialogueRunsPhraseByPhraseAndEnds)
     EXPECT_TRUE(Current(hero, "move_out"));
     EXPECT_EQ(manager->GetCurrentSpeaker(), nullptr);
     EXPECT_TRUE(manager->GetShownSpeakers().empty());
+
+    // Over while the hero still slides out: it leaves the screen once its 0.5 s "move_out" has
+    // played; the guide, whose template has no "move_out", goes at once.
+    EXPECT_TRUE(hero->GetProperties().IsVisible());
+    Step(0.1f);
+    EXPECT_FALSE(guide->GetProperties().IsVisible());
+    EXPECT_TRUE(hero->GetProperties().IsVisible());
+    EXPECT_TRUE(Current(hero, "move_out"));
+    Steps(3, 0.1f);
+    EXPECT_TRUE(hero->GetProperties().IsVisible());
+    Steps(2, 0.1f);
+    EXPECT_FALSE(hero->GetProperties().IsVisible());
+    EXPECT_TRUE(manager->GetLeavingSpeakers().empty());
+    EXPECT_FALSE(manager->IsBusy());
+}
+
+TEST_F(DialogManagerTest, ASpeakerSlidingOutComesBackForTheNextDialogueAndCloseTakesItAway)
+{
+    cDialogManager* manager = MakeManager();
+    cGameWindow* hero = manager->GetSpeakerWindow("hero");
+    for (int round = 0; round < 2; ++round)
+    {
+        manager->StartDialog("room", "one");
+        while (HeroText(manager) != "Only")
+            Step();
+        Steps(2);
+        ClickLeft();
+        ASSERT_GT(StepsUntilIdle(manager), 0);
+        ASSERT_EQ(manager->GetLeavingSpeakers().size(), 1u);
+        EXPECT_TRUE(hero->GetProperties().IsVisible());
+        if (round == 0)
+        {
+            // Called back mid-slide: it comes in again and stays.
+            manager->StartDialog("room", "twice");
+            EXPECT_TRUE(manager->GetLeavingSpeakers().empty());
+            EXPECT_TRUE(Current(hero, "move_in"));
+            Steps(20);
+            EXPECT_TRUE(hero->GetProperties().IsVisible());
+            EXPECT_EQ(HeroText(manager), "x1");
+            manager->OnSkipClick(nullptr);
+            ASSERT_GT(StepsUntilIdle(manager), 0);
+            Steps(20);
+            EXPECT_FALSE(hero->GetProperties().IsVisible());
+        }
+    }
+    // A change of location while it slides out takes it away at once.
+    manager->Close();
+    EXPECT_FALSE(hero->GetProperties().IsVisible());
+    EXPECT_TRUE(manager->GetLeavingSpeakers().empty());
 }
 
 TEST_F(DialogManagerTest, OnePhraseHasNoSkipAndTheSameSpeakerKeepsItsStart)

@@ -196,6 +196,36 @@ TEST_F(MapFormTest, AMarkBeyondTheEntriesRevealsNothingAndNoLocationFallsBackToT
     EXPECT_TRUE(menu->GetProperties().IsVisible());
 }
 
+// The page-turn layer shrank as it turned away, and turns in again as the map shows: the world
+// matrices still hold the shrunk page until the next world update, and the map must not take that
+// for a scale of its own.
+TEST_F(MapFormTest, TheMapShownAsItsShrunkLayerTurnsInKeepsItsSizeAndDepth)
+{
+    cSceneObject* rt = m_layer->GetLinks().FindChild("rt");
+    cSceneObject* target = m_layer->GetLinks().FindByPath("rt/target");
+    ASSERT_NE(rt, nullptr);
+    m_layer->GetProperties().SetVisible(true);
+    for (const bool diary : {true, false})
+    {
+        SCOPED_TRACE(diary ? "diary" : "transition");
+        rt->GetTransform().SetLocalMatrix(cMatrix(cVector3d(0.0f, 0.0f, 0.0f), cVector3d(0.5f, 0.5f, 0.5f)));
+        Step(0.0f);
+        rt->GetTransform().SetLocalMatrix(cMatrix::Identity);
+        m_map->SetNextMode(!diary);
+        m_map->Show();
+        Step(0.0f);
+        const cMatrix& world = m_map->GetTransform().GetWorldMatrix();
+        const cMatrix& frame = target->GetTransform().GetWorldMatrix();
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 3; ++column)
+                EXPECT_FLOAT_EQ(world.m[row][column], frame.m[row][column]) << row << column;
+        EXPECT_FLOAT_EQ(world.m[3][2], -1600.0f);
+        m_map->PlaceAtDepth(-50.0f);
+        Step(0.0f);
+        EXPECT_FLOAT_EQ(m_map->GetTransform().GetWorldMatrix().m[3][2], -50.0f);
+    }
+}
+
 class BareDiaryTest : public StoryFixture
 {
 protected:

@@ -58,6 +58,8 @@ TEST_F(PopupTest, AComicAdvancesByPanelsAndClosesAfterPressAnyKey)
     comic->Show();
     EXPECT_TRUE(comic->IsActive());
     EXPECT_EQ(Scene()->GetTopModalWindow(), comic);
+    // Placed in its parent's frame; the world matrix follows in the world update.
+    Scene()->GetRoot()->UpdateWorld(false, false);
     EXPECT_FLOAT_EQ(comic->GetTransform().GetWorldMatrix().m[3][2], -1100.0f);
     EXPECT_FLOAT_EQ(text->GetTransform().GetColor().a, 0.0f);
     // A click while it appears moves nothing: "show" has not started.
@@ -126,6 +128,7 @@ TEST_F(PopupTest, AMovieIgnoresInputForTwoSecondsAndNotClickedLeavesOnlyTime)
     movie->Show();
     EXPECT_FALSE(movie->IsNoMovie());
     EXPECT_FLOAT_EQ(movie->GetRemaining(), 3.0f);
+    Scene()->GetRoot()->UpdateWorld(false, false);
     EXPECT_FLOAT_EQ(movie->GetTransform().GetWorldMatrix().m[3][2], -1200.0f);
     // Clicks and Escape within the guard do nothing; 1.875 s have passed after these.
     for (int i = 0; i < 7; ++i)
