@@ -50,6 +50,7 @@ STONE = (88, 92, 104)
 STONE_DARK = (52, 54, 64)
 BRASS = (196, 150, 62)
 BRASS_LIGHT = (236, 204, 120)
+BRASS_DARK = (128, 92, 36)
 BONE = (226, 214, 186)
 INK = (40, 30, 24)
 COLOURS = {"blue": (70, 130, 255), "red": (220, 60, 50), "green": (60, 200, 90), "yellow": (240, 210, 60),
@@ -323,13 +324,189 @@ def platens_pictures():
     return {"platens_roller": roller}
 
 
+# --- terminal, periscope, statue and tube: pictures of their own ------------------------------------
+
+GREEN_GLOW = (120, 240, 150)
+
+
+def rivets(c, x0, y0, x1, y1, colour, step=40):
+    for x in range(x0, x1 + 1, step):
+        for y in (y0, y1):
+            c.ellipse(x, y, 3, 3, colour)
+
+
+def terminal_pictures():
+    # The console of the six-digit terminal: a steel plate, the display window across its top (where
+    # the six digits stand) and a recess for the keys. Drawn at half size; the model is 720 x 520.
+    panel = Canvas(360, 260)
+    panel.rect(0, 0, 360, 260, lambda x, y: shade((92, 98, 108), 0.92 + 0.12 * hash2(x // 3, y // 3, 61) / 65535.0))
+    panel.rect(0, 0, 360, 4, (60, 64, 72))
+    panel.rect(0, 256, 360, 260, (60, 64, 72))
+    rivets(panel, 12, 10, 348, 250, (64, 68, 76), 48)
+    # Display: world y 515 to 565 of the frame from y 124 to 644.
+    panel.rect(24, 36, 336, 68, (24, 28, 30))
+    panel.rect(28, 40, 332, 64, (18, 46, 28))
+    # The keys' recess, world x 200 to 868 and y 228 to 468, with a brass cap under each key's
+    # place (150 x 24 from (232 + 160 column, 420 - 80 row)) and a cell under each digit.
+    panel.rect(24, 88, 358, 208, (70, 74, 82))
+    panel.rect(28, 92, 354, 204, (54, 58, 66))
+    for n in range(11):
+        row, column = divmod(n, 4)
+        x0, y0 = (232 + column * 160 - 152) / 2, (644 - (420 - row * 80 + 24)) / 2
+        panel.rect(x0 - 2, y0 - 3, x0 + 77, y0 + 15, shade(BRASS, 0.6))
+        panel.rect(x0, y0 - 2, x0 + 75, y0 + 13, BRASS)
+        panel.rect(x0, y0 - 2, x0 + 75, y0, BRASS_LIGHT)
+    for j in range(6):
+        panel.rect(30 + 50 * j, 38, 67 + 50 * j, 54, (26, 70, 40))
+    # A strip of red and green tell-tales under the display.
+    for k in range(8):
+        panel.ellipse(40 + k * 40, 78, 3, 3, (200, 60, 50) if k % 3 == 0 else (70, 170, 90))
+    key = Canvas(150, 24)
+    key.rect(2, 0, 148, 24, (150, 118, 52))
+    key.rect(4, 2, 146, 20, BRASS)
+    key.rect(4, 2, 146, 5, BRASS_LIGHT)
+    key.rect(4, 18, 146, 20, shade(BRASS, 0.7))
+    digit = Canvas(150, 24)
+    digit.rect(0, 0, 150, 24, (12, 24, 16))
+    digit.rect(6, 3, 144, 21, (22, 62, 36))
+    digit.rect(6, 11, 144, 13, (30, 80, 46))
+    return {"codepad_panel": panel, "codepad_key": key, "codepad_digit": digit}
+
+
+def arrow(kind):
+    c = Canvas(40, 40)
+    c.ellipse(20, 20, 19, 19, BRASS_DARK)
+    c.ellipse(20, 20, 16, 16, BRASS)
+    c.ellipse(18, 18, 10, 10, BRASS_LIGHT + (90,))
+    if kind == "center":
+        c.ring(20, 20, 9, 5, INK)
+        c.ellipse(20, 20, 2, 2, INK)
+        return c
+    points = {"up": [(20, 7), (31, 24), (9, 24)], "down": [(20, 33), (31, 16), (9, 16)],
+              "left": [(7, 20), (24, 9), (24, 31)], "right": [(33, 20), (16, 9), (16, 31)]}[kind]
+    c.polygon(points, INK)
+    return c
+
+
+def periscope_pictures():
+    # The periscope's housing (720 x 520, drawn at quarter size) around the view of the sea: a chart
+    # of the bay with its islands, rocks and grid, moved under the eyepiece.
+    scope = Canvas(180, 130)
+    scope.rect(0, 0, 180, 130, lambda x, y: mix((120, 96, 50), (74, 58, 30), y / 130.0))
+    scope.rect(8, 8, 172, 122, (22, 22, 26))
+    rivets(scope, 4, 4, 176, 126, BRASS_LIGHT, 24)
+    out = {"periscope_scope": scope}
+    sea = Canvas(224, 224)
+    sea.rect(0, 0, 224, 224, lambda x, y: mix((24, 70, 110), (16, 48, 86), (hash2(x // 4, y // 4, 71) % 64) / 160.0 + y / 448.0))
+    for k in range(0, 224, 28):
+        sea.rect(k, 0, k + 1, 224, (60, 110, 150))
+        sea.rect(0, k, 224, k + 1, (60, 110, 150))
+    for cx, cy, r in ((40, 60, 18), (160, 40, 12), (120, 150, 22), (50, 180, 10), (190, 190, 14)):
+        sea.ellipse(cx, cy, r + 3, r + 2, (200, 190, 140))
+        sea.ellipse(cx, cy, r, r - 1, (80, 120, 60))
+    for cx, cy in ((90, 30), (100, 100), (30, 120), (180, 110), (150, 210)):
+        sea.ellipse(cx, cy, 4, 3, (60, 52, 48))
+    out["periscope_sea"] = sea
+    mark = Canvas(56, 56)
+    mark.ring(28, 28, 26, 21, (230, 60, 40))
+    mark.line(28, 4, 28, 52, 3, (230, 60, 40))
+    mark.line(4, 28, 52, 28, 3, (230, 60, 40))
+    out["periscope_mark"] = mark
+    for kind in ("left", "right", "up", "down", "center"):
+        out["periscope_" + kind] = arrow(kind)
+    # The route lamp: white glass in a brass rim, tinted green or red when it flashes.
+    lamp = Canvas(48, 48)
+    lamp.ellipse(24, 24, 23, 23, BRASS_DARK)
+    lamp.ellipse(24, 24, 18, 18, (236, 236, 226))
+    lamp.ellipse(19, 19, 6, 6, (255, 255, 255))
+    out["periscope_lamp"] = lamp
+    return out
+
+
+def statue_pictures():
+    # The niche's doors (640 x 480, drawn at half size), opened when the statue is whole, and the
+    # statue's stone parts: feathers of its crown, the head and the two arms.
+    doors = Canvas(320, 240)
+    doors.rect(0, 0, 320, 240, lambda x, y: shade(STONE, 0.9 + 0.2 * hash2(x // 6, y // 4, 81) / 65535.0))
+    for x0 in (40, 162):
+        doors.rect(x0, 20, x0 + 118, 232, lambda x, y: shade((112, 74, 44), 0.85 + 0.25 * ((x // 10) % 2)))
+        doors.rect(x0 + 6, 26, x0 + 112, 30, (70, 44, 26))
+        doors.rect(x0 + 6, 220, x0 + 112, 224, (70, 44, 26))
+    doors.ellipse(150, 126, 5, 5, BRASS)
+    doors.ellipse(170, 126, 5, 5, BRASS)
+    out = {"statue_doors": doors}
+    sand = (196, 184, 156)
+    feather = Canvas(80, 80)
+    feather.polygon([(40, 2), (54, 30), (48, 78), (32, 78), (26, 30)], sand)
+    feather.line(40, 8, 40, 76, 2, shade(sand, 0.7))
+    for k in range(6):
+        feather.line(40, 20 + k * 9, 30, 14 + k * 9, 1.5, shade(sand, 0.75))
+        feather.line(40, 20 + k * 9, 50, 14 + k * 9, 1.5, shade(sand, 0.75))
+    out["statue_feather"] = feather
+    head = Canvas(80, 80)
+    head.ellipse(40, 38, 28, 34, sand)
+    head.ellipse(30, 34, 5, 3, shade(sand, 0.55))
+    head.ellipse(50, 34, 5, 3, shade(sand, 0.55))
+    head.polygon([(40, 36), (35, 50), (45, 50)], shade(sand, 0.8))
+    head.rect(32, 58, 48, 61, shade(sand, 0.6))
+    out["statue_head"] = head
+    for side, sign in (("l", 1), ("r", -1)):
+        arm = Canvas(80, 80)
+        x = (lambda v: v) if sign > 0 else (lambda v: 80 - v)
+        arm.line(x(16), 10, x(40), 44, 16, sand)
+        arm.line(x(40), 44, x(62), 66, 13, sand)
+        arm.ellipse(x(66), 70, 9, 8, shade(sand, 0.9))
+        out["statue_arm_" + side] = arm
+    return out
+
+
+def tube_pictures():
+    # The flute on its cloth (640 x 480, drawn at half size): the body runs under the five valves at
+    # world y 324, from x 220 to 800 of the frame from x 192.
+    back = Canvas(320, 240)
+    back.rect(0, 0, 320, 240, lambda x, y: shade((90, 30, 40), 0.85 + 0.25 * hash2(x // 3, y // 3, 91) / 65535.0))
+    back.rect(10, 108, 306, 132, (150, 104, 56))
+    back.rect(10, 110, 306, 115, (190, 140, 80))
+    back.rect(10, 128, 306, 132, (100, 66, 36))
+    back.ellipse(12, 120, 6, 13, (120, 80, 44))
+    back.ellipse(306, 120, 4, 10, (40, 20, 14))
+    for k in range(5):
+        back.ring(52 + k * 55, 120, 10, 7, BRASS)
+    # The tune's staff above the flute, where its stages light.
+    for k in range(5):
+        back.rect(100, 20 + k * 8, 240, 21 + k * 8, (220, 200, 170))
+    out = {"tube_flute": back}
+    stage = Canvas(150, 24)
+    stage.rect(0, 6, 150, 18, (250, 214, 110))
+    for k in range(4):
+        stage.ellipse(20 + k * 36, 12, 7, 5, (60, 30, 20))
+        stage.line(26 + k * 36, 12, 26 + k * 36, 0, 2, (60, 30, 20))
+    out["tube_stage"] = stage
+    valve = Canvas(48, 48)
+    valve.ellipse(24, 24, 22, 22, BRASS_DARK)
+    valve.ellipse(24, 22, 18, 18, BRASS)
+    valve.ellipse(20, 18, 7, 7, BRASS_LIGHT)
+    out["tube_valve"] = valve
+    pressed = Canvas(24, 24)
+    pressed.ellipse(12, 12, 11, 11, shade(BRASS, 0.55))
+    pressed.ellipse(12, 13, 7, 7, (30, 20, 14))
+    out["tube_valve_pressed"] = pressed
+    key = Canvas(120, 80)
+    key.ring(28, 40, 22, 11, BRASS_LIGHT)
+    key.rect(48, 35, 112, 45, BRASS_LIGHT)
+    key.rect(88, 45, 96, 62, BRASS_LIGHT)
+    key.rect(102, 45, 110, 56, BRASS_LIGHT)
+    out["tube_key"] = key
+    return out
+
+
 def pictures():
     """Path below demo/ -> PNG bytes."""
     out = {}
     for name, colour in sorted(LASERS.items()):
         out["data/puzzles/skull/" + name + ".png"] = png(32, 16, beam(colour))
     for make in (picture_pieces, skull_pictures, tower_pictures, triangles_pictures, safe_pictures, wire_pictures,
-                 platens_pictures):
+                 platens_pictures, terminal_pictures, periscope_pictures, statue_pictures, tube_pictures):
         for name, canvas in sorted(make().items()):
             out["data/puzzles/" + name + ".png"] = png_bytes(canvas.width, canvas.height, canvas.pixels)
     return out

@@ -18,6 +18,10 @@ Every run writes the same bytes.
 import math
 
 
+# The statue's parts and the pictures they show (every feather shows "feather").
+STATUE_PICTURES = {"head": "head", "l_arm": "arm_l", "r_arm": "arm_r"}
+
+
 def _templates(mm):
     local, border, resource = mm.local, mm.border, mm.resource
 
@@ -41,40 +45,40 @@ def _templates(mm):
 
     def terminal():
         body = border()
-        body += geometry("screen", "mg_screen", 152, 124, 0, "mg_flash",
+        body += geometry("screen", "puzzle_codepad_panel", 152, 124, 0, "mg_flash",
                          [("correct", 0, 1, 1.5), ("mistake", 1, 2, 1)])
         for j in range(6):
-            body += ('\t\t<text name="code%d" model="mg_word" font_id="0" alignment="cc" text="0" local="%s"/>\n'
+            body += ('\t\t<text name="code%d" model="puzzle_codepad_digit" font_id="0" alignment="cc" text="0" local="%s"/>\n'
                      % (j, local(212 + j * 100, 540, -1, 0.5)))
         # Buttons 0 to 9 in a keypad, the eleventh enters "10".
         for n in range(11):
             row, column = divmod(n, 4)
-            body += ('\t\t<button_text name="button%d" model="mg_word" font_id="0" alignment="cc" text="%d" '
+            body += ('\t\t<button_text name="button%d" model="puzzle_codepad_key" font_id="0" alignment="cc" text="%d" '
                      'local="%s"/>\n' % (n, n, local(232 + column * 160, 420 - row * 80, -1)))
         return resource("terminal", body)
 
     def periscope():
         body = border()
         # The camera is clipped to the scope: it spans the whole frame, so that the frame is not cut.
-        body += geometry("scope", "mg_screen", 112, 64, 0, sx=800 / 720.0, sy=640 / 520.0)
+        body += geometry("scope", "puzzle_periscope_scope", 112, 64, 0, sx=800 / 720.0, sy=640 / 520.0)
         # The view: a board seen through the scope, its window marking the route's end.
-        body += ('\t\t<object name="esb" local="%s">\n\t\t\t<geometry name="board" model="mg_chess" local="%s"/>\n'
-                 '\t\t\t<geometry name="window" model="mg_cell" local="%s"/>\n\t\t</object>\n'
+        body += ('\t\t<object name="esb" local="%s">\n\t\t\t<geometry name="board" model="puzzle_periscope_sea" local="%s"/>\n'
+                 '\t\t\t<geometry name="window" model="puzzle_periscope_mark" local="%s"/>\n\t\t</object>\n'
                  % (local(288, 200, -1), local(0, 0), local(280, 224, -1)))
         for i, (name, x, y) in enumerate([("left", 760, 360), ("right", 840, 360), ("up", 800, 400),
                                           ("down", 800, 320), ("center", 800, 360)]):
-            body += geometry("button_" + name, "mg_close", x, y, -2, tag="button")
-        body += geometry("lamp", "mg_indicator", 792, 560, -2, "mg_flash", [("green", 0, 1, 0.25), ("red", 1, 2, 0.25)])
+            body += geometry("button_" + name, "puzzle_periscope_" + name, x, y, -2, tag="button")
+        body += geometry("lamp", "puzzle_periscope_lamp", 792, 560, -2, "mg_flash", [("green", 0, 1, 0.25), ("red", 1, 2, 0.25)])
         return resource("periscope", body)
 
     def statue():
         body = border()
-        body += geometry("doors", "mg_table", 192, 144, 0, "mg_lid", [("open_doors", 0, 1, 1)])
+        body += geometry("doors", "puzzle_statue_doors", 192, 144, 0, "mg_lid", [("open_doors", 0, 1, 1)])
         body += '\t\t<object name="body" local="%s">\n' % local(0, 0, -1)
         parts = [("1_pero", 360, 520), ("2_pero", 440, 540), ("3_pero", 520, 550), ("4_pero", 600, 540),
                  ("5_pero", 680, 520), ("head", 480, 420), ("l_arm", 340, 320), ("r_arm", 640, 320)]
         for name, x, y in parts:
-            body += "\t" + geometry(name, "mg_part2", x, y, -1, "mg_lid",
+            body += "\t" + geometry(name, "puzzle_statue_" + STATUE_PICTURES.get(name, "feather"), x, y, -1, "mg_lid",
                                     [(name + "_hit1", 0, 1, 0.5)]).replace("\n\t\t", "\n\t\t\t")
         body += "\t\t</object>\n"
         return resource("statue", body)
@@ -105,19 +109,19 @@ def _templates(mm):
 
     def tube():
         body = border()
-        body += geometry("flute", "mg_board", 192, 84)
+        body += geometry("flute", "puzzle_tube_flute", 192, 84)
         # The five stages of the tune, each shown while it is the one to play.
         for k in range(1, 6):
-            body += geometry("open_%d" % k, "mg_word", 412, 560 - k * 30, -1, "mg_window",
+            body += geometry("open_%d" % k, "puzzle_tube_stage", 412, 560 - k * 30, -1, "mg_window",
                              [("open_%d_on" % k, 0, 1, 0.3), ("open_%d_off" % k, 1, 2, 0.3)])
         # Each valve: its raised picture and its pressed one, faded into each other.
         for n in range(1, 6):
             x = 272 + (n - 1) * 110
-            body += geometry("kapan_off_%d" % n, "mg_indicator", x, 300, -2, "mg_window",
+            body += geometry("kapan_off_%d" % n, "puzzle_tube_valve", x, 300, -2, "mg_window",
                              [("klapan_%d_off_fadein" % n, 0, 1, 0.2), ("klapan_%d_off_fadeout" % n, 1, 2, 0.2)])
-            body += geometry("kapan_on_%d" % n, "mg_lamp", x + 12, 312, -3, "mg_window",
+            body += geometry("kapan_on_%d" % n, "puzzle_tube_valve_pressed", x + 12, 312, -3, "mg_window",
                              [("klapan_%d_on_fadein" % n, 0, 1, 0.2), ("klapan_%d_on_fadeout" % n, 1, 2, 0.2)])
-        body += geometry("key", "mg_part1", 512, 200, -2, "mg_lid", [("key", 0, 1, 1)])
+        body += geometry("key", "puzzle_tube_key", 512, 200, -2, "mg_lid", [("key", 0, 1, 0.4)])
         return resource("tube", body)
 
     return [wire(), terminal(), periscope(), statue(), safe(), platens(), tube()] + _later_templates(mm, geometry)

@@ -17,7 +17,7 @@ cMinigamePeriscope::cMinigamePeriscope(const std::string&, cSceneObject* parent)
     if (m_view && !m_window)
         NoteMissing("'esb/window'");
     if (m_view)
-        m_start = m_view->GetTransform().GetWorldMatrix();
+        m_start = m_view->GetTransform().GetLocalMatrix();
     const std::pair<const char*, void (cMinigamePeriscope::*)(cSceneObject*)> buttons[] = {
         {"button_left", &cMinigamePeriscope::OnLeft},
         {"button_right", &cMinigamePeriscope::OnRight},
@@ -64,14 +64,20 @@ void cMinigamePeriscope::OnCenter(cSceneObject*)
     m_route.Reset();
     PlayIndicator("green");
     const cVector3d at = m_view->GetTransform().GetWorldMatrix().GetTranslation();
-    const cVector3d home = m_start.GetTranslation();
+    const cVector3d home = StartPose().GetTranslation();
     m_glide.Start(at, home, (home - at).Length() * kReturnSecondsPerUnit);
     if (!m_glide.IsRunning())
     {
         // Already home: nothing to glide.
-        m_view->GetTransform().SetWorldMatrix(m_start);
+        m_view->GetTransform().SetWorldMatrix(StartPose());
         m_view->GetMotionProxy().CaptureBasePose(true);
     }
+}
+
+cMatrix cMinigamePeriscope::StartPose() const
+{
+    cSceneObject* parent = m_view->GetLinks().GetParent();
+    return parent ? m_start * parent->GetTransform().GetWorldMatrix() : m_start;
 }
 
 void cMinigamePeriscope::Update(f32 dt)
@@ -87,7 +93,7 @@ void cMinigamePeriscope::Update(f32 dt)
         if (!m_glide.IsRunning())
         {
             // The glide ends exactly on the start pose, rotation included.
-            world = m_start;
+            world = StartPose();
             m_view->GetTransform().SetWorldMatrix(world);
             m_view->GetMotionProxy().CaptureBasePose(true);
         }
@@ -115,7 +121,7 @@ void cMinigamePeriscope::Show()
     }
     if (m_view)
     {
-        m_view->GetTransform().SetWorldMatrix(m_start);
+        m_view->GetTransform().SetWorldMatrix(StartPose());
         m_view->GetMotionProxy().CaptureBasePose(true);
     }
     m_moving = false;

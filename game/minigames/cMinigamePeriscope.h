@@ -23,6 +23,8 @@ public:
     bool IsReturning() const { return m_glide.IsRunning(); }
 
 private:
+    // The view's start pose in the world, wherever the window now stands.
+    cMatrix StartPose() const;
     void OnLeft(cSceneObject*) { OnMove(cPeriscopeRoute::eDirection::Left); }
     void OnRight(cSceneObject*) { OnMove(cPeriscopeRoute::eDirection::Right); }
     void OnUp(cSceneObject*) { OnMove(cPeriscopeRoute::eDirection::Up); }
@@ -35,6 +37,8 @@ private:
     cSceneObject* m_view = nullptr;
     cSceneObject* m_scope = nullptr;
     cSceneObject* m_window = nullptr;
+    // The view's pose at the start of the route, in its parent's space: the window is placed over
+    // its location after it is built, so a world pose taken then would leave the view behind it.
     cMatrix m_start;
     cGlide m_glide;
     bool m_moving = false;

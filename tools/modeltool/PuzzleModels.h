@@ -154,6 +154,26 @@ inline std::vector<sDemoModel> BuildPuzzleModels()
     out.push_back(PuzzleQuad("wire_cable", 400, 24));
     out.push_back(PuzzleCentred("wire_blade", 60, 120));
     out.push_back(PuzzleCentred("platens_roller", 96, 96));
+    // The six-digit terminal's console, keys and display cells; the periscope's housing, chart, mark,
+    // buttons and lamp; the statue's doors and parts (placed by their middle); the flute, its stages,
+    // valves and key (the key by its middle).
+    out.push_back(PuzzleQuad("codepad_panel", 720, 520));
+    out.push_back(PuzzleQuad("codepad_key", 150, 24));
+    out.push_back(PuzzleQuad("codepad_digit", 150, 24));
+    out.push_back(PuzzleQuad("periscope_scope", 720, 520));
+    out.push_back(PuzzleQuad("periscope_sea", 448, 448));
+    out.push_back(PuzzleQuad("periscope_mark", 56, 56));
+    for (const char* button : {"left", "right", "up", "down", "center"})
+        out.push_back(PuzzleQuad(std::string("periscope_") + button, 40, 40));
+    out.push_back(PuzzleQuad("periscope_lamp", 48, 48));
+    out.push_back(PuzzleQuad("statue_doors", 640, 480));
+    for (const char* part : {"feather", "head", "arm_l", "arm_r"})
+        out.push_back(PuzzleCentred(std::string("statue_") + part, 80, 80));
+    out.push_back(PuzzleQuad("tube_flute", 640, 480));
+    out.push_back(PuzzleQuad("tube_stage", 150, 24));
+    out.push_back(PuzzleQuad("tube_valve", 48, 48));
+    out.push_back(PuzzleQuad("tube_valve_pressed", 24, 24));
+    out.push_back(PuzzleCentred("tube_key", 120, 80));
     return out;
 }
 } // namespace demo_models

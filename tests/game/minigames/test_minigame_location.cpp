@@ -2,59 +2,15 @@
 // puzzle is made when the script is parsed, opened over the location when the command starts, and
 // its result picks the branch when it closes.
 
-#include "game/location/cLocationForm.h"
 #include "game/minigames/cMinigameBag.h"
-#include "support/MinigameBench.h"
+
+#include "ScriptDen.h"
 
 namespace
 {
-class MinigameLocationTest : public cMinigameBench
+class MinigameLocationTest : public cScriptDen
 {
 protected:
-    void TearDown() override
-    {
-        {
-            cSceneManager* scene = cSceneManager::GetInstance();
-            cScopedLock lock(&scene->GetSceneLock());
-            scene->DeleteScene();
-        }
-        sGameState& game = sGameState::Get();
-        game.mainLocation = game.nextLocation = game.closingLocation = nullptr;
-        cMinigameBench::TearDown();
-    }
-
-    // A bare main location "den" whose state "play", entered from "startup", runs the given "game"
-    // command (single quotes stand for double quotes), its branches switching to the states "won"
-    // and "closed". The
-    // location's files live beside the demo's data, in a group of their own.
-    cLocationForm* OpenDen(std::string game)
-    {
-        std::string script = "<?xml version='1.0' encoding='utf-8'?>\n<script><state name='startup'><state "
-                             "name='play'/></state><state name='play'>" +
-                             game + "</state><state name='won'/><state name='closed'/></script>\n";
-        std::replace(script.begin(), script.end(), '\'', '"');
-        const std::filesystem::path rooms = m_home.Root() / "rooms";
-        std::filesystem::create_directories(rooms);
-        cTestHome::WriteFile(rooms / "den.xml", script);
-        cTestHome::WriteFile(rooms / "den.resource", R"(<?xml version="1.0" encoding="utf-8"?>
-<resources><resource name="den" type="scene_resource"><object name="floor"/></resource></resources>
-)");
-        const std::filesystem::path demo = std::filesystem::current_path();
-        m_home.Enter(m_home.Root());
-        cResourceManager::GetInstance()->MountGroup("rooms");
-        m_home.Enter(demo);
-
-        cSceneManager* scene = cSceneManager::GetInstance();
-        auto* den = new cLocationForm("den", nullptr);
-        {
-            cScopedLock lock(&scene->GetSceneLock());
-            den->GetLinks().SetParent(scene->GetRoot(), false);
-        }
-        den->Show();
-        Frame();
-        return den;
-    }
-
     static cMinigameBag* BagOf(cLocationForm* den)
     {
         return dynamic_cast<cMinigameBag*>(den->GetLinks().FindChild("bag"));
