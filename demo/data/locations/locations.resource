@@ -69,7 +69,7 @@
 		<!-- The chandler's crate (its close-up) and the path up to the lighthouse, which the script
 		     shows once the boat has sailed. -->
 		<geometry name="crate" model="loc2_crate" tooltip="true" local="1 0 0 0 1 0 0 0 1 400 100 55"/>
-		<geometry name="path" model="loc2_path" local="1 0 0 0 1 0 0 0 1 920 110 60"/>
+		<geometry name="path" model="loc2_path" local="1 0 0 0 1 0 0 0 1 850 110 60"/>
 	</resource>
 
 	<!-- The inside of the crate on the quay, a close-up of location2: a padlock (a puzzle) keeps the
