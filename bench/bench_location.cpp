@@ -169,6 +169,14 @@ BENCHMARK_CAPTURE(BM_BuildLocationOnTheLoaderThread, location2, "location2")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
+BENCHMARK_CAPTURE(BM_BuildLocationOnTheLoaderThread, location3, "location3")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+BENCHMARK_CAPTURE(BM_BuildLocationOnTheLoaderThread, location4, "location4")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 // 200 clickables of 48 x 48 in a grid over the screen, 100 hidden items between them; the script
 // waits for a click on any of them.

@@ -1,7 +1,9 @@
 """The pictures of the demo's locations, drawn with the standard library only.
 
 "location1" is the keeper's cabin at the foot of the lighthouse, "location1_closeup" the top of
-its writing desk seen from close by, "location2" the harbour below the lighthouse. Every picture
+its writing desk seen from close by, "location2" the harbour below the lighthouse with "location2_closeup" the chandler's crate on its
+quay, "location3" the lighthouse stair with "location3_closeup" the keeper's cupboard, and
+"location4" the lamp room at the top with "location4_closeup" the clockwork that turns the lamp. Every picture
 is a Canvas of room_art.py (straight RGBA, top row first); the backgrounds are filled row by row,
 the objects are drawn with the canvas's antialiased shapes. The output is the same bytes on
 every run.
@@ -22,6 +24,10 @@ WATER = (36, 92, 124)
 SHELL = (232, 196, 176)
 CRAB = (196, 78, 44)
 GOLD = (232, 190, 70)
+MORTAR_GREY = (92, 88, 82)
+LAMP_FLAME = (255, 200, 90)
+NIGHT_TOP = (10, 16, 44)
+NIGHT_LOW = (44, 66, 118)
 
 
 def fill_rows(c, paint):
@@ -326,6 +332,362 @@ def buoy():
     return c
 
 
+# ---------------------------------------------------------------------------------------------
+# location2's additions: the chandler's crate on the quay, the path up to the lighthouse, and the
+# crate's close-up (its inside, 640 x 420, and the padlock).
+
+def crate():
+    """130 x 100: a wooden crate with rope handles."""
+    c = Canvas(130, 100)
+    c.rect(0, 0, 130, 100, shade(WOOD_DARK, 0.8))
+    c.rect(4, 4, 126, 96, wood_grain(shade(WOOD, 1.1), 71, 24))
+    for x in (4, 118):
+        c.rect(x, 4, x + 8, 96, shade(WOOD_DARK, 0.9))
+    c.ring(65, 30, 10, 6, ROPE)
+    c.rect(55, 50, 75, 70, IRON)
+    return c
+
+
+def path_sign():
+    """90 x 150: a signpost pointing up the path to the lighthouse."""
+    c = Canvas(90, 150)
+    c.line(30, 20, 30, 150, 8, WOOD_DARK)
+    c.polygon([(4, 20), (70, 20), (88, 38), (70, 56), (4, 56)], wood_grain(shade(WOOD, 1.2), 72))
+    c.line(14, 38, 64, 38, 3, INK)
+    c.polygon([(64, 30), (76, 38), (64, 46)], INK)
+    return c
+
+
+def crate_inside():
+    c = Canvas(640, 420)
+    c.rect(0, 0, 640, 420, shade(WOOD_DARK, 0.6))
+    c.rect(12, 12, 628, 408, wood_grain(shade(WOOD, 0.8), 73, 40))
+    # Straw and a few goods of the chandler.
+    for k in range(60):
+        x, y = 40 + hash2(k, 1, 74) % 560, 60 + hash2(k, 2, 74) % 320
+        c.line(x, y, x + 30 - hash2(k, 3, 74) % 60, y + 10 - hash2(k, 4, 74) % 20, 2, (214, 188, 110))
+    c.rect(60, 60, 200, 200, wood_grain(shade(WOOD, 1.2), 75))
+    c.ellipse(470, 300, 70, 40, ROPE)
+    c.ellipse(470, 300, 40, 22, shade(ROPE, 0.7))
+    return c
+
+
+def padlock():
+    """90 x 110: a brass padlock with six number wheels."""
+    c = Canvas(90, 110)
+    c.ring(45, 34, 30, 22, IRON)
+    c.rect(8, 36, 82, 108, brass(8, 82, 76))
+    for k in range(3):
+        c.rect(16 + k * 22, 58, 30 + k * 22, 86, shade(IRON, 1.4))
+    c.ellipse(45, 98, 5, 5, INK)
+    return c
+
+
+# ---------------------------------------------------------------------------------------------
+# location3: the lighthouse stair. 1024 x 768: a round stone wall with a stair winding up to the
+# hatch of the lamp room.
+
+def stair_back():
+    c = Canvas(1024, 768)
+
+    def paint(x, y):
+        row = y // 40
+        stone = hash2((x + row * 37) // 90, row, 81) % 40
+        seam = y % 40 < 3 or (x + row * 37) % 90 < 3
+        colour = shade(MORTAR_GREY, 0.8) if seam else shade((150, 144, 132), 0.7 + stone / 160.0)
+        # The wall curves away: darker towards both sides.
+        return shade(colour, max(0.45, 1.0 - abs(x - 512) / 900.0 - (768 - y) / 4000.0))
+
+    fill_rows(c, paint)
+    # A narrow window with the sea far below.
+    c.rect(96, 150, 196, 360, shade(MORTAR_GREY, 0.6))
+    c.shape((106, 160, 186, 350), lambda x, y: y > 200 or (x - 146) ** 2 + (y - 200) ** 2 <= 40 * 40,
+            lambda x, y: mix(SKY_TOP, SKY_LOW, (y - 160) / 110.0) if y < 270 else mix(WATER, shade(WATER, 0.6),
+                                                                                       (y - 270) / 80.0))
+    # The stair: steps winding up from the lower right to the hatch at the top.
+    for k in range(9):
+        x0 = 900 - k * 80
+        y0 = 740 - k * 62
+        c.polygon([(x0 - 130, y0), (x0 + 20, y0), (x0 + 40, y0 + 20), (x0 - 110, y0 + 20)],
+                  shade((170, 160, 140), 1.0 - k * 0.04))
+        c.rect(x0 - 110, y0 + 20, x0 + 40, y0 + 34, shade((110, 100, 90), 1.0 - k * 0.04))
+    c.line(980, 760, 330, 190, 6, IRON)
+    # A torch bracket on the wall (its fire is a particle emitter).
+    c.rect(620, 430, 660, 446, IRON)
+    c.polygon([(624, 446), (656, 446), (646, 480), (634, 480)], shade(IRON, 1.2))
+    return c
+
+
+def hatch():
+    """220 x 90: the hatch to the lamp room, seen from below, with its latch."""
+    c = Canvas(220, 90)
+    c.rect(0, 0, 220, 90, shade(IRON, 0.7))
+    c.rect(8, 8, 212, 82, wood_grain(WOOD, 82, 20))
+    c.rect(8, 38, 212, 50, IRON)
+    c.rect(96, 28, 124, 60, brass(96, 124, 83))
+    c.ellipse(110, 44, 5, 7, INK)
+    return c
+
+
+def cupboard():
+    """170 x 250: a wall cupboard of the keeper."""
+    c = Canvas(170, 250)
+    c.rect(0, 0, 170, 250, shade(WOOD_DARK, 0.8))
+    c.rect(8, 8, 82, 242, wood_grain(shade(WOOD, 1.05), 84))
+    c.rect(88, 8, 162, 242, wood_grain(shade(WOOD, 1.0), 85))
+    c.ellipse(76, 126, 4, 8, BRASS)
+    c.ellipse(94, 126, 4, 8, BRASS)
+    return c
+
+
+def basket():
+    """150 x 100: a wicker basket of odds and ends."""
+    c = Canvas(150, 100)
+    c.polygon([(0, 20), (150, 20), (136, 100), (14, 100)], (176, 140, 80))
+    for y in range(26, 100, 10):
+        c.line(6, y, 144, y, 2, (136, 100, 52))
+    for x in range(14, 140, 14):
+        c.line(x, 20, x + 2, 100, 1.5, (150, 112, 60))
+    c.ring(75, 22, 60, 54, (136, 100, 52))
+    return c
+
+
+def bell():
+    """48 x 48: a small brass bell."""
+    c = Canvas(48, 48)
+    c.polygon([(14, 12), (34, 12), (42, 40), (6, 40)], BRASS)
+    c.ellipse(24, 12, 10, 6, BRASS_LIGHT)
+    c.ellipse(24, 42, 5, 5, BRASS_DARK)
+    return c
+
+
+def spoon():
+    """48 x 48: a pewter spoon."""
+    c = Canvas(48, 48)
+    c.line(8, 42, 30, 18, 4, (170, 170, 176))
+    c.ellipse(34, 14, 10, 7, (190, 190, 196))
+    return c
+
+
+def candle():
+    """32 x 56: a tallow candle."""
+    c = Canvas(32, 56)
+    c.rect(9, 18, 23, 56, (236, 226, 196))
+    c.line(16, 18, 16, 10, 2, INK)
+    c.ellipse(16, 8, 4, 7, LAMP_FLAME)
+    return c
+
+
+def cup():
+    """48 x 40: a tin cup."""
+    c = Canvas(48, 40)
+    c.rect(6, 6, 34, 38, (150, 156, 164))
+    c.ring(38, 22, 10, 6, (150, 156, 164))
+    c.ellipse(20, 6, 14, 4, (120, 124, 132))
+    return c
+
+
+def spyglass():
+    """64 x 24: a folded spyglass."""
+    c = Canvas(64, 24)
+    c.rect(2, 6, 40, 18, BRASS)
+    c.rect(40, 8, 62, 16, BRASS_DARK)
+    c.rect(2, 5, 6, 19, BRASS_LIGHT)
+    return c
+
+
+def cupboard_inside():
+    """640 x 420: the cupboard open, its shelves."""
+    c = Canvas(640, 420)
+    c.rect(0, 0, 640, 420, shade(WOOD_DARK, 0.7))
+    c.rect(14, 14, 626, 406, wood_grain(shade(WOOD, 0.7), 86, 30))
+    for y in (140, 280):
+        c.rect(14, y, 626, y + 14, wood_grain(shade(WOOD, 1.2), 87))
+    # Jars and books on the shelves.
+    for k in range(5):
+        c.rect(40 + k * 44, 70, 74 + k * 44, 140, (90 + k * 20, 120, 100 - k * 10, 255))
+    for k in range(7):
+        c.rect(380 + k * 30, 200 - (k % 3) * 10, 404 + k * 30, 280, (120 + (k * 37) % 100, 60, 50 + k * 12, 255))
+    return c
+
+
+def strongbox():
+    """170 x 120: an iron strongbox with a dial."""
+    c = Canvas(170, 120)
+    c.rect(0, 0, 170, 120, shade(IRON, 0.8))
+    c.rect(6, 6, 164, 114, IRON)
+    c.ellipse(85, 60, 30, 30, shade(IRON, 1.5))
+    c.ellipse(85, 60, 22, 22, shade(IRON, 1.1))
+    c.line(85, 60, 85, 40, 4, BRASS_LIGHT)
+    for x in (20, 150):
+        c.ellipse(x, 20, 5, 5, BRASS)
+        c.ellipse(x, 100, 5, 5, BRASS)
+    return c
+
+
+# ---------------------------------------------------------------------------------------------
+# location4: the lamp room at the top of the lighthouse, at night. 1024 x 768.
+
+def lamp_room_back():
+    c = Canvas(1024, 768)
+    floor_top = 600
+
+    def paint(x, y):
+        if y >= floor_top:
+            ring = (y - floor_top) // 30
+            seam = (y - floor_top) % 30 < 2
+            return shade(IRON, 0.6 if seam else 0.9 + (hash2(x // 64, ring, 91) % 20) / 100.0)
+        # Tall windows between iron mullions on the night sea.
+        if x % 256 < 14 or y < 60 or y > 560:
+            return shade(IRON, 0.8 + 0.2 * (x % 256 < 6))
+        if y < 360:
+            colour = mix(NIGHT_TOP, NIGHT_LOW, (y - 60) / 300.0)
+            if hash2(x // 3, y // 3, 92) % 400 == 0:
+                colour = (236, 236, 210)
+            return colour
+        t = (y - 360) / 200.0
+        colour = mix(shade(NIGHT_LOW, 0.7), (8, 20, 40), t)
+        if (y * 5 + (x // 13) * 3) % 29 < 2:
+            colour = mix(colour, (200, 210, 230), 0.2 * (1 - t))
+        return colour
+
+    fill_rows(c, paint)
+    c.rect(0, 560, 1024, 600, shade(IRON, 1.1))
+    c.ellipse(850, 140, 30, 30, (244, 236, 200))
+    return c
+
+
+def great_lamp():
+    """260 x 360: the great lamp on its pedestal, its lens rings around the burner."""
+    c = Canvas(260, 360)
+    c.polygon([(70, 360), (190, 360), (170, 250), (90, 250)], shade(IRON, 1.1))
+    c.rect(40, 230, 220, 254, brass(40, 220, 93))
+
+    def lens(x, y):
+        d = abs(x - 130) / 110.0
+        band = (y // 14) % 2
+        return mix((190, 226, 236), (120, 170, 190), d * 0.8 + band * 0.1) + (190,)
+
+    c.shape((20, 30, 240, 230), lambda x, y: abs(x - 130) <= 110 - abs(y - 130) * 0.2, lens)
+    c.rect(110, 110, 150, 180, brass(110, 150, 94))
+    c.polygon([(40, 30), (220, 30), (130, 0)], brass(40, 220, 95))
+    return c
+
+
+def lamp_flame():
+    """160 x 160: the great lamp's light, once lit."""
+    c = Canvas(160, 160)
+
+    def inside(x, y):
+        return (x - 80) ** 2 + (y - 80) ** 2 <= 78 * 78
+
+    def paint(x, y):
+        d = math.sqrt((x - 80) ** 2 + (y - 80) ** 2) / 78.0
+        return (255, 226, 140, int(max(0.0, 1.0 - d) ** 1.2 * 230))
+
+    c.shape((0, 0, 160, 160), inside, paint)
+    return c
+
+
+def panes():
+    """180 x 220: a salt-crusted pane of the lantern."""
+    c = Canvas(180, 220)
+    c.rect(0, 0, 180, 220, shade(IRON, 0.9))
+
+    def crust(x, y):
+        return (214, 222, 226, 90 + hash2(x // 6, y // 6, 96) % 80)
+
+    c.shape((8, 8, 172, 212), lambda x, y: True, crust)
+    return c
+
+
+def clockwork():
+    """150 x 170: the clockwork that turns the lamp, in its case."""
+    c = Canvas(150, 170)
+    c.rect(0, 0, 150, 170, wood_grain(WOOD_DARK, 97))
+    c.rect(10, 10, 140, 160, shade(IRON, 0.7))
+    for cx, cy, r in ((50, 60, 34), (104, 96, 26), (70, 128, 20)):
+        c.ellipse(cx, cy, r, r, BRASS)
+        c.ellipse(cx, cy, r - 8, r - 8, BRASS_DARK)
+        for a in range(10):
+            t = a * math.pi / 5
+            c.ellipse(cx + r * math.cos(t), cy + r * math.sin(t), 4, 4, BRASS)
+    return c
+
+
+def horn():
+    """180 x 110: the fog horn by the window."""
+    c = Canvas(180, 110)
+    c.polygon([(10, 40), (120, 10), (120, 100), (10, 70)], brass(10, 120, 98))
+    c.ellipse(120, 55, 16, 45, BRASS_DARK)
+    c.ellipse(120, 55, 10, 36, shade(INK, 0.7))
+    c.rect(0, 44, 14, 66, IRON)
+    c.rect(150, 46, 180, 64, IRON)
+    return c
+
+
+def toolbox():
+    """160 x 90: the keeper's toolbox, open."""
+    c = Canvas(160, 90)
+    c.polygon([(0, 20), (160, 20), (150, 90), (10, 90)], (150, 40, 34))
+    c.rect(10, 20, 150, 30, shade((150, 40, 34), 0.7))
+    c.line(40, 20, 80, 0, 4, IRON)
+    c.line(120, 20, 80, 0, 4, IRON)
+    return c
+
+
+def cog():
+    """48 x 48: a loose brass cog."""
+    c = Canvas(48, 48)
+    for a in range(8):
+        t = a * math.pi / 4
+        c.ellipse(24 + 17 * math.cos(t), 24 + 17 * math.sin(t), 5, 5, BRASS)
+    c.ellipse(24, 24, 16, 16, BRASS)
+    c.ellipse(24, 24, 5, 5, shade(INK, 0.6))
+    return c
+
+
+def spanner():
+    """64 x 32: a spanner."""
+    c = Canvas(64, 32)
+    c.line(12, 16, 52, 16, 6, (160, 164, 170))
+    c.ring(10, 16, 9, 4, (160, 164, 170))
+    c.ring(54, 16, 9, 4, (160, 164, 170))
+    return c
+
+
+def oilcan():
+    """48 x 56: a small oil can with a long spout."""
+    c = Canvas(48, 56)
+    c.ellipse(20, 40, 16, 14, (80, 110, 60))
+    c.line(26, 30, 46, 4, 3, (80, 110, 60))
+    c.rect(14, 20, 26, 28, (60, 90, 50))
+    return c
+
+
+def gears_closeup():
+    """640 x 420: the clockwork's case open, the chain off its wheels."""
+    c = Canvas(640, 420)
+    c.rect(0, 0, 640, 420, wood_grain(WOOD_DARK, 99))
+    c.rect(16, 16, 624, 404, shade(IRON, 0.6))
+    for cx, cy, r in ((160, 150, 90), (420, 220, 70), (260, 320, 50)):
+        c.ring(cx, cy, r, r - 14, BRASS)
+        c.ellipse(cx, cy, 16, 16, BRASS_DARK)
+        for a in range(4):
+            t = a * math.pi / 2
+            c.line(cx, cy, cx + (r - 10) * math.cos(t), cy + (r - 10) * math.sin(t), 6, BRASS)
+    return c
+
+
+def chain():
+    """200 x 140: the drive chain, lying loose (the puzzle puts it back)."""
+    c = Canvas(200, 140)
+    for k in range(16):
+        x, y = 14 + k * 11, 70 + 40 * math.sin(k * 0.6)
+        c.ring(x, y, 8, 4, IRON)
+    return c
+
+
 def pictures():
     """File name (below data/locations) -> Canvas of every picture of the locations."""
     return {
@@ -350,4 +712,31 @@ def pictures():
         "loc2_net.png": net(),
         "loc2_gull.png": gull(),
         "loc2_buoy.png": buoy(),
+        "loc2_crate.png": crate(),
+        "loc2_path.png": path_sign(),
+        "loc2c_back.png": crate_inside(),
+        "loc2c_padlock.png": padlock(),
+        "loc3_back.png": stair_back(),
+        "loc3_hatch.png": hatch(),
+        "loc3_cupboard.png": cupboard(),
+        "loc3_basket.png": basket(),
+        "loc3_bell.png": bell(),
+        "loc3_spoon.png": spoon(),
+        "loc3_candle.png": candle(),
+        "loc3_cup.png": cup(),
+        "loc3_spyglass.png": spyglass(),
+        "loc3c_back.png": cupboard_inside(),
+        "loc3c_strongbox.png": strongbox(),
+        "loc4_back.png": lamp_room_back(),
+        "loc4_lamp.png": great_lamp(),
+        "loc4_flame.png": lamp_flame(),
+        "loc4_panes.png": panes(),
+        "loc4_clock.png": clockwork(),
+        "loc4_horn.png": horn(),
+        "loc4_toolbox.png": toolbox(),
+        "loc4_cog.png": cog(),
+        "loc4_spanner.png": spanner(),
+        "loc4_oilcan.png": oilcan(),
+        "loc4c_back.png": gears_closeup(),
+        "loc4c_chain.png": chain(),
     }

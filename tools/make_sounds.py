@@ -208,6 +208,15 @@ def main():
     map_melody = [587.33, 0, 440.0, 493.88, 0, 369.99, 440.0, 0]
     encode_ogg(wav_bytes(2, RATE, music(4.8, map_pad, map_melody, 0.6, 1.1)),
                os.path.join(out, "track07map.ogg"))
+    # The lighthouse stair's music, low and climbing, in E minor; the lamp room's, bright, in G.
+    stair_pad = [whole_cycles(f, 4.8) for f in (82.41, 123.47, 164.81, 246.94)]
+    stair_melody = [329.63, 369.99, 392.0, 440.0, 493.88, 0, 440.0, 392.0]
+    encode_ogg(wav_bytes(2, RATE, music(4.8, stair_pad, stair_melody, 0.6, 0.7)),
+               os.path.join(out, "track03stair.ogg"))
+    lamp_pad = [whole_cycles(f, 4.0) for f in (98.0, 146.83, 196.0, 293.66)]
+    lamp_melody = [783.99, 659.25, 587.33, 0, 659.25, 783.99, 987.77, 0]
+    encode_ogg(wav_bytes(2, RATE, music(4.0, lamp_pad, lamp_melody, 0.5, 1.9)),
+               os.path.join(out, "track04lamp.ogg"))
 
     write("button_click.wav", wav_bytes(2, RATE, click()))
     write("menu_appear.wav", wav_bytes(2, RATE, sweep(0.4, 300.0, 900.0, 0.35),

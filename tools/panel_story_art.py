@@ -202,6 +202,13 @@ ITEMS = {
                              c.ellipse(22, 22, 5, 5, WHITE)),
     "gull_feather": lambda c: (c.polygon([(10, 46), (40, 8), (46, 14), (16, 50)], (236, 236, 230)),
                                c.line(12, 48, 44, 10, 1, (150, 150, 150))),
+    "wick": lambda c: (c.line(10, 44, 46, 12, 5, (236, 228, 200)), c.ring(14, 42, 7, 3, (236, 228, 200))),
+    "flint": lambda c: c.polygon([(10, 30), (22, 10), (44, 16), (46, 38), (24, 46)], (96, 100, 110)),
+    "fire_steel": lambda c: (c.ring(28, 26, 18, 12, STEEL), c.rect(14, 38, 42, 46, STEEL)),
+    "tinderbox": lambda c: (c.rect(8, 16, 48, 44, BRASS), c.rect(8, 12, 48, 18, WOOD_DARK),
+                            c.ellipse(28, 30, 6, 6, (96, 100, 110))),
+    "brass_key": lambda c: (c.ring(16, 28, 10, 5, BRASS), c.line(26, 28, 50, 28, 4, BRASS),
+                            c.rect(40, 28, 44, 38, BRASS), c.rect(46, 28, 50, 36, BRASS)),
 }
 
 

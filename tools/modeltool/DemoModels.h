@@ -360,7 +360,7 @@ inline sModelData LocationPicture(const std::string& name, float width, float he
     return TexturedQuad(name, width, height, "locations\\" + name + ".png");
 }
 
-// The models of "location1", its close-up and "location2".
+// The models of the four locations and their close-ups.
 inline std::vector<sDemoModel> BuildLocationModels()
 {
     const struct
@@ -374,7 +374,16 @@ inline std::vector<sDemoModel> BuildLocationModels()
                     {"loc1_anchor", 64, 80},   {"loc1_crab", 64, 48},     {"loc1_glint", 32, 32},
                     {"loc1c_desk_top", 640, 420}, {"loc1c_drawer", 220, 80}, {"loc1c_letter", 140, 100},
                     {"loc2_back", 1024, 768},  {"loc2_boat", 300, 200},
-                    {"loc2_net", 160, 120},    {"loc2_gull", 80, 50},     {"loc2_buoy", 60, 90}};
+                    {"loc2_net", 160, 120},    {"loc2_gull", 80, 50},     {"loc2_buoy", 60, 90},
+                    {"loc2_crate", 130, 100},  {"loc2_path", 90, 150},    {"loc2c_back", 640, 420},
+                    {"loc2c_padlock", 90, 110}, {"loc3_back", 1024, 768}, {"loc3_hatch", 220, 90},
+                    {"loc3_cupboard", 170, 250}, {"loc3_basket", 150, 100}, {"loc3_bell", 48, 48},
+                    {"loc3_spoon", 48, 48},    {"loc3_candle", 32, 56},   {"loc3_cup", 48, 40},
+                    {"loc3_spyglass", 64, 24}, {"loc3c_back", 640, 420},  {"loc3c_strongbox", 170, 120},
+                    {"loc4_back", 1024, 768},  {"loc4_lamp", 260, 360},   {"loc4_flame", 160, 160},
+                    {"loc4_panes", 180, 220},  {"loc4_clock", 150, 170},  {"loc4_horn", 180, 110},
+                    {"loc4_toolbox", 160, 90}, {"loc4_cog", 48, 48},      {"loc4_spanner", 64, 32},
+                    {"loc4_oilcan", 48, 56},   {"loc4c_back", 640, 420},  {"loc4c_chain", 200, 140}};
     std::vector<sDemoModel> models;
     for (const auto& picture : pictures)
         models.push_back({std::string(picture.name) + ".model",

@@ -14,11 +14,14 @@
 
 namespace demo_models
 {
-// The inventory items of the demo's locations; the three lens shards combine into "brass_lens".
+// The inventory items of the demo's locations; the three lens shards combine into "brass_lens", the
+// flint and the fire steel into "tinderbox".
 inline const std::vector<std::string>& PanelItems()
 {
     static const std::vector<std::string> items = {"tarred_rope", "boat_hook",  "oil_flask",  "lens_shard1",
-                                                   "lens_shard2", "lens_shard3", "brass_lens", "gull_feather"};
+                                                   "lens_shard2", "lens_shard3", "brass_lens", "gull_feather",
+                                                   "wick",        "flint",       "fire_steel", "tinderbox",
+                                                   "brass_key"};
     return items;
 }
 

@@ -101,12 +101,14 @@
 		<symbol char="171" rect="468 23 476 42" left="1" right="1"/>
 		<symbol char="187" rect="478 23 486 42" left="1" right="1"/>
 		<symbol char="201" rect="488 23 497 42" left="1" right="0"/>
-		<symbol char="229" rect="499 23 508 42" left="0" right="1"/>
-		<symbol char="232" rect="2 44 11 63" left="0" right="1"/>
-		<symbol char="233" rect="13 44 22 63" left="0" right="1"/>
-		<symbol char="246" rect="24 44 33 63" left="0" right="1"/>
-		<symbol char="251" rect="35 44 43 63" left="1" right="1"/>
-		<symbol char="8212" rect="45 44 61 63" left="0" right="0"/>
-		<symbol char="8217" rect="63 44 66 63" left="1" right="1"/>
+		<symbol char="224" rect="499 23 508 42" left="0" right="1"/>
+		<symbol char="229" rect="2 44 11 63" left="0" right="1"/>
+		<symbol char="232" rect="13 44 22 63" left="0" right="1"/>
+		<symbol char="233" rect="24 44 33 63" left="0" right="1"/>
+		<symbol char="246" rect="35 44 44 63" left="0" right="1"/>
+		<symbol char="248" rect="46 44 56 63" left="0" right="0"/>
+		<symbol char="251" rect="58 44 66 63" left="1" right="1"/>
+		<symbol char="8212" rect="68 44 84 63" left="0" right="0"/>
+		<symbol char="8217" rect="86 44 89 63" left="1" right="1"/>
 	</resource>
 </resources>

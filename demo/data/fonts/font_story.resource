@@ -101,12 +101,14 @@
 		<symbol char="171" rect="2 107 15 140" left="2" right="2"/>
 		<symbol char="187" rect="17 107 30 140" left="2" right="2"/>
 		<symbol char="201" rect="32 107 46 140" left="2" right="2"/>
-		<symbol char="229" rect="48 107 62 140" left="1" right="2"/>
-		<symbol char="232" rect="64 107 79 140" left="1" right="1"/>
-		<symbol char="233" rect="81 107 96 140" left="1" right="1"/>
-		<symbol char="246" rect="98 107 113 140" left="1" right="1"/>
-		<symbol char="251" rect="115 107 129 140" left="2" right="2"/>
-		<symbol char="8212" rect="131 107 157 140" left="1" right="1"/>
-		<symbol char="8217" rect="159 107 164 140" left="2" right="2"/>
+		<symbol char="224" rect="48 107 62 140" left="1" right="2"/>
+		<symbol char="229" rect="64 107 78 140" left="1" right="2"/>
+		<symbol char="232" rect="80 107 95 140" left="1" right="1"/>
+		<symbol char="233" rect="97 107 112 140" left="1" right="1"/>
+		<symbol char="246" rect="114 107 129 140" left="1" right="1"/>
+		<symbol char="248" rect="131 107 148 140" left="0" right="0"/>
+		<symbol char="251" rect="150 107 164 140" left="2" right="2"/>
+		<symbol char="8212" rect="166 107 192 140" left="1" right="1"/>
+		<symbol char="8217" rect="194 107 199 140" left="2" right="2"/>
 	</resource>
 </resources>
