@@ -1,7 +1,7 @@
 // The location form's two costs that a player feels:
-// - building the demo's "location1" (template, pictures, models and script, its close-up with them)
-//   on the loader thread, as a change of location does; CPU time from the start of the loader to
-//   its location queued. "first_ms" is the first build, with nothing loaded yet.
+// - building each of the demo's locations (template, pictures, models and script, its close-ups
+//   with them) on the loader thread, as a change of location does; CPU time from the start of the
+//   loader to its location queued. "first_ms" is the first build, with nothing loaded yet.
 // - one frame of a location with 200 clickables and 100 hidden items: the input pass (the cursor
 //   over the objects, so that every frame hit-tests them) and the update with a script step; CPU
 //   time of the main thread.
@@ -124,7 +124,7 @@ private:
     fs::path m_previous;
 };
 
-void BM_BuildLocation1OnTheLoaderThread(benchmark::State& state)
+void BM_BuildLocationOnTheLoaderThread(benchmark::State& state, const char* name)
 {
     cLocationBench bench(DemoFolder());
     if (!bench.ok)
@@ -140,7 +140,7 @@ void BM_BuildLocation1OnTheLoaderThread(benchmark::State& state)
         // The process's CPU time: the loader thread's work (the main thread only sleeps meanwhile),
         // whatever else the machine runs.
         const std::clock_t start = std::clock();
-        cLocationLoader::Start("location1", false);
+        cLocationLoader::Start(name, false);
         cLocationLoader::WaitForLoader();
         const double ms = double(std::clock() - start) * 1000.0 / CLOCKS_PER_SEC;
         state.SetIterationTime(ms / 1000.0);
@@ -161,7 +161,22 @@ void BM_BuildLocation1OnTheLoaderThread(benchmark::State& state)
     state.counters["first_ms"] = firstMs;
     state.counters["objects"] = double(objects);
 }
-BENCHMARK(BM_BuildLocation1OnTheLoaderThread)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(BM_BuildLocationOnTheLoaderThread, location1, "location1")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+BENCHMARK_CAPTURE(BM_BuildLocationOnTheLoaderThread, location2, "location2")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+BENCHMARK_CAPTURE(BM_BuildLocationOnTheLoaderThread, location3, "location3")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+BENCHMARK_CAPTURE(BM_BuildLocationOnTheLoaderThread, location4, "location4")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 // 200 clickables of 48 x 48 in a grid over the screen, 100 hidden items between them; the script
 // waits for a click on any of them.

@@ -304,7 +304,10 @@ int GameMain(const sApplicationParams* params)
             game.StartMenu();
         application->SetFrameLimit(GetFrameLimit(params->arguments));
         if (!refused)
+        {
             application->Run(&game);
+            game.LogFrameTimes();
+        }
 
         const std::string screenshot = GetCommandLineValue(params->arguments, "--screenshot");
         if (!screenshot.empty())

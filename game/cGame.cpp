@@ -27,6 +27,8 @@
 #include "game/location/cLoadingForm.h"
 #include "game/location/cLocationForm.h"
 #include "game/location/cLocationLoader.h"
+#include "game/sGameState.h"
+#include "platform/Clock.h"
 #include "platform/KeyCodes.h"
 
 #include <algorithm>
@@ -211,6 +213,9 @@ bool cGame::CanRender()
 
 bool cGame::Update(float dt)
 {
+    m_frameStart = platform::GetThreadCpuSeconds();
+    // The first frame builds the logos and reads their pictures on this thread: loading too.
+    m_frameLoading = m_frame == 0 || IsLoading();
     if (m_fixedStep > 0.0f)
     {
         dt = m_fixedStep;
@@ -266,6 +271,41 @@ void cGame::Render()
     if (m_showStatistics)
         m_debug.Draw();
     graphics->EndFrame();
+    EndFrameTiming();
     // The back buffer still holds this frame.
     m_replay.TakeScreenshots();
+}
+
+bool cGame::IsLoading() const
+{
+    return sGameState::Get().loading.load() || (m_loading && m_loading->IsWorkerBusy());
+}
+
+void cGame::EndFrameTiming()
+{
+    if (m_frameStart < 0.0)
+        return;
+    const double seconds = platform::GetThreadCpuSeconds() - m_frameStart;
+    m_frameStart = -1.0;
+    if (m_frameLoading || IsLoading())
+    {
+        ++m_loadingFrames;
+        m_loadingWorst = std::max(m_loadingWorst, seconds);
+        return;
+    }
+    m_frameSum += seconds;
+    if (seconds > m_frameWorst)
+    {
+        m_frameWorst = seconds;
+        m_worstFrame = m_frame ? m_frame - 1 : 0;
+    }
+    ++m_timedFrames;
+}
+
+void cGame::LogFrameTimes() const
+{
+    LOG_TEXT("Frame CPU time: %u frames, average %.3f ms, worst %.3f ms (frame %u); %u frames while loading, "
+             "worst %.3f ms",
+             m_timedFrames, m_timedFrames ? m_frameSum * 1000.0 / m_timedFrames : 0.0, m_frameWorst * 1000.0,
+             m_worstFrame, m_loadingFrames, m_loadingWorst * 1000.0);
 }

@@ -40,6 +40,11 @@ public:
     // What the replay's "screenshot" lines call once their frame is drawn.
     void SetReplayScreenshot(cInputReplay::tScreenshot save) { m_replay.SetScreenshot(std::move(save)); }
 
+    // Logs the main thread's CPU time per frame over the run (update and drawing, without the
+    // replay's screenshots): the average and the worst of the frames in which nothing loaded, and
+    // the worst of those in which a location or the loading screen's worker was at work.
+    void LogFrameTimes() const;
+
     // Whether the statistics line is drawn (F1 in cheat mode).
     bool IsShowingStatistics() const { return m_showStatistics; }
 
@@ -93,4 +98,15 @@ private:
     std::string m_sceneMotion;
     bool m_sceneMusicStarted = false;
     float m_fixedStep = 0.0f;
+    // The frame's CPU time so far, for LogFrameTimes; the start is below 0 outside a frame.
+    bool IsLoading() const;
+    void EndFrameTiming();
+    double m_frameStart = -1.0;
+    bool m_frameLoading = false;
+    u32 m_timedFrames = 0;
+    double m_frameSum = 0.0;
+    double m_frameWorst = 0.0;
+    u32 m_worstFrame = 0;
+    u32 m_loadingFrames = 0;
+    double m_loadingWorst = 0.0;
 };

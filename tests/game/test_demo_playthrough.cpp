@@ -1,0 +1,330 @@
+// The demo played as a player plays it: the real program, headless with a fixed step, on a copy of
+// the demo and a fresh HOME, driven by the recorded input that tools/make_input.py writes from the
+// walkthrough's steps (tests/game/data/playthrough_steps.txt). Every "screenshot NAME" of the steps
+// is compared with tests/game/data/playthrough/NAME.png, pictures reviewed by eye; nothing of the
+// game is read but its log and, once it has ended, the player's profile file.
+//
+// Each test runs once on the demo's folders and once on the packs that "-pack" writes.
+//
+// To renew the pictures after an intended change, run the test: a picture that differs is kept
+// beside the test program as playthrough_<NAME>_actual.png; look at it and copy it over the
+// reference.
+#include "engine/core/cMemoryStream.h"
+#include "engine/graphics/ImageDecoding.h"
+#include "game/cGameProgress.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+const fs::path kData = fs::path(KV2_SOURCE_DIR) / "tests" / "game" / "data";
+// The walkthrough, in the runs of the game that play it one after the other on the same HOME.
+const char* const kWalkthrough[] = {"playthrough_steps.txt", "playthrough_harbour_steps.txt"};
+// Frames of 1/16 s, as the steps are written for.
+const char* const kStep = "0.0625";
+
+std::string ReadText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+sImage LoadPicture(const fs::path& path)
+{
+    const std::string bytes = ReadText(path);
+    sImage image;
+    if (!bytes.empty())
+        DecodeImage(reinterpret_cast<const u8*>(bytes.data()), u32(bytes.size()), &image);
+    return image;
+}
+
+// The share of pixels whose colour channels are all within 6 of the other picture's, and the
+// smallest such share of a 32 x 32 tile, so that one small object missing still fails. RGB only:
+// the back buffer's alpha is what blending left there.
+struct sMatch
+{
+    double share = 0.0;
+    double worstTile = 0.0;
+    bool Good() const { return share >= 0.995 && worstTile >= 0.9; }
+};
+
+sMatch Compare(const sImage& a, const sImage& b)
+{
+    sMatch match;
+    if (a.IsEmpty() || a.width != b.width || a.height != b.height)
+        return match;
+    constexpr u32 kTile = 32;
+    const u32 tilesX = (a.width + kTile - 1) / kTile;
+    std::vector<u32> good(size_t(tilesX) * ((a.height + kTile - 1) / kTile), 0);
+    std::vector<u32> all(good.size(), 0);
+    size_t total = 0;
+    for (u32 y = 0; y < a.height; ++y)
+        for (u32 x = 0; x < a.width; ++x)
+        {
+            const u8* p = a.At(x, y);
+            const u8* q = b.At(x, y);
+            const bool same = std::abs(p[0] - q[0]) <= 6 && std::abs(p[1] - q[1]) <= 6 && std::abs(p[2] - q[2]) <= 6;
+            const size_t tile = size_t(y / kTile) * tilesX + x / kTile;
+            good[tile] += same;
+            ++all[tile];
+            total += same;
+        }
+    match.share = double(total) / (double(a.width) * a.height);
+    match.worstTile = 1.0;
+    for (size_t i = 0; i < good.size(); ++i)
+        if (all[i])
+            match.worstTile = std::min(match.worstTile, double(good[i]) / all[i]);
+    return match;
+}
+
+// The recorded input's lines, parsed only as far as the tests need: the screenshots by name with
+// their frames, and the last frame that has an event.
+struct sInput
+{
+    std::vector<std::pair<std::string, int>> screenshots;
+    int lastFrame = 0;
+
+    int FrameOf(const std::string& name) const
+    {
+        for (const auto& [shot, frame] : screenshots)
+            if (shot == name)
+                return frame;
+        return -1;
+    }
+};
+
+sInput ReadInput(const fs::path& path)
+{
+    sInput input;
+    std::istringstream lines(ReadText(path));
+    std::string line;
+    while (std::getline(lines, line))
+    {
+        std::istringstream words(line);
+        int frame = 0;
+        std::string kind;
+        if (line.empty() || line[0] == '#' || !(words >> frame >> kind))
+            continue;
+        input.lastFrame = std::max(input.lastFrame, frame);
+        std::string name;
+        if (kind == "screenshot" && words >> name)
+            input.screenshots.emplace_back(name, frame);
+    }
+    return input;
+}
+
+class DemoPlaythrough : public ::testing::TestWithParam<bool>
+{
+protected:
+    void SetUp() override
+    {
+        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::string safe;
+        for (char c : name)
+            safe += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        m_root = fs::temp_directory_path() /
+                 ("kv2_playthrough_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" + safe);
+        fs::remove_all(m_root);
+        fs::create_directories(m_root / "home");
+        fs::create_directories(m_root / "shots");
+        fs::copy(fs::path(KV2_SOURCE_DIR) / "demo", m_root / "game", fs::copy_options::recursive);
+        if (GetParam())
+            Pack();
+    }
+    void TearDown() override { fs::remove_all(m_root); }
+
+    std::string Environment() const
+    {
+        const std::string home = (m_root / "home").string();
+        return "HOME='" + home + "' XDG_DATA_HOME='" + home + "/share' XDG_RUNTIME_DIR='" + home +
+               "' SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 ";
+    }
+
+    // "-pack" writes the two packs; a packed game has them in place of the folders.
+    void Pack()
+    {
+        const fs::path game = m_root / "game";
+        const std::string pack = "cd '" + game.string() + "' && " + Environment() + "'" + KV2_BINARY +
+                                 "' -pack >/dev/null 2>&1";
+        ASSERT_EQ(WEXITSTATUS(std::system(pack.c_str())), 0) << pack;
+        for (const char* group : {"data", "localization"})
+        {
+            fs::remove_all(game / group);
+            fs::rename(game / ("my_" + std::string(group)), game / group);
+            ASSERT_TRUE(fs::is_regular_file(game / group));
+        }
+    }
+
+    // The recorded input of a steps file of tests/game/data, written by the step tool from the
+    // demo's own folders.
+    fs::path Convert(const std::string& steps)
+    {
+        const fs::path out = m_root / (steps + ".input");
+        const std::string convert = "python3 '" + (fs::path(KV2_SOURCE_DIR) / "tools" / "make_input.py").string() +
+                                    "' '" + (kData / steps).string() + "' '" + out.string() + "'";
+        EXPECT_EQ(WEXITSTATUS(std::system(convert.c_str())), 0) << convert;
+        return out;
+    }
+
+    // Runs the game for that many frames with the recorded input; the log of the run.
+    std::string Play(const fs::path& input, int frames)
+    {
+        fs::remove(m_root / "game" / "kv2.txt");
+        const std::string command = "cd '" + (m_root / "game").string() + "' && " + Environment() + "'" +
+                                    KV2_BINARY + "' --frames " + std::to_string(frames) + " --fixed-step " + kStep +
+                                    " --input '" + input.string() + "' --screenshot '" +
+                                    (m_root / "shots" / "last.png").string() + "' >/dev/null 2>&1";
+        EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 0) << command;
+        const std::string log = ReadText(m_root / "game" / "kv2.txt");
+        EXPECT_NE(log.find("kv2 Log end"), std::string::npos) << "the run did not end cleanly\n" << log;
+        // The scripts name nothing their locations lack, and every location, dialogue and template
+        // is found.
+        for (const char* fault : {"error. Object", "not found!", "Template not found", "Script not found", "Aim '"})
+            EXPECT_EQ(log.find(fault), std::string::npos) << fault << " in\n" << log;
+        return log;
+    }
+
+    // The picture saved as NAME against its reference; one that differs is kept for review.
+    void ExpectLikeReference(const std::string& name)
+    {
+        SCOPED_TRACE(name);
+        const sImage reference = LoadPicture(kData / "playthrough" / (name + ".png"));
+        ASSERT_FALSE(reference.IsEmpty()) << "no reference picture " << name << ".png";
+        const fs::path shot = m_root / "shots" / (name + ".png");
+        const sImage picture = LoadPicture(shot);
+        ASSERT_FALSE(picture.IsEmpty()) << "no picture " << shot;
+        const sMatch match = Compare(picture, reference);
+        EXPECT_TRUE(match.Good()) << name << ": " << match.share * 100 << "% of the pixels match, the worst tile "
+                                  << match.worstTile * 100 << "%";
+        if (!match.Good())
+        {
+            std::error_code ignored;
+            fs::copy_file(shot, fs::current_path() / ("playthrough_" + name + "_actual.png"),
+                          fs::copy_options::overwrite_existing, ignored);
+        }
+    }
+
+    // The one player's saved progress, as the game wrote it when it ended.
+    cGameProgress ReadProfile()
+    {
+        cGameProgress progress;
+        fs::path file;
+        size_t files = 0;
+        for (const auto& entry : fs::recursive_directory_iterator(m_root / "home"))
+            if (entry.path().extension() == ".profile")
+            {
+                file = entry.path();
+                ++files;
+            }
+        EXPECT_EQ(files, 1u) << "one keeper, one profile file";
+        const std::string bytes = ReadText(file);
+        EXPECT_FALSE(bytes.empty()) << "no saved progress in " << file;
+        cMemoryStream stream;
+        stream.Write(bytes.data(), u32(bytes.size()));
+        stream.Seek(0, 0);
+        progress.ReadBody(stream);
+        return progress;
+    }
+
+    static i32 CountOf(const cGameProgress& progress, const std::string& item)
+    {
+        for (const auto& entry : progress.inventory)
+            if (entry.item == item)
+                return entry.count;
+        return 0;
+    }
+
+    static i32 AimOf(const cGameProgress& progress, const std::string& aim)
+    {
+        const auto found = progress.stateMap.find(aim);
+        return found == progress.stateMap.end() ? 0 : found->second;
+    }
+
+    fs::path m_root;
+};
+} // namespace
+
+// From the main menu, where a new keeper is named, through every location of the story to its
+// end: a picture at each location and after each puzzle, and the profile that the game then
+// leaves says the story is done. The walk is played in the runs its steps files say.
+TEST_P(DemoPlaythrough, FromTheMainMenuToTheEnd)
+{
+    for (const char* steps : kWalkthrough)
+    {
+        SCOPED_TRACE(steps);
+        const fs::path input = Convert(steps);
+        const sInput recorded = ReadInput(input);
+        ASSERT_FALSE(recorded.screenshots.empty());
+        Play(input, recorded.lastFrame + 2);
+        for (const auto& [name, frame] : recorded.screenshots)
+            ExpectLikeReference(name);
+    }
+
+    const cGameProgress progress = ReadProfile();
+    EXPECT_EQ(progress.currentLocation, "location2");
+    ASSERT_TRUE(progress.locations.count("location2"));
+    EXPECT_EQ(progress.locations.at("location2").stateName, "sailed");
+    // The aims are those of the location the keeper is in.
+    for (const char* aim : {"light_beacon", "call_boats"})
+        EXPECT_EQ(AimOf(progress, aim), 2) << aim << " is not solved";
+    // The cabin was left through the map: it is marked on it.
+    EXPECT_FALSE(progress.mapMarks.empty());
+    EXPECT_EQ(progress.resetCount, 0);
+}
+
+// Quit in the middle of the harbour and started again: the same location, its objects, the
+// inventory, the aims and the place in the script come back, and the story goes on from there.
+TEST_P(DemoPlaythrough, QuitInTheHarbourAndStartedAgainGoesOnWhereItStopped)
+{
+    const fs::path cabin = Convert(kWalkthrough[0]);
+    Play(cabin, ReadInput(cabin).lastFrame + 2);
+    const fs::path harbour = Convert(kWalkthrough[1]);
+    const int quitFrame = ReadInput(harbour).FrameOf("harbour_calm");
+    ASSERT_GT(quitFrame, 0) << "the walkthrough has no picture \"harbour_calm\"";
+    // The game ends right after that picture, as when the window is closed.
+    Play(harbour, quitFrame + 1);
+    ExpectLikeReference("harbour_calm");
+    {
+        const cGameProgress progress = ReadProfile();
+        EXPECT_EQ(progress.currentLocation, "location2");
+        ASSERT_TRUE(progress.locations.count("location2"));
+        EXPECT_EQ(progress.locations.at("location2").stateName, "calm");
+        EXPECT_EQ(CountOf(progress, "gull_feather"), 3);
+        EXPECT_EQ(CountOf(progress, "tarred_rope"), 1);
+        EXPECT_EQ(CountOf(progress, "boat_hook"), 1);
+        EXPECT_EQ(AimOf(progress, "light_beacon"), 1);
+        EXPECT_EQ(AimOf(progress, "call_boats"), 1);
+    }
+
+    const fs::path resume = Convert("playthrough_resume_steps.txt");
+    const sInput recorded = ReadInput(resume);
+    Play(resume, recorded.lastFrame + 2);
+    // The harbour as it was left: the gull gone, the net taken, the buoy out, the strip as full.
+    ExpectLikeReference("harbour_resumed");
+    // The script went on from "calm": the buoy lit the beacon and the hook freed the boat.
+    for (const auto& [name, frame] : recorded.screenshots)
+        if (name != "harbour_resumed")
+            ExpectLikeReference(name);
+    const cGameProgress progress = ReadProfile();
+    ASSERT_TRUE(progress.locations.count("location2"));
+    EXPECT_EQ(progress.locations.at("location2").stateName, "sailed");
+    EXPECT_EQ(AimOf(progress, "light_beacon"), 2);
+    EXPECT_EQ(AimOf(progress, "call_boats"), 2);
+    EXPECT_EQ(progress.resetCount, 0) << "the progress was reset, not resumed";
+}
+
+INSTANTIATE_TEST_SUITE_P(TreesAndPacks, DemoPlaythrough, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info)
+                         { return info.param ? "FromThePacks" : "FromTheFolders"; });
