@@ -215,6 +215,8 @@ int GameMain(const sApplicationParams* params)
     {
         LOG_TELL(2, "the game window could not be opened: %s",
                  application->GetWindowHandle()->GetLastErrorText().c_str());
+        // Straight to the end of a run: nothing else was started, and the configuration is saved.
+        ShutdownGame();
         return 1;
     }
 

@@ -5,6 +5,7 @@
 #include "engine/core/cByteWriter.h"
 #include "engine/core/cStream.h"
 #include "engine/core/cXmlNode.h"
+#include "game/scenario/cCommandArena.h"
 #include "game/scenario/cCommandFactory.h"
 #include "game/scenario/cCommandPool.h"
 #include "game/scenario/cScriptOwner.h"
@@ -29,12 +30,28 @@ void cCommand::operator delete(void* block, std::size_t size)
     cCommandPool::Release(block, size);
 }
 
-cCommand::cCommand(const char*, cScriptOwner* owner) : m_owner(owner) {}
+cCommand::cCommand(const char*, cScriptOwner* owner) : m_owner(owner)
+{
+    if (cCommandArena* arena = cCommandArena::GetCurrent())
+    {
+        if (arena->GetOwner() == owner && arena->IsLatest(this))
+        {
+            m_listed = true;
+            m_arenaIndex = arena->ListCommand(this);
+        }
+        else
+        {
+            arena->MarkIncomplete();
+        }
+    }
+}
 
 cCommand::~cCommand()
 {
     for (cCommand* child : m_children)
         delete child;
+    if (m_listed)
+        m_owner->GetCommandArena()->CrossOut(m_arenaIndex);
 }
 
 void cCommand::ParseItem(const cXmlNode&) {}

@@ -4,6 +4,7 @@
 #include "game/scenario/cHintEvent.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,10 @@ public:
     bool IsStarted() const { return m_started; }
     bool IsVisiting() const { return m_visiting; }
 
+    // Forgets the children without deleting them, for a take-down that deletes every command
+    // on its own.
+    void DetachChildren() { m_children.clear(); }
+
 protected:
     // The base hint walk: every child, with the visiting flag set meanwhile.
     void CollectChildHints(std::vector<cHintEvent>& out, bool filtered);
@@ -90,6 +95,9 @@ protected:
 
     bool m_started = false;
     bool m_visiting = false;
+    bool m_listed = false;
+    // The command's place in its arena's list, when it is listed there.
+    std::uint32_t m_arenaIndex = 0;
     std::string m_result;
     std::string m_outcome;
     cScriptOwner* m_owner;

@@ -1,25 +1,75 @@
 #include "game/scenario/cCommandPool.h"
 
+#include "game/scenario/cCommandArena.h"
+
 #include <mutex>
 #include <new>
+#include <set>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KV2_COMMANDS_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KV2_COMMANDS_SANITIZED 1
+#endif
+#endif
+#if defined(KV2_COMMANDS_SANITIZED)
+#include <sanitizer/asan_interface.h>
+#endif
 
 namespace
 {
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPooled = false; // the sanitizer must see every command's lifetime
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
+// Under the sanitizer the free lists stay unused, so that it sees every command's lifetime. The
+// arenas still serve scripts, so that the sanitized tests read and take down trees as the game
+// does: a block of an arena is poisoned when its command goes, and a chunk when its arena goes.
+#if defined(KV2_COMMANDS_SANITIZED)
 constexpr bool kPooled = false;
+void Poison(void* block, std::size_t size)
+{
+    ASAN_POISON_MEMORY_REGION(block, size);
+}
+void Unpoison(void* block, std::size_t size)
+{
+    ASAN_UNPOISON_MEMORY_REGION(block, size);
+}
 #else
 constexpr bool kPooled = true;
-#endif
-#else
-constexpr bool kPooled = true;
+void Poison(void*, std::size_t) {}
+void Unpoison(void*, std::size_t) {}
 #endif
 
 constexpr std::size_t kGranule = 16;
 constexpr std::size_t kClasses = cCommandPool::kMaxBlock / kGranule;
-constexpr std::size_t kSlabBytes = 64 * 1024;
+constexpr std::size_t kChunksPerRegion = 16;
+
+struct sChunkHeader
+{
+    cCommandPool::eChunkKind kind;
+};
+
+sChunkHeader* ChunkOf(void* block)
+{
+    return reinterpret_cast<sChunkHeader*>(reinterpret_cast<std::uintptr_t>(block) &
+                                            ~std::uintptr_t(cCommandPool::kChunkBytes - 1));
+}
+
+// Chunks not in use. They are cut from aligned regions of a few chunks each and never given
+// back: the pool and the arenas hold at most the most commands that were alive at once.
+struct sChunkReserve
+{
+    std::mutex mutex;
+    std::vector<void*> free;
+    // Under the sanitizer, the arenas' chunks in use: the block of a command of the heap is never
+    // read to learn where it came from.
+    std::set<const void*> arenaChunks;
+};
+
+sChunkReserve& ChunkReserve()
+{
+    static sChunkReserve* reserve = new sChunkReserve; // outlives every thread and arena
+    return *reserve;
+}
 
 struct sFreeBlock
 {
@@ -77,8 +127,9 @@ struct sThreadPool
         if (first[c])
             return;
         const std::size_t block = (c + 1) * kGranule;
-        const std::size_t count = kSlabBytes / block;
-        char* slab = static_cast<char*>(::operator new(count* block));
+        const std::size_t count = (cCommandPool::kChunkBytes - cCommandPool::kChunkHeader) / block;
+        char* slab = static_cast<char*>(cCommandPool::TakeChunk(cCommandPool::eChunkKind::Pool)) +
+                     cCommandPool::kChunkHeader;
         for (std::size_t i = count; i-- > 0;)
         {
             auto* free = reinterpret_cast<sFreeBlock*>(slab + i * block);
@@ -93,7 +144,15 @@ thread_local sThreadPool t_pool;
 
 void* cCommandPool::Allocate(std::size_t size)
 {
-    if (!kPooled || size == 0 || size > kMaxBlock)
+    if (size == 0 || size > kMaxBlock)
+        return ::operator new(size);
+    if (cCommandArena* arena = cCommandArena::GetCurrent())
+    {
+        void* block = arena->Allocate(size);
+        Unpoison(block, size);
+        return block;
+    }
+    if (!kPooled)
         return ::operator new(size);
     const std::size_t c = ClassOf(size);
     if (!t_pool.first[c])
@@ -110,13 +169,61 @@ void cCommandPool::Release(void* block, std::size_t size)
 {
     if (!block)
         return;
-    if (!kPooled || size == 0 || size > kMaxBlock)
+    if (size == 0 || size > kMaxBlock)
     {
         ::operator delete(block);
         return;
     }
+    if (!kPooled)
+    {
+        bool inArena = false;
+        {
+            sChunkReserve& reserve = ChunkReserve();
+            std::lock_guard<std::mutex> lock(reserve.mutex);
+            inArena = reserve.arenaChunks.count(ChunkOf(block)) != 0;
+        }
+        if (inArena)
+            Poison(block, size);
+        else
+            ::operator delete(block);
+        return;
+    }
+    if (ChunkOf(block)->kind != eChunkKind::Pool)
+        return;
     const std::size_t c = ClassOf(size);
     auto* free = static_cast<sFreeBlock*>(block);
     free->next = t_pool.first[c];
     t_pool.first[c] = free;
+}
+
+void* cCommandPool::TakeChunk(eChunkKind kind)
+{
+    sChunkReserve& reserve = ChunkReserve();
+    void* chunk = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(reserve.mutex);
+        if (reserve.free.empty())
+        {
+            char* region = static_cast<char*>(
+                ::operator new(kChunkBytes * kChunksPerRegion, std::align_val_t(kChunkBytes)));
+            for (std::size_t i = kChunksPerRegion; i-- > 0;)
+                reserve.free.push_back(region + i * kChunkBytes);
+        }
+        chunk = reserve.free.back();
+        reserve.free.pop_back();
+        if (!kPooled && kind == eChunkKind::Arena)
+            reserve.arenaChunks.insert(chunk);
+    }
+    Unpoison(chunk, kChunkBytes);
+    static_cast<sChunkHeader*>(chunk)->kind = kind;
+    return chunk;
+}
+
+void cCommandPool::ReleaseChunk(void* chunk)
+{
+    Poison(chunk, kChunkBytes);
+    sChunkReserve& reserve = ChunkReserve();
+    std::lock_guard<std::mutex> lock(reserve.mutex);
+    reserve.arenaChunks.erase(chunk);
+    reserve.free.push_back(chunk);
 }

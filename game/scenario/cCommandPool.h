@@ -1,21 +1,38 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 // Memory for commands. A location script becomes tens of thousands of small commands at once,
 // and the general heap, fragmented by the XML document read alongside, spends more on finding
-// each of them a place than the parse spends on the text. Blocks come in a few sizes, are
-// carved from large slabs and kept on per-thread free lists for reuse; a block freed on another
-// thread than it was made on simply joins that thread's list.
+// each of them a place than the parse spends on the text. While a script is read its commands
+// come from the script's arena (cCommandArena); any other command comes from blocks of a few
+// sizes kept on per-thread free lists; a block freed on another thread than it was made on simply
+// joins that thread's list. Both carve their blocks out of aligned chunks whose first bytes say
+// which of the two a block belongs to.
 class cCommandPool
 {
 public:
     // The largest object the pool serves; bigger ones go to the heap.
     static constexpr std::size_t kMaxBlock = 256;
+    // Chunks are this big and aligned to their size; blocks start after the header.
+    static constexpr std::size_t kChunkBytes = 64 * 1024;
+    static constexpr std::size_t kChunkHeader = 64;
 
+    enum class eChunkKind : std::uint32_t
+    {
+        Pool = 0x6C6F6F70,
+        Arena = 0x616E6572,
+    };
+
+    // From the current arena of this thread when there is one, else from the free lists.
     static void* Allocate(std::size_t size);
-    // size must be the size given to Allocate.
+    // size must be the size given to Allocate. A block of an arena stays with the arena.
     static void Release(void* block, std::size_t size);
+
+    // A chunk marked with its kind; chunks given back are kept for reuse, never freed.
+    static void* TakeChunk(eChunkKind kind);
+    static void ReleaseChunk(void* chunk);
 };
 
 // A standard allocator over the command pool, for the containers commands own.
@@ -23,6 +40,7 @@ template <class T> class cCommandPoolAllocator
 {
 public:
     using value_type = T;
+    static_assert(alignof(T) <= 16, "command pool blocks are 16-byte aligned");
 
     cCommandPoolAllocator() = default;
     template <class U> cCommandPoolAllocator(const cCommandPoolAllocator<U>&) {}

@@ -3,6 +3,7 @@
 #include "engine/core/XmlAttributes.h"
 #include "engine/core/cLog.h"
 #include "engine/core/cXmlNode.h"
+#include "game/scenario/cCommandArena.h"
 #include "game/scenario/cStateDeclaration.h"
 
 cScriptOwner::cScriptOwner() = default;
@@ -25,6 +26,8 @@ bool cScriptOwner::HasInventoryItem(const std::string&, int)
 void cScriptOwner::BuildStates(const cXmlNode& root)
 {
     DeleteStates();
+    m_arena = std::make_unique<cCommandArena>(this);
+    cCommandArena::cScope scope(m_arena.get());
     for (const cXmlNode* element = root.GetFirstChild(); element; element = element->GetNext())
     {
         const std::string name = GetXmlAttribute(element, "name", "");
@@ -51,9 +54,13 @@ void cScriptOwner::BuildStates(const cXmlNode& root)
 
 void cScriptOwner::DeleteStates()
 {
-    for (auto& entry : m_states)
-        delete entry.second;
+    if (!m_arena || !m_arena->DeleteCommands())
+    {
+        for (auto& entry : m_states)
+            delete entry.second;
+    }
     m_states.clear();
+    m_arena.reset();
     m_currentState = nullptr;
     m_resume = nullptr;
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 
 class cCommand;
+class cCommandArena;
 class cSceneObject;
 class cStateDeclaration;
 class cXmlNode;
@@ -30,7 +32,8 @@ public:
     // One state declaration per child of the script's root element, keyed by its "name"
     // (a later state of the same name replaces the earlier one). A state nested deeper
     // than kMaxDepth is refused with a log line; the others are built. Replaces any states
-    // built before; the current state and the command to resume are cleared.
+    // built before; the current state and the command to resume are cleared. The commands
+    // come from an arena of their own, which goes with them.
     void BuildStates(const cXmlNode& root);
     void DeleteStates();
     const std::map<std::string, cStateDeclaration*>& GetStates() const { return m_states; }
@@ -48,9 +51,13 @@ public:
     // One frame of the script: runs the command to resume and keeps what it returns.
     void RunScript();
 
+    // Where the states' commands live; null before the first BuildStates.
+    cCommandArena* GetCommandArena() const { return m_arena.get(); }
+
 private:
     std::map<std::string, cStateDeclaration*> m_states;
     cStateDeclaration* m_currentState = nullptr;
     std::string m_currentStateName;
     cCommand* m_resume = nullptr;
+    std::unique_ptr<cCommandArena> m_arena;
 };

@@ -250,11 +250,14 @@ TEST_F(Kv2Process, PacksOfTheDemoMountBackAsTheFolders)
     EXPECT_GT(motions, 0);
 }
 
-// Without a window the game does not start, and the configuration it would save then holds
-// nothing of the player's: it is left as it was.
-TEST_F(Kv2Process, FailedWindowLeavesTheConfigurationAlone)
+// Without a window the game does not start (and says so with its exit code), but the run still
+// ends as every run does: the configuration is saved, with the player's values kept. The file is
+// written in another layout first, so that the save shows.
+TEST_F(Kv2Process, FailedWindowStillSavesTheConfiguration)
 {
-    WriteConfig(ConfigFile());
+    fs::create_directories(ConfigFile().parent_path());
+    std::ofstream(ConfigFile(), std::ios::binary)
+        << "<config><config><item id=\"video.width\" value=\"800\"/></config></config>\n";
     EXPECT_EQ(Run("--frames 2", "no_such_driver"), 1);
     EXPECT_NE(m_said.find("the game window could not be opened: "), std::string::npos) << m_said;
     const std::string log = ReadFile(m_root / "game" / "kv2.txt");

@@ -157,6 +157,62 @@ TEST(ScenarioEngine, TooDeepAStateIsRefusedAndTheOthersAreBuilt)
     EXPECT_TRUE(owner.GetState("ok")->Load(stored));
 }
 
+// Counts its instances. With a pad of 300 bytes it is too big for a script's arena and comes from
+// the heap, so the script is taken down tree by tree instead of in the order it was read.
+template <size_t Pad> class cCountedCommand : public cFakeCommand
+{
+public:
+    cCountedCommand(const char* kind, cScriptOwner* owner) : cFakeCommand(kind, owner) { ++Live(); }
+    ~cCountedCommand() override { --Live(); }
+    static cCommand* Create(const char* kind, cScriptOwner* owner) { return new cCountedCommand(kind, owner); }
+    static int& Live()
+    {
+        static int live = 0;
+        return live;
+    }
+
+private:
+    char m_pad[Pad] = {};
+};
+
+// Every command a script was read into goes with the script: the ones of a state read twice, of a
+// state nested too deeply, of the script read before, and the rest when the owner goes; the ones
+// that stay run as before.
+TEST(ScenarioEngine, EveryCommandOfAScriptGoesWithIt)
+{
+    using cSmall = cCountedCommand<8>;
+    using cBig = cCountedCommand<300>;
+    cCommandFactory::GetInstance()->GetRegistry().Register("small", &cSmall::Create);
+    cCommandFactory::GetInstance()->GetRegistry().Register("big", &cBig::Create);
+    std::string deep;
+    for (int i = 0; i <= cScriptOwner::kMaxDepth; ++i)
+        deep += "<small id='n'>";
+    for (int i = 0; i <= cScriptOwner::kMaxDepth; ++i)
+        deep += "</small>";
+    for (const std::string inner : {"small", "big"})
+    {
+        {
+            cFakeOwner owner;
+            CaptureStderr();
+            owner.Load("<script><state name='twice'><small id='x'><small id='y'/></small></state>"
+                       "<state name='startup'><small id='a' outcome='go'><small id='b' result='go'/><" +
+                       inner + " id='c' result='go'><small id='d'/></" + inner +
+                       "></small></state><state name='deep'>" + deep +
+                       "</state><state name='twice'><small id='z'/></state></script>");
+            GetCapturedStderr();
+            EXPECT_EQ(cSmall::Live() + cBig::Live(), 5) << inner;
+            ScriptLog().clear();
+            owner.Start("startup");
+            owner.RunScript();
+            EXPECT_EQ(ScriptLog(), (Log{"start a", "poll a", "start b", "poll b"})) << inner;
+            owner.Load(Script("<small id='e'/><" + inner + " id='f'/>"));
+            EXPECT_EQ(cSmall::Live() + cBig::Live(), 2) << inner;
+        }
+        EXPECT_EQ(cSmall::Live(), 0) << inner;
+        EXPECT_EQ(cBig::Live(), 0) << inner;
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // The stored tree
 

@@ -1,0 +1,66 @@
+#include "game/scenario/cCommandArena.h"
+
+#include "game/scenario/cCommand.h"
+#include "game/scenario/cCommandPool.h"
+
+namespace
+{
+thread_local cCommandArena* t_current = nullptr;
+} // namespace
+
+cCommandArena::~cCommandArena()
+{
+    for (void* chunk : m_chunks)
+        cCommandPool::ReleaseChunk(chunk);
+    for (cCommand** page : m_pages)
+        cCommandPool::ReleaseChunk(reinterpret_cast<char*>(page) - cCommandPool::kChunkHeader);
+}
+
+cCommandArena* cCommandArena::GetCurrent()
+{
+    return t_current;
+}
+
+void cCommandArena::AddChunk()
+{
+    void* chunk = cCommandPool::TakeChunk(cCommandPool::eChunkKind::Arena);
+    m_chunks.push_back(chunk);
+    m_chunkStart = static_cast<char*>(chunk);
+    m_free = static_cast<char*>(chunk) + cCommandPool::kChunkHeader;
+    m_end = static_cast<char*>(chunk) + cCommandPool::kChunkBytes;
+}
+
+void cCommandArena::AddPage()
+{
+    static_assert(kPerPage * sizeof(cCommand*) <= cCommandPool::kChunkBytes - cCommandPool::kChunkHeader);
+    char* chunk = static_cast<char*>(cCommandPool::TakeChunk(cCommandPool::eChunkKind::Arena));
+    m_pages.push_back(reinterpret_cast<cCommand**>(chunk + cCommandPool::kChunkHeader));
+}
+
+cCommandArena::cScope::cScope(cCommandArena* arena) : m_previous(t_current)
+{
+    t_current = arena;
+}
+
+cCommandArena::cScope::~cScope()
+{
+    t_current = m_previous;
+}
+
+bool cCommandArena::DeleteCommands()
+{
+    if (!m_complete)
+        return false;
+    for (std::uint32_t i = 0; i < m_listed; ++i)
+    {
+        cCommand* command = m_pages[i / kPerPage][i % kPerPage];
+        if (!command)
+            continue;
+        if (i + 8 < m_listed)
+            __builtin_prefetch(m_pages[(i + 8) / kPerPage][(i + 8) % kPerPage]);
+        command->DetachChildren();
+        delete command;
+    }
+    m_listed = 0;
+    return true;
+}

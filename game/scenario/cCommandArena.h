@@ -1,0 +1,91 @@
+#pragma once
+
+#include "engine/core/NoCopy.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class cCommand;
+class cScriptOwner;
+
+// The memory of one location script's commands: while a script is read on a thread, its commands
+// and the lists they own are carved one after the other out of large chunks (cCommandPool sends
+// them here), and the chunks go back all at once with the arena. Reading a script thus costs no
+// search for free blocks, its commands lie in reading order, and taking the trees down gives
+// nothing back block by block. A command of an arena deleted on its own (a failed parse, a state
+// read twice) leaves its block unused until the arena goes; so does a list that grows later.
+// While an arena is current, only its owner's commands may be made on that thread: they all go
+// before the arena does.
+class cCommandArena : private NoCopy
+{
+public:
+    explicit cCommandArena(const cScriptOwner* owner) : m_owner(owner) {}
+    // Every command made in the arena must be gone by now.
+    ~cCommandArena();
+
+    // A block of size bytes (at most cCommandPool::kMaxBlock), 16-byte aligned.
+    void* Allocate(std::size_t size)
+    {
+        size = (size + 15) & ~std::size_t(15);
+        if (std::size_t(m_end - m_free) < size)
+            AddChunk();
+        void* block = m_free;
+        m_free += size;
+        return block;
+    }
+
+    // The arena this thread's commands are made in, or null (then they come from the pool).
+    static cCommandArena* GetCurrent();
+
+    const cScriptOwner* GetOwner() const { return m_owner; }
+
+    // Whether the block was carved from the chunk in use: a command asks it in its constructor,
+    // right after its own block was carved.
+    bool IsLatest(const void* block) const { return block >= m_chunkStart && block < m_free; }
+
+    // The commands made in the arena, in the order they were made; each is listed by its
+    // constructor and crossed out by its destructor. A command made while the arena was current
+    // but not in it (too big for it) marks the list incomplete.
+    std::uint32_t ListCommand(cCommand* command)
+    {
+        if (m_listed % kPerPage == 0)
+            AddPage();
+        m_pages.back()[m_listed % kPerPage] = command;
+        return m_listed++;
+    }
+    void CrossOut(std::uint32_t index) { m_pages[index / kPerPage][index % kPerPage] = nullptr; }
+    void MarkIncomplete() { m_complete = false; }
+    // Deletes every command still listed, in the order they were made, each without its
+    // children (they are listed after it): memory is walked once, front to back, instead of
+    // tree by tree. False, with nothing deleted, when the list is incomplete.
+    bool DeleteCommands();
+
+    // Makes an arena the current one of this thread for the scope's life.
+    class cScope : private NoCopy
+    {
+    public:
+        explicit cScope(cCommandArena* arena);
+        ~cScope();
+
+    private:
+        cCommandArena* m_previous;
+    };
+
+private:
+    // The list is kept in pages of chunks too: a script's list is too long for the heap to hand
+    // out without fresh pages from the system each time.
+    static constexpr std::uint32_t kPerPage = 8000;
+
+    void AddChunk();
+    void AddPage();
+
+    const cScriptOwner* m_owner;
+    char* m_chunkStart = nullptr;
+    char* m_free = nullptr;
+    char* m_end = nullptr;
+    std::vector<void*> m_chunks;
+    std::vector<cCommand**> m_pages;
+    std::uint32_t m_listed = 0;
+    bool m_complete = true;
+};
