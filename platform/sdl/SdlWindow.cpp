@@ -55,6 +55,9 @@ Window::CreateResult SdlWindow::Create(const std::string& className, const std::
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    // With alpha the window's framebuffer holds what the off-screen back buffer would, so the device can
+    // draw into it directly.
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
 
     // The real placement comes with SetDisplayMode; until then a window of the
     // logical screen size.
