@@ -65,6 +65,13 @@ Window::CreateResult SdlWindow::Create(const std::string& className, const std::
                                 SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
     if (!m_window)
     {
+        // A system without such a pixel format still gets a window; the device then draws off-screen.
+        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+        m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1024,
+                                    768, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+    }
+    if (!m_window)
+    {
         RecordError();
         return CreateResult::WindowFailed;
     }
