@@ -147,27 +147,8 @@ void cXmlArena::Release()
 
 void cXmlArena::DropTree()
 {
-    // The listed nodes lie far apart: fetching a few ahead hides most of the waits for memory.
-    constexpr std::size_t kAhead = 16;
-    // The texts go to the reserve for the next document rather than back to the heap.
-    auto keepText = [](cXmlNode* node)
-    {
-        if (node->m_name.capacity() > cXmlNode::kShortText)
-            cXmlTextReserve::Keep(node->m_name);
-        if (node->m_value.capacity() > cXmlNode::kShortText)
-            cXmlTextReserve::Keep(node->m_value);
-    };
-    const std::size_t count = m_longText.size();
-    for (std::size_t i = 0; i < count; ++i)
-    {
-        if (i + kAhead < count)
-        {
-            // The name and the value lie on the node's two cache lines.
-            const cXmlNode* ahead = m_longText[i + kAhead];
-            __builtin_prefetch(&ahead->m_name);
-            __builtin_prefetch(&ahead->m_value);
-        }
-        keepText(m_longText[i]);
-    }
+    // The texts go to the reserve for the next document rather than back to the heap. One listed
+    // may have become short again since.
+    cXmlTextReserve::KeepLong(m_longText.data(), m_longText.size(), cXmlNode::kShortText);
     delete this;
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class cXmlNode;
@@ -48,8 +49,8 @@ public:
     bool IsMixed() const { return m_mixed; }
     void MarkMixed() { m_mixed = true; }
 
-    // The node's name or value is on the heap and must be freed when the tree is dropped whole.
-    void NoteLongText(cXmlNode* node) { m_longText.push_back(node); }
+    // A node's name or value is on the heap and must be freed when the tree is dropped whole.
+    void NoteLongText(std::string* text) { m_longText.push_back(text); }
     // Drops the tree of a growing-only arena at once: frees the long texts and the arena.
     // Only for an arena that is not mixed.
     void DropTree();
@@ -66,7 +67,7 @@ private:
     std::vector<char*> m_blocks;
     char* m_free = nullptr;
     char* m_end = nullptr;
-    std::vector<cXmlNode*> m_longText;
+    std::vector<std::string*> m_longText;
     // The creator plus every node carved and not destroyed on its own.
     std::size_t m_holds = 1;
     bool m_mixed = false;

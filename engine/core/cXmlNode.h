@@ -121,14 +121,21 @@ private:
         return ::new (arena->Allocate()) cXmlNode(name, arena);
     }
 
-    // A node of an arena whose text went to the heap is listed once, for the arena to free.
+    // A name or value of a node of an arena that went to the heap is listed once, for the arena to
+    // free: the string alone, so that dropping the tree reads one cache line of the node, not two.
     void NoteLongText()
     {
-        if (m_inArena && !m_longTextNoted &&
-            (m_name.capacity() > kShortText || m_value.capacity() > kShortText))
+        if (!m_inArena)
+            return;
+        if (!m_longNameNoted && m_name.capacity() > kShortText)
         {
-            m_longTextNoted = true;
-            m_arena->NoteLongText(this);
+            m_longNameNoted = true;
+            m_arena->NoteLongText(&m_name);
+        }
+        if (!m_longValueNoted && m_value.capacity() > kShortText)
+        {
+            m_longValueNoted = true;
+            m_arena->NoteLongText(&m_value);
         }
     }
     // Nodes moved between lists or handed out: their arenas can no longer drop their trees whole.
@@ -160,5 +167,6 @@ private:
     // Where new children and attributes come from; for a node carved from it, its own memory.
     cXmlArena* m_arena = nullptr;
     bool m_inArena = false;
-    bool m_longTextNoted = false;
+    bool m_longNameNoted = false;
+    bool m_longValueNoted = false;
 };

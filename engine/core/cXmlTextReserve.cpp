@@ -48,16 +48,24 @@ std::vector<std::string>* Texts()
 }
 } // namespace
 
-void cXmlTextReserve::Keep(std::string& text)
+void cXmlTextReserve::KeepLong(std::string* const* texts, std::size_t count, std::size_t shortText)
 {
-    std::vector<std::string>* texts = Texts();
-    if (!texts || texts->size() >= kKeptTexts)
+    std::vector<std::string>* kept = Texts();
+    // The texts lie far apart, one in each of many nodes: fetching a few ahead hides most of the
+    // waits for memory.
+    constexpr std::size_t kAhead = 16;
+    for (std::size_t i = 0; i < count; ++i)
     {
-        std::string().swap(text);
-        return;
+        if (i + kAhead < count)
+            __builtin_prefetch(texts[i + kAhead]);
+        std::string& text = *texts[i];
+        if (text.capacity() <= shortText)
+            continue;
+        if (kept && kept->size() < kKeptTexts)
+            kept->push_back(std::move(text));
+        else
+            std::string().swap(text);
     }
-    texts->push_back(std::move(text));
-    text.clear();
 }
 
 void cXmlTextReserve::Prepare(std::string& out, std::size_t length)

@@ -10,9 +10,9 @@
 class cXmlTextReserve
 {
 public:
-    // The string's heap block joins this thread's reserve, or is freed when the reserve is full;
-    // the string is left empty either way.
-    static void Keep(std::string& text);
+    // Each of the texts whose capacity is above shortText gives its heap block to this thread's
+    // reserve, or frees it when the reserve is full, and is left empty; the others stay as they are.
+    static void KeepLong(std::string* const* texts, std::size_t count, std::size_t shortText);
     // When length does not fit out's buffer, out (empty) takes a kept block, if there is one.
     static void Prepare(std::string& out, std::size_t length);
 };

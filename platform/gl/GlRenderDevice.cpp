@@ -39,6 +39,7 @@ struct GlFunctions
     PFNGLBINDRENDERBUFFERPROC BindRenderbuffer = nullptr;
     PFNGLRENDERBUFFERSTORAGEPROC RenderbufferStorage = nullptr;
     PFNGLBLITFRAMEBUFFERPROC BlitFramebuffer = nullptr;
+    PFNGLCLIPCONTROLPROC ClipControl = nullptr; // optional: without it every frame goes through backFbo
 };
 
 template <typename T> bool Load(T& fn, const char* name, const char* extName = nullptr)
@@ -224,6 +225,22 @@ struct GlRenderDevice::State
     int depthWidth = 0;
     int depthHeight = 0;
     GLuint white = 0;
+
+    // The window's own framebuffer is the back buffer when it can hold exactly what backFbo would: the
+    // same size, 8 bits of alpha, a 24-bit depth buffer and the rows' order turned by clip control (so
+    // that edges on pixel centres are settled as in backFbo). That saves the copy into the window at
+    // every present. Chosen at each present for the next frame, as the window may change size.
+    bool windowUsable = false;
+    bool doubleBuffered = false;
+    // SDL's off-screen driver draws into a surface made once with the window, which keeps its size when
+    // the window is resized; 0 when the surface follows the window.
+    int fixedSurfaceWidth = 0;
+    int fixedSurfaceHeight = 0;
+    bool drawDirect = false;
+    bool clipUpperLeft = false;
+    // Where the last frame drawn into the back buffer is, and whether the window has been swapped since.
+    bool backInWindow = false;
+    bool backPresented = false;
 
     // Textures: the table is shared with loader threads.
     std::mutex textureLock;
@@ -458,9 +475,49 @@ struct GlRenderDevice::State
         return true;
     }
 
+    // Whether draws go straight into the window's framebuffer.
+    bool InWindow() const { return drawDirect && !targetRecord; }
+    GLuint BackFramebuffer() const { return drawDirect ? 0 : backFbo; }
+
     void BindTarget()
     {
-        gl.BindFramebuffer(GL_FRAMEBUFFER, targetRecord && targetRecord->fbo ? targetRecord->fbo : backFbo);
+        gl.BindFramebuffer(GL_FRAMEBUFFER,
+                           targetRecord && targetRecord->fbo ? targetRecord->fbo : BackFramebuffer());
+        // Our rows are top-down everywhere. Textures store them so; the window, whose rows GL counts
+        // bottom-up, takes them through the upper-left clip origin, which also keeps the rasterizer's
+        // tie rule on the same edges.
+        const bool upperLeft = InWindow();
+        if (upperLeft != clipUpperLeft)
+        {
+            gl.ClipControl(upperLeft ? GL_UPPER_LEFT : GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
+            clipUpperLeft = upperLeft;
+        }
+    }
+
+    // The first row of a rectangle of h rows starting at our row y, as GL counts rows of the bound
+    // framebuffer: rectangles of the window (viewport, scissor) stay bottom-up under any clip origin.
+    int GlRow(int y, int h) const { return InWindow() ? height - y - h : y; }
+
+    void SetGlViewport()
+    {
+        glViewport(viewport.x, GlRow(viewport.y, viewport.height), viewport.width, viewport.height);
+    }
+
+    // A draw into the back buffer puts its frame where the device now draws.
+    void MarkBackDrawn()
+    {
+        backInWindow = drawDirect;
+        backPresented = false;
+    }
+
+    // Draws the next frame straight into the window when it can hold the back buffer as it is.
+    void ChooseBackBuffer()
+    {
+        int w = 0;
+        int h = 0;
+        SDL_GL_GetDrawableSize(window, &w, &h);
+        drawDirect = windowUsable && w == width && h == height &&
+                     (fixedSurfaceWidth == 0 || (fixedSurfaceWidth == width && fixedSurfaceHeight == height));
     }
 
     int TargetWidth() const { return targetRecord ? targetRecord->width : width; }
@@ -468,7 +525,7 @@ struct GlRenderDevice::State
 
     void ApplyViewport()
     {
-        glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+        SetGlViewport();
         glDepthRange(viewport.minZ, viewport.maxZ);
         projectionDirty = true;
     }
@@ -863,6 +920,8 @@ struct GlRenderDevice::State
     // Everything a draw needs that is kept lazily.
     void PrepareDraw()
     {
+        if (!targetRecord)
+            MarkBackDrawn();
         if (uploadsWaiting.exchange(false))
             stagesDirty = realizeBound = true;
         if (stagesDirty)
@@ -891,7 +950,7 @@ struct GlRenderDevice::State
             glDisable(GL_LIGHTING);
         if (projectionDirty)
         {
-            glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+            SetGlViewport();
             LoadProjection();
             projectionDirty = false;
         }
@@ -1011,10 +1070,32 @@ struct GlRenderDevice::State
         }
     }
 
+    // Reads w by h pixels of the window's framebuffer, rows turned top-down: the buffer being drawn or,
+    // once swapped, the one shown, since a double-buffered window's back buffer is undefined after a
+    // swap.
+    bool ReadWindow(int w, int h, std::vector<std::uint8_t>& rgba)
+    {
+        gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+        const GLenum drawn = doubleBuffered ? GL_BACK : GL_FRONT;
+        glReadBuffer(doubleBuffered && backPresented ? GL_FRONT : drawn);
+        std::vector<std::uint8_t> rows(static_cast<std::size_t>(w) * h * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+        glReadBuffer(drawn);
+        const bool ok = glGetError() == GL_NO_ERROR;
+        rgba.resize(rows.size());
+        const std::size_t stride = static_cast<std::size_t>(w) * 4;
+        for (int y = 0; y < h; ++y)
+            std::memcpy(&rgba[static_cast<std::size_t>(y) * stride],
+                        &rows[static_cast<std::size_t>(h - 1 - y) * stride], stride);
+        BindTarget();
+        return ok;
+    }
+
     void RestoreAfterWindow()
     {
         BindTarget();
-        glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+        SetGlViewport();
     }
 };
 
@@ -1098,6 +1179,25 @@ std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(SDL_Window* window, int w
     {
         error = "framebuffer object entry points are missing";
         return nullptr;
+    }
+    if (major >= 5 || (major == 4 && version && version[2] >= '5') ||
+        HasExtension(extensions, "GL_ARB_clip_control"))
+        Load(gl.ClipControl, "glClipControl");
+    // The window's framebuffer is bound now, at its size of the moment.
+    GLint alphaBits = 0;
+    GLint depthBits = 0;
+    GLboolean doubleBuffered = GL_FALSE;
+    GLint surface[4] = {};
+    glGetIntegerv(GL_ALPHA_BITS, &alphaBits);
+    glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+    glGetBooleanv(GL_DOUBLEBUFFER, &doubleBuffered);
+    glGetIntegerv(GL_VIEWPORT, surface);
+    st.windowUsable = gl.ClipControl && alphaBits >= 8 && depthBits >= 24;
+    st.doubleBuffered = doubleBuffered == GL_TRUE;
+    if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::strcmp(driver, "offscreen") == 0)
+    {
+        st.fixedSurfaceWidth = surface[2];
+        st.fixedSurfaceHeight = surface[3];
     }
 
     GLint units = 1;
@@ -1183,6 +1283,9 @@ bool GlRenderDevice::Reset(int width, int height, bool fullscreen)
     m->fullscreen = fullscreen;
     m->targetRecord.reset();
     m->target = kNoTexture;
+    // The window may not have its new size yet: the first present chooses where the frames go.
+    m->drawDirect = false;
+    m->backInWindow = false;
     m->ReleaseDoomed();
     if (!m->CreateBackBuffer(width, height))
         return false;
@@ -1357,9 +1460,11 @@ void GlRenderDevice::Clear(std::uint32_t flags, std::uint32_t argb, float depth)
     }
     if (!bits)
         return;
+    if (!m->targetRecord)
+        m->MarkBackDrawn();
     const Viewport& v = m->viewport;
     glEnable(GL_SCISSOR_TEST);
-    glScissor(v.x, v.y, v.width, v.height);
+    glScissor(v.x, m->GlRow(v.y, v.height), v.width, v.height);
     glClear(bits);
     glDisable(GL_SCISSOR_TEST);
     m->ApplyDepth();
@@ -1547,7 +1652,7 @@ TextureHandle GlRenderDevice::GetRenderTarget() const
 
 void GlRenderDevice::ColorFill(TextureHandle target, std::uint32_t argb)
 {
-    GLuint fbo = m->backFbo;
+    GLuint fbo = m->BackFramebuffer();
     if (target != kNoTexture)
     {
         TexturePtr t = m->Find(target);
@@ -1555,6 +1660,8 @@ void GlRenderDevice::ColorFill(TextureHandle target, std::uint32_t argb)
             return;
         fbo = t->fbo;
     }
+    else
+        m->MarkBackDrawn();
     float c[4];
     ArgbToFloats(argb, c);
     m->gl.BindFramebuffer(GL_FRAMEBUFFER, fbo);
@@ -1579,6 +1686,8 @@ bool GlRenderDevice::ReadPixels(TextureHandle target, std::vector<std::uint8_t>&
         width = t->width;
         height = t->height;
     }
+    if (target == kNoTexture && m->backInWindow)
+        return m->ReadWindow(width, height, rgba);
     rgba.resize(static_cast<std::size_t>(width) * height * 4);
     m->gl.BindFramebuffer(GL_FRAMEBUFFER, fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -1591,10 +1700,21 @@ bool GlRenderDevice::ReadPixels(TextureHandle target, std::vector<std::uint8_t>&
 void GlRenderDevice::Present()
 {
     m->ReleaseDoomed();
-    int w = 0;
-    int h = 0;
-    m->BlitToWindow(w, h);
-    SDL_GL_SwapWindow(m->window);
+    if (!m->backInWindow)
+    {
+        int w = 0;
+        int h = 0;
+        m->BlitToWindow(w, h);
+        SDL_GL_SwapWindow(m->window);
+    }
+    else if (!m->backPresented)
+    {
+        // The frame is in the window already. Once shown it stays shown: a second swap without a new
+        // frame would show an undefined buffer.
+        SDL_GL_SwapWindow(m->window);
+        m->backPresented = true;
+    }
+    m->ChooseBackBuffer();
     m->RestoreAfterWindow();
 }
 
@@ -1626,6 +1746,12 @@ bool GlRenderDevice::GetWindowPlacement(int& x, int& y, int& width, int& height)
 
 bool GlRenderDevice::ReadWindowPixels(std::vector<std::uint8_t>& rgba, int& width, int& height)
 {
+    if (m->backInWindow)
+    {
+        width = m->width;
+        height = m->height;
+        return m->ReadWindow(width, height, rgba);
+    }
     m->BlitToWindow(width, height);
     if (width <= 0 || height <= 0)
     {

@@ -10,9 +10,11 @@ struct SDL_Window;
 
 namespace platform
 {
-// The drawing device on OpenGL 2.1 (fixed function) through SDL2. Everything is drawn into an off-screen
-// back buffer stored top-down; Present copies it into the window. The context is current on the thread
-// that created the device, which is the main thread.
+// The drawing device on OpenGL 2.1 (fixed function) through SDL2. The back buffer's rows are top-down.
+// When the window's framebuffer matches the back buffer (size, alpha, depth, and clip control to turn
+// its rows), frames are drawn straight into it; otherwise into an off-screen back buffer that Present
+// copies into the window, letterboxed. The context is current on the thread that created the device,
+// which is the main thread.
 class GlRenderDevice : public RenderDevice
 {
 public:

@@ -55,11 +55,21 @@ Window::CreateResult SdlWindow::Create(const std::string& className, const std::
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    // With alpha the window's framebuffer holds what the off-screen back buffer would, so the device can
+    // draw into it directly.
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
 
     // The real placement comes with SetDisplayMode; until then a window of the
     // logical screen size.
     m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1024, 768,
                                 SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+    if (!m_window)
+    {
+        // A system without such a pixel format still gets a window; the device then draws off-screen.
+        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+        m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1024,
+                                    768, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+    }
     if (!m_window)
     {
         RecordError();

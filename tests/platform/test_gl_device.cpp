@@ -735,3 +735,192 @@ TEST(GlDeviceWindow, WiderWindowShowsBlackBarsBesideTheBackBuffer)
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 } // namespace
+
+namespace
+{
+// Edges on pixel centres and between them, blending (so the alpha channel varies), a viewport of its
+// own cleared and drawn into, depth, a render target drawn into and shown, and pre-transformed
+// triangles of both windings.
+void DrawMixedScene(RenderDevice& device)
+{
+    auto camera = [&device](float w, float h)
+    {
+        device.SetTransform(TransformType::Projection, Ortho(0, w, 0, h, 1, 2000).data());
+        device.SetTransform(TransformType::View, Translation(0, 0, 1800).data());
+        device.SetTransform(TransformType::World, Identity().data());
+    };
+    auto quad = [&device](float x0, float y0, float x1, float y1, float z, std::uint32_t color)
+    {
+        std::vector<Vertex> v;
+        AddQuad(v, x0, y0, x1, y1, z, color);
+        device.SetVertexSource(v.data(), static_cast<std::uint32_t>(v.size()), VertexLayout::FromFvf(kSpriteFvf));
+        device.DrawPrimitive(0, 2);
+    };
+    device.SetRenderState(RenderState::Lighting, 0);
+    device.SetRenderState(RenderState::AlphaBlendEnable, 1);
+    device.SetRenderState(RenderState::SrcBlend, BlendSrcAlpha);
+    device.SetRenderState(RenderState::DestBlend, BlendInvSrcAlpha);
+    device.SetTextureStageState(0, TextureStageState::AlphaOp, TextureOpModulate);
+    device.Clear(ClearTarget | ClearZBuffer, 0xFF102030, 1.0f);
+    camera(1024, 768);
+    quad(10, 10, 110, 60, 0, 0xFFFF0000);
+    quad(50.5f, 30.5f, 200.5f, 120, 0, 0x8000FF00);
+    quad(20, 500, 300, 700, -10, 0xC08080FF);
+    quad(100, 450, 400, 650, 10, 0xFFFFFFFF); // partly behind the one before
+
+    device.SetViewport({300, 100, 200, 150, 0.0f, 1.0f});
+    device.Clear(ClearTarget, 0xFF0000FF, 1.0f);
+    quad(0, 0, 512, 384, 0, 0x80FFFF00);
+    device.SetViewport({0, 0, 1024, 768, 0.0f, 1.0f});
+
+    const TextureHandle rt = device.CreateRenderTarget(64, 32);
+    ASSERT_NE(rt, kNoTexture);
+    ASSERT_TRUE(device.SetRenderTarget(rt));
+    camera(64, 32);
+    device.Clear(ClearTarget | ClearZBuffer, 0xFF404040, 1.0f);
+    quad(0, 0, 32, 16, 0, 0xFFFFFFFF);
+    ASSERT_TRUE(device.SetRenderTarget(kNoTexture));
+    camera(1024, 768);
+    device.SetTexture(0, rt);
+    quad(600, 400, 728, 464, 0, 0xFFFFFFFF);
+    device.SetTexture(0, kNoTexture);
+    device.DestroyTexture(rt);
+
+    struct sScreenVertex
+    {
+        float x, y, z, rhw;
+        std::uint32_t color;
+    };
+    // Clockwise on screen, drawn; the last one counter-clockwise, culled.
+    const sScreenVertex triangles[] = {{700, 100, 0, 1, 0xFFFF00FF}, {900, 120, 0, 1, 0xFFFF00FF},
+                                       {720, 300, 0, 1, 0xFFFF00FF}, {700, 500, 0, 1, 0xA000FFFF},
+                                       {900, 520, 0, 1, 0xA000FFFF}, {720, 700, 0, 1, 0xA000FFFF},
+                                       {400, 300, 0, 1, 0xFFFFFF00}, {420, 420, 0, 1, 0xFFFFFF00},
+                                       {560, 310, 0, 1, 0xFFFFFF00}};
+    device.SetVertexSource(triangles, 9, VertexLayout::FromFvf(FvfXyzRhw | FvfDiffuse));
+    device.DrawPrimitive(0, 3);
+}
+
+struct sWindowFrame
+{
+    GLint framebuffer = -1; // bound while the frame was drawn
+    std::vector<std::uint8_t> drawn; // the back buffer before the present
+    std::vector<std::uint8_t> kept; // the back buffer after it
+};
+
+sWindowFrame DrawAndPresent(GlRenderDevice& device)
+{
+    sWindowFrame frame;
+    DrawMixedScene(device);
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &frame.framebuffer);
+    int w = 0;
+    int h = 0;
+    EXPECT_TRUE(device.ReadBackBuffer(frame.drawn, w, h));
+    device.Present();
+    EXPECT_TRUE(device.ReadBackBuffer(frame.kept, w, h));
+    return frame;
+}
+
+std::size_t CountDifferentPixels(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b)
+{
+    if (a.size() != b.size())
+        return ~std::size_t(0);
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < a.size(); i += 4)
+        n += std::memcmp(&a[i], &b[i], 4) != 0;
+    return n;
+}
+
+// In a window of the back buffer's size, with alpha, frames are drawn straight into the window once
+// the first present has seen its size; until then through the off-screen back buffer. Every pixel
+// and its alpha come out the same either way, and the frame can still be read once presented.
+TEST(GlDeviceWindow, DrawingStraightIntoAMatchingWindowGivesTheSamePixels)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_Window* window = CreateRawWindow(1024, 768);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    sWindowFrame offscreen;
+    sWindowFrame direct;
+    std::vector<std::uint8_t> shown;
+    {
+        std::string error;
+        auto device = GlRenderDevice::Create(window, 1024, 768, false, error);
+        ASSERT_TRUE(device) << error;
+        PinDriverModules();
+        offscreen = DrawAndPresent(*device);
+        direct = DrawAndPresent(*device);
+        int w = 0;
+        int h = 0;
+        EXPECT_TRUE(device->ReadWindowPixels(shown, w, h));
+        EXPECT_EQ(w, 1024);
+    }
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+
+    EXPECT_GT(offscreen.framebuffer, 0);
+    EXPECT_EQ(direct.framebuffer, 0);
+    ASSERT_EQ(direct.drawn.size(), 1024u * 768u * 4u);
+    EXPECT_EQ(CountDifferentPixels(direct.drawn, offscreen.drawn), 0u);
+    EXPECT_EQ(CountDifferentPixels(direct.kept, direct.drawn), 0u);
+    EXPECT_EQ(CountDifferentPixels(shown, direct.drawn), 0u);
+    EXPECT_EQ(CountDifferentPixels(offscreen.kept, offscreen.drawn), 0u);
+
+    // The scene is all there: the red quad's top left pixel, the half-transparent green over it,
+    // the viewport's clear, the render target's white corner and the drawn triangles' colours, but
+    // not the culled one's.
+    auto at = [&direct](int x, int y)
+    {
+        const std::uint8_t* p = &direct.drawn[(static_cast<std::size_t>(y) * 1024 + x) * 4];
+        return Rgba{p[0], p[1], p[2], p[3]};
+    };
+    EXPECT_RGB(at(10, 767 - 59), 255, 0, 0);
+    EXPECT_RGB(at(101, 767 - 50), 128, 128, 0);
+    EXPECT_LT(at(101, 767 - 50).a, 255);
+    EXPECT_RGB(at(310, 110), 0, 0, 255);
+    EXPECT_RGB(at(610, 767 - 410), 255, 255, 255);
+    EXPECT_RGB(at(705, 110), 255, 0, 255);
+    std::size_t cyan = 0;
+    for (int y = 500; y < 700; ++y)
+        for (int x = 700; x < 900; ++x)
+            cyan += at(x, y).g > 100 && at(x, y).r < 100;
+    EXPECT_GT(cyan, 1000u);
+    EXPECT_RGB(at(430, 330), 0x10, 0x20, 0x30);
+}
+
+// A window without alpha, or of another size, cannot hold the back buffer as it is: the frames go
+// through the off-screen back buffer.
+TEST(GlDeviceWindow, WindowWithoutAlphaOrOfAnotherSizeIsDrawnThroughTheBackBuffer)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    for (const auto& [alpha, wide] : {std::pair{0, 1024}, std::pair{8, 1032}})
+    {
+        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, alpha);
+        SDL_Window* window = CreateRawWindow(wide, 768);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+        {
+            std::string error;
+            auto device = GlRenderDevice::Create(window, 1024, 768, false, error);
+            ASSERT_TRUE(device) << error;
+            PinDriverModules();
+            device->Clear(ClearTarget, 0xFF00FF00, 1.0f);
+            device->Present();
+            device->Clear(ClearTarget, 0xFFFF0000, 1.0f);
+            GLint framebuffer = -1;
+            glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+            EXPECT_GT(framebuffer, 0) << "alpha " << alpha << ", " << wide << " wide";
+            std::vector<std::uint8_t> px;
+            int w = 0;
+            int h = 0;
+            ASSERT_TRUE(device->ReadBackBuffer(px, w, h));
+            EXPECT_EQ(px[0], 255);
+            EXPECT_EQ(px[1], 0);
+        }
+        SDL_DestroyWindow(window);
+    }
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+} // namespace
