@@ -1,0 +1,119 @@
+// The real program played on a copy of the demo by the step tool's recording, as a player would
+// drive it: a fresh HOME, a startup.txt naming the room to start in, headless fixed-step frames,
+// and the pictures the steps take. For the tests of the demo's test rooms.
+#pragma once
+
+#include "engine/graphics/ImageDecoding.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace demo_room
+{
+namespace fs = std::filesystem;
+
+inline std::string ReadText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline sImage LoadPicture(const fs::path& path)
+{
+    const std::string bytes = ReadText(path);
+    sImage image;
+    if (!bytes.empty())
+        DecodeImage(reinterpret_cast<const u8*>(bytes.data()), u32(bytes.size()), &image);
+    return image;
+}
+
+// The share of pixels whose colour channels are all within 6 of the other picture's (RGB only:
+// the back buffer's alpha is what blending left there); 0 for pictures of different sizes.
+inline double MatchingShare(const sImage& a, const sImage& b)
+{
+    if (a.IsEmpty() || a.width != b.width || a.height != b.height)
+        return 0.0;
+    size_t good = 0;
+    for (u32 y = 0; y < a.height; ++y)
+        for (u32 x = 0; x < a.width; ++x)
+        {
+            const u8* p = a.At(x, y);
+            const u8* q = b.At(x, y);
+            good += std::abs(p[0] - q[0]) <= 6 && std::abs(p[1] - q[1]) <= 6 && std::abs(p[2] - q[2]) <= 6;
+        }
+    return double(good) / (double(a.width) * a.height);
+}
+
+// The folder of the steps files and reference pictures.
+inline fs::path TestData() { return fs::path(KV2_SOURCE_DIR) / "tests" / "game" / "data"; }
+
+class cDemoRoomRun : public ::testing::Test
+{
+protected:
+    // A copy of the demo whose "Set sail" starts in ROOM, in a folder of its own for this test.
+    void CopyDemo(const std::string& room)
+    {
+        m_root = fs::temp_directory_path() /
+                 ("kv2_" + room + "_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_root);
+        fs::create_directories(m_root / "home");
+        fs::create_directories(Shots());
+        fs::copy(fs::path(KV2_SOURCE_DIR) / "demo", m_root / "game", fs::copy_options::recursive);
+        // No line break: the loading form takes the file's text up to its end as the name.
+        std::ofstream(m_root / "game" / "startup.txt", std::ios::binary) << room;
+    }
+    void TearDown() override
+    {
+        if (!m_root.empty())
+            fs::remove_all(m_root);
+    }
+
+    fs::path Shots() const { return m_root / "shots"; }
+
+    // Turns the steps file of the test data into a recording, plays it with those run arguments
+    // (the last picture is "end.png") and gives the run's log; a failed run fails the test.
+    std::string PlaySteps(const std::string& steps, const std::string& runArguments)
+    {
+        const fs::path input = m_root / "input.txt";
+        const std::string convert = "python3 '" + (fs::path(KV2_SOURCE_DIR) / "tools" / "make_input.py").string() +
+                                    "' '" + (TestData() / steps).string() + "' '" + input.string() + "'";
+        EXPECT_EQ(WEXITSTATUS(std::system(convert.c_str())), 0) << convert;
+        const std::string home = (m_root / "home").string();
+        const std::string command = "cd '" + (m_root / "game").string() + "' && HOME='" + home +
+                                    "' XDG_DATA_HOME='" + home + "/share' XDG_RUNTIME_DIR='" + home +
+                                    "' SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 '" +
+                                    KV2_BINARY + "' " + runArguments + " --input '" + input.string() +
+                                    "' --screenshot '" + (Shots() / "end.png").string() + "' >/dev/null 2>&1";
+        EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 0) << command;
+        return ReadText(m_root / "game" / "kv2.txt");
+    }
+
+    // The picture NAME.png of this run against REFERENCE of the test data: the share that matches,
+    // and a picture that differs kept in the working folder as ACTUAL for review.
+    double CompareWithReference(const std::string& name, const std::string& reference, const std::string& actual)
+    {
+        SCOPED_TRACE(name);
+        const sImage expected = LoadPicture(TestData() / reference);
+        EXPECT_FALSE(expected.IsEmpty()) << "no reference " << reference;
+        const sImage picture = LoadPicture(Shots() / (name + ".png"));
+        EXPECT_EQ(picture.width, 1024u) << "no picture " << name;
+        const double share = MatchingShare(picture, expected);
+        EXPECT_GE(share, 0.995) << name << " differs from " << reference;
+        if (share < 0.995)
+        {
+            std::error_code ignored;
+            fs::copy_file(Shots() / (name + ".png"), fs::current_path() / actual,
+                          fs::copy_options::overwrite_existing, ignored);
+        }
+        return share;
+    }
+
+    fs::path m_root;
+};
+} // namespace demo_room
