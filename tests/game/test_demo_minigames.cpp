@@ -29,30 +29,10 @@ constexpr const char* kAllKeys[] = {"hammer",    "statue",      "bag",         "
 class DemoMinigames : public cMinigameBench
 {
 protected:
-    // The bench has no fonts; the game registers the demo's small font as font 0, which the
-    // puzzles' descriptions use.
     void SetUp() override
     {
         cMinigameBench::SetUp();
-        cFontResource::RegisterResourceType();
-        cResourceManager::GetInstance()->MountGroup("data\\fonts");
-        m_font = cResourceHandle<cFontResource>("font_small");
-        ASSERT_TRUE(m_font);
-        cGraphicsText::GetInstance()->SetFont(0, m_font.Get());
-    }
-    void TearDown() override
-    {
-        m_font = cResourceHandle<cFontResource>();
-        cMinigameBench::TearDown();
-    }
-
-    // Frames until nothing moves in the puzzle any more (at most two seconds), then two more, so
-    // that what a puzzle does once its motions end has run.
-    void Settle(cSceneObject* game)
-    {
-        for (int i = 0; i < 128 && game->IsAnimating(); ++i)
-            Frame();
-        Frames(2);
+        UseGameFont();
     }
 
     // Solved, then closed by the victory countdown with "win".
@@ -72,7 +52,6 @@ protected:
         return game;
     }
 
-    cResourceHandle<cFontResource> m_font;
 };
 
 class DemoMinigameKey : public DemoMinigames, public ::testing::WithParamInterface<const char*>

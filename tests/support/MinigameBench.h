@@ -25,6 +25,8 @@
 #include "engine/sound/cDirectSound.h"
 #include "engine/sound/cSoundManager.h"
 #include "engine/sound/cSoundPlayer.h"
+#include "engine/text/cFontResource.h"
+#include "engine/text/cGraphicsText.h"
 #include "engine/widgets/WidgetTypes.h"
 #include "game/minigames/MinigameEffect.h"
 #include "game/minigames/cMinigameBase.h"
@@ -118,6 +120,7 @@ public:
 
     void TearDown() override
     {
+        m_gameFont = cResourceHandle<cFontResource>();
         sMinigameHost::Get() = {};
         sGameState& state = sGameState::Get();
         state.panelExists = false;
@@ -173,6 +176,24 @@ public:
             Frame(dt);
     }
     void RunFor(f32 seconds) { Frames(int(seconds / kStep) + 1); }
+    // Frames until nothing moves in the puzzle any more (at most two seconds), then two more, so
+    // that what a puzzle does once its motions end has run.
+    void Settle(cSceneObject* game)
+    {
+        for (int i = 0; i < 128 && game->IsAnimating(); ++i)
+            Frame();
+        Frames(2);
+    }
+    // The bench has no fonts; the game registers the demo's small font as font 0, which the
+    // puzzles' texts use.
+    void UseGameFont()
+    {
+        cFontResource::RegisterResourceType();
+        cResourceManager::GetInstance()->MountGroup("data\\fonts");
+        m_gameFont = cResourceHandle<cFontResource>("font_small");
+        ASSERT_TRUE(m_gameFont);
+        cGraphicsText::GetInstance()->SetFont(0, m_gameFont.Get());
+    }
     // Frames until the window is hidden, at most the given time; whether it closed.
     bool RunUntilClosed(cSceneObject* window, f32 seconds = 5.0f)
     {
@@ -247,6 +268,7 @@ public:
     static inline platform::PullAudioDevice* s_audio = nullptr;
     cTestHome m_home{"kv2_minigames_"};
     sBenchPanel m_panel;
+    cResourceHandle<cFontResource> m_gameFont;
     cSceneObject* m_location = nullptr;
     std::vector<platform::Event> m_pending;
     int m_cursorX = 0;

@@ -62,29 +62,10 @@ inline void PrintTo(const sPuzzleWin& win, std::ostream* out)
 class cPuzzleInput : public cScriptDen
 {
 public:
-    // The puzzles' texts are drawn with the small font, font 0 of the game.
     void SetUp() override
     {
         cScriptDen::SetUp();
-        cFontResource::RegisterResourceType();
-        cResourceManager::GetInstance()->MountGroup("data\\fonts");
-        m_font = cResourceHandle<cFontResource>("font_small");
-        ASSERT_TRUE(m_font);
-        cGraphicsText::GetInstance()->SetFont(0, m_font.Get());
-    }
-    void TearDown() override
-    {
-        m_font = cResourceHandle<cFontResource>();
-        cScriptDen::TearDown();
-    }
-
-    // Frames until nothing moves in the puzzle any more (at most two seconds), then two more, so
-    // that what a puzzle does once its motions end has run.
-    void Settle(cSceneObject* game)
-    {
-        for (int i = 0; i < 128 && game->IsAnimating(); ++i)
-            Frame();
-        Frames(2);
+        UseGameFont();
     }
 
     // The left button pressed at (x, y) and held; moves while held; its release where it is.
@@ -135,7 +116,6 @@ private:
         return e;
     }
 
-    cResourceHandle<cFontResource> m_font;
     f32 m_x = 0.0f;
     f32 m_y = 0.0f;
 };
