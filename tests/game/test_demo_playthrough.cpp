@@ -1,6 +1,6 @@
 // The demo played as a player plays it: the real program, headless with a fixed step, on a copy of
 // the demo and a fresh HOME, driven by the recorded input that tools/make_input.py writes from the
-// walkthrough's steps (tests/game/data/playthrough_steps.txt). Every "screenshot NAME" of the steps
+// walkthrough's steps (tests/game/data/demo_steps.txt). Every "screenshot NAME" of the steps
 // is compared with tests/game/data/playthrough/NAME.png, pictures reviewed by eye; nothing of the
 // game is read but its log and, once it has ended, the player's profile file.
 //
@@ -30,7 +30,10 @@ namespace
 namespace fs = std::filesystem;
 
 const fs::path kData = fs::path(KV2_SOURCE_DIR) / "tests" / "game" / "data";
-// The walkthrough, in the runs of the game that play it one after the other on the same HOME.
+// The whole walkthrough, played in one run from the main menu to the credits and back.
+const char* const kWholeWalk = "demo_steps.txt";
+// The cabin and the harbour, in the runs of the game that play them one after the other on the
+// same HOME, for quitting in the middle.
 const char* const kWalkthrough[] = {"playthrough_steps.txt", "playthrough_harbour_steps.txt"};
 // Frames of 1/16 s, as the steps are written for.
 const char* const kStep = "0.0625";
@@ -256,31 +259,26 @@ protected:
 };
 } // namespace
 
-// From the main menu, where a new keeper is named, through every location of the story to its
-// end: a picture at each location and after each puzzle, and the profile that the game then
-// leaves says the story is done. The walk is played in the runs its steps files say.
-TEST_P(DemoPlaythrough, FromTheMainMenuToTheEnd)
+// From the main menu, where a new keeper is named, through every location of the story to the
+// credits and back to the main menu, in one run: a picture at each location, in and after each
+// puzzle and at the credits, and the profile that the game then leaves says the story is done.
+TEST_P(DemoPlaythrough, FromTheMainMenuToTheCreditsAndBack)
 {
-    for (const char* steps : kWalkthrough)
-    {
-        SCOPED_TRACE(steps);
-        const fs::path input = Convert(steps);
-        const sInput recorded = ReadInput(input);
-        ASSERT_FALSE(recorded.screenshots.empty());
-        Play(input, recorded.lastFrame + 2);
-        for (const auto& [name, frame] : recorded.screenshots)
-            ExpectLikeReference(name);
-    }
+    const fs::path input = Convert(kWholeWalk);
+    const sInput recorded = ReadInput(input);
+    ASSERT_FALSE(recorded.screenshots.empty());
+    Play(input, recorded.lastFrame + 2);
+    for (const char* name : {"walk_location1", "walk_location4", "walk_lit", "walk_credits", "walk_menu"})
+        EXPECT_GE(recorded.FrameOf(name), 0) << "the walkthrough has no picture \"" << name << "\"";
+    for (const auto& [name, frame] : recorded.screenshots)
+        ExpectLikeReference(name);
 
     const cGameProgress progress = ReadProfile();
-    EXPECT_EQ(progress.currentLocation, "location2");
-    ASSERT_TRUE(progress.locations.count("location2"));
-    EXPECT_EQ(progress.locations.at("location2").stateName, "sailed");
-    // The aims are those of the location the keeper is in.
-    for (const char* aim : {"light_beacon", "call_boats"})
-        EXPECT_EQ(AimOf(progress, aim), 2) << aim << " is not solved";
-    // The cabin was left through the map: it is marked on it.
-    EXPECT_FALSE(progress.mapMarks.empty());
+    // The lamp burnt: the last location ended in its last state, and the next start begins afresh.
+    EXPECT_EQ(progress.currentLocation, "location4");
+    ASSERT_TRUE(progress.locations.count("location4"));
+    EXPECT_EQ(progress.locations.at("location4").stateName, "finished");
+    EXPECT_TRUE(progress.restart) << "the game is not marked complete";
     EXPECT_EQ(progress.resetCount, 0);
 }
 
