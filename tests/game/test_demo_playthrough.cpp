@@ -10,8 +10,8 @@
 // beside the test program as playthrough_<NAME>_actual.png; look at it and copy it over the
 // reference.
 #include "engine/core/cMemoryStream.h"
-#include "engine/graphics/ImageDecoding.h"
 #include "game/cGameProgress.h"
+#include "support/DemoRoomRun.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +28,8 @@
 namespace
 {
 namespace fs = std::filesystem;
+using demo_room::LoadPicture;
+using demo_room::ReadText;
 
 const fs::path kData = fs::path(KV2_SOURCE_DIR) / "tests" / "game" / "data";
 // The whole walkthrough, played in one run from the main menu to the credits and back.
@@ -37,21 +39,6 @@ const char* const kWholeWalk = "demo_steps.txt";
 const char* const kWalkthrough[] = {"playthrough_steps.txt", "playthrough_harbour_steps.txt"};
 // Frames of 1/16 s, as the steps are written for.
 const char* const kStep = "0.0625";
-
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-sImage LoadPicture(const fs::path& path)
-{
-    const std::string bytes = ReadText(path);
-    sImage image;
-    if (!bytes.empty())
-        DecodeImage(reinterpret_cast<const u8*>(bytes.data()), u32(bytes.size()), &image);
-    return image;
-}
 
 // The share of pixels whose colour channels are all within 6 of the other picture's, and the
 // smallest such share of a 32 x 32 tile, so that one small object missing still fails. RGB only:
