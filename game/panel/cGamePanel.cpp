@@ -116,7 +116,7 @@ cGamePanel::cGamePanel(cSceneObject* effectLayer)
     if (cSceneObject* strip = Child("slots_parent"))
     {
         strip->GetLinks().CollectNumbered(slots, "inventory_", 0);
-        m_stripFrame = strip->GetTransform().GetWorldMatrix();
+        m_strip = strip;
     }
     ResetInventory();
     for (cSceneObject* object : slots)
@@ -680,8 +680,9 @@ void cGamePanel::AddIspyItem(const std::string& name, const std::u16string& text
 cVector3d cGamePanel::SlotHome(std::size_t index) const
 {
     cVector3d out;
-    if (index < m_slotHomes.size())
-        TransformPoint(&out, m_slotHomes[index].GetTranslation(), m_stripFrame);
+    // The strip as it stands now: the panel is moved in depth after it was built.
+    if (index < m_slotHomes.size() && m_strip)
+        TransformPoint(&out, m_slotHomes[index].GetTranslation(), m_strip->GetTransform().GetWorldMatrix());
     return out;
 }
 

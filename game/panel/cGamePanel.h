@@ -144,7 +144,7 @@ private:
     cSceneObject* m_roomObjects = nullptr;
     f32 m_hintRate = 0.02f;
     f32 m_aimsLock = 0.0f;
-    cMatrix m_stripFrame;
+    cSceneObject* m_strip = nullptr;
     std::vector<cMatrix> m_slotHomes;
     std::vector<cInventory*> m_usedSlots;
     std::vector<cInventory*> m_freeSlots;

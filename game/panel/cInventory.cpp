@@ -23,6 +23,10 @@ constexpr f32 kTrailLife = kFlyTime + 0.5f;
 constexpr f32 kSlideTime = 0.5f;
 constexpr f32 kFadeTime = 0.3f;
 constexpr f32 kHoverScaleMax = 1.12f;
+// Depths in front of the slot, whose z follows the panel: the item 40 and a fly-in copy 60 in front,
+// so that the panel's own parts, drawn a little behind the slot, never hide them.
+constexpr f32 kItemDepth = -40.0f;
+constexpr f32 kFlyDepth = -60.0f;
 
 f32 Clamp01(f32 v)
 {
@@ -48,6 +52,29 @@ cInventory::cInventory(const std::string& name, cSceneObject* parent)
 }
 
 cInventory::~cInventory() = default;
+
+cVector3d cInventory::GetSlotCentre() const
+{
+    const cMatrix& world = GetTransform().GetWorldMatrix();
+    cModelInstance* mesh = m_meshController->GetModelInstance();
+    if (!mesh || !mesh->GetModel())
+        return world.GetTranslation();
+    cVector3d centre;
+    mesh->GetModel()->GetBoundingBox().GetCenter(&centre);
+    cVector3d out;
+    TransformPoint(&out, centre, world);
+    out.z = world.GetTranslation().z;
+    return out;
+}
+
+cVector3d cInventory::ItemOffset(f32 scale) const
+{
+    if (!m_itemModel || !m_itemModel->GetModel())
+        return {};
+    cVector3d centre;
+    m_itemModel->GetModel()->GetBoundingBox().GetCenter(&centre);
+    return centre * scale;
+}
 
 void cInventory::OnLoaded()
 {
@@ -206,7 +233,8 @@ void cInventory::Update(f32 dt)
 
 void cInventory::UpdateFlyIns(f32 dt)
 {
-    const cVector3d slot = GetTransform().GetWorldMatrix().GetTranslation();
+    // The copy ends where the item model will stand: its centre on the slot's centre.
+    const cVector3d slot = GetSlotCentre() - ItemOffset(1.0f);
     for (std::size_t i = 0; i < m_flyIns.size();)
     {
         sInventoryFlyIn& flyIn = m_flyIns[i];
@@ -298,18 +326,18 @@ void cInventory::Render()
         if (!flyIn.modelCopy)
             continue;
         cVector3d at = flyIn.current.GetTranslation();
-        at.z = -1100.0f;
+        at.z = GetTransform().GetWorldMatrix().GetTranslation().z + kFlyDepth;
         graphics->SetWorldMatrix(WithTranslation(flyIn.current, at));
         flyIn.modelCopy->Draw(flyIn.color.r, flyIn.color.g, flyIn.color.b, flyIn.color.a);
     }
     if (!m_itemModel || !m_arrived || !m_itemModel->GetModel())
         return;
-    cVector3d centre;
-    m_itemModel->GetModel()->GetBoundingBox().GetCenter(&centre);
+    // The model's box centre on the slot's centre at every hover scale, so that it grows in place.
     const cMatrix& world = GetTransform().GetWorldMatrix();
-    const cVector3d slot = world.GetTranslation();
-    const cMatrix placed =
-        WithTranslation(world, {slot.x - centre.x, slot.y - centre.y, -1080.0f - centre.z});
+    const cVector3d target = GetSlotCentre();
+    const cVector3d offset = ItemOffset(m_hoverScale);
+    const cMatrix placed = WithTranslation(
+        world, {target.x - offset.x, target.y - offset.y, target.z + kItemDepth - offset.z});
     const cMatrix scale(cVector3d(0.0f, 0.0f, 0.0f), cVector3d(m_hoverScale, m_hoverScale, m_hoverScale));
     graphics->SetWorldMatrix(scale * placed);
     const sColor& color = GetTransform().GetWorldColor();

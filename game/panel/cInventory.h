@@ -63,12 +63,16 @@ public:
     bool HasFlyIns() const { return !m_flyIns.empty(); }
     const std::vector<sInventoryFlyIn>& GetFlyIns() const { return m_flyIns; }
     cModelInstance* GetItemModel() const { return m_itemModel.get(); }
+    // The centre of the slot's mesh in the world, at the slot's own depth (its origin without a mesh).
+    cVector3d GetSlotCentre() const;
 
 private:
     cSceneObject* CountText() const;
     void SetCountText(const std::string& text);
     void UpdateFlyIns(f32 dt);
     void UpdateSlide(f32 dt);
+    // The item model's box centre at that scale (zero without a model).
+    cVector3d ItemOffset(f32 scale) const;
     // Total 0, no model, and "drop" raised.
     void Empty();
 

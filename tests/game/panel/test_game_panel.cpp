@@ -4,6 +4,8 @@
 #include "PanelFixture.h"
 
 #include "engine/core/TextUtils.h"
+#include "engine/math/cBoundingBox.h"
+#include "engine/models/cModel.h"
 #include "engine/models/cModelInstance.h"
 #include "engine/particles/cParticleSystem.h"
 #include "engine/profiles/cProfileManager.h"
@@ -179,6 +181,33 @@ TEST_F(GamePanelTest, AddRemoveAndSlideLeft)
     EXPECT_FALSE(panel->AreSlotsSliding());
     EXPECT_FLOAT_EQ(panel->GetUsedSlots()[0]->GetTransform().GetWorldMatrix().GetTranslation().x, 100.0f);
     EXPECT_FLOAT_EQ(panel->GetUsedSlots()[1]->GetTransform().GetWorldMatrix().GetTranslation().x, 180.0f);
+}
+
+TEST_F(GamePanelTest, SlidesFollowThePanelMovedInDepth)
+{
+    panel->AddInventoryItem(cMatrix::Identity, "key", 1, false);
+    panel->AddInventoryItem(cMatrix::Identity, "rope", 1, false);
+    // The panel is brought in front of a location after it was built.
+    panel->GetTransform().SetLocalMatrix(cMatrix(cVector3d(0.0f, 0.0f, -1185.0f)));
+    Steps(1, 0.0f);
+    panel->RemoveInventoryItem("key", 1);
+    Steps(6, 0.125f);
+    const cInventory* rope = panel->GetUsedSlots()[0];
+    const cVector3d at = rope->GetTransform().GetWorldMatrix().GetTranslation();
+    EXPECT_FLOAT_EQ(at.x, 100.0f);
+    EXPECT_NEAR(at.z, -1185.0f, 1e-3f);
+    // The item stands on the middle of the slot's shape, at the slot's depth.
+    const cVector3d centre = rope->GetSlotCentre();
+    EXPECT_NEAR(centre.z, at.z, 1e-3f);
+    cModelInstance* mesh = const_cast<cInventory*>(rope)->GetController()->GetModelInstance();
+    ASSERT_NE(mesh, nullptr);
+    if (mesh->GetModel())
+    {
+        cVector3d box;
+        mesh->GetModel()->GetBoundingBox().GetCenter(&box);
+        EXPECT_NEAR(centre.x, at.x + box.x, 1e-3f);
+        EXPECT_NEAR(centre.y, at.y + box.y, 1e-3f);
+    }
 }
 
 TEST_F(GamePanelTest, FullStripKeepsTheItemInTheProgressOnly)

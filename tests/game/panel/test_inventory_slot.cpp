@@ -3,6 +3,9 @@
 #include "PanelFixture.h"
 
 #include "engine/core/cDelegate.h"
+#include "engine/math/cBoundingBox.h"
+#include "engine/models/cModel.h"
+#include "engine/models/cModelInstance.h"
 #include "engine/particles/cParticleSystem.h"
 #include "game/panel/cInventory.h"
 #include "game/panel/cPanelEffects.h"
@@ -59,6 +62,13 @@ TEST_F(InventorySlotTest, FlyInFadesInHoldsThenTravelsInTwoLegs)
     slot->AddCount(start, true, 1, nullptr);
     EXPECT_FALSE(slot->IsArrived());
     EXPECT_FALSE(CountShown());
+    ASSERT_NE(slot->GetItemModel(), nullptr);
+    ASSERT_NE(slot->GetItemModel()->GetModel(), nullptr);
+    cVector3d centre;
+    slot->GetItemModel()->GetModel()->GetBoundingBox().GetCenter(&centre);
+    EXPECT_TRUE(centre.x != 0.0f || centre.y != 0.0f) << "the test's model must not be centred on its origin";
+    const cVector3d end = slot->GetSlotCentre() - centre;
+    EXPECT_FLOAT_EQ(end.x, 100.0f - centre.x);
 
     // Steps of 0.04 s: the first 0.3 s fade in at the start, the next 0.4 s cover 70 % of the way,
     // the last 0.4 s the rest; the record ends once its time is below 0.
@@ -88,8 +98,10 @@ TEST_F(InventorySlotTest, FlyInFadesInHoldsThenTravelsInTwoLegs)
         const sInventoryFlyIn& flyIn = slot->GetFlyIns()[0];
         EXPECT_NEAR(flyIn.color.a, row.alpha, 1e-4f);
         EXPECT_NEAR(flyIn.progress, row.progress, 1e-4f);
-        EXPECT_NEAR(flyIn.current.GetTranslation().x, 500.0f - 400.0f * row.progress, 1e-2f);
-        EXPECT_NEAR(flyIn.current.GetTranslation().y, 400.0f - 350.0f * row.progress, 1e-2f);
+        // The copy ends where the item is drawn: its box centre on the slot (the slot has no mesh
+        // here, so its centre is its origin).
+        EXPECT_NEAR(flyIn.current.GetTranslation().x, 500.0f + (end.x - 500.0f) * row.progress, 1e-2f);
+        EXPECT_NEAR(flyIn.current.GetTranslation().y, 400.0f + (end.y - 400.0f) * row.progress, 1e-2f);
         EXPECT_FALSE(slot->IsArrived());
     }
     EXPECT_TRUE(slot->IsArrived());
