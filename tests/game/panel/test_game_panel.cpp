@@ -11,6 +11,7 @@
 #include "engine/profiles/cProfileManager.h"
 #include "engine/resources/cTextManager.h"
 #include "engine/resources/cXmlResource.h"
+#include "engine/scene/cSceneControllerBase.h"
 #include "engine/scene/cSceneManager.h"
 #include "engine/widgets/WidgetTypes.h"
 #include "game/cGameProgress.h"
