@@ -124,19 +124,26 @@ def lamp():
     return c
 
 
-def glow():
-    """120 x 120: the lamp's light, a soft disc."""
-    c = Canvas(120, 120)
+def soft_disc(size, rgb, power, alpha):
+    """size x size: a light fading from its centre to a rim 2 pixels inside the square."""
+    c = Canvas(size, size)
+    centre = size // 2
+    radius = centre - 2
 
     def inside(x, y):
-        return (x - 60) ** 2 + (y - 60) ** 2 <= 58 * 58
+        return (x - centre) ** 2 + (y - centre) ** 2 <= radius * radius
 
     def paint(x, y):
-        d = math.sqrt((x - 60) ** 2 + (y - 60) ** 2) / 58.0
-        return (255, 214, 120, int(max(0.0, 1.0 - d) ** 1.5 * 200))
+        d = math.sqrt((x - centre) ** 2 + (y - centre) ** 2) / float(radius)
+        return rgb + (int(max(0.0, 1.0 - d) ** power * alpha),)
 
-    c.shape((0, 0, 120, 120), inside, paint)
+    c.shape((0, 0, size, size), inside, paint)
     return c
+
+
+def glow():
+    """120 x 120: the lamp's light, a soft disc."""
+    return soft_disc(120, (255, 214, 120), 1.5, 200)
 
 
 def shelf():
@@ -576,17 +583,7 @@ def great_lamp():
 
 def lamp_flame():
     """160 x 160: the great lamp's light, once lit."""
-    c = Canvas(160, 160)
-
-    def inside(x, y):
-        return (x - 80) ** 2 + (y - 80) ** 2 <= 78 * 78
-
-    def paint(x, y):
-        d = math.sqrt((x - 80) ** 2 + (y - 80) ** 2) / 78.0
-        return (255, 226, 140, int(max(0.0, 1.0 - d) ** 1.2 * 230))
-
-    c.shape((0, 0, 160, 160), inside, paint)
-    return c
+    return soft_disc(160, (255, 226, 140), 1.2, 230)
 
 
 def panes():
