@@ -11,11 +11,10 @@
 #include "game/minigames/cMinigameTriangles.h"
 #include "engine/text/cFontResource.h"
 #include "engine/text/cGraphicsText.h"
+#include "game/minigames/TowerSearch.h"
 #include "support/MinigameBench.h"
 
 #include <cmath>
-#include <queue>
-#include <unordered_map>
 
 namespace
 {
@@ -156,56 +155,11 @@ TEST_F(DemoMinigames, SkullTubesInTheirSocketsSendEveryBeamHome)
     ExpectWon(skull);
 }
 
-namespace
-{
-u64 TowerKey(const cTowerBoard& board)
-{
-    u64 key = u64(board.GetRingPosition());
-    for (i32 p = 0; p < cTowerBoard::kPlaces; ++p)
-        key = key * 5 + u64(board.GetPlace(p).colour);
-    return key;
-}
-
-// The moves of a shortest way to the solved arrangement: places to roll from, -1 for a ring turn.
-std::vector<i32> SolveTower()
-{
-    std::unordered_map<u64, std::pair<u64, i32>> seen;
-    std::queue<cTowerBoard> open;
-    const cTowerBoard start;
-    seen[TowerKey(start)] = {0, 0};
-    open.push(start);
-    while (!open.empty())
-    {
-        const cTowerBoard board = open.front();
-        open.pop();
-        if (board.IsSolved())
-        {
-            std::vector<i32> steps;
-            for (u64 key = TowerKey(board); key != TowerKey(start); key = seen[key].first)
-                steps.insert(steps.begin(), seen[key].second);
-            return steps;
-        }
-        for (i32 step = -1; step < cTowerBoard::kPlaces; ++step)
-        {
-            cTowerBoard next = board;
-            cTowerBoard::sMove move;
-            if (step < 0)
-                next.TurnRing(&move);
-            else if (!next.Roll(step, &move))
-                continue;
-            if (seen.emplace(TowerKey(next), std::make_pair(TowerKey(board), step)).second)
-                open.push(next);
-        }
-    }
-    return {};
-}
-} // namespace
-
 TEST_F(DemoMinigames, TowerBallsRollAndRideTheRingToTheirColours)
 {
     auto* tower = OpenDemo<cMinigameTower>("tower");
     ASSERT_NE(tower, nullptr);
-    const std::vector<i32> steps = SolveTower();
+    const std::vector<i32> steps = TowerSolution();
     ASSERT_FALSE(steps.empty());
     cSceneObject* ring = Child(tower, "ring");
     for (i32 step : steps)
