@@ -4,7 +4,9 @@
 // demo's own data (puzzle templates, sounds, texts) as the working directory, input injected by
 // frame, a fixed step, the seeded generator, and the sound player on the pull-driven audio device
 // so that sound lengths and the instances still playing can be checked. The game panel and the
-// dialogue manager are stand-ins whose answers a test sets. Puzzles open as the "game" command
+// dialogue manager are stand-ins whose answers a test sets. The sound manager's tick measures the
+// bench's own time, advanced by each frame's step, so that a fade lasts as many frames on any
+// machine. Puzzles open as the "game" command
 // opens them: last among their location's children, at (0, 0, -500), shown.
 
 #include "engine/core/Singletone.h"
@@ -73,6 +75,8 @@ public:
         std::string folder = m_home.Root().string();
         std::replace(folder.begin(), folder.end(), '/', '\\');
         SingletoneBase::DestroyAll();
+        s_soundTime = 0.0;
+        cSoundManager::SetClock(&SoundClock);
         // The demo is the working directory, read only: its data and localization groups.
         m_home.Enter(std::filesystem::path(KV2_SOURCE_DIR) / "demo");
         cConfig::GetInstance()->SetValue("engine_directory", folder);
@@ -126,9 +130,12 @@ public:
         state.panelExists = false;
         state.specialEffect = nullptr;
         SingletoneBase::DestroyAll();
+        cSoundManager::SetClock(nullptr);
         cRecordingGraphics::Stop();
         cDirectSound::SetDeviceFactory(nullptr);
     }
+
+    static double SoundClock() { return s_soundTime; }
 
     static cProfile* MakeProfile() { return new cProfile(); }
     static std::unique_ptr<platform::AudioDevice> MakePullDevice(std::string*)
@@ -169,7 +176,11 @@ public:
 
     // One frame of the game: the input gathered since the last one, the scene's input pass and
     // update, the sound player, the drawing on the recording device, then dt of audio pulled.
-    void Frame(f32 dt = kStep) { RunGameFrame(m_pending, s_audio, dt, kOutputRate); }
+    void Frame(f32 dt = kStep)
+    {
+        s_soundTime += dt;
+        RunGameFrame(m_pending, s_audio, dt, kOutputRate);
+    }
     void Frames(int count, f32 dt = kStep)
     {
         for (int i = 0; i < count; ++i)
@@ -266,6 +277,7 @@ public:
     static size_t SoundInstances() { return cSoundPlayer::GetInstance()->GetInstanceCount(); }
 
     static inline platform::PullAudioDevice* s_audio = nullptr;
+    static inline double s_soundTime = 0.0;
     cTestHome m_home{"kv2_minigames_"};
     sBenchPanel m_panel;
     cResourceHandle<cFontResource> m_gameFont;
