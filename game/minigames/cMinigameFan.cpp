@@ -41,7 +41,9 @@ bool cMinigameFan::Touches(cSceneObject* object)
 
 bool cMinigameFan::HandleInput()
 {
-    if (m_solved && !m_glide.IsRunning())
+    // A closing window still takes input while its frame fades away; a drag held through the
+    // close would carry the magnet off again, even onto the key.
+    if (IsClosing() || (m_solved && !m_glide.IsRunning()))
         return false;
     const cRay& ray = cSceneManager::GetInstance()->GetPickRay();
     if (m_dragging && !GetMinigameArea().IntersectsSegment(ray))
@@ -121,6 +123,7 @@ void cMinigameFan::Show()
 void cMinigameFan::Close()
 {
     cMinigameBase::Close();
+    m_dragging = false;
     m_glide.Stop();
     m_magnet->GetTransform().SetLocalMatrix(m_startMatrix);
     StopSound("vents");

@@ -31,7 +31,9 @@ cMinigameKey::cMinigameKey(const std::string&, cSceneObject* parent) : cMinigame
 
 bool cMinigameKey::HandleInput()
 {
-    if (m_solved || m_glide.IsRunning())
+    // A closing window still takes input while its frame fades away; a drag held through the
+    // close would move the cloth and start the rubbing loop again after Close had faded it.
+    if (m_solved || IsClosing() || m_glide.IsRunning())
         return false;
     const sInputRecord& mouse = cInputManager::GetInstance()->GetRecord(cInputManager::kMouse);
     if (mouse.IsPressed(cInputManager::kMouseLeft))
@@ -45,6 +47,8 @@ bool cMinigameKey::HandleInput()
         return false;
     if (!mouse.IsDown(cInputManager::kMouseLeft))
     {
+        // The next contact starts the loop afresh.
+        m_rubSoundOn = false;
         FadeOutSound("cloth_rub", 0.5f);
         StartGlideBack();
         return false;
@@ -115,6 +119,7 @@ void cMinigameKey::Rub(const cVector3d& cursor)
     if (clean)
     {
         SolveWithVictorySound();
+        m_rubSoundOn = false;
         FadeOutSound("cloth_rub", 0.3f);
         StartGlideBack();
     }
@@ -177,7 +182,10 @@ void cMinigameKey::Show()
 void cMinigameKey::Close()
 {
     cMinigameBase::Close();
-    // No rubbing loop outlives the window, whichever way it closed.
+    // No rubbing loop outlives the window, whichever way it closed, and a drag held through the
+    // close ends here: the cloth goes home and stays there.
+    m_dragging = false;
+    m_rubSoundOn = false;
     FadeOutSound("cloth_rub", 0.3f);
     m_glide.Stop();
     cMatrix world = m_cloth->GetTransform().GetWorldMatrix();

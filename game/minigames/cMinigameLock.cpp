@@ -40,7 +40,9 @@ cMinigameLock::cMinigameLock(const std::string&, cSceneObject* parent) : cMiniga
 
 bool cMinigameLock::HandleInput()
 {
-    if (m_solved && m_state != kIdle)
+    // A closing window still takes input while its frame fades away; a drag held through the
+    // close would start "rotate" again after Close had stopped it.
+    if (IsClosing() || (m_solved && m_state != kIdle))
         return false;
     const sInputRecord& mouse = cInputManager::GetInstance()->GetRecord(cInputManager::kMouse);
     if (!m_dragging)
@@ -167,5 +169,6 @@ void cMinigameLock::Show()
 void cMinigameLock::Close()
 {
     cMinigameBase::Close();
+    m_dragging = false;
     StopSound("rotate");
 }
