@@ -7,6 +7,7 @@
 
 #include "engine/input/cInputManager.h"
 #include "engine/scene/cMotionProxy.h"
+#include "engine/sound/cSoundChannel.h"
 #include "engine/sound/cSoundResource.h"
 #include "engine/text/cFontResource.h"
 #include "engine/text/cGraphicsText.h"
@@ -675,10 +676,14 @@ INSTANTIATE_TEST_SUITE_P(AllKeys, cPuzzleWins, ::testing::ValuesIn(kWins),
                          [](const ::testing::TestParamInfo<sPuzzleWin>& info) { return std::string(info.param.key); });
 
 // ---------------------------------------------------------------------------------------------
-// No looping sound outlives its window: the fan's "vents" and the lock's "rotate", each playing when
-// the window is closed by its close button, by skip or by F3 (cheat mode), have no instance left
-// once the window is gone. (The key's "cloth_rub" is faded out on close; on this bench its fade
-// can take seconds, so it is not in the table.)
+// No looping sound outlives its window: the fan's "vents", the lock's "rotate" and the key's
+// "cloth_rub", each playing when the window is closed by its close button, by skip or by F3 (cheat
+// mode). Either the button is let go first, as a player does to reach the close and skip buttons, or
+// the window closes in the middle of the drag and the button stays held with the cursor moving until
+// long after the window is gone (no button can be clicked then: the test calls what the close and
+// skip buttons call; F3 is pressed as usual). From the frame the window starts closing, the sound
+// leaves the sound player and the mixer's channels within its fade (the fan and the lock stop theirs
+// at once, the key fades its rub over 0.3 s) and does not come back.
 
 namespace
 {
@@ -688,39 +693,119 @@ enum class eCloseBy
     Skip,
     F3
 };
+const char* const kCloseByNames[] = {"Close", "Skip", "F3"};
 
 struct sLoopCase
 {
     const char* key;
     const char* sound;
     eCloseBy by;
+    bool midDrag;
+    // Seconds the sound may still play once the window starts closing.
+    f32 fade;
 };
 
 inline void PrintTo(const sLoopCase& loop, std::ostream* out)
 {
-    *out << loop.key << " " << int(loop.by);
+    *out << loop.key << " " << int(loop.by) << (loop.midDrag ? " mid-drag" : "");
 }
 
-// Starts the puzzle's loop with the left button held.
-void StartLoop(cPuzzleInput& b, cMinigameBase* game)
+// An instance of the sound listed by the sound player, or a mixer channel playing its decoder.
+bool IsHeard(const cResourceHandle<cSoundResource>& sound)
+{
+    if (cSoundPlayer::GetInstance()->HasSound(sound))
+        return true;
+    for (cSoundChannel* channel : cSoundManager::GetInstance()->GetSoundChannels())
+        if (channel->GetDecoder() == sound->GetDecoder() && channel->IsBufferPlaying())
+            return true;
+    return false;
+}
+
+// Frame i of a drag that keeps the puzzle's loop going: round the lock's middle, back and forth
+// over the key's first patch, or beside the fan's magnet where it was taken.
+void KeepDragging(cPuzzleInput& b, cMinigameBase* game, const cVector3d& anchor, int i)
+{
+    if (game->GetName() == "lock")
+    {
+        const f32 angle = -0.1f - 0.01f * f32(i % 10);
+        b.MoveTo(anchor.x + 50.0f * std::cos(angle), anchor.y + 50.0f * std::sin(angle));
+    }
+    else
+        b.MoveTo(anchor.x + f32(i % 2) * 3.0f, anchor.y);
+}
+
+// Starts the puzzle's loop with the left button held; gives the point the drag keeps moving about.
+cVector3d StartLoop(cPuzzleInput& b, cMinigameBase* game, const cResourceHandle<cSoundResource>& sound)
 {
     const std::string key = game->GetName();
     if (key == "lock")
     {
-        b.Press(610.0f, 400.0f);
+        const cVector3d centre(560.0f, 400.0f, 0.0f);
+        b.Press(centre.x + 50.0f, centre.y);
         for (int i = 1; i <= 10; ++i)
         {
-            b.MoveTo(560.0f + 50.0f * std::cos(-0.01f * f32(i)), 400.0f + 50.0f * std::sin(-0.01f * f32(i)));
+            b.MoveTo(centre.x + 50.0f * std::cos(-0.01f * f32(i)),
+                     centre.y + 50.0f * std::sin(-0.01f * f32(i)));
             b.Frame();
         }
+        return centre;
+    }
+    if (key == "key")
+    {
+        const cVector3d cloth = cMinigameBench::CentreOf(Child(game, "platok"));
+        const cVector3d patch = cMinigameBench::CentreOf(As<cMinigameKey>(game)->GetKeyPieces()[0]);
+        b.Press(cloth.x, cloth.y);
+        b.DragTo(patch.x, patch.y);
+        for (int i = 0; i < 30 && !IsHeard(sound); ++i)
+        {
+            KeepDragging(b, game, patch, i);
+            b.Frame();
+        }
+        return patch;
+    }
+    // The fan's "vents" plays from the start; its magnet is held.
+    const cVector3d magnet = cMinigameBench::CentreOf(Child(game, "magnit"));
+    b.Press(magnet.x, magnet.y);
+    return magnet;
+}
+// Closes the window in the frame that ends here (F3, or a click on its button), or between frames
+// (mid-drag, where the buttons cannot be clicked). F3 is let go in the next frame; a drag still held
+// moves on in each frame, counted by frame.
+void CloseBy(cPuzzleInput& b, cMinigameBase* game, eCloseBy by, bool midDrag, const cVector3d& anchor,
+             int* frame)
+{
+    switch (by)
+    {
+    case eCloseBy::F3:
+    {
+        cMinigameBench::SetCheatMode(true);
+        platform::Event down;
+        down.type = platform::EventType::KeyDown;
+        down.key = platform::KeyF3;
+        b.m_pending.push_back(down);
+        if (midDrag)
+            KeepDragging(b, game, anchor, (*frame)++);
+        b.Frame();
+        platform::Event up = down;
+        up.type = platform::EventType::KeyUp;
+        b.m_pending.push_back(up);
+        break;
+    }
+    case eCloseBy::Close:
+    case eCloseBy::Skip:
+        if (midDrag)
+            by == eCloseBy::Close ? game->Close() : game->Skip();
+        else
+            b.ClickOn(Child(game, by == eCloseBy::Close ? "border/close" : "border/skip"));
+        break;
     }
 }
 } // namespace
 
 std::string LoopCaseName(const ::testing::TestParamInfo<sLoopCase>& info)
 {
-    const char* const by[] = {"Close", "Skip", "F3"};
-    return std::string(info.param.key) + by[int(info.param.by)];
+    return std::string(info.param.key) + kCloseByNames[int(info.param.by)] +
+           (info.param.midDrag ? "MidDrag" : "");
 }
 
 class cLoopingSounds : public cPuzzleInput, public ::testing::WithParamInterface<sLoopCase>
@@ -740,38 +825,139 @@ TEST_P(cLoopingSounds, TheLoopEndsWithItsWindow)
             Frame();
         ASSERT_TRUE(game->IsSkipFull());
     }
-    StartLoop(*this, game);
     const cResourceHandle<cSoundResource> sound(loop.sound);
     ASSERT_TRUE(sound);
-    EXPECT_TRUE(cSoundPlayer::GetInstance()->HasSound(sound));
-    switch (loop.by)
-    {
-    case eCloseBy::F3:
-        SetCheatMode(true);
-        PressKey(platform::KeyF3);
-        break;
-    case eCloseBy::Close:
-    case eCloseBy::Skip:
-        // The held button is let go in the frame the button is pressed.
+    const cVector3d anchor = StartLoop(*this, game, sound);
+    ASSERT_TRUE(IsHeard(sound));
+    ASSERT_FALSE(game->IsClosing());
+    if (!loop.midDrag)
         Release();
-        ClickOn(Child(game, loop.by == eCloseBy::Close ? "border/close" : "border/skip"));
-        break;
-    }
-    ASSERT_TRUE(RunUntilClosed(game));
-    EXPECT_EQ(game->GetResult(), loop.by == eCloseBy::Close ? "" : "win");
-    int frames = 0;
-    for (; frames < 400 && cSoundPlayer::GetInstance()->HasSound(sound); ++frames)
+
+    int frame = 0;
+    CloseBy(*this, game, loop.by, loop.midDrag, anchor, &frame);
+    ASSERT_TRUE(game->IsClosing());
+
+    // Two seconds, the button still held when the window closed mid-drag.
+    const int limit = int(loop.fade / kStep) + 3;
+    int heardFrames = 0;
+    int lastHeard = 0;
+    for (int f = 1; f <= 128; ++f)
+    {
+        if (loop.midDrag)
+            KeepDragging(*this, game, anchor, frame++);
         Frame();
-    // Stopped at once, or faded out within a third of a second.
-    EXPECT_LT(frames, 32);
-    EXPECT_FALSE(cSoundPlayer::GetInstance()->HasSound(sound));
+        if (IsHeard(sound))
+        {
+            ++heardFrames;
+            lastHeard = f;
+        }
+    }
+    EXPECT_FALSE(game->GetProperties().IsVisible());
+    EXPECT_EQ(game->GetResult(), loop.by == eCloseBy::Close ? "" : "win");
+    // Heard without a break from the close, and no longer than its fade.
+    EXPECT_EQ(heardFrames, lastHeard);
+    EXPECT_LE(lastHeard, limit);
+    if (loop.midDrag)
+    {
+        Release();
+        Frames(8);
+    }
+    EXPECT_FALSE(IsHeard(sound));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Loops, cLoopingSounds,
-    ::testing::Values(sLoopCase{"fan", "vents", eCloseBy::Close}, sLoopCase{"fan", "vents", eCloseBy::Skip},
-                      sLoopCase{"fan", "vents", eCloseBy::F3},
-                      sLoopCase{"lock", "shpilka_loop", eCloseBy::Close},
-                      sLoopCase{"lock", "shpilka_loop", eCloseBy::Skip},
-                      sLoopCase{"lock", "shpilka_loop", eCloseBy::F3}),
-    LoopCaseName);
+INSTANTIATE_TEST_SUITE_P(Loops, cLoopingSounds,
+                         ::testing::Values(sLoopCase{"fan", "vents", eCloseBy::Close, false, 0.0f},
+                                           sLoopCase{"fan", "vents", eCloseBy::Skip, false, 0.0f},
+                                           sLoopCase{"fan", "vents", eCloseBy::F3, false, 0.0f},
+                                           sLoopCase{"fan", "vents", eCloseBy::Close, true, 0.0f},
+                                           sLoopCase{"fan", "vents", eCloseBy::Skip, true, 0.0f},
+                                           sLoopCase{"fan", "vents", eCloseBy::F3, true, 0.0f},
+                                           sLoopCase{"lock", "shpilka_loop", eCloseBy::Close, false, 0.0f},
+                                           sLoopCase{"lock", "shpilka_loop", eCloseBy::Skip, false, 0.0f},
+                                           sLoopCase{"lock", "shpilka_loop", eCloseBy::F3, false, 0.0f},
+                                           sLoopCase{"lock", "shpilka_loop", eCloseBy::Close, true, 0.0f},
+                                           sLoopCase{"lock", "shpilka_loop", eCloseBy::Skip, true, 0.0f},
+                                           sLoopCase{"lock", "shpilka_loop", eCloseBy::F3, true, 0.0f},
+                                           sLoopCase{"key", "cloth_rub", eCloseBy::Close, false, 0.3f},
+                                           sLoopCase{"key", "cloth_rub", eCloseBy::Skip, false, 0.3f},
+                                           sLoopCase{"key", "cloth_rub", eCloseBy::F3, false, 0.3f},
+                                           sLoopCase{"key", "cloth_rub", eCloseBy::Close, true, 0.3f},
+                                           sLoopCase{"key", "cloth_rub", eCloseBy::Skip, true, 0.3f},
+                                           sLoopCase{"key", "cloth_rub", eCloseBy::F3, true, 0.3f}),
+                         LoopCaseName);
+
+// The key closed in the middle of a drag, the button held and the cursor rubbing on: the drag ends
+// with the window, the cloth goes home and stays there, what was rubbed stays as it was and nothing
+// is heard. Reopened, the puzzle has all its dirt back, an empty indicator, and a new drag rubs with
+// its sound as the first one did.
+class cKeyClosedMidDrag : public cPuzzleInput, public ::testing::WithParamInterface<eCloseBy>
+{
+};
+
+TEST_P(cKeyClosedMidDrag, EndsTheDragAndReopensDirty)
+{
+    const eCloseBy by = GetParam();
+    MakeVictoryEffect();
+    auto* key = dynamic_cast<cMinigameKey*>(MakeAndOpen("key"));
+    ASSERT_NE(key, nullptr);
+    RunFor(0.5f);
+    const cResourceHandle<cSoundResource> sound("cloth_rub");
+    cSceneObject* cloth = Child(key, "platok");
+    const cVector3d home = cloth->GetTransform().GetWorldMatrix().GetTranslation();
+    const size_t patches = key->GetDirt().size();
+    ASSERT_GT(patches, 0u);
+
+    const cVector3d anchor = StartLoop(*this, key, sound);
+    ASSERT_TRUE(key->IsDragging());
+    ASSERT_TRUE(IsHeard(sound));
+    cSceneObject* patch = key->GetKeyPieces()[0];
+    const f32 rubbed = patch->GetTransform().GetColor().a;
+    EXPECT_LT(rubbed, 1.0f);
+
+    int frame = 0;
+    CloseBy(*this, key, by, true, anchor, &frame);
+    ASSERT_TRUE(key->IsClosing());
+    EXPECT_FALSE(key->IsDragging());
+    EXPECT_FALSE(key->IsReturning());
+    for (int f = 0; f < 64; ++f)
+    {
+        KeepDragging(*this, key, anchor, frame++);
+        Frame();
+        const cVector3d at = cloth->GetTransform().GetWorldMatrix().GetTranslation();
+        ASSERT_EQ(at.x, home.x) << f;
+        ASSERT_EQ(at.y, home.y) << f;
+    }
+    EXPECT_FALSE(key->GetProperties().IsVisible());
+    EXPECT_FALSE(key->IsDragging());
+    EXPECT_EQ(key->GetResult(), by == eCloseBy::Close ? "" : "win");
+    EXPECT_EQ(patch->GetTransform().GetColor().a, rubbed);
+    EXPECT_FALSE(IsHeard(sound));
+    Release();
+    Frames(4);
+    EXPECT_FALSE(IsHeard(sound));
+
+    Open(key);
+    RunFor(0.5f);
+    EXPECT_TRUE(key->GetProperties().IsVisible());
+    EXPECT_FALSE(key->IsSolved());
+    EXPECT_EQ(key->GetResult(), "");
+    EXPECT_EQ(key->GetDirt().size(), patches);
+    for (cSceneObject* dirt : key->GetDirt())
+        EXPECT_EQ(dirt->GetTransform().GetColor().a, 1.0f) << dirt->GetName();
+    EXPECT_EQ(key->GetMotionProxy().GetMotionTime("fill_ind"), 0.0f);
+    EXPECT_FALSE(IsHeard(sound));
+
+    StartLoop(*this, key, sound);
+    EXPECT_TRUE(key->IsDragging());
+    EXPECT_TRUE(IsHeard(sound));
+    EXPECT_LT(patch->GetTransform().GetColor().a, 1.0f);
+    Release();
+}
+
+std::string CloseByName(const ::testing::TestParamInfo<eCloseBy>& info)
+{
+    return kCloseByNames[int(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, cKeyClosedMidDrag,
+                         ::testing::Values(eCloseBy::Close, eCloseBy::Skip, eCloseBy::F3), CloseByName);
