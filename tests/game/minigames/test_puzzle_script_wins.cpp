@@ -961,3 +961,43 @@ std::string CloseByName(const ::testing::TestParamInfo<eCloseBy>& info)
 
 INSTANTIATE_TEST_SUITE_P(Ways, cKeyClosedMidDrag,
                          ::testing::Values(eCloseBy::Close, eCloseBy::Skip, eCloseBy::F3), CloseByName);
+
+// A second drag soon after a release, within the half second the first drag's rub is kept for: its
+// rubbing is heard again, not left to the first drag's loop, which fades from the release.
+TEST_F(cPuzzleInput, KeyRubIsHeardAgainOnADragSoonAfterARelease)
+{
+    MakeVictoryEffect();
+    auto* key = dynamic_cast<cMinigameKey*>(MakeAndOpen("key"));
+    ASSERT_NE(key, nullptr);
+    RunFor(0.5f);
+    const cResourceHandle<cSoundResource> sound("cloth_rub");
+    cSoundPlayer* player = cSoundPlayer::GetInstance();
+    // The patch nearest the cloth's home, so that the glide back is short.
+    const cVector3d patch = cMinigameBench::CentreOf(Child(key, "dirt_part_4"));
+    const cVector3d cloth = cMinigameBench::CentreOf(Child(key, "platok"));
+
+    Press(cloth.x, cloth.y);
+    DragTo(patch.x, patch.y);
+    for (int i = 0; i < 30 && !player->IsSoundPlaying(sound); ++i)
+    {
+        KeepDragging(*this, key, patch, i);
+        Frame();
+    }
+    ASSERT_TRUE(player->IsSoundPlaying(sound));
+    Release();
+    ASSERT_TRUE(key->IsReturning());
+    ASSERT_LT(key->GetGlideDuration(), 0.4f);
+    for (int i = 0; i < 64 && key->IsReturning(); ++i)
+        Frame();
+    ASSERT_FALSE(key->IsReturning());
+
+    Press(cloth.x, cloth.y);
+    ASSERT_TRUE(key->IsDragging());
+    for (int i = 0; i < 20; ++i)
+    {
+        KeepDragging(*this, key, patch, i);
+        Frame();
+    }
+    EXPECT_TRUE(player->IsSoundPlaying(sound));
+    Release();
+}
