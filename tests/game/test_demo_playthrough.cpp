@@ -258,7 +258,9 @@ TEST_P(DemoPlaythrough, FromTheMainMenuToTheCreditsAndBack)
     const sInput recorded = ReadInput(input);
     ASSERT_FALSE(recorded.screenshots.empty());
     Play(input, recorded.lastFrame + 2);
-    for (const char* name : {"walk_location1", "walk_location4", "walk_lit", "walk_credits", "walk_menu"})
+    // The lamp tried before the room is done (dark, the keepers talking) is part of the walk.
+    for (const char* name : {"walk_location1", "walk_location4", "walk_lamp_early", "walk_lamp_clock", "walk_lit",
+                             "walk_credits", "walk_menu"})
         EXPECT_GE(recorded.FrameOf(name), 0) << "the walkthrough has no picture \"" << name << "\"";
     for (const auto& [name, frame] : recorded.screenshots)
         ExpectLikeReference(name);
@@ -270,6 +272,9 @@ TEST_P(DemoPlaythrough, FromTheMainMenuToTheCreditsAndBack)
     EXPECT_EQ(progress.locations.at("location4").stateName, "finished");
     EXPECT_TRUE(progress.restart) << "the game is not marked complete";
     EXPECT_EQ(progress.resetCount, 0);
+    // The lamp room was played, not skipped: each of its aims was set and solved (2).
+    for (const char* aim : {"clean_glass", "sound_horn", "wind_clock", "light_great_lamp"})
+        EXPECT_EQ(AimOf(progress, aim), 2) << aim;
 }
 
 // Quit in the middle of the harbour and started again: the same location, its objects, the
