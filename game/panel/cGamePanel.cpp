@@ -298,15 +298,41 @@ void cGamePanel::OnRoomButton(cSceneObject*)
     }
 }
 
+bool cGamePanel::IsHintButtonUnderPointer()
+{
+    cRay ray;
+    return m_hintButton && m_hintButton->GetController() &&
+           m_hintButton->GetController()->HitTest(*m_hintButton->GetPickRay(&ray));
+}
+
+bool cGamePanel::WasClickedThisFrame()
+{
+    if (m_clickTaken)
+        return true;
+    const cSceneProperties& properties = GetProperties();
+    if (!properties.IsEffectiveVisible() || !properties.IsEffectiveEnabled())
+        return false;
+    if (IsHintButtonUnderPointer())
+        return true;
+    // A slot takes the pointer as its own input pass would: a held item, the slot shown and
+    // enabled, and no dialogue running (a hovered slot then names nothing).
+    if (IsDialogRunning())
+        return false;
+    for (cInventory* slot : m_usedSlots)
+    {
+        const cSceneProperties& slotProperties = slot->GetProperties();
+        cRay ray;
+        if (slot->GetTotal() > 0 && slotProperties.IsEffectiveVisible() &&
+            slotProperties.IsEffectiveEnabled() && slot->HitTestVisual(*slot->GetPickRay(&ray)))
+            return true;
+    }
+    return false;
+}
+
 bool cGamePanel::HandleInput()
 {
     m_slotPicked = false;
-    m_clickTaken = false;
-    if (m_hintButton && m_hintButton->GetController())
-    {
-        cRay ray;
-        m_clickTaken = m_hintButton->GetController()->HitTest(*m_hintButton->GetPickRay(&ray));
-    }
+    m_clickTaken = IsHintButtonUnderPointer();
 
     const i32* rect = cGraphics::GetInstance()->GetVirtualRect();
     cVector3d cursor = CursorPosition();
@@ -340,6 +366,9 @@ void cGamePanel::CloseAims()
 
 void cGamePanel::Update(f32 dt)
 {
+    // What the panel's own input pass took belongs to this frame only: the location asks before
+    // the next pass and must not read it then.
+    m_clickTaken = false;
     m_aimsLock -= dt;
     for (std::size_t i = 0; i < m_flies.size();)
     {

@@ -41,7 +41,10 @@ public:
     // Queries other parts ask.
     bool IsObjectivesVisible() const;
     bool IsOptionsOrMapOpen() const;
-    bool WasClickedThisFrame() const { return m_clickTaken; }
+    // Whether the panel takes this frame's click: the pointer is over the hint button or a held
+    // item's slot, or a part of the panel took a click. The location asks in its input pass, which
+    // runs before the panel's, so the pointer is tested here and now, not read from the last pass.
+    bool WasClickedThisFrame();
     bool IsCursorOverHintButton();
     // Whether the pointer is over a part of the panel that shows: a child faded out to nothing
     // (the aim line once its "task" has played) leaves the location under it to the player.
@@ -118,6 +121,7 @@ private:
     void UpdateHintCharge(f32 dt);
     void CloseAims();
     bool IsDialogRunning() const;
+    bool IsHintButtonUnderPointer();
     void PlayOnPanel(const std::string& clip);
 
     cOptionsMenu* m_options = nullptr;

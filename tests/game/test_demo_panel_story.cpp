@@ -389,6 +389,64 @@ TEST_F(DemoPanelTest, TheSearchListCrossesOutAndFoundObjectsFlyToTheirSilhouette
     m_panel->RemoveIspyList("ispy_harbour");
 }
 
+// The search list fades in over the strip and out again, as the location drives the panel's clips
+// when a list opens and closes, slowly or at once: the held item's slot is drawn with the strip's
+// brightness, so it must come back to full once the list has gone.
+TEST_F(DemoPanelTest, TheStripFadesOutUnderTheSearchListAndBackWhenItCloses)
+{
+    m_panel->AddInventoryItem(cMatrix(), "oil_flask", 1, false);
+    ASSERT_EQ(m_panel->GetUsedSlots().size(), 1u);
+    cInventory* slot = m_panel->GetUsedSlots()[0];
+    cSceneObject* list = Child("diary");
+    ASSERT_NE(list, nullptr);
+    auto settled = [&] { return !m_panel->GetMotionProxy().IsAnyMotionPlaying(); };
+    ASSERT_TRUE(RunUntil(settled, 2.0f));
+    Frame();
+    ASSERT_TRUE(slot->IsArrived());
+    EXPECT_FLOAT_EQ(slot->GetTransform().GetWorldColor().a, 1.0f);
+
+    struct sCase
+    {
+        const char* what;
+        bool open;
+        bool instant;
+        f32 stripAlpha;
+        f32 listAlpha;
+    };
+    const sCase cases[] = {
+        {"the list opens", true, false, 0.0f, 1.0f},
+        {"the list closes", false, false, 1.0f, 0.0f},
+        {"the list opens at once", true, true, 0.0f, 1.0f},
+        {"the list closes at once", false, true, 1.0f, 0.0f},
+        {"the list opens again", true, false, 0.0f, 1.0f},
+        {"the list closes again", false, false, 1.0f, 0.0f},
+    };
+    cMotionProxy& motions = m_panel->GetMotionProxy();
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        if (!c.instant)
+        {
+            motions.PlayMotion(c.open ? "ispy_open" : "ispy_close");
+            EXPECT_TRUE(RunUntil(settled, 2.0f));
+        }
+        else if (c.open)
+        {
+            motions.PlayMotion("ispy_close");
+            motions.StopMotions();
+        }
+        else
+        {
+            motions.PlayMotion("ispy_open");
+            m_panel->Update(0.0f);
+            motions.StopMotions();
+        }
+        Frame();
+        EXPECT_FLOAT_EQ(slot->GetTransform().GetWorldColor().a, c.stripAlpha);
+        EXPECT_FLOAT_EQ(list->GetTransform().GetWorldColor().a, c.listAlpha);
+    }
+}
+
 // ---- the story
 
 TEST_F(DemoPanelStoryTest, TheKeeperDialogueTalksPhraseByPhraseAndEnds)

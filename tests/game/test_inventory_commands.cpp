@@ -27,7 +27,7 @@ std::string PanelTemplate()
     <object name="slots_parent">)" +
            slots + R"(</object>
     <geometry name="veil" model="quad" visible="false" local="1 0 0 0 1 0 0 0 1 100 100 -10"/>
-    <object name="hint_button"/><object name="text_aim"/><object name="hint_fx"/><object name="hint_fx_2"/>
+    <button name="hint_button" model="quad" local="1 0 0 0 1 0 0 0 1 300 400 -10"/><object name="text_aim"/><object name="hint_fx"/><object name="hint_fx_2"/>
     <object name="diary"><object name="lines_parent"><object name="text_items_0"/><object name="text_items_1"/><object name="text_items_2"/></object></object>
   </resource>
   <resource name="shelf" type="scene_resource">
@@ -300,6 +300,64 @@ TEST_F(InventoryCommandsTest, AnItemTakenFromTheStripIsUsedOnTheObjectClickedWit
         // Used or not, the cursor is empty again.
         EXPECT_EQ(cLocationForm::GetCursorItemName(), "");
     }
+}
+
+// The location's input pass runs before the panel's, yet a click belongs to what lies under the
+// pointer in the click's own frame: a pointer that leaves a slot for the door and clicks there in
+// one frame reaches the door, without an item and with one, and one that comes onto the hint
+// button (over the chest) and clicks there in one frame leaves the chest alone.
+TEST_F(InventoryCommandsTest, AClickGoesToWhatIsUnderThePointerInItsOwnFrame)
+{
+    Run("<addinventory><item name='key'/></addinventory>");
+    cXmlDocument document;
+    ASSERT_TRUE(document.Parse(R"(<script><state name="use">
+        <click name="key">
+          <dropinventory result="door"><item name="key"/><hide><item name="door"/></hide></dropinventory>
+        </click>
+        <click>
+          <hide result="door"><item name="door"/></hide>
+          <hide result="chest"><item name="chest"/></hide>
+        </click></state></script>)"));
+    room->BuildStates(document.GetRoot());
+    room->SetCurrentState("use");
+    room->SetResumeCommand(room->GetState(""));
+    cSceneObject* door = room->GetLinks().FindChild("door");
+    ASSERT_TRUE(Visible(door));
+    Frame(0.0f);
+
+    // The pointer rests on the key's slot, which names it; the plain click on the door comes with
+    // the move there.
+    MoveTo(50, 50);
+    Frame(0.0f);
+    ASSERT_TRUE(panel->WasClickedThisFrame());
+    ClickAt(150, 150);
+    EXPECT_FALSE(Visible(door));
+    EXPECT_EQ(Strip(), "key:1");
+
+    // The key is taken from its slot; the next click, on the door, comes with the move there.
+    door->GetProperties().SetVisible(true);
+    Frame(0.0f);
+    ClickAt(50, 50);
+    ASSERT_EQ(cLocationForm::GetCursorItemName(), "key");
+    ASSERT_TRUE(panel->WasClickedThisFrame());
+    ClickAt(150, 150);
+    EXPECT_FALSE(Visible(door));
+    EXPECT_EQ(Strip(), "");
+    EXPECT_EQ(cLocationForm::GetCursorItemName(), "");
+
+    // From bare wall onto the hint button in one frame: the chest under it is neither named nor clicked.
+    MoveTo(600, 600);
+    Frame(0.0f);
+    EXPECT_FALSE(panel->WasClickedThisFrame());
+    Mouse(platform::EventType::MouseMotion, 310, 410);
+    Mouse(platform::EventType::MouseButtonDown, 310, 410);
+    Frame();
+    EXPECT_TRUE(panel->WasClickedThisFrame());
+    EXPECT_EQ(room->GetHoveredName(), "");
+    EXPECT_EQ(room->GetClickedName(), "");
+    Mouse(platform::EventType::MouseButtonUp, 310, 410);
+    Frame(0.0f);
+    EXPECT_TRUE(Visible(room->GetLinks().FindChild("chest")));
 }
 
 TEST_F(InventoryCommandsTest, IspyStartShowsItsListPictureAndCountsItsItems)

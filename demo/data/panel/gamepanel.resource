@@ -15,8 +15,10 @@
 		<object name="slots_parent" motion="mg_window" local="1 0 0 0 1 0 0 0 1 200 20 0">
 			<add_motion name="start" first="0" last="1" length="0.5"/>
 			<add_motion name="reset" first="1" last="1" length="0.05"/>
+			<!-- A clip plays its keys from first to last only: the strip fades out over keys 1 to 2
+			     and back in over keys 0 to 1. -->
 			<add_motion name="ispy_open" first="1" last="2" length="0.4"/>
-			<add_motion name="ispy_close" first="2" last="1" length="0.4"/>
+			<add_motion name="ispy_close" first="0" last="1" length="0.4"/>
 			<inventory name="inventory_0" model="gp_slot" local="1 0 0 0 1 0 0 0 1 0 0 0">
 				<text name="count" model="gp_count" font_id="0" alignment="cc" local="1 0 0 0 1 0 0 0 1 46 -4 -1100"/>
 			</inventory>
