@@ -506,6 +506,10 @@ struct GlRenderDevice::State
             const PixelTransfer transfer = GetPixelTransfer(t->format);
             glTexImage2D(GL_TEXTURE_2D, 0, transfer.internalFormat, t->width, t->height, 0, transfer.format,
                          transfer.type, nullptr);
+            // A software driver's storage costs about as much as sending its rows (its pages are
+            // touched): for a large texture that is a step of its own.
+            if (t->staged.size() > kUploadBandBytes)
+                return true;
         }
         const std::size_t rowBytes =
             GetPixelTransfer(t->format).bytesPerPixel * static_cast<std::size_t>(t->width);
