@@ -206,7 +206,7 @@ struct AppliedStage
     bool matrixKnown = false;
     float matrix[16] = {};
 };
-// The GL description of a format's level 0; compressed is true for DXT3 sent as it is.
+// How a format's level 0 is handed to GL (DXT3 as its decoded RGBA, when sent in bands).
 struct PixelTransfer
 {
     GLint internalFormat = GL_RGBA8;
