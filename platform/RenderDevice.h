@@ -275,6 +275,13 @@ public:
     virtual void DestroyTexture(TextureHandle texture) = 0;
     // Main thread. kNoTexture on stage 0 samples as opaque white.
     virtual void SetTexture(int stage, TextureHandle texture) = 0;
+    // Main thread. Sends pixels still waiting for the GPU, oldest texture first, in steps, until about
+    // `seconds` have gone by (at least one step), so that what a loader thread made is ready before it
+    // is first drawn instead of all at once in that frame. Returns how many textures still wait. A
+    // device that takes pixels at once has none waiting.
+    virtual std::size_t UploadWaitingTextures(double /*seconds*/) { return 0; }
+    // Main thread. Textures whose pixels have not all reached the GPU.
+    virtual std::size_t GetWaitingTextureCount() const { return 0; }
 
     // An A8R8G8B8 texture that can also be drawn into, sampled with v = 0 at its top row.
     virtual TextureHandle CreateRenderTarget(int width, int height) = 0;

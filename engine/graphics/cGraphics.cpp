@@ -22,6 +22,8 @@ namespace
 constexpr u32 kResetFailedCode = 0x80004005;
 constexpr u32 kRenderTargetFill = 0x303030;
 constexpr u32 kClearColor = 0xFF000000;
+// The share of a frame given to sending waiting pictures to the GPU.
+constexpr double kUploadSecondsPerFrame = 0.002;
 
 const char* const kVideoKeys[6] = {"video.x",      "video.y",   "video.width",
                                    "video.height", "video.bpp", "video.window"};
@@ -421,6 +423,9 @@ void cGraphics::EndFrame()
         m_renderTargetDepth = -1;
         m_device->SetRenderTarget(platform::kNoTexture);
     }
+    // Pictures a loader thread made reach the GPU a little each frame while they are not yet drawn
+    // (a location loads behind the map), so that the frame showing them does not upload them all.
+    m_device->UploadWaitingTextures(kUploadSecondsPerFrame);
 }
 
 cTexture* cGraphics::GetRenderTarget(size_t index) const

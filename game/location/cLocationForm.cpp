@@ -4,6 +4,7 @@
 #include "engine/core/cScopedLock.h"
 #include "engine/core/cWin32Application.h"
 #include "engine/cursor/cCursorManager.h"
+#include "engine/graphics/cGraphics.h"
 #include "engine/input/cInputManager.h"
 #include "engine/math/Random.h"
 #include "engine/models/cModelInstance.h"
@@ -35,6 +36,7 @@
 #include "game/story/cMovieForm.h"
 #include "game/story/cPressKeyForm.h"
 #include "platform/KeyCodes.h"
+#include "platform/RenderDevice.h"
 
 #include <algorithm>
 #include <chrono>
@@ -468,6 +470,11 @@ void cLocationForm::Show()
     cGameProgress* progress = cGameProgress::GetCurrent();
     if (!m_closeUp)
     {
+        // Its pictures were sent to the GPU while it loaded behind the map; what still waits is
+        // sent by the frame that first draws the room, and makes that frame long.
+        if (cGraphics* graphics = cGraphics::PeekInstance(); graphics && graphics->GetDevice())
+            LOG_TEXT("Location '%s' shows with %u pictures still to send to the GPU", GetName().c_str(),
+                     static_cast<unsigned>(graphics->GetDevice()->GetWaitingTextureCount()));
         if (cGamePanel* panel = Panel())
             panel->SetHintAllowed(true);
         StopAllSounds();

@@ -10,8 +10,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -179,7 +181,10 @@ struct TextureRecord
     // Pixels waiting for the main thread; guarded by the texture lock.
     std::vector<std::uint8_t> pending;
     bool hasPending = false;
-    // Main thread only.
+    // Main thread only. Pixels taken from `pending` and sent a band of rows at a time ahead of the first
+    // draw; the rows from `stagedRow` on are still to go. The texture has its storage meanwhile.
+    std::vector<std::uint8_t> staged;
+    int stagedRow = 0;
     GLuint id = 0;
     GLuint fbo = 0;
     GLint minFilter = -1;
@@ -201,6 +206,40 @@ struct AppliedStage
     bool matrixKnown = false;
     float matrix[16] = {};
 };
+// How a format's level 0 is handed to GL (DXT3 as its decoded RGBA, when sent in bands).
+struct PixelTransfer
+{
+    GLint internalFormat = GL_RGBA8;
+    GLenum format = GL_RGBA;
+    GLenum type = GL_UNSIGNED_BYTE;
+    std::size_t bytesPerPixel = 4;
+};
+
+PixelTransfer GetPixelTransfer(int formatCode)
+{
+    switch (formatCode)
+    {
+    case TextureFormatR8G8B8:
+        return {GL_RGB8, GL_RGB, GL_UNSIGNED_BYTE, 3};
+    case TextureFormatX8R8G8B8:
+        return {GL_RGB8, GL_RGBA, GL_UNSIGNED_BYTE, 4};
+    case TextureFormatR5G6B5:
+        return {GL_RGB, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, 2};
+    case TextureFormatA1R5G5B5:
+        return {GL_RGBA, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV, 2};
+    case TextureFormatA4R4G4B4:
+        return {GL_RGBA, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV, 2};
+    case TextureFormatV8U8:
+        return {GL_LUMINANCE8_ALPHA8, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE, 2};
+    default: // A8R8G8B8, and DXT3 once decoded
+        return {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, 4};
+    }
+}
+
+// Bytes sent in one step of the uploads ahead of drawing: small enough that a frame can stop soon after
+// its budget is spent.
+constexpr std::size_t kUploadBandBytes = 256 * 1024;
+
 // Reported when the driver has no memory query: above any threshold the engine uses.
 constexpr std::uint64_t kDefaultTextureMemory = 1ull << 30;
 } // namespace
@@ -249,6 +288,8 @@ struct GlRenderDevice::State
     TextureHandle nextHandle = 1;
     // Set by any thread that gives a texture new pixels, so the next draw rebinds and uploads them.
     std::atomic<bool> uploadsWaiting{false};
+    // Textures given pixels, oldest first, for UploadWaitingTextures; guarded by the texture lock.
+    std::deque<std::weak_ptr<TextureRecord>> uploadQueue;
 
     // Device state, main thread only.
     std::uint32_t renderStates[static_cast<int>(RenderState::Count)] = {};
@@ -310,6 +351,7 @@ struct GlRenderDevice::State
                 glDeleteTextures(1, &t->id);
             t->fbo = 0;
             t->id = 0;
+            DropStaged(*t);
         }
         if (!list.empty())
         {
@@ -375,36 +417,112 @@ struct GlRenderDevice::State
         else
             glBindTexture(GL_TEXTURE_2D, t.id);
         if (upload)
+        {
+            // Newer pixels replace whatever was still on its way.
+            DropStaged(t);
             UploadPixels(t, pixels.data());
+        }
+        else if (!t.staged.empty())
+        {
+            // Drawn before the uploads ahead of drawing were through: the rest goes now.
+            UploadRows(t, t.height);
+        }
+    }
+
+    static void DropStaged(TextureRecord& t)
+    {
+        std::vector<std::uint8_t>().swap(t.staged);
+        t.stagedRow = 0;
+    }
+
+    // Sends the staged rows up to `endRow` into the bound texture; the staged pixels go once all are sent.
+    void UploadRows(TextureRecord& t, int endRow)
+    {
+        const PixelTransfer transfer = GetPixelTransfer(t.format);
+        const std::size_t rowBytes = transfer.bytesPerPixel * static_cast<std::size_t>(t.width);
+        endRow = std::min(endRow, t.height);
+        if (endRow > t.stagedRow)
+        {
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, t.stagedRow, t.width, endRow - t.stagedRow, transfer.format,
+                            transfer.type,
+                            t.staged.data() + rowBytes * static_cast<std::size_t>(t.stagedRow));
+            t.stagedRow = endRow;
+        }
+        if (t.stagedRow >= t.height)
+            DropStaged(t);
+    }
+
+    // One step of the uploads ahead of drawing for the oldest texture waiting: its storage and a band of
+    // rows, or the whole of a compressed texture. False when nothing waits.
+    bool UploadWaitingStep()
+    {
+        TexturePtr t;
+        std::vector<std::uint8_t> pixels;
+        {
+            std::lock_guard lock(textureLock);
+            while (!uploadQueue.empty())
+            {
+                t = uploadQueue.front().lock();
+                if (t && (t->hasPending || !t->staged.empty()))
+                    break;
+                uploadQueue.pop_front();
+                t = nullptr;
+            }
+            if (!t)
+                return false;
+            if (t->hasPending)
+            {
+                pixels.swap(t->pending);
+                t->hasPending = false;
+            }
+        }
+        // Binding here changes the active unit's texture behind the applied stages' back; being forgotten
+        // also makes the next draw that binds a texture with rows still to go realize it whole.
+        SelectUnit(0);
+        ForgetAppliedStages();
+        stagesDirty = true;
+        if (t->id == 0)
+        {
+            glGenTextures(1, &t->id);
+            glBindTexture(GL_TEXTURE_2D, t->id);
+            SetDefaultSampling(GL_NEAREST);
+            t->minFilter = t->magFilter = GL_NEAREST;
+        }
+        else
+            glBindTexture(GL_TEXTURE_2D, t->id);
+        if (!pixels.empty())
+        {
+            DropStaged(*t);
+            if (t->format == TextureFormatDxt3 && caps.compressedTextures)
+            {
+                UploadPixels(*t, pixels.data());
+                return true;
+            }
+            if (t->format == TextureFormatDxt3)
+                DecodeDxt3(pixels.data(), t->width, t->height, t->staged);
+            else
+                t->staged.swap(pixels);
+            const PixelTransfer transfer = GetPixelTransfer(t->format);
+            glTexImage2D(GL_TEXTURE_2D, 0, transfer.internalFormat, t->width, t->height, 0, transfer.format,
+                         transfer.type, nullptr);
+            // A software driver's storage costs about as much as sending its rows (its pages are
+            // touched): for a large texture that is a step of its own.
+            if (t->staged.size() > kUploadBandBytes)
+                return true;
+        }
+        const std::size_t rowBytes =
+            GetPixelTransfer(t->format).bytesPerPixel * static_cast<std::size_t>(t->width);
+        const int rows = static_cast<int>(std::max<std::size_t>(1, kUploadBandBytes / rowBytes));
+        UploadRows(*t, t->stagedRow + rows);
+        return true;
     }
 
     void UploadPixels(const TextureRecord& t, const std::uint8_t* p)
     {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        switch (t.format)
+        if (t.format == TextureFormatDxt3)
         {
-        case TextureFormatR8G8B8:
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, t.width, t.height, 0, GL_RGB, GL_UNSIGNED_BYTE, p);
-            break;
-        case TextureFormatX8R8G8B8:
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, p);
-            break;
-        case TextureFormatR5G6B5:
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, t.width, t.height, 0, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, p);
-            break;
-        case TextureFormatA1R5G5B5:
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, t.width, t.height, 0, GL_BGRA,
-                         GL_UNSIGNED_SHORT_1_5_5_5_REV, p);
-            break;
-        case TextureFormatA4R4G4B4:
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, t.width, t.height, 0, GL_BGRA,
-                         GL_UNSIGNED_SHORT_4_4_4_4_REV, p);
-            break;
-        case TextureFormatV8U8:
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE8_ALPHA8, t.width, t.height, 0, GL_LUMINANCE_ALPHA,
-                         GL_UNSIGNED_BYTE, p);
-            break;
-        case TextureFormatDxt3:
             if (caps.compressedTextures)
             {
                 gl.CompressedTexImage2D(
@@ -418,11 +536,11 @@ struct GlRenderDevice::State
                 glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                              rgba.data());
             }
-            break;
-        default:
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, p);
-            break;
+            return;
         }
+        const PixelTransfer transfer = GetPixelTransfer(t.format);
+        glTexImage2D(GL_TEXTURE_2D, 0, transfer.internalFormat, t.width, t.height, 0, transfer.format,
+                     transfer.type, p);
     }
 
     void AttachDepth(GLuint fbo)
@@ -1556,9 +1674,35 @@ bool GlRenderDevice::UploadTexture(TextureHandle texture, const void* pixels, st
         return false;
     const auto* p = static_cast<const std::uint8_t*>(pixels);
     t.pending.assign(p, p + size);
+    if (!t.hasPending)
+        m->uploadQueue.push_back(it->second);
     t.hasPending = true;
     m->uploadsWaiting = true;
     return true;
+}
+
+std::size_t GlRenderDevice::UploadWaitingTextures(double seconds)
+{
+    m->ReleaseDoomed();
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point end =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    if (!m->UploadWaitingStep())
+        return 0;
+    while (Clock::now() < end && m->UploadWaitingStep())
+    {
+    }
+    return GetWaitingTextureCount();
+}
+
+std::size_t GlRenderDevice::GetWaitingTextureCount() const
+{
+    std::lock_guard lock(m->textureLock);
+    std::size_t count = 0;
+    for (const auto& [handle, t] : m->textures)
+        if (t->hasPending || !t->staged.empty())
+            ++count;
+    return count;
 }
 
 void GlRenderDevice::DestroyTexture(TextureHandle texture)

@@ -56,6 +56,8 @@ public:
     bool UploadTexture(TextureHandle texture, const void* pixels, std::size_t size) override;
     void DestroyTexture(TextureHandle texture) override;
     void SetTexture(int stage, TextureHandle texture) override;
+    std::size_t UploadWaitingTextures(double seconds) override;
+    std::size_t GetWaitingTextureCount() const override;
 
     TextureHandle CreateRenderTarget(int width, int height) override;
     bool SetRenderTarget(TextureHandle target) override;

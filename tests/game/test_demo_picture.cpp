@@ -517,4 +517,10 @@ TEST_F(DemoPicture, TheDiaryOpenedFromThePanelAfterTheMapLooksLikeItsReference)
     EXPECT_TRUE(comparison.Matches()) << comparison.Describe();
     if (!comparison.Matches())
         KeepForReview(m_root / "shot.png");
+    // The cabin's pictures reached the GPU while it loaded behind the map, not in its first frame.
+    std::ifstream logFile(m_root / "game" / "kv2.txt");
+    std::stringstream log;
+    log << logFile.rdbuf();
+    EXPECT_NE(log.str().find("Location 'location1' shows with 0 pictures still to send to the GPU"), std::string::npos)
+        << log.str();
 }

@@ -600,6 +600,117 @@ TEST_F(GlDeviceTest, TextureFromWorkerThreadIsDrawnByMainThread)
     device->DestroyTexture(doomed);
 }
 
+TEST_F(GlDeviceTest, LoaderTexturesReachTheGpuInStepsAheadOfTheirFirstDraw)
+{
+    // 512 by 512, red rows above blue ones, so rows sent in bands must land where they belong.
+    const int big = 512;
+    auto halves = [big](std::uint8_t top, std::uint8_t bottom)
+    {
+        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(big) * big * 4);
+        for (std::size_t i = 0; i < rgba.size(); i += 4)
+        {
+            const bool upper = i / 4 / big < static_cast<std::size_t>(big / 2);
+            rgba[i] = upper ? top : 0;
+            rgba[i + 2] = upper ? 0 : bottom;
+            rgba[i + 3] = 255;
+        }
+        return rgba;
+    };
+    const std::vector<std::uint8_t> redBlue = halves(255, 255);
+    std::vector<std::uint8_t> green(64 * 64 * 2);
+    for (std::size_t i = 0; i < green.size(); i += 2)
+    {
+        green[i] = 0xE0;
+        green[i + 1] = 0x07;
+    }
+    const std::uint8_t redBlock[16] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                       0x00, 0xF8, 0x00, 0xF8, 0,    0,    0,    0};
+    TextureHandle large = kNoTexture;
+    TextureHandle small = kNoTexture;
+    TextureHandle compressed = kNoTexture;
+    std::thread loader(
+        [&]
+        {
+            large = device->CreateTexture(big, big, TextureFormatA8R8G8B8);
+            device->UploadTexture(large, redBlue.data(), redBlue.size());
+            small = device->CreateTexture(64, 64, TextureFormatR5G6B5);
+            device->UploadTexture(small, green.data(), green.size());
+            compressed = device->CreateTexture(4, 4, TextureFormatDxt3);
+            device->UploadTexture(compressed, redBlock, sizeof(redBlock));
+            // Released before it was ever drawn: nothing of it is sent.
+            const TextureHandle dropped = device->CreateTexture(256, 256, TextureFormatA8R8G8B8);
+            device->UploadTexture(dropped, redBlue.data(), 256 * 256 * 4);
+            device->DestroyTexture(dropped);
+        });
+    loader.join();
+    EXPECT_EQ(device->GetWaitingTextureCount(), 3u);
+
+    // One step with no time to spare sends a band of the large one, which still waits.
+    EXPECT_EQ(device->UploadWaitingTextures(0.0), 3u);
+    // Drawn before its last band went: the rest is sent then, and the picture is whole.
+    device->SetTexture(0, large);
+    DrawQuad(0, 0, 200, 200, 0, 0xFFFFFFFF);
+    Read();
+    EXPECT_RGB(At(100, 768 - 190), 255, 0, 0);
+    EXPECT_RGB(At(100, 768 - 10), 0, 0, 255);
+    EXPECT_EQ(device->GetWaitingTextureCount(), 2u);
+
+    int calls = 0;
+    while (device->UploadWaitingTextures(0.0) > 0 && calls < 100)
+        ++calls;
+    EXPECT_EQ(device->GetWaitingTextureCount(), 0u);
+    EXPECT_EQ(device->UploadWaitingTextures(1.0), 0u);
+    const struct
+    {
+        TextureHandle texture;
+        float x;
+        Rgba colour;
+    } drawn[] = {{small, 300, {0, 255, 0, 255}}, {compressed, 500, {255, 0, 0, 255}}};
+    for (const auto& d : drawn)
+    {
+        device->SetTexture(0, d.texture);
+        DrawQuad(d.x, 0, d.x + 100, 100, 0, 0xFFFFFFFF);
+    }
+    Read();
+    for (const auto& d : drawn)
+        EXPECT_RGB(At(static_cast<int>(d.x) + 50, 768 - 50), d.colour.r, d.colour.g, d.colour.b);
+
+    // A step ahead of drawing binds the texture it sends; the texture set for drawing stays what is drawn.
+    TextureHandle other = kNoTexture;
+    std::thread second(
+        [&]
+        {
+            other = device->CreateTexture(big, big, TextureFormatA8R8G8B8);
+            device->UploadTexture(other, redBlue.data(), redBlue.size());
+        });
+    second.join();
+    device->SetTexture(0, small);
+    DrawQuad(300, 0, 400, 100, 0, 0xFFFFFFFF);
+    EXPECT_EQ(device->UploadWaitingTextures(0.0), 1u);
+    DrawQuad(300, 100, 400, 200, 0, 0xFFFFFFFF);
+    Read();
+    EXPECT_RGB(At(350, 768 - 150), 0, 255, 0);
+    device->DestroyTexture(other);
+
+    // New pixels for a texture still bound from the last draw: a step ahead of drawing must not leave
+    // the draw on the old or half-sent picture.
+    std::vector<std::uint8_t> allYellow(redBlue.size(), 255);
+    for (std::size_t i = 0; i < allYellow.size(); i += 4)
+        allYellow[i + 2] = 0;
+    device->SetTexture(0, large);
+    DrawQuad(0, 0, 200, 200, 0, 0xFFFFFFFF);
+    std::thread painter([&] { device->UploadTexture(large, allYellow.data(), allYellow.size()); });
+    painter.join();
+    EXPECT_EQ(device->UploadWaitingTextures(0.0), 1u);
+    DrawQuad(0, 0, 200, 200, 0, 0xFFFFFFFF);
+    Read();
+    EXPECT_RGB(At(100, 768 - 190), 255, 255, 0);
+    EXPECT_RGB(At(100, 768 - 10), 255, 255, 0);
+    EXPECT_EQ(device->GetWaitingTextureCount(), 0u);
+    for (const TextureHandle t : {large, small, compressed})
+        device->DestroyTexture(t);
+}
+
 TEST_F(GlDeviceTest, ResetResizesAndRestoresDefaults)
 {
     device->SetRenderState(RenderState::Lighting, 0);
