@@ -239,6 +239,8 @@ std::vector<std::unique_ptr<cScaleScene>>& ScaleScenes()
 // shows that scene alone (the shared scene hidden too) and does what a run of frames does to it: one
 // untimed pass, as the frame before would have made, then passes over 100,000 objects in all are timed
 // (100 at 1,000 objects, one at 100,000). Argument: 0 the update pass, 1 the collect-and-sort pass.
+// Repeated, and the ratios are taken from the medians: on a machine shared with builds a single run
+// now and then lands on a burst of load in one scene's turns.
 void BM_ScaleInterleaved(benchmark::State& state)
 {
     const bool collect = state.range(0) != 0;
@@ -287,7 +289,13 @@ void BM_ScaleInterleaved(benchmark::State& state)
         state.counters["ns_per_object_" + std::to_string(scenes[s]->GetSize())] =
             std::chrono::duration<double, std::nano>(spent[s]).count() / objects[s];
 }
-BENCHMARK(BM_ScaleInterleaved)->ArgName("collect")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScaleInterleaved)
+    ->ArgName("collect")
+    ->Arg(0)
+    ->Arg(1)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 
 // Prints the costs per object at scale over the cost at 1,000 objects after the table.
 class cScaleReporter : public cMedianReporter

@@ -38,7 +38,7 @@ using cRenderList = std::vector<sRenderEntry>;
 // be unique. Objects are built detached on any thread and attached through the scene
 // manager's re-parent queue; once attached, an object is deleted only by its parent's
 // update after FlagForDeletion.
-class cSceneObject : public NoCopy
+class alignas(64) cSceneObject : public NoCopy
 {
 public:
     // Creator of the type "object" for the type registry.
@@ -140,15 +140,16 @@ private:
     // UpdateWorld, visiting only where something changed, a level is forced, or the effective
     // flags above changed.
     void UpdateWorldFrom(bool forceMatrix, bool forceColour, bool forceFlags);
-    // Asks for the lines the passes read of the child at index (its head, state flags and
-    // transform head), if there is one, so that they arrive while the walk is still elsewhere.
-    static void Prefetch(const std::vector<cSceneObject*>& children, std::size_t index);
+    // Asks for the first `lines` cache lines of the child at index, if there is one, so that they
+    // arrive while the walk is still elsewhere.
+    static void Prefetch(const std::vector<cSceneObject*>& children, std::size_t index, int lines);
 
-    // Laid out for the passes over the whole scene: what every update, world update and collection
-    // reads of every object comes first and in one piece (links, controller, flags, motion player,
-    // state flags, then the transform's flags, colours and world matrix); names, events and the
-    // property slots, which a frame never reads, come last. The parts are members, not separate
-    // blocks, so an object is one allocation apart from its children's array and its names.
+    // Laid out for the passes over the whole scene, which at ten thousand objects and more wait on
+    // memory rather than compute: the object starts on a cache line (alignas above), and the update
+    // walk reads its first two lines only (the table pointer, links and controller; the flags, the
+    // motion player, the state flags, the transform's flags and world colour), the collection the
+    // same two, the draw order the third (the world matrix). Names, events, the property slots and
+    // the rest of the transform, which a frame never reads, come after.
     cSceneLinks m_links;
     std::unique_ptr<cSceneControllerBase> m_controller;
     i32 m_sortKey = 0;
@@ -161,4 +162,7 @@ private:
     cAnimationProxy m_animationProxy;
     std::string m_name;
     cDelegateMap<cSceneObject*> m_events;
+    // The named properties of m_properties, kept out of the lines the passes read.
+    PropertyMap m_propertyMap;
+    friend class cSceneProperties;
 };

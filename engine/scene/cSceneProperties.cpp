@@ -4,23 +4,28 @@
 
 #include <utility>
 
+PropertyMap& cSceneProperties::GetMap()
+{
+    return m_owner->m_propertyMap;
+}
+
 const std::string& cSceneProperties::GetProperty(const std::string& name)
 {
     static const std::string empty;
-    PropertySlot* slot = m_map.FindSlot(name);
+    PropertySlot* slot = GetMap().FindSlot(name);
     return slot ? slot->GetText() : empty;
 }
 
 void cSceneProperties::SetProperty(const std::string& name, const std::string& text)
 {
-    m_map.SetText(name, text);
+    GetMap().SetText(name, text);
 }
 
 void cSceneProperties::SetPropertyCopy(const std::string& name, std::string text)
 {
     // Own copy first: text may live in the very slot being set.
     std::string copy = std::move(text);
-    m_map.SetText(name, copy);
+    GetMap().SetText(name, copy);
 }
 
 void cSceneProperties::SetEnabled(bool enabled)

@@ -21,7 +21,8 @@ public:
     // A bound name changes its member; any other name is kept as text.
     void SetProperty(const std::string& name, const std::string& text);
     void SetPropertyCopy(const std::string& name, std::string text);
-    PropertyMap& GetMap() { return m_map; }
+    // Kept by the owner, away from the flags that every pass reads.
+    PropertyMap& GetMap();
 
     bool IsEnabled() const { return m_enabled; }
     // Calls the owner's RefreshState, even when the value does not change.
@@ -47,12 +48,12 @@ private:
     // Sets the flag and has the world update visit the owner, whose effective flags follow it.
     void SetVisibleChanged(bool visible);
 
-    // The flags first: every pass over the scene reads them, the map only scripts and templates.
+    // Every pass over the scene reads the flags; the map, which only scripts and templates read,
+    // lives in the owner's cold part.
     cSceneObject* m_owner;
     bool m_enabled = true;
     bool m_visible = true;
     bool m_effectiveVisible = false;
     bool m_effectiveEnabled = false;
     bool m_fresh = false;
-    PropertyMap m_map;
 };
