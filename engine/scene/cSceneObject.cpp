@@ -12,6 +12,7 @@
 #include "engine/scene/cSceneVisitor.h"
 
 #include <atomic>
+#include <typeinfo>
 
 namespace
 {
@@ -133,6 +134,12 @@ void cSceneObject::CollectRenderEntries(cRenderList& list, cCamera*& currentCame
 
 void cSceneObject::Update(f32 dt)
 {
+    // Idle unless the walk below finds work; a handler run during it that wakes an object here or
+    // below clears the flag again (every ancestor of the walk's position is idle until its end).
+    m_updateIdle = true;
+    // Only the plain type is known to do nothing more in its update than what is looked at here.
+    bool idle = !m_controller && !m_motionProxy.GetPlayer() && typeid(*this) == typeid(cSceneObject);
+
     // The flags are written only when they change: an update that leaves the object as it was
     // leaves its lines clean, so that they need not be written back when the caches drop them.
     if (m_properties.IsFresh())
@@ -160,11 +167,27 @@ void cSceneObject::Update(f32 dt)
             continue;
         }
         if (child->m_properties.IsVisible())
-            child->Update(dt);
+        {
+            if (!child->m_updateIdle)
+                child->Update(dt);
+            idle = idle && child->m_updateIdle;
+        }
         if (!m_links.IsWalkValid())
+        {
+            idle = false;
             break;
+        }
         ++i;
     }
+    m_updateIdle = m_updateIdle && idle;
+}
+
+void cSceneObject::WakeUpdate()
+{
+    m_updateIdle = false;
+    for (cSceneObject* parent = m_links.GetParent(); parent && parent->m_updateIdle;
+         parent = parent->GetParent())
+        parent->m_updateIdle = false;
 }
 
 void cSceneObject::RenderSubtree()
@@ -341,9 +364,11 @@ void cSceneObject::FlagForDeletion()
     {
         cScopedLock lock(&manager->GetSceneLock());
         m_deleted = true;
+        WakeUpdate();
         return;
     }
     m_deleted = true;
+    WakeUpdate();
 }
 
 void cSceneObject::SetModal(bool on)
@@ -391,4 +416,5 @@ void cSceneObject::SetSortKeyRecursive(i32 key)
 void cSceneObject::SetController(cSceneControllerBase* controller)
 {
     m_controller.reset(controller);
+    WakeUpdate();
 }

@@ -91,6 +91,11 @@ public:
     // them; neither the visual nor the children are asked. A box wholly behind the ray misses.
     bool IsCursorOverBounds();
 
+    // Something changed what an update of this object does (a child added, shown or flagged for
+    // deletion, the fresh flag set, a controller or motion player installed): the update walk
+    // visits it again, and every ancestor on the way, instead of passing it by as idle.
+    void WakeUpdate();
+
     // Under the scene lock; the parent's next update deletes the object. Any thread.
     void FlagForDeletion();
     bool IsFlaggedForDeletion() const { return m_deleted; }
@@ -146,16 +151,20 @@ private:
 
     // Laid out for the passes over the whole scene, which at ten thousand objects and more wait on
     // memory rather than compute: the object starts on a cache line (alignas above), and the update
-    // walk reads its first two lines only (the table pointer, links and controller; the flags, the
-    // motion player, the state flags, the transform's flags and world colour), the collection the
-    // same two, the draw order the third (the world matrix). Names, events, the property slots and
-    // the rest of the transform, which a frame never reads, come after.
+    // walk reads its first two lines only (and none of an idle subtree's) (the table pointer, links and
+    // controller; the flags, the motion player, the state flags, the transform's flags and world colour), the
+    // collection the same two, the draw order the third (the world matrix). Names, events, the property slots
+    // and the rest of the transform, which a frame never reads, come after.
     cSceneLinks m_links;
     std::unique_ptr<cSceneControllerBase> m_controller;
     i32 m_sortKey = 0;
     bool m_deleted = false;
     bool m_alwaysCollect = false;
     bool m_lightRec = false;
+    // The last update of this subtree did nothing and nothing has woken it since: a plain object,
+    // without controller or motion player, not fresh, no child flagged for deletion, every shown
+    // child idle too. The parent's update walk passes it by whole.
+    bool m_updateIdle = false;
     cMotionProxy m_motionProxy;
     cSceneProperties m_properties;
     cTransform m_transform;

@@ -40,4 +40,11 @@ void cSceneProperties::SetVisibleChanged(bool visible)
 {
     m_visible = visible;
     m_owner->GetTransform().MarkStale();
+    if (visible)
+        WakeOwner();
+}
+
+void cSceneProperties::WakeOwner()
+{
+    m_owner->WakeUpdate();
 }

@@ -42,11 +42,18 @@ public:
     }
     // A fresh object was just shown; it is not drawn before its next update.
     bool IsFresh() const { return m_fresh; }
-    void SetFresh(bool fresh) { m_fresh = fresh; }
+    void SetFresh(bool fresh)
+    {
+        m_fresh = fresh;
+        if (fresh)
+            WakeOwner();
+    }
 
 private:
     // Sets the flag and has the world update visit the owner, whose effective flags follow it.
     void SetVisibleChanged(bool visible);
+    // The owner's update has work again (clearing the fresh flag, updating a shown subtree).
+    void WakeOwner();
 
     // Every pass over the scene reads the flags; the map, which only scripts and templates read,
     // lives in the owner's cold part.
