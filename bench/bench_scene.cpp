@@ -8,14 +8,17 @@
 //   with everything at key 0 and z 0.
 // And the same passes at scale: scenes of 1,000, 10,000 and 100,000 objects (ten wide, built
 // depth-first as a template builds them) under the root, one shown at a time, taking turns within one
-// benchmark; the costs per object at 10,000 and 100,000 over the cost at 1,000 are printed last.
+// benchmark; the costs per object at 10,000 and 100,000 over the cost at 1,000 are printed last. The
+// update is timed twice: over the plain objects, which have nothing to do once shown (the walk passes
+// by idle subtrees), and with a controller on every object, so that the walk visits each one.
 
-#include "bench/ThreadClock.h"
 #include "bench/MedianReporter.h"
+#include "bench/ThreadClock.h"
 #include "engine/core/Singletone.h"
 #include "engine/graphics/cGraphics.h"
 #include "engine/graphics/sRenderState.h"
 #include "engine/math/Random.h"
+#include "engine/scene/cSceneControllerBase.h"
 #include "engine/scene/cSceneManager.h"
 #include "engine/scene/cSceneObject.h"
 
@@ -196,6 +199,12 @@ public:
 
     int GetSize() const { return m_size; }
     void Show(bool on) { m_top->GetProperties().SetVisible(on); }
+    // A controller that does nothing on every object, or none.
+    void SetBusy(bool on)
+    {
+        for (cSceneObject* object : m_objects)
+            object->SetController(on ? new cSceneControllerBase(object) : nullptr);
+    }
 
 private:
     cSceneObject* Make(cSceneObject* parent)
@@ -207,6 +216,7 @@ private:
         object->SetAlwaysCollect(true);
         object->SetSortKey(i32(RandomInt(0, 4)) - 2);
         object->GetTransform().SetLocalMatrix(cMatrix(cVector3d(0, 0, RandomFloatInRange(-10.0f, 10.0f))));
+        m_objects.push_back(object);
         return object;
     }
 
@@ -219,6 +229,7 @@ private:
     int m_size;
     int m_made = 0;
     cSceneObject* m_top = nullptr; // owned by the scene
+    std::vector<cSceneObject*> m_objects;
 };
 
 std::vector<std::unique_ptr<cScaleScene>> g_scaleScenes;
@@ -238,13 +249,26 @@ std::vector<std::unique_ptr<cScaleScene>>& ScaleScenes()
 // Every iteration gives each scene one turn, the first scene taking turns, each timed on its own. A turn
 // shows that scene alone (the shared scene hidden too) and does what a run of frames does to it: one
 // untimed pass, as the frame before would have made, then passes over 100,000 objects in all are timed
-// (100 at 1,000 objects, one at 100,000). Argument: 0 the update pass, 1 the collect-and-sort pass.
+// (100 at 1,000 objects, one at 100,000). Argument: the pass (kScaleUpdate, kScaleCollect,
+// kScaleUpdateBusy).
+// Repeated, and the ratios are taken from the medians: on a machine shared with builds a single run
+// now and then lands on a burst of load in one scene's turns.
+enum : int64_t
+{
+    kScaleUpdate,
+    kScaleCollect,
+    kScaleUpdateBusy
+};
+
 void BM_ScaleInterleaved(benchmark::State& state)
 {
-    const bool collect = state.range(0) != 0;
+    const bool collect = state.range(0) == kScaleCollect;
+    const bool busy = state.range(0) == kScaleUpdateBusy;
     cSceneBench& shared = Scene();
     cSceneManager* manager = shared.manager;
     std::vector<std::unique_ptr<cScaleScene>>& scenes = ScaleScenes();
+    for (std::unique_ptr<cScaleScene>& scene : scenes)
+        scene->SetBusy(busy);
     for (cSceneObject* object : shared.top)
         object->GetProperties().SetVisible(false);
     std::array<sThreadClock::duration, kScaleSizes.size()> spent{};
@@ -279,7 +303,10 @@ void BM_ScaleInterleaved(benchmark::State& state)
         first = (first + 1) % scenes.size();
     }
     for (std::unique_ptr<cScaleScene>& scene : scenes)
+    {
         scene->Show(false);
+        scene->SetBusy(false);
+    }
     for (cSceneObject* object : shared.top)
         object->GetProperties().SetVisible(true);
     manager->Update(0.0f);
@@ -287,7 +314,14 @@ void BM_ScaleInterleaved(benchmark::State& state)
         state.counters["ns_per_object_" + std::to_string(scenes[s]->GetSize())] =
             std::chrono::duration<double, std::nano>(spent[s]).count() / objects[s];
 }
-BENCHMARK(BM_ScaleInterleaved)->ArgName("collect")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScaleInterleaved)
+    ->ArgName("pass")
+    ->Arg(kScaleUpdate)
+    ->Arg(kScaleCollect)
+    ->Arg(kScaleUpdateBusy)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 
 // Prints the costs per object at scale over the cost at 1,000 objects after the table.
 class cScaleReporter : public cMedianReporter
@@ -310,7 +344,10 @@ public:
     {
         for (const auto& [name, f] : m_scale)
         {
-            const char* pass = name.find("collect:1") != std::string::npos ? "collect and sort" : "update";
+            const char* pass = name.find("pass:1") != std::string::npos ? "collect and sort"
+                               : name.find("pass:2") != std::string::npos
+                                   ? "update, a controller on every object"
+                                   : "update";
             if (f[0] <= 0.0)
                 continue;
             std::printf("%s per object, 1,000 / 10,000 / 100,000 objects: %.1f / %.1f / %.1f ns; "

@@ -108,6 +108,8 @@ void cSceneLinks::AddChild(cSceneObject* child)
     if (std::find(m_children.begin(), m_children.end(), child) == m_children.end())
         m_children.push_back(child);
     child->GetTransform().SetParent(&m_owner->GetTransform());
+    // The owner's update walk has a new child to look at.
+    m_owner->WakeUpdate();
 }
 
 void cSceneLinks::MoveChild(cSceneObject* child, bool toFirst)

@@ -12,6 +12,7 @@
 #include "engine/scene/cSceneVisitor.h"
 
 #include <atomic>
+#include <typeinfo>
 
 namespace
 {
@@ -23,6 +24,12 @@ constexpr f32 kMinVisibleAlpha = 0.0001f;
 // How many children ahead of the one a pass is at have their lines asked for. A large scene does not
 // fit the caches, and a walk that waits for each object in turn waits on memory most of the time.
 constexpr std::size_t kPrefetchAhead = 4;
+// The lines of an object each pass reads (see the layout in the header): the update walk and the
+// collection its first two, the world update the third too (the world matrix; the draw order
+// reads it right after the collection).
+constexpr int kUpdateLines = 2;
+constexpr int kCollectLines = 3;
+constexpr int kWorldLines = 3;
 } // namespace
 
 cSceneObject* cSceneObject::Create(const std::string& name, cSceneObject* parent)
@@ -96,14 +103,13 @@ void cSceneObject::Render()
         m_controller->Render();
 }
 
-void cSceneObject::Prefetch(const std::vector<cSceneObject*>& children, std::size_t index)
+void cSceneObject::Prefetch(const std::vector<cSceneObject*>& children, std::size_t index, int lines)
 {
     if (index >= children.size())
         return;
-    const cSceneObject* child = children[index];
-    __builtin_prefetch(child);
-    __builtin_prefetch(&child->m_properties);
-    __builtin_prefetch(&child->m_transform);
+    const char* child = reinterpret_cast<const char*>(children[index]);
+    for (int line = 0; line < lines; ++line)
+        __builtin_prefetch(child + 64 * line);
 }
 
 void cSceneObject::CollectRenderEntries(cRenderList& list, cCamera*& currentCamera)
@@ -115,10 +121,10 @@ void cSceneObject::CollectRenderEntries(cRenderList& list, cCamera*& currentCame
         list.push_back({this, currentCamera});
     const std::vector<cSceneObject*>& children = m_links.GetChildren();
     for (std::size_t i = 0; i < kPrefetchAhead; ++i)
-        Prefetch(children, i);
+        Prefetch(children, i, kCollectLines);
     for (std::size_t i = 0; i < children.size(); ++i)
     {
-        Prefetch(children, i + kPrefetchAhead);
+        Prefetch(children, i + kPrefetchAhead, kCollectLines);
         cSceneObject* child = children[i];
         const cSceneProperties& p = child->m_properties;
         if (p.IsVisible() && !p.IsFresh())
@@ -128,19 +134,29 @@ void cSceneObject::CollectRenderEntries(cRenderList& list, cCamera*& currentCame
 
 void cSceneObject::Update(f32 dt)
 {
-    m_properties.SetFresh(false);
+    // Idle unless the walk below finds work; a handler run during it that wakes an object here or
+    // below clears the flag again (every ancestor of the walk's position is idle until its end).
+    m_updateIdle = true;
+    // Only the plain type is known to do nothing more in its update than what is looked at here.
+    bool idle = !m_controller && !m_motionProxy.GetPlayer() && typeid(*this) == typeid(cSceneObject);
+
+    // The flags are written only when they change: an update that leaves the object as it was
+    // leaves its lines clean, so that they need not be written back when the caches drop them.
+    if (m_properties.IsFresh())
+        m_properties.SetFresh(false);
     if (m_controller)
         m_controller->Update(dt);
     if (cMotionPlayer* player = m_motionProxy.GetPlayer(); player && player->IsPlaying())
         player->Advance(dt);
 
-    m_links.SetWalkValid(true);
+    if (!m_links.IsWalkValid())
+        m_links.SetWalkValid(true);
     const std::vector<cSceneObject*>& children = m_links.GetChildren();
     for (std::size_t i = 0; i < kPrefetchAhead; ++i)
-        Prefetch(children, i);
+        Prefetch(children, i, kUpdateLines);
     for (std::size_t i = 0; i < children.size();)
     {
-        Prefetch(children, i + kPrefetchAhead);
+        Prefetch(children, i + kPrefetchAhead, kUpdateLines);
         cSceneObject* child = children[i];
         if (child->m_deleted)
         {
@@ -151,11 +167,27 @@ void cSceneObject::Update(f32 dt)
             continue;
         }
         if (child->m_properties.IsVisible())
-            child->Update(dt);
+        {
+            if (!child->m_updateIdle)
+                child->Update(dt);
+            idle = idle && child->m_updateIdle;
+        }
         if (!m_links.IsWalkValid())
+        {
+            idle = false;
             break;
+        }
         ++i;
     }
+    m_updateIdle = m_updateIdle && idle;
+}
+
+void cSceneObject::WakeUpdate()
+{
+    m_updateIdle = false;
+    for (cSceneObject* parent = m_links.GetParent(); parent && parent->m_updateIdle;
+         parent = parent->GetParent())
+        parent->m_updateIdle = false;
 }
 
 void cSceneObject::RenderSubtree()
@@ -254,10 +286,10 @@ void cSceneObject::UpdateWorldFrom(bool forceMatrix, bool forceColour, bool forc
     m_properties.SetEffective(visible, enabled);
     const std::vector<cSceneObject*>& children = m_links.GetChildren();
     for (std::size_t i = 0; i < kPrefetchAhead; ++i)
-        Prefetch(children, i);
+        Prefetch(children, i, kWorldLines);
     for (std::size_t i = 0; i < children.size(); ++i)
     {
-        Prefetch(children, i + kPrefetchAhead);
+        Prefetch(children, i + kPrefetchAhead, kWorldLines);
         children[i]->UpdateWorldFrom(forceMatrix, forceColour, flagsChanged);
     }
 }
@@ -332,9 +364,11 @@ void cSceneObject::FlagForDeletion()
     {
         cScopedLock lock(&manager->GetSceneLock());
         m_deleted = true;
+        WakeUpdate();
         return;
     }
     m_deleted = true;
+    WakeUpdate();
 }
 
 void cSceneObject::SetModal(bool on)
@@ -382,4 +416,5 @@ void cSceneObject::SetSortKeyRecursive(i32 key)
 void cSceneObject::SetController(cSceneControllerBase* controller)
 {
     m_controller.reset(controller);
+    WakeUpdate();
 }

@@ -38,7 +38,7 @@ using cRenderList = std::vector<sRenderEntry>;
 // be unique. Objects are built detached on any thread and attached through the scene
 // manager's re-parent queue; once attached, an object is deleted only by its parent's
 // update after FlagForDeletion.
-class cSceneObject : public NoCopy
+class alignas(64) cSceneObject : public NoCopy
 {
 public:
     // Creator of the type "object" for the type registry.
@@ -91,6 +91,11 @@ public:
     // them; neither the visual nor the children are asked. A box wholly behind the ray misses.
     bool IsCursorOverBounds();
 
+    // Something changed what an update of this object does (a child added, shown or flagged for
+    // deletion, the fresh flag set, a controller or motion player installed): the update walk
+    // visits it again, and every ancestor on the way, instead of passing it by as idle.
+    void WakeUpdate();
+
     // Under the scene lock; the parent's next update deletes the object. Any thread.
     void FlagForDeletion();
     bool IsFlaggedForDeletion() const { return m_deleted; }
@@ -140,25 +145,33 @@ private:
     // UpdateWorld, visiting only where something changed, a level is forced, or the effective
     // flags above changed.
     void UpdateWorldFrom(bool forceMatrix, bool forceColour, bool forceFlags);
-    // Asks for the lines the passes read of the child at index (its head, state flags and
-    // transform head), if there is one, so that they arrive while the walk is still elsewhere.
-    static void Prefetch(const std::vector<cSceneObject*>& children, std::size_t index);
+    // Asks for the first `lines` cache lines of the child at index, if there is one, so that they
+    // arrive while the walk is still elsewhere.
+    static void Prefetch(const std::vector<cSceneObject*>& children, std::size_t index, int lines);
 
-    // Laid out for the passes over the whole scene: what every update, world update and collection
-    // reads of every object comes first and in one piece (links, controller, flags, motion player,
-    // state flags, then the transform's flags, colours and world matrix); names, events and the
-    // property slots, which a frame never reads, come last. The parts are members, not separate
-    // blocks, so an object is one allocation apart from its children's array and its names.
+    // Laid out for the passes over the whole scene, which at ten thousand objects and more wait on
+    // memory rather than compute: the object starts on a cache line (alignas above), and the update
+    // walk reads its first two lines only (and none of an idle subtree's) (the table pointer, links and
+    // controller; the flags, the motion player, the state flags, the transform's flags and world colour), the
+    // collection the same two, the draw order the third (the world matrix). Names, events, the property slots
+    // and the rest of the transform, which a frame never reads, come after.
     cSceneLinks m_links;
     std::unique_ptr<cSceneControllerBase> m_controller;
     i32 m_sortKey = 0;
     bool m_deleted = false;
     bool m_alwaysCollect = false;
     bool m_lightRec = false;
+    // The last update of this subtree did nothing and nothing has woken it since: a plain object,
+    // without controller or motion player, not fresh, no child flagged for deletion, every shown
+    // child idle too. The parent's update walk passes it by whole.
+    bool m_updateIdle = false;
     cMotionProxy m_motionProxy;
     cSceneProperties m_properties;
     cTransform m_transform;
     cAnimationProxy m_animationProxy;
     std::string m_name;
     cDelegateMap<cSceneObject*> m_events;
+    // The named properties of m_properties, kept out of the lines the passes read.
+    PropertyMap m_propertyMap;
+    friend class cSceneProperties;
 };

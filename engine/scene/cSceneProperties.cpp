@@ -4,23 +4,28 @@
 
 #include <utility>
 
+PropertyMap& cSceneProperties::GetMap()
+{
+    return m_owner->m_propertyMap;
+}
+
 const std::string& cSceneProperties::GetProperty(const std::string& name)
 {
     static const std::string empty;
-    PropertySlot* slot = m_map.FindSlot(name);
+    PropertySlot* slot = GetMap().FindSlot(name);
     return slot ? slot->GetText() : empty;
 }
 
 void cSceneProperties::SetProperty(const std::string& name, const std::string& text)
 {
-    m_map.SetText(name, text);
+    GetMap().SetText(name, text);
 }
 
 void cSceneProperties::SetPropertyCopy(const std::string& name, std::string text)
 {
     // Own copy first: text may live in the very slot being set.
     std::string copy = std::move(text);
-    m_map.SetText(name, copy);
+    GetMap().SetText(name, copy);
 }
 
 void cSceneProperties::SetEnabled(bool enabled)
@@ -35,4 +40,11 @@ void cSceneProperties::SetVisibleChanged(bool visible)
 {
     m_visible = visible;
     m_owner->GetTransform().MarkStale();
+    if (visible)
+        WakeOwner();
+}
+
+void cSceneProperties::WakeOwner()
+{
+    m_owner->WakeUpdate();
 }

@@ -21,7 +21,8 @@ public:
     // A bound name changes its member; any other name is kept as text.
     void SetProperty(const std::string& name, const std::string& text);
     void SetPropertyCopy(const std::string& name, std::string text);
-    PropertyMap& GetMap() { return m_map; }
+    // Kept by the owner, away from the flags that every pass reads.
+    PropertyMap& GetMap();
 
     bool IsEnabled() const { return m_enabled; }
     // Calls the owner's RefreshState, even when the value does not change.
@@ -41,18 +42,25 @@ public:
     }
     // A fresh object was just shown; it is not drawn before its next update.
     bool IsFresh() const { return m_fresh; }
-    void SetFresh(bool fresh) { m_fresh = fresh; }
+    void SetFresh(bool fresh)
+    {
+        m_fresh = fresh;
+        if (fresh)
+            WakeOwner();
+    }
 
 private:
     // Sets the flag and has the world update visit the owner, whose effective flags follow it.
     void SetVisibleChanged(bool visible);
+    // The owner's update has work again (clearing the fresh flag, updating a shown subtree).
+    void WakeOwner();
 
-    // The flags first: every pass over the scene reads them, the map only scripts and templates.
+    // Every pass over the scene reads the flags; the map, which only scripts and templates read,
+    // lives in the owner's cold part.
     cSceneObject* m_owner;
     bool m_enabled = true;
     bool m_visible = true;
     bool m_effectiveVisible = false;
     bool m_effectiveEnabled = false;
     bool m_fresh = false;
-    PropertyMap m_map;
 };

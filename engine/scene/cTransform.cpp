@@ -2,8 +2,6 @@
 
 cTransform::cTransform() = default;
 
-cTransform::~cTransform() = default;
-
 void cTransform::SetLocalMatrix(const cMatrix& m)
 {
     m_local = m;

@@ -15,7 +15,6 @@ class cTransform
 {
 public:
     cTransform();
-    virtual ~cTransform();
 
     cTransform* GetParent() const { return m_parent; }
     // A new parent changes what the world values derive from, so the world update visits it.
@@ -85,9 +84,9 @@ public:
 private:
     void MarkWorldChanged();
 
-    // What the world update and the collection read first (flags, colours, world matrix), what
-    // picking and bounds read after.
-    cTransform* m_parent = nullptr;
+    // What the world update and the collection read first (flags, world colour, world matrix: the
+    // scene object places them on its second and third cache lines), what picking and bounds read
+    // after.
     bool m_matrixDirty = true;
     bool m_colorDirty = true;
     bool m_inverseValid = false;
@@ -96,8 +95,9 @@ private:
     bool m_flatPickBoxStale = true;
     bool m_stale = true;
     sColor m_worldColor{1.0f, 1.0f, 1.0f, 1.0f};
-    sColor m_localColor{1.0f, 1.0f, 1.0f, 1.0f};
     cMatrix m_world;
+    cTransform* m_parent = nullptr;
+    sColor m_localColor{1.0f, 1.0f, 1.0f, 1.0f};
     cMatrix m_local;
     cBoundingBox m_localBounds;
     cBoundingBox m_worldBounds;

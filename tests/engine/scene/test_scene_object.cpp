@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -430,6 +431,87 @@ TEST_F(SceneObjectTest, UpdateWalksVisibleChildrenInOrderAndSkipsHiddenSubtrees)
     root.Update(0.1f);
     EXPECT_EQ(Lines("update"),
               (std::vector<std::string>{"update root", "update a", "update a1", "update c"}));
+}
+
+// A visual whose update runs an action once.
+class cActionController : public cSceneControllerBase
+{
+public:
+    cActionController(cSceneObject* owner, std::function<void()> action)
+        : cSceneControllerBase(owner), m_action(std::move(action))
+    {
+    }
+    void Update(f32 dt) override
+    {
+        if (m_action)
+            std::exchange(m_action, nullptr)();
+    }
+
+private:
+    std::function<void()> m_action;
+};
+
+// Plain objects with nothing to do are passed by once their subtree has been updated, and every
+// change that gives the update work again brings the walk back to them, also one made by a
+// handler during the walk to a subtree it has already passed.
+TEST_F(SceneObjectTest, IdleSubtreesAreUpdatedAgainOnceSomethingGivesThemWork)
+{
+    struct sScene
+    {
+        cSceneObject root{"root", nullptr};
+        cSceneObject* group = new cSceneObject("group", &root);
+        cSceneObject* leaf = new cSceneObject("leaf", group);
+        cSceneObject* other = new cSceneObject("other", group);
+        cProbe* hidden = new cProbe("hidden", leaf);
+        cSceneObject* late = new cSceneObject("late", &root);
+    };
+    struct sCase
+    {
+        const char* what;
+        std::function<void(sScene&)> change;
+        std::function<void(sScene&)> expect;
+    };
+    const sCase cases[] = {
+        {"a child added", [](sScene& s) { new cProbe("added", s.leaf); },
+         [](sScene&) {
+             EXPECT_EQ(Lines("update"), (std::vector<std::string>{"update added", "update added"}));
+         }},
+        {"a controller installed", [](sScene& s) { s.leaf->SetController(new cStubController(s.leaf)); },
+         [](sScene&) {
+             EXPECT_EQ(Lines("update"), (std::vector<std::string>{"update leaf", "update leaf"}));
+         }},
+        {"a hidden child shown", [](sScene& s) { s.hidden->GetProperties().SetVisible(true); },
+         [](sScene&) {
+             EXPECT_EQ(Lines("update"), (std::vector<std::string>{"update hidden", "update hidden"}));
+         }},
+        {"a child flagged for deletion", [](sScene& s) { s.other->FlagForDeletion(); },
+         [](sScene& s) { EXPECT_EQ(s.group->GetChildren(), std::vector<cSceneObject*>{s.leaf}); }},
+        {"the fresh flag set", [](sScene& s) { s.leaf->GetProperties().SetFresh(true); },
+         [](sScene& s) { EXPECT_FALSE(s.leaf->GetProperties().IsFresh()); }},
+        {"a child added by a later sibling's visual during the walk",
+         [](sScene& s)
+         {
+             sScene* scene = &s;
+             s.late->SetController(
+                 new cActionController(s.late, [scene] { new cProbe("added", scene->leaf); }));
+         },
+         [](sScene&) { EXPECT_EQ(Lines("update"), std::vector<std::string>{"update added"}); }},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        sScene scene;
+        scene.hidden->GetProperties().SetVisible(false);
+        scene.root.Update(0.1f);
+        scene.root.Update(0.1f);
+        g_log.clear();
+        c.change(scene);
+        // A change made during a walk takes effect in the next one.
+        scene.root.Update(0.1f);
+        scene.root.Update(0.1f);
+        c.expect(scene);
+        g_log.clear();
+    }
 }
 
 TEST_F(SceneObjectTest, FlaggedChildrenAreDeletedByTheParentsUpdateOnly)
