@@ -49,7 +49,8 @@ bool cCommandArena::DeleteCommands()
         if (i + 8 < m_listed)
             __builtin_prefetch(m_pages[(i + 8) / kPerPage][(i + 8) % kPerPage]);
         command->DetachChildren();
-        delete command;
+        // The block itself goes with the arena's chunks.
+        command->~cCommand();
     }
     m_listed = 0;
     return true;
