@@ -144,7 +144,8 @@ private:
         if (!arena)
             return new cXmlNode(std::string(name));
         if (!attribute)
-            return ::new (arena->AllocateNode(sizeof(cXmlNode))) cXmlNode(arena->Intern(name), &NoText(), arena);
+            return ::new (arena->AllocateNode(sizeof(cXmlNode)))
+                cXmlNode(arena->Intern(name), &NoText(), arena);
         char* block = static_cast<char*>(arena->AllocateNode(sizeof(cXmlNode) + sizeof(std::string)));
         std::string* value = ::new (block + sizeof(cXmlNode)) std::string();
         return ::new (block) cXmlNode(arena->Intern(name), value, arena);

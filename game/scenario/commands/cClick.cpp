@@ -1,7 +1,7 @@
 #include "game/scenario/commands/cClick.h"
 
-#include "engine/core/cXmlNode.h"
 #include "engine/core/cLog.h"
+#include "engine/core/cXmlNode.h"
 #include "engine/scene/cSceneObject.h"
 #include "game/location/cLocationForm.h"
 #include "game/scenario/cScriptOwner.h"

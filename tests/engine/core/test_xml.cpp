@@ -648,7 +648,8 @@ TEST(XmlDocument, ChangingOneNodeLeavesItsNamesakes)
 
     EXPECT_EQ(NamesForward(document.GetRoot().GetFirstChild()),
               (std::vector<std::string>{"renamed", "a", "a", "heap"}));
-    EXPECT_EQ(NamesBackward(document.GetRoot().GetFirstChild()), NamesForward(document.GetRoot().GetFirstChild()));
+    EXPECT_EQ(NamesBackward(document.GetRoot().GetFirstChild()),
+              NamesForward(document.GetRoot().GetFirstChild()));
     EXPECT_EQ(NamesBackward(first->GetFirstAttribute()), (std::vector<std::string>{"x", "z"}));
     EXPECT_EQ(GetXmlAttribute(first, "x", "-"), "1");
     EXPECT_EQ(GetXmlAttribute(second, "x", "-"), "-");
@@ -664,7 +665,8 @@ TEST(XmlDocument, ChangingOneNodeLeavesItsNamesakes)
     // What was changed is what is written.
     cXmlDocument again;
     ASSERT_TRUE(again.Parse(document.Format()));
-    EXPECT_EQ(NamesForward(again.GetRoot().GetFirstChild()), (std::vector<std::string>{"renamed", "a", "a", "heap"}));
+    EXPECT_EQ(NamesForward(again.GetRoot().GetFirstChild()),
+              (std::vector<std::string>{"renamed", "a", "a", "heap"}));
     EXPECT_EQ(again.GetRoot().FindChild("a")->GetNext()->GetValue(), longText);
 }
 
