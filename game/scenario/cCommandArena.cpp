@@ -48,7 +48,7 @@ bool cCommandArena::DeleteCommands()
             continue;
         if (i + 8 < m_listed)
             __builtin_prefetch(m_pages[(i + 8) / kPerPage][(i + 8) % kPerPage]);
-        command->DetachChildren();
+        command->DetachForTakeDown();
         // The block itself goes with the arena's chunks.
         command->~cCommand();
     }
