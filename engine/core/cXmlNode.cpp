@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+static_assert(sizeof(cXmlNode) <= 64, "a node fits one cache line");
+
 namespace
 {
 // Splits at the first backslash; rest is empty when there is none.
