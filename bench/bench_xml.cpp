@@ -6,6 +6,7 @@
 #include "bench/MedianReporter.h"
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #ifdef KV2_HAVE_PUGIXML
 #include <pugixml.hpp>
 #endif
@@ -251,8 +252,14 @@ public:
 };
 } // namespace
 
+// Megabyte buffers freed every round (pugixml's copy of the text, its pages) would otherwise go back
+// to the system and fault in again, and whether that happens depends on the other allocations of
+// the loop rather than on parsing: each side would measure the allocator's trimming heuristics.
+// Keeping freed memory in the process makes both sides measure their own work.
 int main(int argc, char** argv)
 {
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

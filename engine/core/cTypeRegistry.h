@@ -38,6 +38,13 @@ public:
         return slot ? slot->creator(first, second) : nullptr;
     }
 
+    // The creator of the name, or null when it is not registered.
+    Creator FindCreator(std::string_view name) const
+    {
+        const sSlot* slot = Find(name);
+        return slot ? slot->creator : nullptr;
+    }
+
     TResult* CreateByIndex(int index, TFirst first, TSecond second) const
     {
         if (index < 0 || index >= int(m_creators.size()))

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <new>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define KV2_XML_ARENA_ASAN 1
@@ -25,17 +26,21 @@
 #define KV2_UNPOISON(address, size) ((void)(address), (void)(size))
 #endif
 
-static_assert(alignof(cXmlNode) <= cXmlArena::kHeaderSize, "a node right after its header is aligned");
-
-// Whole cache lines, so that on aligned blocks every node starts one.
-const std::size_t cXmlArena::kNodeSize = (kHeaderSize + sizeof(cXmlNode) + 63) / 64 * 64;
-// About 64 KB, a few hundred nodes.
-const std::size_t cXmlArena::kNodesPerBlock = 65000 / kNodeSize;
-
 namespace
 {
 // A cache line.
 constexpr std::align_val_t kBlockAlignment{64};
+
+// A full block: about a thousand nodes.
+constexpr std::size_t kFullBlock = 64 * 1024;
+// A small document takes a few kilobytes: the first blocks are smaller, doubling up to the full
+// size, and only full blocks wait in the reserve.
+constexpr std::size_t kFirstBlock = 2 * 1024;
+
+std::size_t BlockBytes(std::size_t index)
+{
+    return index >= 5 ? kFullBlock : std::min(kFirstBlock << index, kFullBlock);
+}
 
 // Blocks of dropped arenas wait here for the next document, up to a bound: handing them to the
 // heap made it give the pages back to the system and fault them in again for the next document.
@@ -59,33 +64,23 @@ cXmlArena* cXmlArena::Create()
     return new cXmlArena;
 }
 
-namespace
-{
-// A small document takes a few kilobytes: the first blocks are smaller, doubling up to the full
-// size, and only full blocks wait in the reserve.
-constexpr std::size_t kFirstBlockNodes = 32;
-
-std::size_t BlockNodes(std::size_t index, std::size_t fullNodes)
-{
-    return index >= 8 ? fullNodes : std::min(kFirstBlockNodes << index, fullNodes);
-}
-} // namespace
-
 cXmlArena::~cXmlArena()
 {
+    // The texts first: they lie in the blocks.
+    cXmlTextReserve::KeepLong(m_longText.data(), m_longText.size(), cXmlNode::kShortText);
     sBlockReserve& reserve = BlockReserve();
     std::lock_guard<std::mutex> lock(reserve.mutex);
     for (std::size_t i = 0; i < m_blocks.size(); ++i)
     {
-        const std::size_t nodes = BlockNodes(i, kNodesPerBlock);
-        if (nodes == kNodesPerBlock && reserve.blocks.size() < kKeptBlocks)
+        const std::size_t bytes = BlockBytes(i);
+        if (bytes == kFullBlock && reserve.blocks.size() < kKeptBlocks)
         {
-            KV2_POISON(m_blocks[i], kNodeSize * nodes);
+            KV2_POISON(m_blocks[i], bytes);
             reserve.blocks.push_back(m_blocks[i]);
         }
         else
         {
-            KV2_UNPOISON(m_blocks[i], kNodeSize * nodes);
+            KV2_UNPOISON(m_blocks[i], bytes);
             ::operator delete(m_blocks[i], kBlockAlignment);
         }
     }
@@ -93,9 +88,9 @@ cXmlArena::~cXmlArena()
 
 void cXmlArena::AddBlock()
 {
-    const std::size_t nodes = BlockNodes(m_blocks.size(), kNodesPerBlock);
+    const std::size_t bytes = BlockBytes(m_blocks.size());
     char* block = nullptr;
-    if (nodes == kNodesPerBlock)
+    if (bytes == kFullBlock)
     {
         sBlockReserve& reserve = BlockReserve();
         std::lock_guard<std::mutex> lock(reserve.mutex);
@@ -106,37 +101,55 @@ void cXmlArena::AddBlock()
         }
     }
     if (block)
-        KV2_UNPOISON(block, kNodeSize * nodes);
+        KV2_UNPOISON(block, bytes);
     else
-        block = static_cast<char*>(::operator new(kNodeSize* nodes, kBlockAlignment));
+        block = static_cast<char*>(::operator new(bytes, kBlockAlignment));
     m_blocks.push_back(block);
     m_free = block;
-    m_end = block + kNodeSize * nodes;
+    m_end = block + bytes;
 }
 
-void* cXmlArena::AllocateOnHeap(std::size_t size)
+std::string* cXmlArena::AddName(std::string_view name, const sNameKey& key)
 {
-    char* block = static_cast<char*>(::operator new(kHeaderSize + size));
-    *reinterpret_cast<cXmlArena**>(block) = nullptr;
-    return block + kHeaderSize;
-}
-
-void cXmlArena::Free(void* node)
-{
-    if (!node)
-        return;
-    char* block = static_cast<char*>(node) - kHeaderSize;
-    cXmlArena* arena = *reinterpret_cast<cXmlArena**>(block);
-    if (!arena)
+    if (2 * (m_nameCount + 1) > m_names.size())
     {
-        ::operator delete(block);
-        return;
+        std::vector<sName> old(m_names.empty() ? 32 : 2 * m_names.size());
+        old.swap(m_names);
+        const std::size_t mask = m_names.size() - 1;
+        for (const sName& entry : old)
+        {
+            if (!entry.text)
+                continue;
+            std::size_t slot = Hash(entry.key) & mask;
+            while (m_names[slot].text)
+                slot = (slot + 1) & mask;
+            m_names[slot] = entry;
+        }
     }
+    std::string* text = ::new (Allocate(sizeof(std::string))) std::string(name);
+    if (text->capacity() > cXmlNode::kShortText)
+        NoteLongText(text);
+    const std::size_t mask = m_names.size() - 1;
+    std::size_t slot = Hash(key) & mask;
+    while (m_names[slot].text)
+        slot = (slot + 1) & mask;
+    m_names[slot] = {key, text};
+    ++m_nameCount;
+    return text;
+}
+
+std::string* cXmlArena::NewText()
+{
+    return ::new (Allocate(sizeof(std::string))) std::string();
+}
+
+void cXmlArena::FreeNode(cXmlNode* node)
+{
     // The arena's tree has lost a node: it can no longer be dropped whole.
-    arena->m_mixed = true;
-    KV2_POISON(block, kNodeSize);
-    if (--arena->m_holds == 0)
-        delete arena;
+    m_mixed = true;
+    KV2_POISON(node, sizeof(cXmlNode));
+    if (--m_holds == 0)
+        delete this;
 }
 
 void cXmlArena::Release()
@@ -147,8 +160,5 @@ void cXmlArena::Release()
 
 void cXmlArena::DropTree()
 {
-    // The texts go to the reserve for the next document rather than back to the heap. One listed
-    // may have become short again since.
-    cXmlTextReserve::KeepLong(m_longText.data(), m_longText.size(), cXmlNode::kShortText);
     delete this;
 }

@@ -93,8 +93,9 @@ bool cXmlDocument::ParseWith(cXmlParser& parser)
     const bool accepted = parser.ParseInto(top);
     if (accepted)
     {
-        m_root.m_name.swap(top.m_name);
-        m_root.m_value.swap(top.m_value);
+        // Both hold their own texts.
+        m_root.m_name->swap(*top.m_name);
+        m_root.m_value->swap(*top.m_value);
         m_root.m_firstChild = top.m_firstChild;
         m_root.m_firstAttribute = top.m_firstAttribute;
         for (cXmlNode* list : {m_root.m_firstChild, m_root.m_firstAttribute})

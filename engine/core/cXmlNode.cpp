@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+static_assert(sizeof(cXmlNode) <= 64, "a node fits one cache line");
+
 namespace
 {
 // Splits at the first backslash; rest is empty when there is none.
@@ -34,24 +36,59 @@ cXmlNode* FindNamed(cXmlNode* first, std::string_view name)
 
 void* cXmlNode::operator new(std::size_t size)
 {
-    return cXmlArena::AllocateOnHeap(size);
+    return ::operator new(size);
 }
 
-void cXmlNode::operator delete(void* node)
+void cXmlNode::operator delete(void* block)
 {
-    cXmlArena::Free(node);
+    ::operator delete(block);
 }
 
-cXmlNode::cXmlNode(std::string name) : m_name(std::move(name)) {}
-
-cXmlNode::cXmlNode(std::string_view name, cXmlArena* arena) : m_name(name), m_arena(arena), m_inArena(true)
+void cXmlNode::operator delete(cXmlNode* node, std::destroying_delete_t)
 {
-    NoteLongText();
+    cXmlArena* arena = (node->m_flags & kInArena) ? node->m_arena : nullptr;
+    node->~cXmlNode();
+    if (arena)
+        arena->FreeNode(node);
+    else
+        ::operator delete(node);
+}
+
+cXmlNode::cXmlNode(std::string name) : m_flags(kOwnTexts)
+{
+    std::string* texts = new std::string[2];
+    texts[0] = std::move(name);
+    m_name = texts;
+    m_value = texts + 1;
 }
 
 cXmlNode::~cXmlNode()
 {
     DeleteChildren();
+    if (m_flags & kOwnTexts)
+        delete[] m_name;
+}
+
+void cXmlNode::SetName(std::string name)
+{
+    if (m_flags & kOwnTexts)
+        *m_name = std::move(name);
+    else
+        m_name = m_arena->Intern(name);
+}
+
+cXmlNode* cXmlNode::GetPrevious() const
+{
+    if (!m_parent)
+        return nullptr;
+    for (cXmlNode* node : {m_parent->m_firstChild, m_parent->m_firstAttribute})
+    {
+        cXmlNode* previous = nullptr;
+        for (; node; previous = node, node = node->m_next)
+            if (node == this)
+                return previous;
+    }
+    return nullptr;
 }
 
 void cXmlNode::DeleteChildren()
@@ -81,7 +118,7 @@ void cXmlNode::DeleteChildren()
 
 cXmlNode* cXmlNode::AddAttribute(const std::string& name)
 {
-    cXmlNode* attribute = Create(m_arena, name);
+    cXmlNode* attribute = Create(m_arena, name, true);
     AppendToList(m_firstAttribute, attribute);
     return attribute;
 }
@@ -114,7 +151,7 @@ cXmlNode* cXmlNode::AddChild(const std::string& path)
         cXmlNode* child = rest.empty() ? nullptr : FindNamed(level->m_firstChild, head);
         if (!child)
         {
-            child = Create(m_arena, head);
+            child = Create(m_arena, head, false);
             level->AppendToList(level->m_firstChild, child);
         }
         if (rest.empty())
@@ -141,22 +178,23 @@ void cXmlNode::AppendToList(cXmlNode*& head, cXmlNode* node)
 
 bool cXmlNode::Unlink(cXmlNode*& head, cXmlNode* node)
 {
+    cXmlNode* previous = nullptr;
     cXmlNode* found = head;
     while (found && found != node)
+    {
+        previous = found;
         found = found->m_next;
+    }
     // A node that is not in this list keeps its links: clearing its parent anyway
     // would leave it owned by a list that no longer knows its owner.
     if (!found)
         return false;
-    if (node->m_previous)
-        node->m_previous->m_next = node->m_next;
+    if (previous)
+        previous->m_next = node->m_next;
     else
         head = node->m_next;
-    if (node->m_next)
-        node->m_next->m_previous = node->m_previous;
     node->m_parent = nullptr;
     node->m_next = nullptr;
-    node->m_previous = nullptr;
     return true;
 }
 
@@ -169,7 +207,7 @@ bool cXmlNode::Adopt(cXmlNode* node)
     {
         if (up == node)
         {
-            LOG_ERROR("XML node \"%s\" cannot adopt itself or one of its ancestors", node->m_name.c_str());
+            LOG_ERROR("XML node \"%s\" cannot adopt itself or one of its ancestors", node->m_name->c_str());
             return false;
         }
     }
@@ -189,8 +227,13 @@ void cXmlNode::Swap(cXmlNode& other)
     if (&other == this)
         return;
     MarkMixed(&other);
-    m_name.swap(other.m_name);
-    m_value.swap(other.m_value);
+    // Through the setters: a name of an arena is shared by every node of that name.
+    std::string name = *m_name;
+    std::string value = *m_value;
+    SetName(*other.m_name);
+    SetValue(*other.m_value);
+    other.SetName(std::move(name));
+    other.SetValue(std::move(value));
     std::swap(m_firstChild, other.m_firstChild);
     std::swap(m_firstAttribute, other.m_firstAttribute);
     for (cXmlNode* list : {m_firstChild, m_firstAttribute})

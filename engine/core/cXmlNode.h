@@ -5,6 +5,7 @@
 #include "engine/core/cXmlArena.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <new>
 #include <string>
 #include <string_view>
@@ -16,37 +17,37 @@
 // bytes as read (UTF-8); the tree converts nothing.
 //
 // The nodes of a document come from the document's arena (cXmlArena), as do the children and
-// attributes later added to them; a node made with new, or on the stack, and the nodes added
-// to it come from the heap. Either kind is deleted with delete.
+// attributes later added to them, and their names and values; a node made with new, or on the
+// stack, and the nodes added to it come from the heap and hold their own texts. Either kind is
+// deleted with delete.
 class cXmlNode final : private NoCopy
 {
 public:
     explicit cXmlNode(std::string name);
     ~cXmlNode();
 
-    // Every node block starts with the arena it came from (none for the heap), so that delete
-    // gives a node of an arena back to the arena.
     static void* operator new(std::size_t size);
+    // A node of an arena goes back to its arena, any other to the heap.
+    static void operator delete(cXmlNode* node, std::destroying_delete_t);
+    // Only for a constructor that throws.
     static void operator delete(void* block);
 
-    const std::string& GetName() const { return m_name; }
-    const std::string& GetValue() const { return m_value; }
-    void SetName(std::string name)
-    {
-        m_name = std::move(name);
-        NoteLongText();
-    }
+    const std::string& GetName() const { return *m_name; }
+    const std::string& GetValue() const { return *m_value; }
+    void SetName(std::string name);
     void SetValue(std::string value)
     {
-        m_value = std::move(value);
-        NoteLongText();
+        WritableValue() = std::move(value);
+        NoteLongValue();
     }
     // *out := the value is exactly "1" or "true"; other spellings ("TRUE", "yes") are false.
-    void GetBoolValue(bool* out) const { *out = StringToBool(m_value); }
+    void GetBoolValue(bool* out) const { *out = StringToBool(*m_value); }
 
     cXmlNode* GetParent() const { return m_parent; }
     cXmlNode* GetNext() const { return m_next; }
-    cXmlNode* GetPrevious() const { return m_previous; }
+    // Walks the list the node is in from its start: nodes keep no backward link, so that each
+    // fits one cache line.
+    cXmlNode* GetPrevious() const;
     cXmlNode* GetFirstChild() const { return m_firstChild; }
     cXmlNode* GetFirstAttribute() const { return m_firstAttribute; }
 
@@ -56,12 +57,18 @@ public:
 
     // First attribute with exactly this name, or null. Inline: readers of scripts ask it for
     // every element.
-    cXmlNode* FindAttribute(const std::string& name) const
+    cXmlNode* FindAttribute(std::string_view name) const
     {
         for (cXmlNode* node = m_firstAttribute; node; node = node->m_next)
-            if (SameText(node->m_name, name))
+            if (SameText(*node->m_name, name))
                 return node;
         return nullptr;
+    }
+    // The value of the first attribute with this name, or null.
+    const std::string* FindAttributeValue(std::string_view name) const
+    {
+        const cXmlNode* attribute = FindAttribute(name);
+        return attribute ? attribute->m_value : nullptr;
     }
     // Appends a new attribute with an empty value; an existing one of the same name stays.
     cXmlNode* AddAttribute(const std::string& name);
@@ -112,30 +119,57 @@ private:
     // Longest text a string holds in its own buffer, without a heap block.
     static inline const std::size_t kShortText = std::string().capacity();
 
-    cXmlNode(std::string_view name, cXmlArena* arena);
-    // A new node from the arena, or from the heap when there is none.
-    static cXmlNode* Create(cXmlArena* arena, std::string_view name)
+    enum : std::uint8_t
+    {
+        kInArena = 1,    // carved from m_arena
+        kOwnTexts = 2,   // name and value are this node's own, one heap block
+        kValueNoted = 4, // the value went to the heap and the arena lists it
+    };
+
+    // The value of every node of an arena that has none yet; never written.
+    static std::string& NoText()
+    {
+        static std::string none;
+        return none;
+    }
+
+    cXmlNode(std::string* name, std::string* value, cXmlArena* arena)
+        : m_name(name), m_value(value), m_arena(arena), m_flags(kInArena)
+    {
+    }
+    // A new element (no value yet) or attribute (with room for its value right behind it) from
+    // the arena, or from the heap when there is none.
+    static cXmlNode* Create(cXmlArena* arena, std::string_view name, bool attribute)
     {
         if (!arena)
             return new cXmlNode(std::string(name));
-        return ::new (arena->Allocate()) cXmlNode(name, arena);
+        if (!attribute)
+            return ::new (arena->AllocateNode(sizeof(cXmlNode)))
+                cXmlNode(arena->Intern(name), &NoText(), arena);
+        char* block = static_cast<char*>(arena->AllocateNode(sizeof(cXmlNode) + sizeof(std::string)));
+        std::string* value = ::new (block + sizeof(cXmlNode)) std::string();
+        return ::new (block) cXmlNode(arena->Intern(name), value, arena);
     }
 
-    // A name or value of a node of an arena that went to the heap is listed once, for the arena to
-    // free: the string alone, so that dropping the tree reads one cache line of the node, not two.
-    void NoteLongText()
+    // The value, made this node's own first when it is still the shared empty one.
+    std::string& WritableValue()
     {
-        if (!m_inArena)
-            return;
-        if (!m_longNameNoted && m_name.capacity() > kShortText)
+        if (m_value == &NoText())
+            m_value = m_arena->NewText();
+        return *m_value;
+    }
+    void ClearValue()
+    {
+        if (m_value != &NoText())
+            m_value->clear();
+    }
+    // A value of a node of an arena that went to the heap is listed once, for the arena to free.
+    void NoteLongValue()
+    {
+        if ((m_flags & (kInArena | kValueNoted)) == kInArena && m_value->capacity() > kShortText)
         {
-            m_longNameNoted = true;
-            m_arena->NoteLongText(&m_name);
-        }
-        if (!m_longValueNoted && m_value.capacity() > kShortText)
-        {
-            m_longValueNoted = true;
-            m_arena->NoteLongText(&m_value);
+            m_flags |= kValueNoted;
+            m_arena->NoteLongText(m_value);
         }
     }
     // Nodes moved between lists or handed out: their arenas can no longer drop their trees whole.
@@ -148,25 +182,21 @@ private:
     {
         node->m_parent = this;
         node->m_next = nullptr;
-        node->m_previous = tail;
         if (tail)
             tail->m_next = node;
         else
             head = node;
     }
 
-    // What a walk over the tree reads (the name and the three links down and along) comes first:
-    // after the arena's header it fills the node's first cache line.
-    std::string m_name;
+    // One cache line: what a walk over the tree reads (the name and the links down and along)
+    // comes first. Names and values live in the arena (a node of the heap: in its own block).
+    std::string* m_name;
+    std::string* m_value;
     cXmlNode* m_next = nullptr;
     cXmlNode* m_firstChild = nullptr;
     cXmlNode* m_firstAttribute = nullptr;
-    std::string m_value;
     cXmlNode* m_parent = nullptr;
-    cXmlNode* m_previous = nullptr;
-    // Where new children and attributes come from; for a node carved from it, its own memory.
+    // Where new children, attributes and texts come from; for a node carved from it, its own memory.
     cXmlArena* m_arena = nullptr;
-    bool m_inArena = false;
-    bool m_longNameNoted = false;
-    bool m_longValueNoted = false;
+    std::uint8_t m_flags = 0;
 };

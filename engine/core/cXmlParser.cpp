@@ -318,10 +318,10 @@ bool cXmlParser::ParseInto(cXmlNode& rootNode)
                 truncated = true;
                 break;
             }
-            if (open.empty() || !SameText(name, open.back().node->m_name))
+            if (open.empty() || !SameText(name, *open.back().node->m_name))
             {
                 const std::string expected =
-                    open.empty() ? "(no open element)" : Quote(open.back().node->m_name);
+                    open.empty() ? "(no open element)" : Quote(*open.back().node->m_name);
                 LOG_ERROR("%sXml::Looking for name %s but found %s", prefix.c_str(), expected.c_str(),
                           Quote(name).c_str());
                 return false;
@@ -360,13 +360,13 @@ bool cXmlParser::ParseInto(cXmlNode& rootNode)
         {
             // Every top-level element lands in the one root.
             element = root;
-            element->m_name.assign(name);
+            element->m_name->assign(name); // the root holds its own texts
             open.push_back({element, LastOf(element->m_firstChild), LastOf(element->m_firstAttribute)});
         }
         else
         {
             sOpenElement& parent = open.back();
-            element = cXmlNode::Create(arena, name);
+            element = cXmlNode::Create(arena, name, false);
             parent.node->LinkAfter(parent.node->m_firstChild, parent.lastChild, element);
             parent.lastChild = element;
             open.push_back({element, nullptr, nullptr});
@@ -392,7 +392,7 @@ bool cXmlParser::ParseInto(cXmlNode& rootNode)
                 if (*p != '>')
                 {
                     LOG_ERROR("%sXml::Missed close branch in node %s", prefix.c_str(),
-                              Quote(element->m_name).c_str());
+                              Quote(*element->m_name).c_str());
                     return false;
                 }
                 ++p;
@@ -407,7 +407,7 @@ bool cXmlParser::ParseInto(cXmlNode& rootNode)
                 const char* text = SkipBlanks(p, end);
                 if (text == end || *text == '<')
                 {
-                    element->m_value.clear();
+                    element->ClearValue();
                     p = text;
                     break;
                 }
@@ -415,17 +415,19 @@ bool cXmlParser::ParseInto(cXmlNode& rootNode)
                 if (!textEnd)
                     textEnd = end;
                 const std::string_view trimmed = TrimText(std::string_view(text, size_t(textEnd - text)));
+                std::string& value = element->WritableValue();
                 if (trimmed.size() > cXmlNode::kShortText)
-                    cXmlTextReserve::Prepare(element->m_value, trimmed.size());
-                DecodeEntities(trimmed, element->m_value);
-                element->NoteLongText();
+                    cXmlTextReserve::Prepare(value, trimmed.size());
+                DecodeEntities(trimmed, value);
+                element->NoteLongValue();
                 p = textEnd;
                 break;
             }
 
             const std::string_view attributeName = TakeToken(p, end);
             sOpenElement& current = open.back();
-            cXmlNode* attribute = cXmlNode::Create(arena, attributeName);
+            cXmlNode* attribute = cXmlNode::Create(arena, attributeName, true);
+            std::string& value = *attribute->m_value;
             element->LinkAfter(element->m_firstAttribute, current.lastAttribute, attribute);
             current.lastAttribute = attribute;
             p = SkipBlanks(p, end);
@@ -458,18 +460,18 @@ bool cXmlParser::ParseInto(cXmlNode& rootNode)
                 if (!p)
                     p = end;
                 if (size_t(p - valueStart) > cXmlNode::kShortText)
-                    cXmlTextReserve::Prepare(attribute->m_value, size_t(p - valueStart));
-                DecodeEntities(std::string_view(valueStart, size_t(p - valueStart)), attribute->m_value,
+                    cXmlTextReserve::Prepare(value, size_t(p - valueStart));
+                DecodeEntities(std::string_view(valueStart, size_t(p - valueStart)), value,
                                size_t(amp - valueStart));
             }
             else
             {
                 if (size_t(p - valueStart) > cXmlNode::kShortText)
-                    cXmlTextReserve::Prepare(attribute->m_value, size_t(p - valueStart));
-                attribute->m_value.assign(valueStart, size_t(p - valueStart));
+                    cXmlTextReserve::Prepare(value, size_t(p - valueStart));
+                value.assign(valueStart, size_t(p - valueStart));
             }
             const char* closing = p == end ? nullptr : p;
-            attribute->NoteLongText();
+            attribute->NoteLongValue();
             if (!closing)
             {
                 truncated = true;

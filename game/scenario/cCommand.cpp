@@ -73,9 +73,8 @@ bool IsItem(const std::string& tag)
 
 bool cCommand::Parse(const cXmlNode& element)
 {
-    static const std::string kResult = "result";
-    if (const cXmlNode* result = element.FindAttribute(kResult))
-        m_result = result->GetValue();
+    if (const std::string* result = element.FindAttributeValue("result"))
+        m_result = *result;
     std::vector<cCommand*>& parsed = t_parsedChildren;
     const size_t first = parsed.size();
     // The children read so far become this command's own, also when a later one fails.

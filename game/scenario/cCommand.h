@@ -82,9 +82,13 @@ public:
     bool IsStarted() const { return m_started; }
     bool IsVisiting() const { return m_visiting; }
 
-    // Forgets the children without deleting them, for a take-down that deletes every command
-    // on its own.
-    void DetachChildren() { m_children.clear(); }
+    // Forgets the children without deleting them, and the command's place in its arena's list,
+    // for the arena's take-down that deletes every command on its own.
+    void DetachForTakeDown()
+    {
+        m_children.clear();
+        m_listed = false;
+    }
 
 protected:
     // The base hint walk: every child, with the visiting flag set meanwhile.

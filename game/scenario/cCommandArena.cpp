@@ -3,22 +3,12 @@
 #include "game/scenario/cCommand.h"
 #include "game/scenario/cCommandPool.h"
 
-namespace
-{
-thread_local cCommandArena* t_current = nullptr;
-} // namespace
-
 cCommandArena::~cCommandArena()
 {
     for (void* chunk : m_chunks)
         cCommandPool::ReleaseChunk(chunk);
     for (cCommand** page : m_pages)
         cCommandPool::ReleaseChunk(reinterpret_cast<char*>(page) - cCommandPool::kChunkHeader);
-}
-
-cCommandArena* cCommandArena::GetCurrent()
-{
-    return t_current;
 }
 
 void cCommandArena::AddChunk()
@@ -37,14 +27,14 @@ void cCommandArena::AddPage()
     m_pages.push_back(reinterpret_cast<cCommand**>(chunk + cCommandPool::kChunkHeader));
 }
 
-cCommandArena::cScope::cScope(cCommandArena* arena) : m_previous(t_current)
+cCommandArena::cScope::cScope(cCommandArena* arena) : m_previous(s_current)
 {
-    t_current = arena;
+    s_current = arena;
 }
 
 cCommandArena::cScope::~cScope()
 {
-    t_current = m_previous;
+    s_current = m_previous;
 }
 
 bool cCommandArena::DeleteCommands()
@@ -58,8 +48,9 @@ bool cCommandArena::DeleteCommands()
             continue;
         if (i + 8 < m_listed)
             __builtin_prefetch(m_pages[(i + 8) / kPerPage][(i + 8) % kPerPage]);
-        command->DetachChildren();
-        delete command;
+        command->DetachForTakeDown();
+        // The block itself goes with the arena's chunks.
+        command->~cCommand();
     }
     m_listed = 0;
     return true;

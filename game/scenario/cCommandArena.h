@@ -36,7 +36,7 @@ public:
     }
 
     // The arena this thread's commands are made in, or null (then they come from the pool).
-    static cCommandArena* GetCurrent();
+    static cCommandArena* GetCurrent() { return s_current; }
 
     const cScriptOwner* GetOwner() const { return m_owner; }
 
@@ -79,6 +79,9 @@ private:
 
     void AddChunk();
     void AddPage();
+
+    // Inline: every command made asks it, twice.
+    static inline constinit thread_local cCommandArena* s_current = nullptr;
 
     const cScriptOwner* m_owner;
     char* m_chunkStart = nullptr;

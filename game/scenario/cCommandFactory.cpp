@@ -1,5 +1,7 @@
 #include "game/scenario/cCommandFactory.h"
 
+#include "engine/core/TextUtils.h"
+
 #include "game/scenario/commands/cAddAim.h"
 #include "game/scenario/commands/cAddInventory.h"
 #include "game/scenario/commands/cAddItem.h"
@@ -39,7 +41,47 @@
 #include "game/scenario/commands/cState.h"
 #include "game/scenario/commands/cSublocation.h"
 
-cCommandFactory::cCommandFactory()
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+
+namespace
+{
+std::atomic<unsigned> g_factorySerial{0};
+
+struct sKeptCreator
+{
+    const std::string* tag = nullptr;
+    unsigned serial = 0;
+    std::uint8_t size = 0;
+    char text[16] = {};
+    cCommandFactory::tRegistry::Creator creator = nullptr;
+};
+constexpr std::size_t kKeptCreators = 64;
+thread_local sKeptCreator t_keptCreators[kKeptCreators];
+} // namespace
+
+cCommandFactory::tRegistry::Creator cCommandFactory::FindCreator(const std::string& tag) const
+{
+    const auto address = reinterpret_cast<std::uintptr_t>(&tag);
+    sKeptCreator& kept = t_keptCreators[((address >> 3) ^ (address >> 9)) % kKeptCreators];
+    // The text as well: the string at that address may have been freed and another made there.
+    if (kept.tag == &tag && kept.serial == m_serial && SameText(std::string_view(kept.text, kept.size), tag))
+        return kept.creator;
+    const tRegistry::Creator creator = m_registry.FindCreator(tag);
+    // Only the creators found: the table may still gain the others.
+    if (creator && tag.size() <= sizeof(kept.text))
+    {
+        kept.tag = &tag;
+        kept.serial = m_serial;
+        kept.size = std::uint8_t(tag.size());
+        std::memcpy(kept.text, tag.data(), tag.size());
+        kept.creator = creator;
+    }
+    return creator;
+}
+
+cCommandFactory::cCommandFactory() : m_serial(++g_factorySerial)
 {
     m_registry.Register("addaim", &cAddAim::Create);
     m_registry.Register("addinventory", &cAddInventory::Create);

@@ -1,7 +1,7 @@
 #include "game/scenario/commands/cAddAim.h"
 
 #include "engine/core/TextUtils.h"
-#include "engine/core/XmlAttributes.h"
+#include "engine/core/cXmlNode.h"
 #include "game/location/cLocationForm.h"
 
 void cAddAim::Start()
@@ -18,7 +18,10 @@ int cAddAim::Poll()
 
 void cAddAim::ParseItem(const cXmlNode& item)
 {
-    m_aims.push_back({GetXmlAttribute(&item, "name", ""), StringToInt(GetXmlAttribute(&item, "arg", ""))});
+    static const std::string kNone;
+    const std::string* name = item.FindAttributeValue("name");
+    const std::string* arg = item.FindAttributeValue("arg");
+    m_aims.push_back({name ? *name : kNone, StringToInt(arg ? *arg : kNone)});
 }
 
 const char* cAddAim::GetTypeName() const

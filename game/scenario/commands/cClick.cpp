@@ -1,7 +1,7 @@
 #include "game/scenario/commands/cClick.h"
 
-#include "engine/core/XmlAttributes.h"
 #include "engine/core/cLog.h"
+#include "engine/core/cXmlNode.h"
 #include "engine/scene/cSceneObject.h"
 #include "game/location/cLocationForm.h"
 #include "game/scenario/cScriptOwner.h"
@@ -31,7 +31,10 @@ void cClick::OnBranch()
 
 bool cClick::Parse(const cXmlNode& element)
 {
-    m_item = GetXmlAttribute(&element, "name", "");
+    if (const std::string* name = element.FindAttributeValue("name"))
+        m_item = *name;
+    else
+        m_item.clear();
     return cCommand::Parse(element);
 }
 

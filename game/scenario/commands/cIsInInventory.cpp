@@ -29,10 +29,9 @@ int cIsInInventory::Poll()
 
 void cIsInInventory::ParseItem(const cXmlNode& item)
 {
-    static const std::string kName = "name";
     static const std::string kNone;
-    const cXmlNode* attribute = item.FindAttribute(kName);
-    const std::string& name = attribute ? attribute->GetValue() : kNone;
+    const std::string* value = item.FindAttributeValue("name");
+    const std::string& name = value ? *value : kNone;
     const size_t hash = name.rfind('#');
     m_names.emplace_back(name, 0, hash);
     m_counts.push_back(hash == std::string::npos ? 0 : StringToInt(name.substr(hash + 1)));

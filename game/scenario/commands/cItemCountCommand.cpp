@@ -13,10 +13,9 @@ int cItemCountCommand::Poll()
 
 void cItemCountCommand::ParseItem(const cXmlNode& item)
 {
-    static const std::string kName = "name";
     static const std::string kNone;
-    const cXmlNode* attribute = item.FindAttribute(kName);
-    const std::string& name = attribute ? attribute->GetValue() : kNone;
+    const std::string* value = item.FindAttributeValue("name");
+    const std::string& name = value ? *value : kNone;
     const size_t hash = name.find('#');
     m_item.assign(name, 0, hash);
     m_count = hash == std::string::npos ? 1 : StringToInt(name.substr(hash + 1));

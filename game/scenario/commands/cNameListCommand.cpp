@@ -17,7 +17,6 @@ int cNameListCommand::Poll()
 
 void cNameListCommand::ParseItem(const cXmlNode& item)
 {
-    static const std::string kName = "name";
     if (m_names.empty())
     {
         // The first item: room for it and every later one, in one allocation.
@@ -26,8 +25,11 @@ void cNameListCommand::ParseItem(const cXmlNode& item)
             items += SameText(next->GetName(), item.GetName());
         m_names.reserve(items);
     }
-    const cXmlNode* name = item.FindAttribute(kName);
-    m_names.push_back(name ? name->GetValue() : std::string());
+    const std::string* name = item.FindAttributeValue("name");
+    if (name)
+        m_names.push_back(*name);
+    else
+        m_names.emplace_back();
 }
 
 std::vector<cSceneObject*> cNameListCommand::FindListed() const

@@ -1,6 +1,6 @@
 #include "game/scenario/commands/cSoundNameCommand.h"
 
-#include "engine/core/XmlAttributes.h"
+#include "engine/core/cXmlNode.h"
 #include "engine/sound/cSoundManager.h"
 
 void cSoundNameCommand::Start() {}
@@ -12,7 +12,10 @@ int cSoundNameCommand::Poll()
 
 void cSoundNameCommand::ParseItem(const cXmlNode& item)
 {
-    m_soundName = GetXmlAttribute(&item, "name", "");
+    if (const std::string* name = item.FindAttributeValue("name"))
+        m_soundName = *name;
+    else
+        m_soundName.clear();
     m_sound = m_soundName.empty() ? cResourceHandle<cSoundResource>()
                                   : cResourceHandle<cSoundResource>(m_soundName);
 }

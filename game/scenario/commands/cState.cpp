@@ -1,6 +1,6 @@
 #include "game/scenario/commands/cState.h"
 
-#include "engine/core/XmlAttributes.h"
+#include "engine/core/cXmlNode.h"
 #include "game/scenario/cScriptOwner.h"
 #include "game/scenario/cStateDeclaration.h"
 #include "game/scenario/sHintContext.h"
@@ -17,7 +17,10 @@ int cState::Poll()
 
 bool cState::Parse(const cXmlNode& element)
 {
-    m_target = GetXmlAttribute(&element, "name", "");
+    if (const std::string* name = element.FindAttributeValue("name"))
+        m_target = *name;
+    else
+        m_target.clear();
     return cCommand::Parse(element);
 }
 

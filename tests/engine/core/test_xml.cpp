@@ -624,6 +624,52 @@ TEST(XmlDocument, NodesMovedOrTakenOutOfDocumentsStayValid)
     EXPECT_EQ(second->GetRoot().GetFirstChild(), nullptr);
 }
 
+// The nodes of a parsed document share one copy of each name, and elements without text share an
+// empty value: renaming a node, naming an attribute anew, giving an element text or swapping a node
+// with one of the heap changes that node alone.
+TEST(XmlDocument, ChangingOneNodeLeavesItsNamesakes)
+{
+    const std::string longText = "a value much longer than any short string buffer";
+    cXmlDocument document;
+    ASSERT_TRUE(document.Parse(std::string_view("<root><a x=\"1\" z=\"3\"/><a x=\"2\"/><a/><a/></root>")));
+    cXmlNode* first = document.GetRoot().GetFirstChild();
+    ASSERT_NE(first, nullptr);
+    cXmlNode* second = first->GetNext();
+    cXmlNode* third = second->GetNext();
+    cXmlNode* fourth = third->GetNext();
+
+    first->SetName("renamed");
+    second->FindAttribute("x")->SetName("y");
+    third->SetValue(longText);
+    cXmlNode heap("heap");
+    heap.SetValue("from the heap");
+    heap.AddAttribute("h")->SetValue(longText);
+    fourth->Swap(heap);
+
+    EXPECT_EQ(NamesForward(document.GetRoot().GetFirstChild()),
+              (std::vector<std::string>{"renamed", "a", "a", "heap"}));
+    EXPECT_EQ(NamesBackward(document.GetRoot().GetFirstChild()),
+              NamesForward(document.GetRoot().GetFirstChild()));
+    EXPECT_EQ(NamesBackward(first->GetFirstAttribute()), (std::vector<std::string>{"x", "z"}));
+    EXPECT_EQ(GetXmlAttribute(first, "x", "-"), "1");
+    EXPECT_EQ(GetXmlAttribute(second, "x", "-"), "-");
+    EXPECT_EQ(GetXmlAttribute(second, "y", "-"), "2");
+    EXPECT_EQ(second->GetValue(), "");
+    EXPECT_EQ(third->GetValue(), longText);
+    EXPECT_EQ(fourth->GetValue(), "from the heap");
+    EXPECT_EQ(GetXmlAttribute(fourth, "h", "-"), longText);
+    EXPECT_EQ(heap.GetName(), "a");
+    EXPECT_EQ(heap.GetValue(), "");
+    EXPECT_EQ(heap.GetFirstAttribute(), nullptr);
+
+    // What was changed is what is written.
+    cXmlDocument again;
+    ASSERT_TRUE(again.Parse(document.Format()));
+    EXPECT_EQ(NamesForward(again.GetRoot().GetFirstChild()),
+              (std::vector<std::string>{"renamed", "a", "a", "heap"}));
+    EXPECT_EQ(again.GetRoot().FindChild("a")->GetNext()->GetValue(), longText);
+}
+
 // ---- Attributes and dispatcher ----------------------------------------------------
 
 TEST(XmlAttributes, ExactNameWithDefault)
