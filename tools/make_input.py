@@ -15,6 +15,7 @@ One step a line, "#" starts a comment; every step starts on the frame after the 
     wait location NAME      the same, for the location whose template is NAME (checked to exist)
     move TARGET             the pointer rests on the target (one frame)
     click TARGET            the pointer moves there, the left button goes down, then up (3 frames)
+    rightclick TARGET       the same with the right button (3 frames)
     drag TARGET to TARGET   pressed on the first, moved over four frames, released on the second
     type TEXT               each letter a key pressed for one frame and released the next
     press KEY               a key pressed for one frame; KEY is a name of platform/KeyCodes.h
@@ -219,11 +220,12 @@ class Recorder:
             x, y = self.target(rest)
             self.event(f, "move %d %d" % (x, y))
             self.frame += 1
-        elif kind == "click":
+        elif kind in ("click", "rightclick"):
+            button = "left" if kind == "click" else "right"
             x, y = self.target(rest)
             self.event(f, "move %d %d" % (x, y))
-            self.event(f + 1, "down left")
-            self.event(f + 2, "up left")
+            self.event(f + 1, "down " + button)
+            self.event(f + 2, "up " + button)
             self.frame += 3
         elif kind == "drag":
             if "to" not in rest:

@@ -92,7 +92,8 @@ def hammer_template():
     # on the right with its sign. The hammer swings down and back on every "hit" clip; each good hit
     # shows more of the crack over the stone ("break" followed by the good hits so far); the backdrop
     # shakes and the spark flashes at the strike; the sign slides down the meter while the button is
-    # held ("down" runs from the meter's foot to its top, so that its end is a full meter).
+    # held ("down" runs from the meter's foot to its top, so that its end is a full meter: clips play
+    # only forward, so it takes "mg_slide"'s way back up, keys 1 to 2).
     body = border()
     body += moving("bg", "hammer_back", BACK_X, FRAME_Y, 0.0, "mg_shake", [("shake", 0, 4, 0.25)]).replace(
         local(BACK_X, FRAME_Y, 0.0), local(BACK_X, FRAME_Y, 0.0, 1.0, FRAME_HEIGHT / 600.0))
@@ -107,7 +108,7 @@ def hammer_template():
     body += moving("strike", "hammer_strike", 0, 0, -4.0, "mg_window", [("strike", 0, 2, 0.3)],
                    extra=' color="0 1 1 1"')
     body += geometry("meter", "hammer_meter", 800, 260)
-    body += moving("indicator_sign", "hammer_sign", 792, 444, -2.0, "mg_slide", [("down", 1, 0, 1)])
+    body += moving("indicator_sign", "hammer_sign", 792, 444, -2.0, "mg_slide", [("down", 1, 2, 1)])
     return resource("hammer", body)
 
 

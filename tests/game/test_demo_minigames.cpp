@@ -3,6 +3,7 @@
 // button; and the templates of the later puzzles can be played to "win" with clicks and drags alone.
 
 #include "game/minigames/cMinigameGlobe.h"
+#include "game/minigames/cMinigameHammer.h"
 #include "game/minigames/cMinigameLauncher.h"
 #include "game/minigames/cMinigameLock.h"
 #include "game/minigames/cMinigamePicture.h"
@@ -107,6 +108,41 @@ TEST_P(DemoMinigameKey, OpensFromItsTemplateWithoutAnErrorAndClosesEmpty)
 }
 
 INSTANTIATE_TEST_SUITE_P(AllKeys, DemoMinigameKey, ::testing::ValuesIn(kAllKeys));
+
+// While the button is held the sign slides down the meter from its top, steadily, and stays on
+// its way down (a clip that held one key would leave it where it stood).
+TEST_F(DemoMinigames, HammerSignSlidesDownTheMeterWhileTheButtonIsHeld)
+{
+    auto* hammer = OpenDemo<cMinigameHammer>("hammer");
+    ASSERT_NE(hammer, nullptr);
+    cSceneObject* sign = Child(hammer, "indicator_sign");
+    ASSERT_NE(sign, nullptr);
+    const f32 rest = CentreOf(sign).y;
+    MoveTo(448.0f, 300.0f);
+    platform::Event down;
+    down.type = platform::EventType::MouseButtonDown;
+    down.button = platform::MouseButtonLeft;
+    down.x = 448;
+    down.y = 768 - 300;
+    m_pending.push_back(down);
+    Frame();
+    ASSERT_TRUE(hammer->IsCharging());
+    EXPECT_NEAR(CentreOf(sign).y, rest, 15.0f);
+    f32 last = CentreOf(sign).y;
+    for (int step = 1; step <= 3; ++step)
+    {
+        SCOPED_TRACE(step);
+        RunFor(0.25f);
+        ASSERT_TRUE(hammer->IsCharging());
+        const f32 now = CentreOf(sign).y;
+        EXPECT_LT(now, last - 20.0f);
+        last = now;
+    }
+    // Most of the way down the meter (200 units long), and never past its foot.
+    RunFor(0.25f);
+    EXPECT_GT(rest - CentreOf(sign).y, 150.0f);
+    EXPECT_LE(rest - CentreOf(sign).y, 200.5f);
+}
 
 TEST_F(DemoMinigames, PictureSwapsWithinEachRowUntilThePictureIsWhole)
 {

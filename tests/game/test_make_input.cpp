@@ -69,7 +69,9 @@ TEST_F(MakeInput, TheStepsBecomeTheFramesAPlayerWouldRecord)
                               "drag 724 322 to 640 330\n"
                               "wait loading\n"
                               "move options:window_options/close\n"
-                              "press F3\n";
+                              "press F3\n"
+                              "rightclick 100 200\n"
+                              "rightclick mainmenu:options\n";
     std::string output;
     std::string errors;
     ASSERT_EQ(Convert(steps, &output, &errors), 0) << errors;
@@ -115,7 +117,15 @@ TEST_F(MakeInput, TheStepsBecomeTheFramesAPlayerWouldRecord)
                                  "32 move 512 584\n"
                                  "# press F3\n"
                                  "33 key_down 0x3D\n"
-                                 "34 key_up 0x3D\n";
+                                 "34 key_up 0x3D\n"
+                                 "# rightclick 100 200\n"
+                                 "35 move 100 200\n"
+                                 "36 down right\n"
+                                 "37 up right\n"
+                                 "# rightclick mainmenu:options\n"
+                                 "38 move 512 428\n"
+                                 "39 down right\n"
+                                 "40 up right\n";
     EXPECT_EQ(output, expected);
 }
 
@@ -133,6 +143,8 @@ TEST_F(MakeInput, AStepThatDoesNotReadNamesItsLineAndWritesNothing)
         {"click brenok_logo:logo/line/extra", "no object"},
         {"click 12", "no object \"12\""},
         {"click 1 2 3", "two numbers"},
+        {"rightclick no_such_thing", "no object \"no_such_thing\""},
+        {"rightclick", "a target is"},
         {"press NoSuchKey", "no key named \"NoSuchKey\""},
         {"drag start options:close", "TARGET to TARGET"},
         {"wait location nowhere", "no location template \"nowhere\""},

@@ -238,12 +238,12 @@ inline cMotionKeyData MinigamePictureSteps()
     return MinigameSteps(offsets);
 }
 
-// The globe's ruler slides 200 units down.
+// The globe's ruler slides 200 units down (keys 0 to 1); the hammer's sign comes back up (1 to 2).
 inline cMotionKeyData MinigameSlide()
 {
     cMotionKeyData data;
-    data.keyTimes = {0, 1};
-    data.positions = {{0, 0, 0, 0}, {0, -200, 0, 0}};
+    data.keyTimes = {0, 1, 2};
+    data.positions = {{0, 0, 0, 0}, {0, -200, 0, 0}, {0, 0, 0, 0}};
     return data;
 }
 

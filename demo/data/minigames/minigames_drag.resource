@@ -140,7 +140,7 @@
 		</geometry>
 		<geometry name="meter" model="puzzle_hammer_meter" local="1 0 0 0 1 0 0 0 1 800 260 -1"/>
 		<geometry name="indicator_sign" model="puzzle_hammer_sign" motion="mg_slide" local="1 0 0 0 1 0 0 0 1 792 444 -2">
-			<add_motion name="down" first="1" last="0" length="1"/>
+			<add_motion name="down" first="1" last="2" length="1"/>
 		</geometry>
 	</resource>
 	<resource name="key" type="scene_resource">
