@@ -450,6 +450,36 @@ TEST_F(LocationFormTest, StoreThenRestoreAndResetOnMismatch)
     EXPECT_FALSE(Visible(room->FindObject("box")));
 }
 
+// A location left and deleted gives back every resource it took: the model its objects draw is
+// held while it stands and by nobody afterwards (the template it was built from is let go as soon as
+// it is built), and a second visit takes them again.
+TEST_F(LocationFormTest, DeletedLocationReleasesItsResources)
+{
+    WriteScript("room", "<state name='startup'/>");
+    Mount();
+    cResourceManager* resources = cResourceManager::GetInstance();
+    const auto count = [&](const char* registry, const char* name) {
+        cScopedLock lock(resources->GetLock());
+        const tResourceRegistry& entries = resources->GetRegistry(registry);
+        const auto it = entries.find(name);
+        return it == entries.end() ? -1 : it->second->GetReferenceCount();
+    };
+    ASSERT_EQ(count("model", "quad"), 0);
+    ASSERT_EQ(count("scene_resource", "room"), 0);
+    for (int visit = 0; visit < 2; ++visit)
+    {
+        cLocationForm* room = OpenRoom();
+        EXPECT_GT(count("model", "quad"), 0) << "visit " << visit;
+        EXPECT_EQ(count("scene_resource", "room"), 0) << "visit " << visit;
+        {
+            cScopedLock lock(&m_scene->GetSceneLock());
+            delete room;
+        }
+        EXPECT_EQ(count("model", "quad"), 0) << "visit " << visit;
+        EXPECT_EQ(count("scene_resource", "room"), 0) << "visit " << visit;
+    }
+}
+
 TEST_F(LocationFormTest, MissingScriptGivesAnEmptyLocation)
 {
     cLocationForm* room = OpenRoom("room");
