@@ -1,6 +1,7 @@
 #include "game/scenario/cCommand.h"
 
 #include "engine/core/StreamHelpers.h"
+#include "engine/core/TextUtils.h"
 #include "engine/core/XmlAttributes.h"
 #include "engine/core/cByteWriter.h"
 #include "engine/core/cStream.h"
@@ -55,6 +56,14 @@ cCommand::~cCommand()
 }
 
 void cCommand::ParseItem(const cXmlNode&) {}
+
+size_t cCommand::CountItems(const cXmlNode& item)
+{
+    size_t items = 0;
+    for (const cXmlNode* next = &item; next; next = next->GetNext())
+        items += SameText(next->GetName(), item.GetName());
+    return items;
+}
 
 void cCommand::OnBranch() {}
 
