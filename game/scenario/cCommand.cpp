@@ -89,8 +89,6 @@ bool cCommand::Parse(const cXmlNode& element)
     // The children read so far become this command's own, also when a later one fails.
     auto keep = [this, &parsed, first]()
     {
-        if (parsed.size() == first)
-            return;
         m_children.reserve(m_children.size() + (parsed.size() - first));
         m_children.insert(m_children.end(), parsed.begin() + std::ptrdiff_t(first), parsed.end());
         parsed.resize(first);
@@ -110,7 +108,8 @@ bool cCommand::Parse(const cXmlNode& element)
         if (t_parseDepth >= cScriptOwner::kMaxDepth)
         {
             delete command;
-            keep();
+            if (parsed.size() != first)
+                keep();
             return false;
         }
         ++t_parseDepth;
@@ -119,12 +118,15 @@ bool cCommand::Parse(const cXmlNode& element)
         if (!read)
         {
             delete command;
-            keep();
+            if (parsed.size() != first)
+                keep();
             return false;
         }
         parsed.push_back(command);
     }
-    keep();
+    // A command without children makes no call.
+    if (parsed.size() != first)
+        keep();
     return true;
 }
 
