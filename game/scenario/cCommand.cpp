@@ -1,6 +1,7 @@
 #include "game/scenario/cCommand.h"
 
 #include "engine/core/StreamHelpers.h"
+#include "engine/core/TextUtils.h"
 #include "engine/core/XmlAttributes.h"
 #include "engine/core/cByteWriter.h"
 #include "engine/core/cStream.h"
@@ -56,6 +57,14 @@ cCommand::~cCommand()
 
 void cCommand::ParseItem(const cXmlNode&) {}
 
+size_t cCommand::CountItems(const cXmlNode& item)
+{
+    size_t items = 0;
+    for (const cXmlNode* next = &item; next; next = next->GetNext())
+        items += SameText(next->GetName(), item.GetName());
+    return items;
+}
+
 void cCommand::OnBranch() {}
 
 namespace
@@ -80,8 +89,6 @@ bool cCommand::Parse(const cXmlNode& element)
     // The children read so far become this command's own, also when a later one fails.
     auto keep = [this, &parsed, first]()
     {
-        if (parsed.size() == first)
-            return;
         m_children.reserve(m_children.size() + (parsed.size() - first));
         m_children.insert(m_children.end(), parsed.begin() + std::ptrdiff_t(first), parsed.end());
         parsed.resize(first);
@@ -101,7 +108,8 @@ bool cCommand::Parse(const cXmlNode& element)
         if (t_parseDepth >= cScriptOwner::kMaxDepth)
         {
             delete command;
-            keep();
+            if (parsed.size() != first)
+                keep();
             return false;
         }
         ++t_parseDepth;
@@ -110,12 +118,15 @@ bool cCommand::Parse(const cXmlNode& element)
         if (!read)
         {
             delete command;
-            keep();
+            if (parsed.size() != first)
+                keep();
             return false;
         }
         parsed.push_back(command);
     }
-    keep();
+    // A command without children makes no call.
+    if (parsed.size() != first)
+        keep();
     return true;
 }
 

@@ -91,6 +91,9 @@ public:
     }
 
 protected:
+    // The "item" elements from this one to the last child of its parent, for reading every
+    // item of a command into a list allocated once.
+    static size_t CountItems(const cXmlNode& item);
     // The base hint walk: every child, with the visiting flag set meanwhile.
     void CollectChildHints(std::vector<cHintEvent>& out, bool filtered);
     // The children whose result equals value walked for hints (conditions walk only their

@@ -127,7 +127,7 @@ TEST(CommandTable, TheEveryTagScriptParsesIntoItsTree)
     EXPECT_EQ(As<cItemCountCommand>(c[11]).GetItem(), "coin");
     EXPECT_EQ(As<cItemCountCommand>(c[11]).GetCount(), 0);
     EXPECT_EQ(As<cIsInInventory>(c[20]).GetNames(), (Names{"a#b", "rope"}));
-    EXPECT_EQ(As<cIsInInventory>(c[20]).GetCounts(), (std::vector<int>{2, 0}));
+    EXPECT_EQ(As<cIsInInventory>(c[20]).GetCounts(), (cCommand::tList<int>{2, 0}));
     EXPECT_EQ(As<cStartGame>(c[23]).GetGameName(), "safe");
     EXPECT_EQ(As<cStartGame>(c[23]).GetArg(), "code");
     EXPECT_EQ(As<cSoundNameCommand>(c[24]).GetSoundName(), "track01");

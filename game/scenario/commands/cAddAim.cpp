@@ -19,6 +19,9 @@ int cAddAim::Poll()
 void cAddAim::ParseItem(const cXmlNode& item)
 {
     static const std::string kNone;
+    // The first item: room for it and every later one, in one allocation.
+    if (m_aims.empty())
+        m_aims.reserve(CountItems(item));
     const std::string* name = item.FindAttributeValue("name");
     const std::string* arg = item.FindAttributeValue("arg");
     m_aims.push_back({name ? *name : kNone, StringToInt(arg ? *arg : kNone)});

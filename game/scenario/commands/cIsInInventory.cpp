@@ -33,6 +33,13 @@ void cIsInInventory::ParseItem(const cXmlNode& item)
     const std::string* value = item.FindAttributeValue("name");
     const std::string& name = value ? *value : kNone;
     const size_t hash = name.rfind('#');
+    // The first item: room for it and every later one, in one allocation each.
+    if (m_names.empty())
+    {
+        const size_t items = CountItems(item);
+        m_names.reserve(items);
+        m_counts.reserve(items);
+    }
     m_names.emplace_back(name, 0, hash);
     m_counts.push_back(hash == std::string::npos ? 0 : StringToInt(name.substr(hash + 1)));
 }

@@ -20,7 +20,7 @@ public:
     static cCommand* Create(const char* kind, cScriptOwner* owner);
 
     const tNames& GetNames() const { return m_names; }
-    const std::vector<int>& GetCounts() const { return m_counts; }
+    const tList<int>& GetCounts() const { return m_counts; }
     // Only the branch of the value the test gives now.
     void CollectHints(std::vector<cHintEvent>& out, bool filtered) override;
 
@@ -28,5 +28,5 @@ private:
     std::string Test() const;
 
     tNames m_names;
-    std::vector<int> m_counts;
+    tList<int> m_counts;
 };

@@ -17,14 +17,9 @@ int cNameListCommand::Poll()
 
 void cNameListCommand::ParseItem(const cXmlNode& item)
 {
+    // The first item: room for it and every later one, in one allocation.
     if (m_names.empty())
-    {
-        // The first item: room for it and every later one, in one allocation.
-        size_t items = 0;
-        for (const cXmlNode* next = &item; next; next = next->GetNext())
-            items += SameText(next->GetName(), item.GetName());
-        m_names.reserve(items);
-    }
+        m_names.reserve(CountItems(item));
     const std::string* name = item.FindAttributeValue("name");
     if (name)
         m_names.push_back(*name);
