@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/NameKey.h"
 #include "engine/core/TextUtils.h"
 
 #include <cstdint>
@@ -68,20 +69,9 @@ public:
     int GetCount() const { return int(m_creators.size()); }
 
 private:
-    // The length and the first and last (up to) eight bytes: the whole of a name up to 16 bytes.
-    struct sKey
-    {
-        std::uint64_t head = 0;
-        std::uint64_t tail = 0;
-        std::uint64_t size = 0;
-        bool operator==(const sKey& other) const
-        {
-            return ((head ^ other.head) | (tail ^ other.tail) | (size ^ other.size)) == 0;
-        }
-    };
     struct sSlot
     {
-        sKey key;
+        sNameKey key;
         int index = -1;
         Creator creator = nullptr;
     };
@@ -90,9 +80,9 @@ private:
     {
         if (m_slots.empty())
             return nullptr;
-        const sKey key = MakeKey(name);
+        const sNameKey key = MakeNameKey(name);
         const std::size_t mask = m_slots.size() - 1;
-        for (std::size_t slot = Hash(key) & mask;; slot = (slot + 1) & mask)
+        for (std::size_t slot = HashNameKey(key) & mask;; slot = (slot + 1) & mask)
         {
             const sSlot& entry = m_slots[slot];
             if (entry.index < 0)
@@ -103,46 +93,12 @@ private:
         }
     }
 
-    static sKey MakeKey(std::string_view name)
-    {
-        sKey key;
-        const std::size_t n = name.size();
-        const char* p = name.data();
-        key.size = n;
-        if (n >= 8)
-        {
-            std::memcpy(&key.head, p, 8);
-            std::memcpy(&key.tail, p + n - 8, 8);
-        }
-        else if (n >= 4)
-        {
-            std::uint32_t a;
-            std::uint32_t b;
-            std::memcpy(&a, p, 4);
-            std::memcpy(&b, p + n - 4, 4);
-            key.head = a;
-            key.tail = b;
-        }
-        else
-        {
-            for (std::size_t i = 0; i < n; ++i)
-                key.head |= std::uint64_t(std::uint8_t(p[i])) << (8 * i);
-        }
-        return key;
-    }
-
-    static std::size_t Hash(const sKey& key)
-    {
-        std::uint64_t h = (key.head ^ (key.size << 56)) * 0x9E3779B97F4A7C15ull;
-        h = (h ^ (h >> 29) ^ key.tail) * 0xBF58476D1CE4E5B9ull;
-        return std::size_t(h ^ (h >> 32));
-    }
 
     void Place(int index)
     {
-        const sKey key = MakeKey(m_names[std::size_t(index)]);
+        const sNameKey key = MakeNameKey(m_names[std::size_t(index)]);
         const std::size_t mask = m_slots.size() - 1;
-        std::size_t slot = Hash(key) & mask;
+        std::size_t slot = HashNameKey(key) & mask;
         while (m_slots[slot].index >= 0)
             slot = (slot + 1) & mask;
         m_slots[slot] = {key, index, m_creators[std::size_t(index)]};

@@ -120,7 +120,7 @@ std::string* cXmlArena::AddName(std::string_view name, const sNameKey& key)
         {
             if (!entry.text)
                 continue;
-            std::size_t slot = Hash(entry.key) & mask;
+            std::size_t slot = HashNameKey(entry.key) & mask;
             while (m_names[slot].text)
                 slot = (slot + 1) & mask;
             m_names[slot] = entry;
@@ -130,7 +130,7 @@ std::string* cXmlArena::AddName(std::string_view name, const sNameKey& key)
     if (text->capacity() > cXmlNode::kShortText)
         NoteLongText(text);
     const std::size_t mask = m_names.size() - 1;
-    std::size_t slot = Hash(key) & mask;
+    std::size_t slot = HashNameKey(key) & mask;
     while (m_names[slot].text)
         slot = (slot + 1) & mask;
     m_names[slot] = {key, text};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/NameKey.h"
 #include "engine/core/NoCopy.h"
 #include "engine/core/TextUtils.h"
 
@@ -42,11 +43,11 @@ public:
     // Inline: the reader asks it for every element and attribute.
     std::string* Intern(std::string_view name)
     {
-        const sNameKey key = MakeKey(name);
+        const sNameKey key = MakeNameKey(name);
         if (!m_names.empty())
         {
             const std::size_t mask = m_names.size() - 1;
-            for (std::size_t slot = Hash(key) & mask;; slot = (slot + 1) & mask)
+            for (std::size_t slot = HashNameKey(key) & mask;; slot = (slot + 1) & mask)
             {
                 const sName& entry = m_names[slot];
                 if (!entry.text)
@@ -88,18 +89,6 @@ private:
         return block;
     }
     void AddBlock();
-    // The length and the first and last (up to) eight bytes: the whole of a name up to 16 bytes;
-    // a longer one mixes all its bytes into the head, so that names alike at both ends spread.
-    struct sNameKey
-    {
-        std::uint64_t head = 0;
-        std::uint64_t tail = 0;
-        std::uint64_t size = 0;
-        bool operator==(const sNameKey& other) const
-        {
-            return ((head ^ other.head) | (tail ^ other.tail) | (size ^ other.size)) == 0;
-        }
-    };
     struct sName
     {
         sNameKey key;
@@ -108,45 +97,6 @@ private:
 
     std::string* AddName(std::string_view name, const sNameKey& key);
 
-    static sNameKey MakeKey(std::string_view name)
-    {
-        sNameKey key;
-        const std::size_t n = name.size();
-        const char* p = name.data();
-        key.size = n;
-        if (n >= 8)
-        {
-            std::memcpy(&key.head, p, 8);
-            std::memcpy(&key.tail, p + n - 8, 8);
-            for (std::size_t i = 8; i + 8 < n; i += 8)
-            {
-                std::uint64_t word;
-                std::memcpy(&word, p + i, 8);
-                key.head = (key.head ^ word) * 0x9E3779B97F4A7C15ull;
-            }
-        }
-        else if (n >= 4)
-        {
-            std::uint32_t a;
-            std::uint32_t b;
-            std::memcpy(&a, p, 4);
-            std::memcpy(&b, p + n - 4, 4);
-            key.head = a;
-            key.tail = b;
-        }
-        else
-        {
-            for (std::size_t i = 0; i < n; ++i)
-                key.head |= std::uint64_t(std::uint8_t(p[i])) << (8 * i);
-        }
-        return key;
-    }
-    static std::size_t Hash(const sNameKey& key)
-    {
-        std::uint64_t h = (key.head ^ (key.size << 56)) * 0x9E3779B97F4A7C15ull;
-        h = (h ^ (h >> 29) ^ key.tail) * 0xBF58476D1CE4E5B9ull;
-        return std::size_t(h ^ (h >> 32));
-    }
 
     std::vector<char*> m_blocks;
     char* m_free = nullptr;
