@@ -114,7 +114,7 @@ void FloatToString(const float* value, std::string* out)
     out->assign(buffer, static_cast<std::size_t>(n));
 }
 
-int StringToInt(const std::string& text)
+int StringToInt(std::string_view text)
 {
     const char* end = text.data() + text.size();
     const char* p = SkipSpace(text.data(), end);

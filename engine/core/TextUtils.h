@@ -67,7 +67,7 @@ void FloatToString(const float* value, std::string* out);
 
 // Leading white space, an optional sign, then digits; 0 when there are none.
 // Values beyond the int range are clamped to it.
-int StringToInt(const std::string& text);
+int StringToInt(std::string_view text);
 
 // Leading white space, an optional sign, then a decimal number (or inf/nan);
 // 0 when there is none. Values beyond the float range become infinite.

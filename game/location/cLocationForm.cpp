@@ -325,7 +325,7 @@ cLocationForm::~cLocationForm()
 
 cLocationForm* cLocationForm::FromOwner(cScriptOwner* owner)
 {
-    return dynamic_cast<cLocationForm*>(owner);
+    return owner ? owner->GetLocationForm() : nullptr;
 }
 
 cLocationForm* cLocationForm::GetMainLocation()

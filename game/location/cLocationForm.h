@@ -74,6 +74,7 @@ public:
 
     // cScriptOwner.
     const std::string& GetScriptName() const override { return GetName(); }
+    cLocationForm* GetLocationForm() override { return this; }
     // Dotted path: each segment a direct child of the object reached so far; "parent" at any
     // place stands for this location's own parent object.
     cSceneObject* FindObject(const std::string& path) override { return FindObject(path, nullptr); }

@@ -31,18 +31,18 @@ void cCommand::operator delete(void* block, std::size_t size)
     cCommandPool::Release(block, size);
 }
 
-cCommand::cCommand(const char*, cScriptOwner* owner) : m_owner(owner)
+cCommand::cCommand(const char*, cScriptOwner* owner, eHolds holds) : m_owner(owner)
 {
     if (cCommandArena* arena = cCommandArena::GetCurrent())
     {
-        if (arena->GetOwner() == owner && arena->IsLatest(this))
+        if (arena->GetOwner() != owner || !arena->IsLatest(this))
+        {
+            arena->MarkIncomplete();
+        }
+        else if (holds == eHolds::Outside)
         {
             m_listed = true;
             m_arenaIndex = arena->ListCommand(this);
-        }
-        else
-        {
-            arena->MarkIncomplete();
         }
     }
 }
@@ -53,6 +53,11 @@ cCommand::~cCommand()
         delete child;
     if (m_listed)
         m_owner->GetCommandArena()->CrossOut(m_arenaIndex);
+}
+
+void cCommand::SetOutcome(std::string_view text)
+{
+    m_outcome = text.empty() ? std::string_view() : m_owner->KeepOutcome(text);
 }
 
 void cCommand::ParseItem(const cXmlNode&) {}
@@ -83,14 +88,16 @@ bool IsItem(const std::string& tag)
 bool cCommand::Parse(const cXmlNode& element)
 {
     if (const std::string* result = element.FindAttributeValue("result"))
-        m_result = *result;
+        m_result.Assign(*result);
     std::vector<cCommand*>& parsed = t_parsedChildren;
     const size_t first = parsed.size();
     // The children read so far become this command's own, also when a later one fails.
     auto keep = [this, &parsed, first]()
     {
         m_children.reserve(m_children.size() + (parsed.size() - first));
-        m_children.insert(m_children.end(), parsed.begin() + std::ptrdiff_t(first), parsed.end());
+        // One or two children as a rule: a loop, not a call to copy them.
+        for (size_t i = first; i < parsed.size(); ++i)
+            m_children.push_back(parsed[i]);
         parsed.resize(first);
     };
     const cCommandFactory* factory = cCommandFactory::GetInstance();
@@ -143,7 +150,7 @@ int cCommand::Step(cCommand*& resume)
             return kFinished;
         for (cCommand* child : m_children)
         {
-            if (child->m_result != m_outcome)
+            if (child->m_result.view() != m_outcome)
                 continue;
             OnBranch();
             const int childStatus = child->Step(resume);
@@ -236,11 +243,11 @@ void cCommand::CollectChildHints(std::vector<cHintEvent>& out, bool filtered)
     m_visiting = false;
 }
 
-void cCommand::CollectBranchHints(const std::string& value, std::vector<cHintEvent>& out, bool filtered)
+void cCommand::CollectBranchHints(std::string_view value, std::vector<cHintEvent>& out, bool filtered)
 {
     for (cCommand* child : m_children)
     {
-        if (child->m_result == value)
+        if (child->m_result.view() == value)
             child->CollectHints(out, filtered);
     }
 }

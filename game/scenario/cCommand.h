@@ -1,11 +1,13 @@
 #pragma once
 
 #include "game/scenario/cCommandPool.h"
+#include "game/scenario/cCommandText.h"
 #include "game/scenario/cHintEvent.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class cByteWriter;
@@ -24,7 +26,7 @@ public:
     // The lists commands own live in the command pool like the commands themselves.
     template <class T> using tList = std::vector<T, cCommandPoolAllocator<T>>;
     using tCommands = tList<cCommand*>;
-    using tNames = tList<std::string>;
+    using tNames = tList<cCommandText>;
 
     // Poll results.
     static constexpr int kWaiting = 0;
@@ -32,8 +34,18 @@ public:
     static constexpr int kNotTaken = 2;
     static constexpr int kFinished = 3;
 
+    // What a command holds besides its own block. A command that holds nothing outside the
+    // memory it was made in (its texts and lists included) is, when that is a script's arena,
+    // dropped with the arena at the script's take-down without running its destructor; the
+    // others are listed in the arena and deleted one by one.
+    enum class eHolds
+    {
+        Outside,
+        ArenaOnly,
+    };
+
     // The first argument is the factory's kind word; nothing reads it.
-    cCommand(const char* kind, cScriptOwner* owner);
+    cCommand(const char* kind, cScriptOwner* owner, eHolds holds = eHolds::Outside);
     cCommand(const cCommand&) = delete;
     cCommand& operator=(const cCommand&) = delete;
 
@@ -75,8 +87,9 @@ public:
     // Clears the started flags of the whole tree.
     void Reset();
 
-    const std::string& GetResult() const { return m_result; }
-    const std::string& GetOutcome() const { return m_outcome; }
+    std::string_view GetResult() const { return m_result; }
+    // Valid while the command and its owner live.
+    std::string_view GetOutcome() const { return m_outcome; }
     const tCommands& GetChildren() const { return m_children; }
     cScriptOwner* GetOwner() const { return m_owner; }
     bool IsStarted() const { return m_started; }
@@ -98,15 +111,19 @@ protected:
     void CollectChildHints(std::vector<cHintEvent>& out, bool filtered);
     // The children whose result equals value walked for hints (conditions walk only their
     // live branch).
-    void CollectBranchHints(const std::string& value, std::vector<cHintEvent>& out, bool filtered);
+    void CollectBranchHints(std::string_view value, std::vector<cHintEvent>& out, bool filtered);
+    // The outcome becomes a copy of text kept by the owner (the texts outcomes take are few: the
+    // names of clickable objects, a puzzle's results).
+    void SetOutcome(std::string_view text);
 
     bool m_started = false;
     bool m_visiting = false;
     bool m_listed = false;
     // The command's place in its arena's list, when it is listed there.
     std::uint32_t m_arenaIndex = 0;
-    std::string m_result;
-    std::string m_outcome;
+    cCommandText m_result;
+    // Empty, a literal, or a text kept by the owner.
+    std::string_view m_outcome;
     cScriptOwner* m_owner;
     tCommands m_children;
 

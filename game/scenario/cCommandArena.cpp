@@ -3,10 +3,21 @@
 #include "game/scenario/cCommand.h"
 #include "game/scenario/cCommandPool.h"
 
+#include <atomic>
+
+namespace
+{
+std::atomic<std::uint64_t> g_arenaSerial{0};
+} // namespace
+
+cCommandArena::cCommandArena(const cScriptOwner* owner) : m_owner(owner), m_serial(++g_arenaSerial) {}
+
 cCommandArena::~cCommandArena()
 {
     for (void* chunk : m_chunks)
         cCommandPool::ReleaseChunk(chunk);
+    for (const auto& [chunk, bytes] : m_largeChunks)
+        cCommandPool::ReleaseLargeChunk(chunk, bytes);
     for (cCommand** page : m_pages)
         cCommandPool::ReleaseChunk(reinterpret_cast<char*>(page) - cCommandPool::kChunkHeader);
 }
@@ -18,6 +29,13 @@ void cCommandArena::AddChunk()
     m_chunkStart = static_cast<char*>(chunk);
     m_free = static_cast<char*>(chunk) + cCommandPool::kChunkHeader;
     m_end = static_cast<char*>(chunk) + cCommandPool::kChunkBytes;
+}
+
+void* cCommandArena::AllocateLarge(std::size_t size)
+{
+    char* chunk = static_cast<char*>(cCommandPool::TakeLargeChunk(size));
+    m_largeChunks.emplace_back(chunk, size);
+    return chunk + cCommandPool::kChunkHeader;
 }
 
 void cCommandArena::AddPage()

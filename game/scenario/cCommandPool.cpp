@@ -60,8 +60,8 @@ struct sChunkReserve
 {
     std::mutex mutex;
     std::vector<void*> free;
-    // Under the sanitizer, the arenas' chunks in use: the block of a command of the heap is never
-    // read to learn where it came from.
+    // The arenas' chunks in use (their large blocks too): a block of the heap is never read to
+    // learn where it came from.
     std::set<const void*> arenaChunks;
 };
 
@@ -75,6 +75,13 @@ struct sFreeBlock
 {
     sFreeBlock* next;
 };
+
+bool IsArenaChunk(const void* chunk)
+{
+    sChunkReserve& reserve = ChunkReserve();
+    std::lock_guard<std::mutex> lock(reserve.mutex);
+    return reserve.arenaChunks.count(chunk) != 0;
+}
 
 std::size_t ClassOf(std::size_t size)
 {
@@ -142,16 +149,10 @@ struct sThreadPool
 thread_local sThreadPool t_pool;
 } // namespace
 
-void* cCommandPool::Allocate(std::size_t size)
+void* cCommandPool::AllocateOutsideArena(std::size_t size)
 {
     if (size == 0 || size > kMaxBlock)
         return ::operator new(size);
-    if (cCommandArena* arena = cCommandArena::GetCurrent())
-    {
-        void* block = arena->Allocate(size);
-        Unpoison(block, size);
-        return block;
-    }
     if (!kPooled)
         return ::operator new(size);
     const std::size_t c = ClassOf(size);
@@ -169,20 +170,23 @@ void cCommandPool::Release(void* block, std::size_t size)
 {
     if (!block)
         return;
-    if (size == 0 || size > kMaxBlock)
+    if (size == 0)
     {
         ::operator delete(block);
         return;
     }
+    if (size > kMaxBlock)
+    {
+        // Rare (a long list or name given back on its own): the look-up takes the lock.
+        if (IsArenaChunk(ChunkOf(block)))
+            Poison(block, size);
+        else
+            ::operator delete(block);
+        return;
+    }
     if (!kPooled)
     {
-        bool inArena = false;
-        {
-            sChunkReserve& reserve = ChunkReserve();
-            std::lock_guard<std::mutex> lock(reserve.mutex);
-            inArena = reserve.arenaChunks.count(ChunkOf(block)) != 0;
-        }
-        if (inArena)
+        if (IsArenaChunk(ChunkOf(block)))
             Poison(block, size);
         else
             ::operator delete(block);
@@ -211,7 +215,7 @@ void* cCommandPool::TakeChunk(eChunkKind kind)
         }
         chunk = reserve.free.back();
         reserve.free.pop_back();
-        if (!kPooled && kind == eChunkKind::Arena)
+        if (kind == eChunkKind::Arena)
             reserve.arenaChunks.insert(chunk);
     }
     Unpoison(chunk, kChunkBytes);
@@ -226,4 +230,27 @@ void cCommandPool::ReleaseChunk(void* chunk)
     std::lock_guard<std::mutex> lock(reserve.mutex);
     reserve.arenaChunks.erase(chunk);
     reserve.free.push_back(chunk);
+}
+
+void* cCommandPool::TakeLargeChunk(std::size_t bytes)
+{
+    const std::size_t total = (bytes + kChunkHeader + kChunkBytes - 1) & ~(kChunkBytes - 1);
+    void* chunk = ::operator new(total, std::align_val_t(kChunkBytes));
+    static_cast<sChunkHeader*>(chunk)->kind = eChunkKind::Arena;
+    sChunkReserve& reserve = ChunkReserve();
+    std::lock_guard<std::mutex> lock(reserve.mutex);
+    reserve.arenaChunks.insert(chunk);
+    return chunk;
+}
+
+void cCommandPool::ReleaseLargeChunk(void* chunk, std::size_t bytes)
+{
+    const std::size_t total = (bytes + kChunkHeader + kChunkBytes - 1) & ~(kChunkBytes - 1);
+    {
+        sChunkReserve& reserve = ChunkReserve();
+        std::lock_guard<std::mutex> lock(reserve.mutex);
+        reserve.arenaChunks.erase(chunk);
+    }
+    Unpoison(chunk, total);
+    ::operator delete(chunk, std::align_val_t(kChunkBytes));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/scenario/cCommandArena.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -13,7 +15,8 @@
 class cCommandPool
 {
 public:
-    // The largest object the pool serves; bigger ones go to the heap.
+    // The largest object the pool serves; bigger ones go to the heap, or to the arena while one
+    // is current.
     static constexpr std::size_t kMaxBlock = 256;
     // Chunks are this big and aligned to their size; blocks start after the header.
     static constexpr std::size_t kChunkBytes = 64 * 1024;
@@ -26,13 +29,28 @@ public:
     };
 
     // From the current arena of this thread when there is one, else from the free lists.
-    static void* Allocate(std::size_t size);
+    static void* Allocate(std::size_t size)
+    {
+        // Inline: a script's every command, list and name asks it. Arena blocks are never handed
+        // out twice, and chunks come unpoisoned, so the sanitizer has nothing to undo here.
+        cCommandArena* arena = cCommandArena::GetCurrent();
+        if (arena && size != 0)
+            return arena->Allocate(size);
+        return AllocateOutsideArena(size);
+    }
     // size must be the size given to Allocate. A block of an arena stays with the arena.
     static void Release(void* block, std::size_t size);
 
     // A chunk marked with its kind; chunks given back are kept for reuse, never freed.
     static void* TakeChunk(eChunkKind kind);
     static void ReleaseChunk(void* chunk);
+    // An arena chunk of its own for a block of bytes too big for a chunk (a header, then the
+    // block), freed when given back.
+    static void* TakeLargeChunk(std::size_t bytes);
+    static void ReleaseLargeChunk(void* chunk, std::size_t bytes);
+
+private:
+    static void* AllocateOutsideArena(std::size_t size);
 };
 
 // A standard allocator over the command pool, for the containers commands own.

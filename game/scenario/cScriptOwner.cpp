@@ -89,3 +89,11 @@ void cScriptOwner::RunScript()
     if (m_resume)
         m_resume = m_resume->Run();
 }
+
+std::string_view cScriptOwner::KeepOutcome(std::string_view text)
+{
+    auto found = m_outcomes.find(text);
+    if (found == m_outcomes.end())
+        found = m_outcomes.emplace(text).first;
+    return *found;
+}

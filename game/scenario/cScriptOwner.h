@@ -2,10 +2,13 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <string_view>
 
 class cCommand;
 class cCommandArena;
+class cLocationForm;
 class cSceneObject;
 class cStateDeclaration;
 class cXmlNode;
@@ -21,6 +24,9 @@ public:
 
     cScriptOwner();
     virtual ~cScriptOwner();
+
+    // The location form this owner is, or null: commands ask it often, a cast costs more.
+    virtual cLocationForm* GetLocationForm() { return nullptr; }
 
     // The location's name, for messages.
     virtual const std::string& GetScriptName() const = 0;
@@ -51,6 +57,10 @@ public:
     // One frame of the script: runs the command to resume and keeps what it returns.
     void RunScript();
 
+    // A copy of text that lives as long as the owner, one per distinct text: what the commands'
+    // outcomes point at.
+    std::string_view KeepOutcome(std::string_view text);
+
     // Where the states' commands live; null before the first BuildStates.
     cCommandArena* GetCommandArena() const { return m_arena.get(); }
 
@@ -60,4 +70,5 @@ private:
     std::string m_currentStateName;
     cCommand* m_resume = nullptr;
     std::unique_ptr<cCommandArena> m_arena;
+    std::set<std::string, std::less<>> m_outcomes;
 };

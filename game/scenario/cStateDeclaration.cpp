@@ -1,3 +1,3 @@
 #include "game/scenario/cStateDeclaration.h"
 
-cStateDeclaration::cStateDeclaration(cScriptOwner* owner) : cCommand("command", owner) {}
+cStateDeclaration::cStateDeclaration(cScriptOwner* owner) : cCommand("command", owner, eHolds::ArenaOnly) {}

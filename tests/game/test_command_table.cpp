@@ -22,7 +22,7 @@
 
 namespace
 {
-using Names = cCommand::tNames;
+using Names = std::vector<std::string>;
 using Log = std::vector<std::string>;
 
 const char* const kTags[] = {
@@ -62,6 +62,15 @@ TEST(CommandTable, TagsAreExact)
     EXPECT_EQ(typeid(*game), typeid(cStartGame));
 }
 
+// A command's names as plain strings, for comparing and printing.
+Names Copied(const cCommand::tNames& names)
+{
+    Names copied;
+    for (const cCommandText& name : names)
+        copied.push_back(name.str());
+    return copied;
+}
+
 template <class T> const T& As(const cCommand* command)
 {
     const T* typed = dynamic_cast<const T*>(command);
@@ -84,7 +93,7 @@ TEST(CommandTable, TheEveryTagScriptParsesIntoItsTree)
     auto walk = [&](auto& self, const cCommand* command, int depth) -> void
     {
         tree.push_back(std::string(size_t(depth), ' ') + command->GetTypeName() +
-                       (command->GetResult().empty() ? "" : "=" + command->GetResult()));
+                       (command->GetResult().empty() ? "" : "=" + std::string(command->GetResult())));
         seen.push_back(command->GetTypeName());
         for (const cCommand* child : command->GetChildren())
             self(self, child, depth + 1);
@@ -113,12 +122,12 @@ TEST(CommandTable, TheEveryTagScriptParsesIntoItsTree)
     EXPECT_EQ(aims[1].number, 0);
     EXPECT_EQ(As<cAddInventory>(c[1]).GetItem(), "key"); // the last item wins
     EXPECT_EQ(As<cAddInventory>(c[1]).GetCount(), 3);
-    EXPECT_EQ(As<cNameListCommand>(c[2]).GetNames(), (Names{"random", "2"}));
+    EXPECT_EQ(Copied(As<cNameListCommand>(c[2]).GetNames()), (Names{"random", "2"}));
     EXPECT_EQ(As<cSingleNameCommand>(c[3]).GetName(), "open");
     EXPECT_EQ(As<cSingleNameCommand>(c[5]).GetName(), "");
-    EXPECT_EQ(As<cNameListCommand>(c[6]).GetNames(), (Names{"a", "b", "c"}));
+    EXPECT_EQ(Copied(As<cNameListCommand>(c[6]).GetNames()), (Names{"a", "b", "c"}));
     EXPECT_EQ(As<cClick>(c[7]).GetItem(), "lamp");
-    EXPECT_EQ(As<cNameListCommand>(c[7]->GetChildren()[0]).GetNames(), (Names{"door", "window"}));
+    EXPECT_EQ(Copied(As<cNameListCommand>(c[7]->GetChildren()[0]).GetNames()), (Names{"door", "window"}));
     EXPECT_TRUE(As<cDelay>(c[7]->GetChildren()[1]).IsWaitingForClick());
     EXPECT_FALSE(As<cDelay>(c[8]).IsWaitingForClick());
     EXPECT_FLOAT_EQ(As<cDelay>(c[8]).GetSeconds(), 2.5f);
@@ -126,7 +135,7 @@ TEST(CommandTable, TheEveryTagScriptParsesIntoItsTree)
     // "coin#" counts nothing: atoi of the empty text.
     EXPECT_EQ(As<cItemCountCommand>(c[11]).GetItem(), "coin");
     EXPECT_EQ(As<cItemCountCommand>(c[11]).GetCount(), 0);
-    EXPECT_EQ(As<cIsInInventory>(c[20]).GetNames(), (Names{"a#b", "rope"}));
+    EXPECT_EQ(Copied(As<cIsInInventory>(c[20]).GetNames()), (Names{"a#b", "rope"}));
     EXPECT_EQ(As<cIsInInventory>(c[20]).GetCounts(), (cCommand::tList<int>{2, 0}));
     EXPECT_EQ(As<cStartGame>(c[23]).GetGameName(), "safe");
     EXPECT_EQ(As<cStartGame>(c[23]).GetArg(), "code");

@@ -4,11 +4,13 @@
 #include "engine/core/cXmlNode.h"
 #include "game/location/cLocationForm.h"
 
+cAddAim::cAddAim(const char* kind, cScriptOwner* owner) : cCommand(kind, owner, eHolds::ArenaOnly) {}
+
 void cAddAim::Start()
 {
     if (cLocationForm* location = cLocationForm::FromOwner(m_owner))
         for (const sAim& aim : m_aims)
-            location->AddAim(aim.name, aim.number);
+            location->AddAim(aim.name.str(), aim.number);
 }
 
 int cAddAim::Poll()
@@ -18,13 +20,13 @@ int cAddAim::Poll()
 
 void cAddAim::ParseItem(const cXmlNode& item)
 {
-    static const std::string kNone;
     // The first item: room for it and every later one, in one allocation.
     if (m_aims.empty())
         m_aims.reserve(CountItems(item));
     const std::string* name = item.FindAttributeValue("name");
     const std::string* arg = item.FindAttributeValue("arg");
-    m_aims.push_back({name ? *name : kNone, StringToInt(arg ? *arg : kNone)});
+    m_aims.push_back({cCommandText(name ? std::string_view(*name) : std::string_view()),
+                      arg ? StringToInt(*arg) : 0});
 }
 
 const char* cAddAim::GetTypeName() const

@@ -12,11 +12,11 @@ class cAddAim : public cCommand
 public:
     struct sAim
     {
-        std::string name;
+        cCommandText name;
         int number = 0;
     };
 
-    using cCommand::cCommand;
+    cAddAim(const char* kind, cScriptOwner* owner);
 
     // Each aim in order; one already added or solved is not added again.
     void Start() override;

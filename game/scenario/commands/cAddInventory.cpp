@@ -8,7 +8,7 @@ void cAddInventory::Start()
     if (m_item.empty() || m_count <= 0)
         return;
     if (cLocationForm* location = cLocationForm::FromOwner(m_owner))
-        location->AddInventoryItem(m_item, m_count);
+        location->AddInventoryItem(m_item.str(), m_count);
 }
 
 void cAddInventory::CollectHints(std::vector<cHintEvent>& out, bool filtered)

@@ -16,8 +16,8 @@ void cAddItem::Start()
             location->AddRandomIspyItems(unsigned(count));
         return;
     }
-    for (const std::string& name : m_names)
-        location->AddIspyItem(name);
+    for (const cCommandText& name : m_names)
+        location->AddIspyItem(name.str());
 }
 
 const char* cAddItem::GetTypeName() const

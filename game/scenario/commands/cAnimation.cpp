@@ -25,10 +25,10 @@ void cAnimation::Start()
     cLocationForm* form = cLocationForm::FromOwner(GetOwner());
     if (form)
         form->GetActivity().Clear();
-    location->GetAnimationProxy().PlayAnimation(m_name);
-    location->GetMotionProxy().PlayMotion(m_name);
+    location->GetAnimationProxy().PlayAnimation(m_name.str());
+    location->GetMotionProxy().PlayMotion(m_name.str());
     // A looping clip would never end, so "delay 0" does not wait for it.
-    if (form && !location->GetAnimationProxy().IsLoopingAnimation(m_name) &&
-        !location->GetMotionProxy().IsLoopingMotion(m_name))
-        form->GetActivity().AddAnimation(m_name);
+    if (form && !location->GetAnimationProxy().IsLoopingAnimation(m_name.str()) &&
+        !location->GetMotionProxy().IsLoopingMotion(m_name.str()))
+        form->GetActivity().AddAnimation(m_name.str());
 }

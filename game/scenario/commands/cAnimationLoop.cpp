@@ -20,8 +20,8 @@ void cAnimationLoop::Start()
     auto* location = dynamic_cast<cSceneObject*>(GetOwner());
     if (!location)
         return;
-    location->GetAnimationProxy().PlayAnimation(m_name);
-    location->GetAnimationProxy().SetAnimationLoop(m_name, true);
-    location->GetMotionProxy().PlayMotion(m_name);
-    location->GetMotionProxy().SetMotionLoop(m_name, true);
+    location->GetAnimationProxy().PlayAnimation(m_name.str());
+    location->GetAnimationProxy().SetAnimationLoop(m_name.str(), true);
+    location->GetMotionProxy().PlayMotion(m_name.str());
+    location->GetMotionProxy().SetMotionLoop(m_name.str(), true);
 }

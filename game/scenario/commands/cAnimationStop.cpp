@@ -26,6 +26,6 @@ void cAnimationStop::Start()
         location->GetMotionProxy().StopMotions();
         return;
     }
-    location->GetAnimationProxy().StopAnimation(m_name);
-    location->GetMotionProxy().StopMotion(m_name);
+    location->GetAnimationProxy().StopAnimation(m_name.str());
+    location->GetMotionProxy().StopMotion(m_name.str());
 }

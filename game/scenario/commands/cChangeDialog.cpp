@@ -7,7 +7,7 @@ void cChangeDialog::Start()
 {
     auto* dialogs = dynamic_cast<cDialogManager*>(sGameState::Get().dialogManager);
     if (dialogs && !m_names.empty())
-        dialogs->SetDialogAlias(m_names.front(), m_names.back());
+        dialogs->SetDialogAlias(m_names.front().str(), m_names.back().str());
 }
 
 const char* cChangeDialog::GetTypeName() const

@@ -9,7 +9,7 @@
 
 void cClick::Start()
 {
-    m_outcome.clear();
+    m_outcome = {};
 }
 
 int cClick::Poll()
@@ -19,7 +19,7 @@ int cClick::Poll()
         return kNotTaken;
     if (!location->IsLensShown() && cLocationForm::GetCursorItemName() != m_item)
         return kNotTaken;
-    m_outcome = location->GetClickedName();
+    SetOutcome(location->GetClickedName());
     return m_outcome.empty() ? kNotTaken : kDone;
 }
 
@@ -32,9 +32,9 @@ void cClick::OnBranch()
 bool cClick::Parse(const cXmlNode& element)
 {
     if (const std::string* name = element.FindAttributeValue("name"))
-        m_item = *name;
+        m_item.Assign(*name);
     else
-        m_item.clear();
+        m_item.Clear();
     return cCommand::Parse(element);
 }
 
@@ -51,7 +51,7 @@ void cClick::CollectHints(std::vector<cHintEvent>& out, bool filtered)
         context.position = savedPosition;
     };
 
-    if (!m_item.empty() && !m_owner->HasInventoryItem(m_item, 0))
+    if (!m_item.empty() && !m_owner->HasInventoryItem(m_item.str(), 0))
     {
         restore();
         return;
@@ -65,17 +65,18 @@ void cClick::CollectHints(std::vector<cHintEvent>& out, bool filtered)
     }
     for (cCommand* child : m_children)
     {
-        cSceneObject* target = m_owner->FindObject(child->GetResult());
+        const std::string result(child->GetResult());
+        cSceneObject* target = m_owner->FindObject(result);
         if (!target)
         {
-            LOG_ERROR("Object: %s not found!", child->GetResult().c_str());
+            LOG_ERROR("Object: %s not found!", result.c_str());
             continue;
         }
-        if (filtered && child->GetResult() != context.filterName)
+        if (filtered && result != context.filterName)
             continue;
         if (!target->GetProperties().IsEnabled() || !target->GetProperties().IsVisible())
             continue;
-        context.objectName = child->GetResult();
+        context.objectName = result;
         context.position = target->GetTransform().GetWorldMatrix().GetTranslation();
         if (!context.itemName.empty())
             out.push_back({2, context.objectName, context.itemName, context.position});
@@ -92,6 +93,8 @@ const char* cClick::GetTypeName() const
 {
     return "click";
 }
+
+cClick::cClick(const char* kind, cScriptOwner* owner) : cCommand(kind, owner, eHolds::ArenaOnly) {}
 
 cCommand* cClick::Create(const char* kind, cScriptOwner* owner)
 {

@@ -9,7 +9,7 @@
 class cClick : public cCommand
 {
 public:
-    using cCommand::cCommand;
+    cClick(const char* kind, cScriptOwner* owner);
 
     void Start() override;
     // Taken when an object was clicked this frame and the cursor holds the click's item (no
@@ -23,8 +23,8 @@ public:
     const char* GetTypeName() const override;
     static cCommand* Create(const char* kind, cScriptOwner* owner);
 
-    const std::string& GetItem() const { return m_item; }
+    std::string_view GetItem() const { return m_item; }
 
 private:
-    std::string m_item;
+    cCommandText m_item;
 };

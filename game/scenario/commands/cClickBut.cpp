@@ -6,7 +6,7 @@
 
 void cClickBut::Start()
 {
-    m_outcome.clear();
+    m_outcome = {};
 }
 
 int cClickBut::Poll()

@@ -7,7 +7,7 @@
 
 void cDelay::Start()
 {
-    m_outcome.clear();
+    m_outcome = {};
     m_startTime = cLocationForm::GetTime();
 }
 

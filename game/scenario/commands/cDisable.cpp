@@ -4,7 +4,7 @@
 
 void cDisable::Start()
 {
-    m_outcome.clear();
+    m_outcome = {};
     for (cSceneObject* object : FindListed())
     {
         object->GetProperties().SetEnabled(false);

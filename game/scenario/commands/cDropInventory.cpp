@@ -5,7 +5,7 @@
 void cDropInventory::Start()
 {
     if (cLocationForm* location = cLocationForm::FromOwner(m_owner))
-        location->RemoveInventoryItem(m_item, m_count);
+        location->RemoveInventoryItem(m_item.str(), m_count);
 }
 
 const char* cDropInventory::GetTypeName() const

@@ -4,7 +4,7 @@
 
 void cEnableBut::Start()
 {
-    m_outcome.clear();
+    m_outcome = {};
     for (cSceneObject* object : FindAllBut())
     {
         object->GetProperties().SetEnabled(true);

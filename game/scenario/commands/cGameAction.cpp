@@ -83,7 +83,7 @@ cSceneObject* cGameAction::FindHelpObject(const std::string& text) const
 
 void cGameAction::Start()
 {
-    m_outcome.clear();
+    m_outcome = {};
     m_window = nullptr;
     cGameProgress* progress = cGameProgress::GetCurrent();
     cLocationForm* location = cLocationForm::FromOwner(m_owner);

@@ -4,7 +4,7 @@
 
 void cHide::Start()
 {
-    m_outcome.clear();
+    m_outcome = {};
     for (cSceneObject* object : FindListed())
     {
         object->GetProperties().SetFresh(false);

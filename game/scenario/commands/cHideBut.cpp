@@ -4,7 +4,7 @@
 
 void cHideBut::Start()
 {
-    m_outcome.clear();
+    m_outcome = {};
     for (cSceneObject* object : FindAllBut())
     {
         object->GetProperties().SetFresh(false);

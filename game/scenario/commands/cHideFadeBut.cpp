@@ -5,7 +5,7 @@
 
 void cHideFadeBut::Start()
 {
-    m_outcome.clear();
+    m_outcome = {};
     cLocationForm* location = cLocationForm::FromOwner(m_owner);
     if (!location)
         return;

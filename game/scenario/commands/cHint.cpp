@@ -20,7 +20,7 @@ void cHint::Start()
     if (location)
         location->GetProperties().SetEnabled(false);
     if (cDialogManager* dialogs = Dialogs(); dialogs && location)
-        dialogs->StartDialog(location->GetName(), m_name);
+        dialogs->StartDialog(location->GetName(), m_name.str());
     if (auto* panel = dynamic_cast<cGamePanel*>(sGameState::Get().gamePanel))
         panel->SetTooltip(std::u16string());
 }

@@ -4,10 +4,12 @@
 #include "engine/core/cXmlNode.h"
 #include "game/scenario/cScriptOwner.h"
 
-std::string cIsInInventory::Test() const
+cIsInInventory::cIsInInventory(const char* kind, cScriptOwner* owner) : cCommand(kind, owner, eHolds::ArenaOnly) {}
+
+const char* cIsInInventory::Test() const
 {
     for (size_t i = 0; i < m_names.size(); ++i)
-        if (!m_owner->HasInventoryItem(m_names[i], m_counts[i]))
+        if (!m_owner->HasInventoryItem(m_names[i].str(), m_counts[i]))
             return "false";
     return "true";
 }
@@ -29,9 +31,8 @@ int cIsInInventory::Poll()
 
 void cIsInInventory::ParseItem(const cXmlNode& item)
 {
-    static const std::string kNone;
     const std::string* value = item.FindAttributeValue("name");
-    const std::string& name = value ? *value : kNone;
+    const std::string_view name = value ? std::string_view(*value) : std::string_view();
     const size_t hash = name.rfind('#');
     // The first item: room for it and every later one, in one allocation each.
     if (m_names.empty())
@@ -40,8 +41,8 @@ void cIsInInventory::ParseItem(const cXmlNode& item)
         m_names.reserve(items);
         m_counts.reserve(items);
     }
-    m_names.emplace_back(name, 0, hash);
-    m_counts.push_back(hash == std::string::npos ? 0 : StringToInt(name.substr(hash + 1)));
+    m_names.emplace_back(name.substr(0, hash));
+    m_counts.push_back(hash == std::string_view::npos ? 0 : StringToInt(name.substr(hash + 1)));
 }
 
 const char* cIsInInventory::GetTypeName() const

@@ -10,7 +10,7 @@
 class cIsInInventory : public cCommand
 {
 public:
-    using cCommand::cCommand;
+    cIsInInventory(const char* kind, cScriptOwner* owner);
 
     // Outcome "true" when every listed item is held with at least its count, else "false".
     void Start() override;
@@ -25,7 +25,7 @@ public:
     void CollectHints(std::vector<cHintEvent>& out, bool filtered) override;
 
 private:
-    std::string Test() const;
+    const char* Test() const;
 
     tNames m_names;
     tList<int> m_counts;

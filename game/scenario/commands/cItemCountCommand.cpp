@@ -4,6 +4,8 @@
 #include "engine/core/cXmlNode.h"
 #include "game/location/cLocationForm.h"
 
+cItemCountCommand::cItemCountCommand(const char* kind, cScriptOwner* owner) : cCommand(kind, owner, eHolds::ArenaOnly) {}
+
 void cItemCountCommand::Start() {}
 
 int cItemCountCommand::Poll()
@@ -13,13 +15,12 @@ int cItemCountCommand::Poll()
 
 void cItemCountCommand::ParseItem(const cXmlNode& item)
 {
-    static const std::string kNone;
     const std::string* value = item.FindAttributeValue("name");
-    const std::string& name = value ? *value : kNone;
+    const std::string_view name = value ? std::string_view(*value) : std::string_view();
     const size_t hash = name.find('#');
-    m_item.assign(name, 0, hash);
-    m_count = hash == std::string::npos ? 1 : StringToInt(name.substr(hash + 1));
+    m_item.Assign(name.substr(0, hash));
+    m_count = hash == std::string_view::npos ? 1 : StringToInt(name.substr(hash + 1));
     // The location keeps the item's model loaded, so the flight to the strip finds it.
     if (cLocationForm* location = cLocationForm::FromOwner(m_owner); location && !m_item.empty())
-        location->PreloadModel(m_item);
+        location->PreloadModel(m_item.str());
 }

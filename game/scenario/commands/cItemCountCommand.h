@@ -9,17 +9,17 @@
 class cItemCountCommand : public cCommand
 {
 public:
-    using cCommand::cCommand;
+    cItemCountCommand(const char* kind, cScriptOwner* owner);
 
     // Until the command's own effect exists it is done at once with the empty outcome.
     void Start() override;
     int Poll() override;
     void ParseItem(const cXmlNode& item) override;
 
-    const std::string& GetItem() const { return m_item; }
+    std::string_view GetItem() const { return m_item; }
     int GetCount() const { return m_count; }
 
 protected:
-    std::string m_item;
+    cCommandText m_item;
     int m_count = 0;
 };

@@ -5,9 +5,9 @@
 
 void cLocation::Start()
 {
-    m_outcome.clear();
+    m_outcome = {};
     sGameState::Get().leaveInstantly = true;
-    cLocationForm::SetPendingLocation(m_name);
+    cLocationForm::SetPendingLocation(m_name.str());
 }
 
 int cLocation::Poll()

@@ -20,7 +20,7 @@ cCommand* cMusic::Create(const char* kind, cScriptOwner* owner)
 void cMusic::ParseItem(const cXmlNode& item)
 {
     cSoundNameCommand::ParseItem(item);
-    RetainMusic(m_soundName);
+    RetainMusic(m_soundName.str());
 }
 
 void cMusic::Start()

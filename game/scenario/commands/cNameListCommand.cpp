@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+cNameListCommand::cNameListCommand(const char* kind, cScriptOwner* owner) : cCommand(kind, owner, eHolds::ArenaOnly) {}
+
 void cNameListCommand::Start() {}
 
 int cNameListCommand::Poll()
@@ -22,7 +24,7 @@ void cNameListCommand::ParseItem(const cXmlNode& item)
         m_names.reserve(CountItems(item));
     const std::string* name = item.FindAttributeValue("name");
     if (name)
-        m_names.push_back(*name);
+        m_names.emplace_back(*name);
     else
         m_names.emplace_back();
 }
@@ -31,9 +33,9 @@ std::vector<cSceneObject*> cNameListCommand::FindListed() const
 {
     std::vector<cSceneObject*> found;
     found.reserve(m_names.size());
-    for (const std::string& name : m_names)
+    for (const cCommandText& name : m_names)
     {
-        if (cSceneObject* object = m_owner->FindObject(name))
+        if (cSceneObject* object = m_owner->FindObject(name.str()))
             found.push_back(object);
         else
             KV2_LOG(2, "Location '%s' error. Object '%s' not found\n", m_owner->GetScriptName().c_str(), name.c_str());
@@ -55,11 +57,11 @@ std::vector<cSceneObject*> cNameListCommand::FindAllBut() const
     return found;
 }
 
-std::string cNameListCommand::TestListed(bool (*flag)(cSceneObject*)) const
+const char* cNameListCommand::TestListed(bool (*flag)(cSceneObject*)) const
 {
-    for (const std::string& name : m_names)
+    for (const cCommandText& name : m_names)
     {
-        cSceneObject* object = m_owner->FindObject(name);
+        cSceneObject* object = m_owner->FindObject(name.str());
         if (!object)
         {
             KV2_LOG(2, "Location '%s' error. Object '%s' not found\n", m_owner->GetScriptName().c_str(), name.c_str());

@@ -11,7 +11,7 @@ class cSceneObject;
 class cNameListCommand : public cCommand
 {
 public:
-    using cCommand::cCommand;
+    cNameListCommand(const char* kind, cScriptOwner* owner);
 
     // Until the command's own effect exists it is done at once with the empty outcome.
     void Start() override;
@@ -28,7 +28,7 @@ protected:
     std::vector<cSceneObject*> FindAllBut() const;
     // The condition over the listed objects' own flags ("true" or "false"): a missing object is
     // logged and does not count; the first false flag ends the walk.
-    std::string TestListed(bool (*flag)(cSceneObject*)) const;
+    const char* TestListed(bool (*flag)(cSceneObject*)) const;
 
     tNames m_names;
 };

@@ -5,8 +5,8 @@
 void cRemoveAim::Start()
 {
     if (cLocationForm* location = cLocationForm::FromOwner(m_owner))
-        for (const std::string& name : m_names)
-            location->SolveAim(name);
+        for (const cCommandText& name : m_names)
+            location->SolveAim(name.str());
 }
 
 const char* cRemoveAim::GetTypeName() const

@@ -4,7 +4,7 @@
 
 void cShow::Start()
 {
-    m_outcome.clear();
+    m_outcome = {};
     for (cSceneObject* object : FindListed())
     {
         cSceneProperties& properties = object->GetProperties();

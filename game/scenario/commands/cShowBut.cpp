@@ -4,7 +4,7 @@
 
 void cShowBut::Start()
 {
-    m_outcome.clear();
+    m_outcome = {};
     for (cSceneObject* object : FindAllBut())
     {
         cSceneProperties& properties = object->GetProperties();

@@ -1,6 +1,8 @@
 #include "game/scenario/commands/cSingleNameCommand.h"
 
-#include "engine/core/XmlAttributes.h"
+#include "engine/core/cXmlNode.h"
+
+cSingleNameCommand::cSingleNameCommand(const char* kind, cScriptOwner* owner) : cCommand(kind, owner, eHolds::ArenaOnly) {}
 
 void cSingleNameCommand::Start() {}
 
@@ -11,5 +13,6 @@ int cSingleNameCommand::Poll()
 
 void cSingleNameCommand::ParseItem(const cXmlNode& item)
 {
-    m_name = GetXmlAttribute(&item, "name", "");
+    const std::string* name = item.FindAttributeValue("name");
+    m_name.Assign(name ? std::string_view(*name) : std::string_view());
 }

@@ -8,15 +8,15 @@
 class cSingleNameCommand : public cCommand
 {
 public:
-    using cCommand::cCommand;
+    cSingleNameCommand(const char* kind, cScriptOwner* owner);
 
     // Until the command's own effect exists it is done at once with the empty outcome.
     void Start() override;
     int Poll() override;
     void ParseItem(const cXmlNode& item) override;
 
-    const std::string& GetName() const { return m_name; }
+    std::string_view GetName() const { return m_name; }
 
 protected:
-    std::string m_name;
+    cCommandText m_name;
 };

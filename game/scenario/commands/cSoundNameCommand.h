@@ -13,18 +13,19 @@ class cSoundNameCommand : public cCommand
 {
 public:
     using cCommand::cCommand;
+    ~cSoundNameCommand() override;
 
     void Start() override;
     int Poll() override;
     void ParseItem(const cXmlNode& item) override;
 
-    const std::string& GetSoundName() const { return m_soundName; }
+    std::string_view GetSoundName() const { return m_soundName; }
     const cResourceHandle<cSoundResource>& GetSound() const { return m_sound; }
 
 protected:
     // Only while a sound system runs: scripts are read and run in tests without one.
     static bool HasSoundSystem();
 
-    std::string m_soundName;
+    cCommandText m_soundName;
     cResourceHandle<cSoundResource> m_sound;
 };

@@ -8,7 +8,7 @@
 
 void cStartGame::Start()
 {
-    m_outcome.clear();
+    m_outcome = {};
     if (!m_minigame)
         return;
     sMinigameHost::Get().SetTooltip(u"");
@@ -33,7 +33,7 @@ int cStartGame::Poll()
     if (cLocationForm* location = cLocationForm::FromOwner(m_owner))
         location->SetRenderForward(nullptr);
     // "win" when solved or skipped; empty, for the branches without "result", when closed.
-    m_outcome = m_minigame->GetResult();
+    SetOutcome(m_minigame->GetResult());
     return kDone;
 }
 

@@ -5,9 +5,11 @@
 #include "game/scenario/cStateDeclaration.h"
 #include "game/scenario/sHintContext.h"
 
+cState::cState(const char* kind, cScriptOwner* owner) : cCommand(kind, owner, eHolds::ArenaOnly) {}
+
 void cState::Start()
 {
-    m_owner->SetCurrentState(m_target);
+    m_owner->SetCurrentState(m_target.str());
 }
 
 int cState::Poll()
@@ -18,9 +20,9 @@ int cState::Poll()
 bool cState::Parse(const cXmlNode& element)
 {
     if (const std::string* name = element.FindAttributeValue("name"))
-        m_target = *name;
+        m_target.Assign(*name);
     else
-        m_target.clear();
+        m_target.Clear();
     return cCommand::Parse(element);
 }
 
@@ -29,7 +31,7 @@ void cState::CollectHints(std::vector<cHintEvent>& out, bool filtered)
     out.push_back({6, "", "", sHintContext::Get().position});
     CollectChildHints(out, filtered);
     m_visiting = true;
-    cStateDeclaration* target = m_owner->GetState(m_target);
+    cStateDeclaration* target = m_owner->GetState(m_target.str());
     if (target && !target->IsVisiting() && target != m_owner->GetState(""))
         target->CollectHints(out, filtered);
     m_visiting = false;

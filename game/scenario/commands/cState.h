@@ -10,7 +10,7 @@
 class cState : public cCommand
 {
 public:
-    using cCommand::cCommand;
+    cState(const char* kind, cScriptOwner* owner);
 
     void Start() override;
     int Poll() override;
@@ -21,8 +21,8 @@ public:
     const char* GetTypeName() const override;
     static cCommand* Create(const char* kind, cScriptOwner* owner);
 
-    const std::string& GetTarget() const { return m_target; }
+    std::string_view GetTarget() const { return m_target; }
 
 private:
-    std::string m_target;
+    cCommandText m_target;
 };

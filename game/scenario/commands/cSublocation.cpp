@@ -6,7 +6,7 @@
 
 void cSublocation::Start()
 {
-    m_outcome.clear();
+    m_outcome = {};
     cLocationForm* location = cLocationForm::FromOwner(m_owner);
     if (!location)
         return;

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+// A name a command reads from its script ("result", the "item" names, a target state). Its bytes
+// come from the command pool, so while a script is read they lie in the script's arena with the
+// command and go with the arena; a command that holds nothing else is never visited when the
+// script's trees are taken down. The bytes are followed by a zero, for log lines.
+class cCommandText
+{
+public:
+    cCommandText() = default;
+    explicit cCommandText(std::string_view text) { Assign(text); }
+    cCommandText(cCommandText&& other) noexcept : m_data(other.m_data), m_size(other.m_size)
+    {
+        other.m_data = kEmpty;
+        other.m_size = 0;
+    }
+    cCommandText& operator=(cCommandText&& other) noexcept;
+    cCommandText(const cCommandText&) = delete;
+    cCommandText& operator=(const cCommandText&) = delete;
+    ~cCommandText() { Clear(); }
+
+    // Replaces the text with a copy of text.
+    void Assign(std::string_view text)
+    {
+        if (m_size != 0)
+            Clear();
+        if (!text.empty())
+            Copy(text);
+    }
+    void Clear();
+
+    const char* c_str() const { return m_data; }
+    const char* data() const { return m_data; }
+    std::size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    std::string_view view() const { return {m_data, m_size}; }
+    std::string str() const { return {m_data, m_size}; }
+    operator std::string_view() const { return view(); }
+
+    friend bool operator==(const cCommandText& a, const cCommandText& b) { return a.view() == b.view(); }
+    friend bool operator==(const cCommandText& a, std::string_view b) { return a.view() == b; }
+    friend bool operator==(const cCommandText& a, const std::string& b) { return a.view() == b; }
+    friend bool operator==(const cCommandText& a, const char* b) { return a.view() == b; }
+    friend std::ostream& operator<<(std::ostream& out, const cCommandText& text);
+
+private:
+    static constexpr const char* kEmpty = "";
+
+    void Copy(std::string_view text);
+
+    const char* m_data = kEmpty;
+    std::uint32_t m_size = 0;
+};
