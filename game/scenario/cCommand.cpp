@@ -150,7 +150,7 @@ int cCommand::Step(cCommand*& resume)
             return kFinished;
         for (cCommand* child : m_children)
         {
-            if (child->m_result.view() != m_outcome)
+            if (!SameText(child->m_result, m_outcome))
                 continue;
             OnBranch();
             const int childStatus = child->Step(resume);
@@ -247,7 +247,7 @@ void cCommand::CollectBranchHints(std::string_view value, std::vector<cHintEvent
 {
     for (cCommand* child : m_children)
     {
-        if (child->m_result.view() == value)
+        if (SameText(child->m_result, value))
             child->CollectHints(out, filtered);
     }
 }

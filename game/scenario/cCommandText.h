@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/TextUtils.h"
+
 #include <cstdint>
 #include <iosfwd>
 #include <string>
@@ -42,10 +44,11 @@ public:
     std::string str() const { return {m_data, m_size}; }
     operator std::string_view() const { return view(); }
 
-    friend bool operator==(const cCommandText& a, const cCommandText& b) { return a.view() == b.view(); }
-    friend bool operator==(const cCommandText& a, std::string_view b) { return a.view() == b; }
-    friend bool operator==(const cCommandText& a, const std::string& b) { return a.view() == b; }
-    friend bool operator==(const cCommandText& a, const char* b) { return a.view() == b; }
+    // Names are short: compared without a library call.
+    friend bool operator==(const cCommandText& a, const cCommandText& b) { return SameText(a, b); }
+    friend bool operator==(const cCommandText& a, std::string_view b) { return SameText(a, b); }
+    friend bool operator==(const cCommandText& a, const std::string& b) { return SameText(a, b); }
+    friend bool operator==(const cCommandText& a, const char* b) { return SameText(a, b); }
     friend std::ostream& operator<<(std::ostream& out, const cCommandText& text);
 
 private:

@@ -2,6 +2,8 @@
 
 #include "engine/core/StreamHelpers.h"
 #include "engine/core/cMemoryStream.h"
+#include "game/scenario/cCommandText.h"
+#include "game/scenario/commands/cNameListCommand.h"
 #include "game/scenario/sHintContext.h"
 
 #include <gtest/gtest.h>
@@ -157,8 +159,9 @@ TEST(ScenarioEngine, TooDeepAStateIsRefusedAndTheOthersAreBuilt)
     EXPECT_TRUE(owner.GetState("ok")->Load(stored));
 }
 
-// Counts its instances. With a pad of 300 bytes it is too big for a script's arena and comes from
-// the heap, so the script is taken down tree by tree instead of in the order it was read.
+// Counts its instances. With a pad of 20,000 bytes it is too big for a chunk of a script's arena and
+// gets a block of its own, so the script is taken down tree by tree instead of in the order it was
+// read.
 template <size_t Pad> class cCountedCommand : public cFakeCommand
 {
 public:
@@ -181,7 +184,7 @@ private:
 TEST(ScenarioEngine, EveryCommandOfAScriptGoesWithIt)
 {
     using cSmall = cCountedCommand<8>;
-    using cBig = cCountedCommand<300>;
+    using cBig = cCountedCommand<20000>;
     cCommandFactory::GetInstance()->GetRegistry().Register("small", &cSmall::Create);
     cCommandFactory::GetInstance()->GetRegistry().Register("big", &cBig::Create);
     std::string deep;
@@ -211,6 +214,97 @@ TEST(ScenarioEngine, EveryCommandOfAScriptGoesWithIt)
         EXPECT_EQ(cSmall::Live(), 0) << inner;
         EXPECT_EQ(cBig::Live(), 0) << inner;
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Command memory
+
+// Texts of every length a copy treats differently, and the sizes a chunk of a script's arena
+// cannot hold, each followed by a zero.
+TEST(CommandMemory, TextsOfEveryLengthAreCopiedWhole)
+{
+    std::vector<std::string> texts;
+    for (size_t length = 0; length <= 40; ++length)
+    {
+        std::string text;
+        for (size_t i = 0; i < length; ++i)
+            text += char('a' + (i * 7 + length) % 26);
+        texts.push_back(text);
+    }
+    texts.push_back(std::string(300, 'x') + "end");
+    texts.push_back(std::string(20000, 'y') + "end");
+
+    // Outside a script's arena: the texts come from the pool or the heap and are given back.
+    for (const std::string& text : texts)
+    {
+        cCommandText copy(text);
+        EXPECT_EQ(copy.str(), text);
+        EXPECT_EQ(copy.c_str()[copy.size()], '\0');
+        copy.Assign("other");
+        EXPECT_EQ(copy.str(), "other");
+        copy.Assign(text);
+        cCommandText moved(std::move(copy));
+        EXPECT_EQ(moved.str(), text);
+        EXPECT_TRUE(copy.empty());
+        copy = std::move(moved);
+        EXPECT_EQ(copy.str(), text);
+        EXPECT_TRUE(moved.empty());
+    }
+
+    // In a script's arena, as the names of one list and the results of many children (both lists
+    // longer than the pool's largest block); they all go with the script.
+    std::string items;
+    std::string children;
+    for (const std::string& text : texts)
+    {
+        items += "<item name='" + text + "'/>";
+        children += "<show result='" + text + "'/>";
+    }
+    cFakeOwner owner;
+    owner.Load(Script("<hide>" + items + "</hide>" + children));
+    const auto& commands = owner.GetState("startup")->GetChildren();
+    ASSERT_EQ(commands.size(), texts.size() + 1);
+    const auto* hide = dynamic_cast<const cNameListCommand*>(commands[0]);
+    ASSERT_NE(hide, nullptr);
+    ASSERT_EQ(hide->GetNames().size(), texts.size());
+    for (size_t i = 0; i < texts.size(); ++i)
+    {
+        EXPECT_EQ(hide->GetNames()[i].str(), texts[i]) << i;
+        EXPECT_EQ(hide->GetNames()[i].c_str()[texts[i].size()], '\0') << i;
+        EXPECT_EQ(commands[i + 1]->GetResult(), texts[i]) << i;
+    }
+}
+
+// A command that takes its outcome from a text that is gone by the next frame.
+class cPassingOutcome : public cFakeCommand
+{
+public:
+    using cFakeCommand::cFakeCommand;
+    static cCommand* Create(const char* kind, cScriptOwner* owner) { return new cPassingOutcome(kind, owner); }
+    void Start() override
+    {
+        cFakeCommand::Start();
+        const std::string passing = std::string(GetOutcome()) + "_then_gone_by_now";
+        SetOutcome(passing);
+    }
+};
+
+TEST(CommandMemory, OutcomesOutliveTheTextsTheyCameFrom)
+{
+    cCommandFactory::GetInstance()->GetRegistry().Register("passing", &cPassingOutcome::Create);
+    cFakeOwner owner;
+    ScriptLog().clear();
+    owner.Load(Script("<passing id='a' outcome='door'><t id='b' result='door_then_gone_by_now'/>"
+                      "<t id='c' result='door'/></passing><passing id='d' outcome='door'/>"));
+    owner.RunScript();
+    EXPECT_EQ(ScriptLog(), (Log{"start a", "poll a", "start b", "poll b"}));
+    const auto& commands = owner.GetState("startup")->GetChildren();
+    EXPECT_EQ(commands[0]->GetOutcome(), "door_then_gone_by_now");
+    // One copy for every command with the same outcome.
+    cCommand* resume = nullptr;
+    commands[1]->Step(resume);
+    EXPECT_EQ(commands[1]->GetOutcome(), "door_then_gone_by_now");
+    EXPECT_EQ(commands[1]->GetOutcome().data(), commands[0]->GetOutcome().data());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "engine/sound/SoundFixture.h"
 #include "game/cGameProgress.h"
 #include "game/sGameState.h"
+#include "game/scenario/commands/cSoundNameCommand.h"
 #include "support/TestHome.h"
 
 namespace
@@ -92,5 +93,37 @@ TEST_F(SoundCommandTest, ALoopStartedTwiceIsListedOnceAndOneStopEndsBoth)
     Run("<sound><item name=''/></sound>");
     EXPECT_EQ(Channels(), 1u);
     EXPECT_TRUE(m_progress->loopSounds.empty());
+}
+// Every sound command holds the sound it names, also when the commands before it named the same
+// one, named another, named a missing one, or went with a state read twice.
+TEST_F(SoundCommandTest, EachSoundCommandHoldsTheSoundItNames)
+{
+    cFakeOwner owner;
+    ::testing::internal::CaptureStderr();
+    owner.Load("<script><state name='twice'><sound><item name='drip'/></sound></state>"
+               "<state name='twice'><sound><item name='no_such_sound'/></sound></state>"
+               "<state name='startup'><sound><item name='drip'/></sound><sound><item name='drip'/></sound>"
+               "<soundloop><item name='theme'/></soundloop><sound><item name='no_such_sound'/></sound>"
+               "<sound><item name='no_such_sound'/></sound><music><item name='drip'/></music></state></script>");
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    const std::vector<std::string> expected = {"drip", "drip", "theme", "", "", "drip"};
+    const auto& commands = owner.GetState("startup")->GetChildren();
+    ASSERT_EQ(commands.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+    {
+        const auto* command = dynamic_cast<const cSoundNameCommand*>(commands[i]);
+        ASSERT_NE(command, nullptr) << i;
+        const cSoundResource* sound = command->GetSound().Get();
+        EXPECT_EQ(sound ? sound->GetName() : std::string(), expected[i]) << i;
+    }
+    const auto* replaced = dynamic_cast<const cSoundNameCommand*>(owner.GetState("twice")->GetChildren().at(0));
+    ASSERT_NE(replaced, nullptr);
+    EXPECT_EQ(replaced->GetSoundName(), "no_such_sound");
+    EXPECT_FALSE(replaced->GetSound());
+    // A missing sound is reported by every command that names it.
+    size_t reports = 0;
+    for (size_t at = log.find("no_such_sound"); at != std::string::npos; at = log.find("no_such_sound", at + 1))
+        ++reports;
+    EXPECT_EQ(reports, 3u) << log;
 }
 } // namespace
