@@ -180,7 +180,9 @@ struct TextureRecord
     bool renderTarget = false;
     // Pixels waiting for the main thread; guarded by the texture lock.
     std::vector<std::uint8_t> pending;
-    bool hasPending = false;
+    // Written under the texture lock; read without it where a stale "false" only delays the pixels to
+    // the next draw, as the device's upload flag is raised after it.
+    std::atomic<bool> hasPending{false};
     // Main thread only. Pixels taken from `pending` and sent a band of rows at a time ahead of the first
     // draw; the rows from `stagedRow` on are still to go. The texture has its storage meanwhile.
     std::vector<std::uint8_t> staged;
@@ -360,6 +362,12 @@ struct GlRenderDevice::State
     bool worldViewDirty = true;
     bool eyeSpaceDirty = true; // clip planes and lights, given in world space
     bool stagesDirty = true;
+    // Only the textures of stages changed since the last pass over them: sprites switch texture on
+    // nearly every draw, and nothing else of the stages need be looked at then.
+    bool texturesDirty = false;
+    int enabledStages = 0; // units the last pass over the stages left enabled
+    // Units from which on no texture coordinate array is on (after a reset, any may be).
+    int texCoordUnits = 0;
     // Set when a texture got new pixels: textures already bound must be realized again.
     bool realizeBound = false;
     AppliedStage applied[kMaxTextureStages];
@@ -440,6 +448,8 @@ struct GlRenderDevice::State
     {
         std::vector<std::uint8_t> pixels;
         bool upload = false;
+        // Most binds find nothing waiting: the lock is taken only when something is.
+        if (t.hasPending.load(std::memory_order_acquire))
         {
             std::lock_guard lock(textureLock);
             if (t.hasPending)
@@ -726,6 +736,7 @@ struct GlRenderDevice::State
 
         // Everything the draws set lazily is sent again.
         arrays = AppliedArrays{};
+        texCoordUnits = textureUnits;
         glDisable(GL_BLEND);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
@@ -875,9 +886,54 @@ struct GlRenderDevice::State
         worldViewDirty = true;
     }
 
+    // Binds the stage's texture (or white when it has none) on an enabled unit.
+    void BindStageTexture(int unit)
+    {
+        AppliedStage& a = applied[unit];
+        TexturePtr t = Find(stageTextures[unit]);
+        // A render target being drawn into cannot be sampled at the same time.
+        if (t && t == targetRecord)
+            t = nullptr;
+        if (t)
+        {
+            // A texture is realized whenever it is bound anew, so pixels given while it was not bound
+            // are sent then.
+            if (t->id == 0 || a.texture != t->id || realizeBound)
+            {
+                SelectUnit(unit);
+                Realize(*t);
+                a.texture = t->id;
+            }
+            const GLint minF = FilterToGl(samplerStates[unit][static_cast<int>(SamplerState::MinFilter)]);
+            const GLint magF = FilterToGl(samplerStates[unit][static_cast<int>(SamplerState::MagFilter)]);
+            if (t->minFilter != minF || t->magFilter != magF)
+                SelectUnit(unit);
+            if (t->minFilter != minF)
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, t->minFilter = minF);
+            if (t->magFilter != magF)
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, t->magFilter = magF);
+        }
+        else if (a.texture != white)
+        {
+            SelectUnit(unit);
+            glBindTexture(GL_TEXTURE_2D, white); // no texture samples as opaque white
+            a.texture = white;
+        }
+    }
+
+    // After only stage textures changed: the units the last full pass enabled get their new textures.
+    void ApplyStageTextures()
+    {
+        for (int unit = 0; unit < enabledStages; ++unit)
+            BindStageTexture(unit);
+        SelectUnit(0);
+        texturesDirty = false;
+    }
+
     void ApplyStages()
     {
         bool active = true;
+        enabledStages = 0;
         for (int unit = 0; unit < textureUnits; ++unit)
         {
             AppliedStage& a = applied[unit];
@@ -901,35 +957,8 @@ struct GlRenderDevice::State
                 glEnable(GL_TEXTURE_2D);
                 a.enabled = 1;
             }
-            TexturePtr t = Find(stageTextures[unit]);
-            // A render target being drawn into cannot be sampled at the same time.
-            if (t && t == targetRecord)
-                t = nullptr;
-            if (t)
-            {
-                // A texture is realized whenever it is bound anew, so pixels given while it was not bound
-                // are sent then.
-                if (t->id == 0 || a.texture != t->id || realizeBound)
-                {
-                    SelectUnit(unit);
-                    Realize(*t);
-                    a.texture = t->id;
-                }
-                const GLint minF = FilterToGl(samplerStates[unit][static_cast<int>(SamplerState::MinFilter)]);
-                const GLint magF = FilterToGl(samplerStates[unit][static_cast<int>(SamplerState::MagFilter)]);
-                if (t->minFilter != minF || t->magFilter != magF)
-                    SelectUnit(unit);
-                if (t->minFilter != minF)
-                    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, t->minFilter = minF);
-                if (t->magFilter != magF)
-                    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, t->magFilter = magF);
-            }
-            else if (a.texture != white)
-            {
-                SelectUnit(unit);
-                glBindTexture(GL_TEXTURE_2D, white); // no texture samples as opaque white
-                a.texture = white;
-            }
+            enabledStages = unit + 1;
+            BindStageTexture(unit);
 
             const std::uint32_t combine[7] = {colorOp,
                                               st[static_cast<int>(TextureStageState::ColorArg1)],
@@ -977,6 +1006,7 @@ struct GlRenderDevice::State
         // Code outside binds textures on unit 0.
         SelectUnit(0);
         stagesDirty = false;
+        texturesDirty = false;
         realizeBound = false;
     }
 
@@ -1120,12 +1150,16 @@ struct GlRenderDevice::State
             arrays.materialDiffuseKnown = true;
         }
 
-        for (int unit = 0; unit < textureUnits; ++unit)
+        // Units whose texturing is off read no coordinates: their arrays are switched off, and once
+        // off they are passed by, so a sprite's draw looks at its one unit only.
+        int arrayUnits = 0;
+        const int units = std::min(textureUnits, std::max(enabledStages, texCoordUnits));
+        for (int unit = 0; unit < units; ++unit)
         {
             const int set =
                 static_cast<int>(stageStates[unit][static_cast<int>(TextureStageState::TexCoordIndex)] & 7);
             const VertexComponent& tc = l.GetTexCoord(set);
-            const bool present = tc.IsPresent() && tc.count >= 1 && tc.count <= 4 &&
+            const bool present = unit < enabledStages && tc.IsPresent() && tc.count >= 1 && tc.count <= 4 &&
                                  (tc.type == DeclType::Float1 || tc.type == DeclType::Float2 ||
                                   tc.type == DeclType::Float3 || tc.type == DeclType::Float4);
             if (arrays.texCoordArray[unit] != static_cast<std::int8_t>(present))
@@ -1138,7 +1172,10 @@ struct GlRenderDevice::State
                 SelectClientUnit(unit);
                 glTexCoordPointer(tc.count, GL_FLOAT, stride, base + tc.offset);
             }
+            if (present)
+                arrayUnits = unit + 1;
         }
+        texCoordUnits = arrayUnits;
         return true;
     }
 
@@ -1152,6 +1189,8 @@ struct GlRenderDevice::State
             stagesDirty = realizeBound = true;
         if (stagesDirty)
             ApplyStages();
+        else if (texturesDirty)
+            ApplyStageTextures();
         if (layout.IsTransformed())
         {
             // Positions are already in target pixels, centres on integers.
@@ -1838,7 +1877,7 @@ void GlRenderDevice::SetTexture(int stage, TextureHandle texture)
     if (m->stageTextures[stage] == texture)
         return; // handles are never reused, and new pixels are noticed at the next draw
     m->stageTextures[stage] = texture;
-    m->stagesDirty = true;
+    m->texturesDirty = true;
 }
 
 TextureHandle GlRenderDevice::CreateRenderTarget(int width, int height)
