@@ -196,6 +196,8 @@ using TexturePtr = std::shared_ptr<TextureRecord>;
 
 constexpr int kMaxTextureSize = 8192;
 constexpr GLuint kUnknownBinding = ~0u;
+// Draws of up to this many vertices take their colours swapped into RGBA rather than as a BGRA array.
+constexpr std::uint32_t kSwappedColorVertices = 64;
 
 // What was last sent to one texture unit, so that a texture change re-sends only what changed: sprites
 // switch texture on nearly every draw, and the combiner setup of every unit would go out each time.
@@ -1098,7 +1100,9 @@ struct GlRenderDevice::State
 
         const VertexComponent& diffuse = l.GetDiffuse();
         const bool hasColor = diffuse.IsPresent() && diffuse.type == DeclType::Color;
-        if (hasColor && bgraColors)
+        // A few vertices' colours are swapped into RGBA here, which costs less than the driver's checks
+        // of a BGRA array on every draw; larger draws hand the BGRA array over as it is.
+        if (hasColor && bgraColors && drawnVertices > kSwappedColorVertices)
         {
             SetClientArray(GL_COLOR_ARRAY, arrays.colorArray, true);
             if (arrays.color.Change(GL_BGRA, GL_UNSIGNED_BYTE, stride, base + diffuse.offset))
@@ -1107,7 +1111,7 @@ struct GlRenderDevice::State
         }
         else if (hasColor)
         {
-            // Vertex colours are stored B, G, R, A; without BGRA arrays they are swapped here.
+            // Vertex colours are stored B, G, R, A.
             colorScratch.resize(static_cast<std::size_t>(drawnVertices) * 4);
             for (std::uint32_t i = 0; i < drawnVertices; ++i)
             {
