@@ -157,6 +157,10 @@ public:
         m_window = SDL_GL_GetCurrentWindow();
 
         m_camera.SetOrtho(0, 0, kScreenWidth, kScreenHeight, 1, 2000);
+        // The plain program draws its quads without a depth test, so the engine's camera does too, as
+        // it does for particles and cursors: a test and write of depth for every pixel is work that
+        // the plain program would not do, not what a draw through the engine costs over it.
+        m_camera.zEnabled = false;
         cMatrix eye(cVector3d(0, 0, -1800));
         eye.LookAt(cVector3d(0, 0, 0));
         m_camera.SetTransform(eye);

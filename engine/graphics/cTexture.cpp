@@ -204,24 +204,26 @@ bool cTexture::CreateFromLevel(std::vector<u8> level, u32 allocWidth, u32 allocH
     return true;
 }
 
-void cTexture::EnsureDeviceTexture()
+platform::TextureHandle cTexture::EnsureDeviceTexture()
 {
-    platform::RenderDevice* device = GetRenderState().device;
-    if (!m_data || !m_data->onDevice || !device)
-        return;
+    if (!m_data)
+        return platform::kNoTexture;
+    // One lock for making the texture and reading its handle: a bind takes this path every draw.
     cScopedLock guard(&m_data->lock);
-    if (m_data->handle != platform::kNoTexture || m_data->level.empty())
-        return;
+    platform::RenderDevice* device = GetRenderState().device;
+    if (!m_data->onDevice || !device || m_data->handle != platform::kNoTexture || m_data->level.empty())
+        return m_data->handle;
     const platform::TextureHandle handle =
         device->CreateTexture(int(m_allocatedWidth), int(m_allocatedHeight), m_formatCode);
     if (handle == platform::kNoTexture)
-        return;
+        return platform::kNoTexture;
     if (!device->UploadTexture(handle, m_data->level.data(), m_data->level.size()))
     {
         device->DestroyTexture(handle);
-        return;
+        return platform::kNoTexture;
     }
     m_data->handle = handle;
+    return handle;
 }
 
 void cTexture::MakeEmpty()
@@ -303,8 +305,7 @@ void cTexture::Bind(u32 stage)
                                      platform::TextureOpModulate);
     }
     device->SetTransform(platform::TextureTransformOf(int(stage)), &m_textureMatrix.m[0][0]);
-    EnsureDeviceTexture();
-    device->SetTexture(int(stage), GetHandle());
+    device->SetTexture(int(stage), EnsureDeviceTexture());
 }
 
 bool cTexture::SetAsRenderTarget()

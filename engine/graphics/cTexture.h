@@ -106,8 +106,9 @@ private:
     bool CreateFromLevel(std::vector<u8> level, u32 allocWidth, u32 allocHeight, i32 formatCode);
     void MakeEmpty();
     void UpdateTextureMatrix();
-    // Makes the device texture when the device exists and none is made yet.
-    void EnsureDeviceTexture();
+    // Makes the device texture when the device exists and none is made yet; returns its handle
+    // (kNoTexture when there is none).
+    platform::TextureHandle EnsureDeviceTexture();
 
     std::shared_ptr<sTextureData> m_data;
     bool m_hasAlpha = false;

@@ -180,7 +180,9 @@ struct TextureRecord
     bool renderTarget = false;
     // Pixels waiting for the main thread; guarded by the texture lock.
     std::vector<std::uint8_t> pending;
-    bool hasPending = false;
+    // Written under the texture lock; read without it where a stale "false" only delays the pixels to
+    // the next draw, as the device's upload flag is raised after it.
+    std::atomic<bool> hasPending{false};
     // Main thread only. Pixels taken from `pending` and sent a band of rows at a time ahead of the first
     // draw; the rows from `stagedRow` on are still to go. The texture has its storage meanwhile.
     std::vector<std::uint8_t> staged;
@@ -194,6 +196,8 @@ using TexturePtr = std::shared_ptr<TextureRecord>;
 
 constexpr int kMaxTextureSize = 8192;
 constexpr GLuint kUnknownBinding = ~0u;
+// Draws of up to this many vertices take their colours swapped into RGBA rather than as a BGRA array.
+constexpr std::uint32_t kSwappedColorVertices = 64;
 
 // What was last sent to one texture unit, so that a texture change re-sends only what changed: sprites
 // switch texture on nearly every draw, and the combiner setup of every unit would go out each time.
@@ -206,6 +210,49 @@ struct AppliedStage
     bool matrixKnown = false;
     float matrix[16] = {};
 };
+// What the per-draw switches and client arrays were last set to, so that a draw sends only what
+// changed: with a draw per sprite, setting up every array of every unit again cost more than the rest
+// of the draw. Every value starts unknown, and is forgotten at a reset.
+struct AppliedArrays
+{
+    // A client array pointer; arrays are read from the caller's memory at each draw, so an unchanged
+    // pointer needs no resending even when the memory holds new vertices.
+    struct Pointer
+    {
+        GLint size = -1;
+        GLenum type = 0;
+        GLsizei stride = -1;
+        const void* data = nullptr;
+
+        // Whether it differs from what was set last; remembers the new value.
+        bool Change(GLint newSize, GLenum newType, GLsizei newStride, const void* newData)
+        {
+            if (size == newSize && type == newType && stride == newStride && data == newData)
+                return false;
+            size = newSize;
+            type = newType;
+            stride = newStride;
+            data = newData;
+            return true;
+        }
+    };
+
+    std::int8_t lighting = -1; // GL_LIGHTING; -1 when not known
+    std::int8_t colorMaterial = -1;
+    bool materialDiffuseKnown = false; // GL's diffuse material is the device's material.diffuse
+    bool normalZero = false;           // the current normal is (0, 0, 0)
+    bool colorWhite = false;           // the current colour is opaque white
+    std::int8_t vertexArray = -1;
+    std::int8_t normalArray = -1;
+    std::int8_t colorArray = -1;
+    std::int8_t texCoordArray[kMaxTextureStages] = {-1, -1, -1, -1, -1, -1, -1, -1};
+    int clientUnit = -1;
+    Pointer vertex;
+    Pointer normal;
+    Pointer color;
+    Pointer texCoord[kMaxTextureStages];
+};
+
 // How a format's level 0 is handed to GL (DXT3 as its decoded RGBA, when sent in bands).
 struct PixelTransfer
 {
@@ -285,6 +332,8 @@ struct GlRenderDevice::State
     std::mutex textureLock;
     std::unordered_map<TextureHandle, TexturePtr> textures;
     std::vector<TexturePtr> doomed;
+    // Set once something is added to `doomed`, so that the main thread looks under the lock only then.
+    std::atomic<bool> doomedWaiting{false};
     TextureHandle nextHandle = 1;
     // Set by any thread that gives a texture new pixels, so the next draw rebinds and uploads them.
     std::atomic<bool> uploadsWaiting{false};
@@ -315,10 +364,17 @@ struct GlRenderDevice::State
     bool worldViewDirty = true;
     bool eyeSpaceDirty = true; // clip planes and lights, given in world space
     bool stagesDirty = true;
+    // Only the textures of stages changed since the last pass over them: sprites switch texture on
+    // nearly every draw, and nothing else of the stages need be looked at then.
+    bool texturesDirty = false;
+    int enabledStages = 0; // units the last pass over the stages left enabled
+    // Units from which on no texture coordinate array is on (after a reset, any may be).
+    int texCoordUnits = 0;
     // Set when a texture got new pixels: textures already bound must be realized again.
     bool realizeBound = false;
     AppliedStage applied[kMaxTextureStages];
     int activeUnit = -1; // -1 when not known
+    AppliedArrays arrays;
     std::vector<std::uint8_t> colorScratch;
     std::vector<std::uint16_t> indexScratch;
 
@@ -338,6 +394,8 @@ struct GlRenderDevice::State
     // Deletes what other threads released; main thread.
     void ReleaseDoomed()
     {
+        if (!doomedWaiting.load(std::memory_order_acquire) || !doomedWaiting.exchange(false))
+            return;
         std::vector<TexturePtr> list;
         {
             std::lock_guard lock(textureLock);
@@ -392,6 +450,8 @@ struct GlRenderDevice::State
     {
         std::vector<std::uint8_t> pixels;
         bool upload = false;
+        // Most binds find nothing waiting: the lock is taken only when something is.
+        if (t.hasPending.load(std::memory_order_acquire))
         {
             std::lock_guard lock(textureLock);
             if (t.hasPending)
@@ -676,11 +736,15 @@ struct GlRenderDevice::State
         indices = nullptr;
         indexCount = 0;
 
+        // Everything the draws set lazily is sent again.
+        arrays = AppliedArrays{};
+        texCoordUnits = textureUnits;
         glDisable(GL_BLEND);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_TRUE);
         glEnable(GL_LIGHTING);
+        arrays.lighting = 1;
         // Triangles counter-clockwise on the screen are culled. Rows are stored top-down, which mirrors
         // the picture for GL's window coordinates, so what looks clockwise on screen is GL's front.
         glEnable(GL_CULL_FACE);
@@ -739,6 +803,8 @@ struct GlRenderDevice::State
     void ApplyMaterial()
     {
         glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, material.diffuse);
+        // Under colour material the diffuse value follows the vertex colours instead.
+        arrays.materialDiffuseKnown = arrays.colorMaterial == 0;
         glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, material.ambient);
         glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, material.emissive);
         // Specular highlights stay off, as the engine never enables them.
@@ -822,9 +888,54 @@ struct GlRenderDevice::State
         worldViewDirty = true;
     }
 
+    // Binds the stage's texture (or white when it has none) on an enabled unit.
+    void BindStageTexture(int unit)
+    {
+        AppliedStage& a = applied[unit];
+        TexturePtr t = Find(stageTextures[unit]);
+        // A render target being drawn into cannot be sampled at the same time.
+        if (t && t == targetRecord)
+            t = nullptr;
+        if (t)
+        {
+            // A texture is realized whenever it is bound anew, so pixels given while it was not bound
+            // are sent then.
+            if (t->id == 0 || a.texture != t->id || realizeBound)
+            {
+                SelectUnit(unit);
+                Realize(*t);
+                a.texture = t->id;
+            }
+            const GLint minF = FilterToGl(samplerStates[unit][static_cast<int>(SamplerState::MinFilter)]);
+            const GLint magF = FilterToGl(samplerStates[unit][static_cast<int>(SamplerState::MagFilter)]);
+            if (t->minFilter != minF || t->magFilter != magF)
+                SelectUnit(unit);
+            if (t->minFilter != minF)
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, t->minFilter = minF);
+            if (t->magFilter != magF)
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, t->magFilter = magF);
+        }
+        else if (a.texture != white)
+        {
+            SelectUnit(unit);
+            glBindTexture(GL_TEXTURE_2D, white); // no texture samples as opaque white
+            a.texture = white;
+        }
+    }
+
+    // After only stage textures changed: the units the last full pass enabled get their new textures.
+    void ApplyStageTextures()
+    {
+        for (int unit = 0; unit < enabledStages; ++unit)
+            BindStageTexture(unit);
+        SelectUnit(0);
+        texturesDirty = false;
+    }
+
     void ApplyStages()
     {
         bool active = true;
+        enabledStages = 0;
         for (int unit = 0; unit < textureUnits; ++unit)
         {
             AppliedStage& a = applied[unit];
@@ -848,35 +959,8 @@ struct GlRenderDevice::State
                 glEnable(GL_TEXTURE_2D);
                 a.enabled = 1;
             }
-            TexturePtr t = Find(stageTextures[unit]);
-            // A render target being drawn into cannot be sampled at the same time.
-            if (t && t == targetRecord)
-                t = nullptr;
-            if (t)
-            {
-                // A texture is realized whenever it is bound anew, so pixels given while it was not bound
-                // are sent then.
-                if (t->id == 0 || a.texture != t->id || realizeBound)
-                {
-                    SelectUnit(unit);
-                    Realize(*t);
-                    a.texture = t->id;
-                }
-                const GLint minF = FilterToGl(samplerStates[unit][static_cast<int>(SamplerState::MinFilter)]);
-                const GLint magF = FilterToGl(samplerStates[unit][static_cast<int>(SamplerState::MagFilter)]);
-                if (t->minFilter != minF || t->magFilter != magF)
-                    SelectUnit(unit);
-                if (t->minFilter != minF)
-                    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, t->minFilter = minF);
-                if (t->magFilter != magF)
-                    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, t->magFilter = magF);
-            }
-            else if (a.texture != white)
-            {
-                SelectUnit(unit);
-                glBindTexture(GL_TEXTURE_2D, white); // no texture samples as opaque white
-                a.texture = white;
-            }
+            enabledStages = unit + 1;
+            BindStageTexture(unit);
 
             const std::uint32_t combine[7] = {colorOp,
                                               st[static_cast<int>(TextureStageState::ColorArg1)],
@@ -924,6 +1008,7 @@ struct GlRenderDevice::State
         // Code outside binds textures on unit 0.
         SelectUnit(0);
         stagesDirty = false;
+        texturesDirty = false;
         realizeBound = false;
     }
 
@@ -955,36 +1040,78 @@ struct GlRenderDevice::State
         }
     }
 
+    void SetCap(GLenum cap, std::int8_t& known, bool enable)
+    {
+        if (known == static_cast<std::int8_t>(enable))
+            return;
+        if (enable)
+            glEnable(cap);
+        else
+            glDisable(cap);
+        known = static_cast<std::int8_t>(enable);
+    }
+
+    // Enables or disables a client array of the active client unit.
+    static void SetClientArray(GLenum array, std::int8_t& known, bool enable)
+    {
+        if (known == static_cast<std::int8_t>(enable))
+            return;
+        if (enable)
+            glEnableClientState(array);
+        else
+            glDisableClientState(array);
+        known = static_cast<std::int8_t>(enable);
+    }
+
+    void SelectClientUnit(int unit)
+    {
+        if (arrays.clientUnit != unit)
+        {
+            gl.ClientActiveTexture(GL_TEXTURE0 + unit);
+            arrays.clientUnit = unit;
+        }
+    }
+
     bool SetupArrays(const std::uint8_t* base, std::uint32_t drawnVertices)
     {
         const VertexLayout& l = layout;
         const GLsizei stride = static_cast<GLsizei>(l.GetStride());
         const VertexComponent& pos = l.GetPosition();
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glVertexPointer(l.IsTransformed() ? 3 : pos.count, GL_FLOAT, stride, base + pos.offset);
+        SetClientArray(GL_VERTEX_ARRAY, arrays.vertexArray, true);
+        const GLint posCount = l.IsTransformed() ? 3 : pos.count;
+        if (arrays.vertex.Change(posCount, GL_FLOAT, stride, base + pos.offset))
+            glVertexPointer(posCount, GL_FLOAT, stride, base + pos.offset);
 
         const VertexComponent& normal = l.GetNormal();
         if (normal.IsPresent() && normal.type == DeclType::Float3)
         {
-            glEnableClientState(GL_NORMAL_ARRAY);
-            glNormalPointer(GL_FLOAT, stride, base + normal.offset);
+            SetClientArray(GL_NORMAL_ARRAY, arrays.normalArray, true);
+            if (arrays.normal.Change(3, GL_FLOAT, stride, base + normal.offset))
+                glNormalPointer(GL_FLOAT, stride, base + normal.offset);
+            arrays.normalZero = false; // the current normal is undefined after a draw from the array
         }
         else
         {
-            glDisableClientState(GL_NORMAL_ARRAY);
-            glNormal3f(0.0f, 0.0f, 0.0f);
+            SetClientArray(GL_NORMAL_ARRAY, arrays.normalArray, false);
+            if (!arrays.normalZero)
+                glNormal3f(0.0f, 0.0f, 0.0f);
+            arrays.normalZero = true;
         }
 
         const VertexComponent& diffuse = l.GetDiffuse();
         const bool hasColor = diffuse.IsPresent() && diffuse.type == DeclType::Color;
-        if (hasColor && bgraColors)
+        // A few vertices' colours are swapped into RGBA here, which costs less than the driver's checks
+        // of a BGRA array on every draw; larger draws hand the BGRA array over as it is.
+        if (hasColor && bgraColors && drawnVertices > kSwappedColorVertices)
         {
-            glEnableClientState(GL_COLOR_ARRAY);
-            glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, stride, base + diffuse.offset);
+            SetClientArray(GL_COLOR_ARRAY, arrays.colorArray, true);
+            if (arrays.color.Change(GL_BGRA, GL_UNSIGNED_BYTE, stride, base + diffuse.offset))
+                glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, stride, base + diffuse.offset);
+            arrays.colorWhite = false;
         }
         else if (hasColor)
         {
-            // Vertex colours are stored B, G, R, A; without BGRA arrays they are swapped here.
+            // Vertex colours are stored B, G, R, A.
             colorScratch.resize(static_cast<std::size_t>(drawnVertices) * 4);
             for (std::uint32_t i = 0; i < drawnVertices; ++i)
             {
@@ -995,43 +1122,64 @@ struct GlRenderDevice::State
                 o[2] = c[0];
                 o[3] = c[3];
             }
-            glEnableClientState(GL_COLOR_ARRAY);
-            glColorPointer(4, GL_UNSIGNED_BYTE, 0, colorScratch.data());
+            SetClientArray(GL_COLOR_ARRAY, arrays.colorArray, true);
+            if (arrays.color.Change(4, GL_UNSIGNED_BYTE, 0, colorScratch.data()))
+                glColorPointer(4, GL_UNSIGNED_BYTE, 0, colorScratch.data());
+            arrays.colorWhite = false;
         }
         else
         {
-            glDisableClientState(GL_COLOR_ARRAY);
-            glColor4f(1.0f, 1.0f, 1.0f, 1.0f); // no vertex colour draws as white
+            SetClientArray(GL_COLOR_ARRAY, arrays.colorArray, false);
+            if (!arrays.colorWhite)
+                glColor4f(1.0f, 1.0f, 1.0f, 1.0f); // no vertex colour draws as white
+            arrays.colorWhite = true;
         }
 
         if (Rs(RenderState::DiffuseMaterialSource) == MaterialSourceColor1 && hasColor)
         {
-            glColorMaterial(GL_FRONT_AND_BACK, GL_DIFFUSE);
-            glEnable(GL_COLOR_MATERIAL);
+            if (arrays.colorMaterial != 1)
+            {
+                glColorMaterial(GL_FRONT_AND_BACK, GL_DIFFUSE);
+                glEnable(GL_COLOR_MATERIAL);
+                arrays.colorMaterial = 1;
+            }
+            // The diffuse material follows the vertex colours from here.
+            arrays.materialDiffuseKnown = false;
         }
         else
         {
-            glDisable(GL_COLOR_MATERIAL);
-            glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, material.diffuse);
+            SetCap(GL_COLOR_MATERIAL, arrays.colorMaterial, false);
+            if (!arrays.materialDiffuseKnown)
+                glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, material.diffuse);
+            arrays.materialDiffuseKnown = true;
         }
 
-        for (int unit = 0; unit < textureUnits; ++unit)
+        // Units whose texturing is off read no coordinates: their arrays are switched off, and once
+        // off they are passed by, so a sprite's draw looks at its one unit only.
+        int arrayUnits = 0;
+        const int units = std::min(textureUnits, std::max(enabledStages, texCoordUnits));
+        for (int unit = 0; unit < units; ++unit)
         {
-            gl.ClientActiveTexture(GL_TEXTURE0 + unit);
             const int set =
                 static_cast<int>(stageStates[unit][static_cast<int>(TextureStageState::TexCoordIndex)] & 7);
             const VertexComponent& tc = l.GetTexCoord(set);
-            if (tc.IsPresent() && tc.count >= 1 && tc.count <= 4 &&
-                (tc.type == DeclType::Float1 || tc.type == DeclType::Float2 || tc.type == DeclType::Float3 ||
-                 tc.type == DeclType::Float4))
+            const bool present = unit < enabledStages && tc.IsPresent() && tc.count >= 1 && tc.count <= 4 &&
+                                 (tc.type == DeclType::Float1 || tc.type == DeclType::Float2 ||
+                                  tc.type == DeclType::Float3 || tc.type == DeclType::Float4);
+            if (arrays.texCoordArray[unit] != static_cast<std::int8_t>(present))
             {
-                glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+                SelectClientUnit(unit);
+                SetClientArray(GL_TEXTURE_COORD_ARRAY, arrays.texCoordArray[unit], present);
+            }
+            if (present && arrays.texCoord[unit].Change(tc.count, GL_FLOAT, stride, base + tc.offset))
+            {
+                SelectClientUnit(unit);
                 glTexCoordPointer(tc.count, GL_FLOAT, stride, base + tc.offset);
             }
-            else
-                glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+            if (present)
+                arrayUnits = unit + 1;
         }
-        gl.ClientActiveTexture(GL_TEXTURE0);
+        texCoordUnits = arrayUnits;
         return true;
     }
 
@@ -1040,10 +1188,13 @@ struct GlRenderDevice::State
     {
         if (!targetRecord)
             MarkBackDrawn();
-        if (uploadsWaiting.exchange(false))
+        // A plain load first: the exchange's locked write on every draw is not free.
+        if (uploadsWaiting.load(std::memory_order_relaxed) && uploadsWaiting.exchange(false))
             stagesDirty = realizeBound = true;
         if (stagesDirty)
             ApplyStages();
+        else if (texturesDirty)
+            ApplyStageTextures();
         if (layout.IsTransformed())
         {
             // Positions are already in target pixels, centres on integers.
@@ -1056,16 +1207,13 @@ struct GlRenderDevice::State
             glLoadMatrixf(m);
             glMatrixMode(GL_MODELVIEW);
             glLoadIdentity();
-            glDisable(GL_LIGHTING);
+            SetCap(GL_LIGHTING, arrays.lighting, false);
             for (int i = 0; i < kMaxClipPlanes; ++i)
                 glDisable(GL_CLIP_PLANE0 + i);
             projectionDirty = worldViewDirty = eyeSpaceDirty = true;
             return;
         }
-        if (Rs(RenderState::Lighting))
-            glEnable(GL_LIGHTING);
-        else
-            glDisable(GL_LIGHTING);
+        SetCap(GL_LIGHTING, arrays.lighting, Rs(RenderState::Lighting) != 0);
         if (projectionDirty)
         {
             SetGlViewport();
@@ -1379,6 +1527,7 @@ GlRenderDevice::~GlRenderDevice()
             std::lock_guard lock(m->textureLock);
             for (auto& [h, t] : m->textures)
                 m->doomed.push_back(t);
+            m->doomedWaiting = true;
             m->textures.clear();
         }
         m->ReleaseDoomed();
@@ -1713,6 +1862,7 @@ void GlRenderDevice::DestroyTexture(TextureHandle texture)
         if (it == m->textures.end())
             return;
         m->doomed.push_back(it->second);
+        m->doomedWaiting = true;
         m->textures.erase(it);
     }
     if (m->IsMainThread())
@@ -1731,7 +1881,7 @@ void GlRenderDevice::SetTexture(int stage, TextureHandle texture)
     if (m->stageTextures[stage] == texture)
         return; // handles are never reused, and new pixels are noticed at the next draw
     m->stageTextures[stage] = texture;
-    m->stagesDirty = true;
+    m->texturesDirty = true;
 }
 
 TextureHandle GlRenderDevice::CreateRenderTarget(int width, int height)

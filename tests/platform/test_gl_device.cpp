@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <SDL_opengl.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -539,6 +540,144 @@ TEST_F(GlDeviceTest, VertexWithoutColourIsWhite)
     device->DrawPrimitive(1, 1);
     Read();
     EXPECT_RGB(At(90, 768 - 10), 255, 255, 255);
+}
+
+// Each draw sets only the switches and arrays that differ from the draw before, so every draw must
+// still come out as if drawn alone: whatever the layout, lighting and material source of the one
+// before it, and after a reset, which sends everything again.
+TEST_F(GlDeviceTest, EachDrawFollowsItsOwnLayoutLightingAndMaterialWhateverCameBefore)
+{
+    struct Plain
+    {
+        float x, y, z;
+    };
+    struct Transformed
+    {
+        float x, y, z, rhw;
+        std::uint32_t color;
+    };
+    enum Kind
+    {
+        Sprite,         // position, vertex colour, texture coordinates
+        Position,       // position only: drawn white, or with the material when lit
+        Pretransformed, // pixel positions with a colour: never lit
+    };
+    struct Step
+    {
+        Kind kind;
+        bool lit;
+        std::uint32_t source; // DiffuseMaterialSource
+        std::uint32_t color;
+        Rgba expected;
+    };
+    // Lit, with no light on: the global ambient (white) times the material's ambient (red), and the
+    // alpha of the diffuse colour: the material's 0.5, or the vertex's under colour material.
+    const Step steps[] = {
+        {Sprite, false, MaterialSourceColor1, 0xFF00FF00, {0, 255, 0, 255}},
+        {Position, false, MaterialSourceColor1, 0, {255, 255, 255, 255}}, // white after vertex colours
+        {Sprite, true, MaterialSourceColor1, 0xFF00FF00, {255, 0, 0, 255}},
+        {Sprite, true, MaterialSourceMaterial, 0xFF00FF00, {128, 0, 0, 255}}, // diffuse back from the colours
+        {Pretransformed, true, MaterialSourceColor1, 0xFF0000FF, {0, 0, 255, 255}},
+        {Sprite, true, MaterialSourceMaterial, 0xFF00FF00, {128, 0, 0, 255}}, // lit again after it
+        {Position, true, MaterialSourceColor1, 0, {128, 0, 0, 255}},
+        {Sprite, false, MaterialSourceColor1, 0xFFFFFF00, {255, 255, 0, 255}},
+        {Position, false, MaterialSourceColor1, 0, {255, 255, 255, 255}},
+        {Sprite, true, MaterialSourceColor1, 0x80FF0000, {128, 0, 0, 255}},
+    };
+    Material material;
+    const float red[4] = {1, 0, 0, 1};
+    std::copy(std::begin(red), std::end(red), material.ambient);
+    material.diffuse[3] = 0.5f;
+
+    const auto drawSteps = [&](int row)
+    {
+        device->SetRenderState(RenderState::Ambient, 0xFFFFFFFF);
+        device->SetMaterial(material);
+        for (int i = 0; i < static_cast<int>(std::size(steps)); ++i)
+        {
+            const Step& s = steps[i];
+            device->SetRenderState(RenderState::Lighting, s.lit ? 1 : 0);
+            device->SetRenderState(RenderState::DiffuseMaterialSource, s.source);
+            const float x = 40.0f * static_cast<float>(i);
+            const float y = 40.0f * static_cast<float>(row);
+            if (s.kind == Sprite)
+                DrawQuad(x, y, x + 30, y + 30, 0, s.color);
+            else if (s.kind == Position)
+            {
+                const Plain v[6] = {{x, y, 0}, {x, y + 30, 0},      {x + 30, y + 30, 0},
+                                    {x, y, 0}, {x + 30, y + 30, 0}, {x + 30, y, 0}};
+                device->SetVertexSource(v, 6, VertexLayout::FromFvf(FvfXyz));
+                device->DrawPrimitive(0, 2);
+            }
+            else
+            {
+                // Rows run top-down in pixels: the same square as the others in the y-up camera.
+                const float top = 768.0f - y - 30;
+                const Transformed v[6] = {{x, top + 30, 0, 1, s.color}, {x, top, 0, 1, s.color},
+                                          {x + 30, top, 0, 1, s.color}, {x, top + 30, 0, 1, s.color},
+                                          {x + 30, top, 0, 1, s.color}, {x + 30, top + 30, 0, 1, s.color}};
+                device->SetVertexSource(v, 6, VertexLayout::FromFvf(FvfXyzRhw | FvfDiffuse));
+                device->DrawPrimitive(0, 2);
+            }
+        }
+    };
+    const auto checkSteps = [&](int row)
+    {
+        Read();
+        for (int i = 0; i < static_cast<int>(std::size(steps)); ++i)
+        {
+            SCOPED_TRACE(testing::Message() << "row " << row << ", step " << i);
+            const Rgba e = steps[i].expected;
+            EXPECT_RGB(At(40 * i + 15, 768 - 40 * row - 15), e.r, e.g, e.b);
+        }
+    };
+    drawSteps(0);
+    checkSteps(0);
+    // Twice more in a row: each draw now follows a different one than the first time round.
+    drawSteps(1);
+    drawSteps(2);
+    checkSteps(1);
+    checkSteps(2);
+
+    // A reset sets the GL state to its defaults behind the draws' back; the same steps still hold.
+    ASSERT_TRUE(device->Reset(1024, 768, false));
+    SetCamera(1024, 768);
+    device->SetRenderState(RenderState::AlphaBlendEnable, 1);
+    device->SetRenderState(RenderState::SrcBlend, BlendSrcAlpha);
+    device->SetRenderState(RenderState::DestBlend, BlendInvSrcAlpha);
+    device->SetTextureStageState(0, TextureStageState::AlphaOp, TextureOpModulate);
+    device->Clear(ClearTarget | ClearZBuffer, 0xFF000000, 1.0f);
+    drawSteps(3);
+    checkSteps(3);
+}
+
+// A draw without texture coordinates between two with them: the later one samples its own again.
+TEST_F(GlDeviceTest, TextureCoordinatesComeBackAfterADrawWithoutThem)
+{
+    const TextureHandle texture = MakeTexture(2, 1, {0, 255, 0, 255, 0, 0, 255, 255}); // green, blue
+    device->SetTexture(0, texture);
+    device->SetSamplerState(0, SamplerState::MinFilter, TextureFilterPoint);
+    device->SetSamplerState(0, SamplerState::MagFilter, TextureFilterPoint);
+    device->SetTextureStageState(0, TextureStageState::ColorArg2, TextureArgDiffuse);
+    const auto blueQuad = [&](float x)
+    {
+        std::vector<Vertex> v;
+        AddQuad(v, x, 0, x + 30, 30, 0, 0xFFFFFFFF, 0.6f, 0, 0.9f, 1);
+        Draw(v);
+    };
+    blueQuad(0);
+    struct Plain
+    {
+        float x, y, z;
+    };
+    const Plain v[3] = {{40, 0, 0}, {40, 30, 0}, {70, 30, 0}};
+    device->SetVertexSource(v, 3, VertexLayout::FromFvf(FvfXyz));
+    device->DrawPrimitive(0, 1);
+    blueQuad(80);
+    Read();
+    EXPECT_RGB(At(15, 768 - 15), 0, 0, 255);
+    EXPECT_RGB(At(95, 768 - 15), 0, 0, 255);
+    device->DestroyTexture(texture);
 }
 
 TEST_F(GlDeviceTest, CompressedTextureDrawsItsColour)
