@@ -27,6 +27,8 @@ constexpr f32 kMinVisibleAlpha = 0.0001f;
 // object's own first line has had time to arrive.
 constexpr std::size_t kPrefetchAhead = 8;
 constexpr std::size_t kPrefetchPointedAhead = 4;
+constexpr std::size_t kPrefetchBelowAhead = 2;
+constexpr std::size_t kPrefetchBelow = 4;
 } // namespace
 
 cSceneObject* cSceneObject::Create(const std::string& name, cSceneObject* parent)
@@ -143,6 +145,16 @@ void cSceneObject::PrefetchAhead(const std::vector<cSceneObject*>& children, std
                 __builtin_prefetch(child->m_controller.get());
         }
     }
+    if (index + kPrefetchBelowAhead < count)
+    {
+        const cSceneObject* child = children[index + kPrefetchBelowAhead];
+        if (WillVisit(child, pass))
+        {
+            const std::vector<cSceneObject*>& below = child->m_links.GetChildren();
+            for (std::size_t i = 0; i < below.size() && i < kPrefetchBelow; ++i)
+                PrefetchLines(below[i], lines);
+        }
+    }
 }
 
 void cSceneObject::PrefetchFirst(const std::vector<cSceneObject*>& children, Pass pass)
@@ -157,7 +169,7 @@ void cSceneObject::PrefetchFirst(const std::vector<cSceneObject*>& children, Pas
 sRenderEntry cSceneObject::MakeRenderEntry(cCamera* camera)
 {
     return {this, camera,
-            cSceneManager::MakeRenderOrder(m_sortKey, m_transform.GetWorldMatrix().m[3][2])};
+            cSceneManager::MakeRenderOrder(m_sortKey, m_transform.GetWorldDepth())};
 }
 
 void cSceneObject::CollectRenderEntries(cRenderList& list, cCamera*& currentCamera)

@@ -164,10 +164,9 @@ private:
         Collect,
         World
     };
-    // The lines of an object each pass reads (see the layout below): the update walk its first two,
-    // the collection and the world update the third too (the world matrix, whose depth is part of
-    // the draw order key).
-    static constexpr int PassLines(Pass pass) { return pass == Pass::Update ? 2 : 3; }
+    // The lines of an object each pass reads (see the layout below): the update walk and the
+    // collection its first two, the world update the third too (the world matrix).
+    static constexpr int PassLines(Pass pass) { return pass == Pass::World ? 3 : 2; }
     // Asks for the first `lines` cache lines of an object.
     static void PrefetchLines(const cSceneObject* object, int lines);
     // Whether the pass goes down into that child, judged from its first two lines.
@@ -183,9 +182,10 @@ private:
     // Laid out for the passes over the whole scene, which at ten thousand objects and more wait on
     // memory rather than compute: the object starts on a cache line (alignas above), and the update
     // walk reads its first two lines only (and none of an idle subtree's) (the table pointer, links and
-    // controller; the flags, the motion player, the state flags, the transform's flags and world colour), the
-    // collection the same two, the draw order the third (the world matrix). Names, events, the property slots
-    // and the rest of the transform, which a frame never reads, come after.
+    // controller; the flags, the motion player, the state flags, the transform's flags, world depth and
+    // colour), the collection and the draw walk the same two, the world update the third too (the world
+    // matrix). Names, events, the property slots and the rest of the transform, which a frame never
+    // reads, come after.
     cSceneLinks m_links;
     std::unique_ptr<cSceneControllerBase> m_controller;
     i32 m_sortKey = 0;
