@@ -69,7 +69,7 @@ bool cEmitterController::IsCurrentAnimation(const std::string& clip)
 
 const std::string& cEmitterController::GetCurrentAnimationName()
 {
-    return m_emitter ? m_emitter->GetName() : m_defaultName;
+    return m_emitter ? m_emitter->GetName() : NoAnimationName();
 }
 
 bool cEmitterController::IsAnimationLooping()

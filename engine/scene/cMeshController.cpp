@@ -77,7 +77,7 @@ bool cMeshController::IsCurrentAnimation(const std::string& clip)
 const std::string& cMeshController::GetCurrentAnimationName()
 {
     const cAnimator* animator = m_instance.GetAnimator();
-    return animator ? animator->GetClipName() : m_defaultName;
+    return animator ? animator->GetClipName() : NoAnimationName();
 }
 
 bool cMeshController::IntersectRay(const cRay& ray, cVector3d* point)

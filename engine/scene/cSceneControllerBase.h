@@ -36,7 +36,7 @@ public:
     virtual bool IsAnimationPlaying() { return false; }
     virtual bool IsPlayingAnimation(const std::string& clip) { return false; }
     virtual bool IsCurrentAnimation(const std::string& clip) { return false; }
-    virtual const std::string& GetCurrentAnimationName() { return m_defaultName; }
+    virtual const std::string& GetCurrentAnimationName() { return NoAnimationName(); }
     virtual bool IsAnimationLooping() { return false; }
     virtual bool IntersectRay(const cRay& ray, cVector3d* point) { return false; }
     virtual bool HitTest(const cRay& ray) { return false; }
@@ -64,6 +64,12 @@ public:
 protected:
     // Not owned: the owner outlives its controller.
     cSceneObject* m_owner;
-    // The current animation name of a controller without an animator.
-    std::string m_defaultName;
+    // The current animation name of a controller without an animator: one shared empty name, so
+    // that a controller is two pointers and the scene's update, which calls every controller, reads
+    // fewer lines.
+    static const std::string& NoAnimationName()
+    {
+        static const std::string none;
+        return none;
+    }
 };

@@ -110,32 +110,24 @@ void cSceneManager::Render()
     m_root->CollectRenderEntries(m_renderList, current);
     lights->ApplyCollected();
 
-    // The objects are read again for their keys and then in draw order, which jumps about the
-    // scene: the lines needed a few entries on are asked for ahead, so that the waits overlap.
-    constexpr size_t kAhead = 8;
+    // The keys were taken as the objects were collected: only the list is read here, in order.
     m_order.clear();
     for (size_t i = 0; i < m_renderList.size(); ++i)
-    {
-        if (i + kAhead < m_renderList.size())
-        {
-            const cSceneObject* ahead = m_renderList[i + kAhead].object;
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(&ahead->GetTransform().GetWorldMatrix().m[3][2]);
-        }
-        const cSceneObject* object = m_renderList[i].object;
-        m_order.push_back(
-            {MakeRenderOrder(object->GetSortKey(), object->GetTransform().GetWorldMatrix().m[3][2]), u32(i)});
-    }
+        m_order.push_back({m_renderList[i].order, u32(i)});
     SortRenderOrder(m_order);
 
     cGraphics* graphics = cGraphics::GetInstance();
     const bool lighting = graphics->IsLightingEnabled();
     bool lightingNow = lighting;
     cCamera* applied = nullptr;
+    // The draw order jumps about the scene: the lines the walk reads of each object (the table
+    // pointer and controller, the lighting flag) are asked for some entries ahead, so that the waits
+    // overlap.
+    constexpr size_t kAhead = 12;
     for (size_t k = 0; k < m_order.size(); ++k)
     {
         if (k + kAhead < m_order.size())
-            __builtin_prefetch(m_renderList[m_order[k + kAhead].index].object);
+            m_renderList[m_order[k + kAhead].index].object->PrefetchForDraw();
         const sRenderEntry& entry = m_renderList[m_order[k].index];
         if (entry.camera && entry.camera != applied)
         {
@@ -153,19 +145,6 @@ void cSceneManager::Render()
     // going back to lighting restores.
     if (lighting)
         graphics->SetLighting(true);
-}
-
-u64 cSceneManager::MakeRenderOrder(i32 sortKey, f32 z)
-{
-    // One integer compare per step of the sort instead of two float-and-int ones. A NaN has no
-    // place in an order (it would break the sort), and -0 must tie with +0.
-    if (std::isnan(z) || z == 0.0f)
-        z = 0.0f;
-    const u32 bits = std::bit_cast<u32>(z);
-    // Floats ordered as unsigned integers: negatives reversed below the positives.
-    const u32 ascending = (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
-    const u32 key = u32(sortKey) ^ 0x80000000u;
-    return (u64(key) << 32) | u64(~ascending);
 }
 
 void cSceneManager::SortRenderOrder(std::vector<sRenderOrderKey>& keys)

@@ -7,6 +7,8 @@
 #include "engine/math/cRay.h"
 #include "engine/scene/cSceneObject.h"
 
+#include <bit>
+#include <cmath>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -98,8 +100,20 @@ public:
     const cRenderList& GetRenderList() const { return m_renderList; }
 
     // Sort key and world z packed into one number that ascends in draw order: sort key
-    // ascending, then the larger z (farther) first. A NaN z counts as 0.
-    static u64 MakeRenderOrder(i32 sortKey, f32 z);
+    // ascending, then the larger z (farther) first. A NaN z counts as 0. Inline: the collection
+    // takes one for every object it lists.
+    static u64 MakeRenderOrder(i32 sortKey, f32 z)
+    {
+        // One integer compare per step of the sort instead of two float-and-int ones. A NaN has no
+        // place in an order (it would break the sort), and -0 must tie with +0.
+        if (std::isnan(z) || z == 0.0f)
+            z = 0.0f;
+        const u32 bits = std::bit_cast<u32>(z);
+        // Floats ordered as unsigned integers: negatives reversed below the positives.
+        const u32 ascending = (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
+        const u32 key = u32(sortKey) ^ 0x80000000u;
+        return (u64(key) << 32) | u64(~ascending);
+    }
     // Sorts into draw order; entries equal in both keys keep their collection order, which is
     // tree order.
     static void SortRenderOrder(std::vector<sRenderOrderKey>& keys);

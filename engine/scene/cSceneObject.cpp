@@ -23,13 +23,12 @@ constexpr f32 kMinVisibleAlpha = 0.0001f;
 
 // How many children ahead of the one a pass is at have their lines asked for. A large scene does not
 // fit the caches, and a walk that waits for each object in turn waits on memory most of the time.
-constexpr std::size_t kPrefetchAhead = 4;
-// The lines of an object each pass reads (see the layout in the header): the update walk and the
-// collection its first two, the world update the third too (the world matrix; the draw order
-// reads it right after the collection).
-constexpr int kUpdateLines = 2;
-constexpr int kCollectLines = 3;
-constexpr int kWorldLines = 3;
+// What an object points at (its controller, its list of children) is asked for nearer, once the
+// object's own first line has had time to arrive.
+constexpr std::size_t kPrefetchAhead = 8;
+constexpr std::size_t kPrefetchPointedAhead = 4;
+constexpr std::size_t kPrefetchBelowAhead = 2;
+constexpr std::size_t kPrefetchBelow = 4;
 } // namespace
 
 cSceneObject* cSceneObject::Create(const std::string& name, cSceneObject* parent)
@@ -103,13 +102,74 @@ void cSceneObject::Render()
         m_controller->Render();
 }
 
-void cSceneObject::Prefetch(const std::vector<cSceneObject*>& children, std::size_t index, int lines)
+void cSceneObject::PrefetchLines(const cSceneObject* object, int lines)
 {
-    if (index >= children.size())
-        return;
-    const char* child = reinterpret_cast<const char*>(children[index]);
+    const char* start = reinterpret_cast<const char*>(object);
     for (int line = 0; line < lines; ++line)
-        __builtin_prefetch(child + 64 * line);
+        __builtin_prefetch(start + 64 * line);
+}
+
+bool cSceneObject::WillVisit(const cSceneObject* child, Pass pass)
+{
+    const cSceneProperties& p = child->m_properties;
+    switch (pass)
+    {
+    case Pass::Update:
+        return p.IsVisible() && !child->m_updateIdle;
+    case Pass::Collect:
+        return p.IsVisible() && !p.IsFresh();
+    case Pass::World:
+        break;
+    }
+    return true;
+}
+
+void cSceneObject::PrefetchAhead(const std::vector<cSceneObject*>& children, std::size_t index, Pass pass)
+{
+    // Two steps, the second reading only what the first asked for a few children earlier: the
+    // child's own lines, then what it points at (its list of children, the controller that the
+    // update calls), unless the walk will pass the child by.
+    const int lines = PassLines(pass);
+    const std::size_t count = children.size();
+    if (index + kPrefetchAhead < count)
+        PrefetchLines(children[index + kPrefetchAhead], lines);
+    if (index + kPrefetchPointedAhead < count)
+    {
+        const cSceneObject* child = children[index + kPrefetchPointedAhead];
+        if (WillVisit(child, pass))
+        {
+            const std::vector<cSceneObject*>& below = child->m_links.GetChildren();
+            if (!below.empty())
+                __builtin_prefetch(below.data());
+            if (pass == Pass::Update && child->m_controller)
+                __builtin_prefetch(child->m_controller.get());
+        }
+    }
+    if (index + kPrefetchBelowAhead < count)
+    {
+        const cSceneObject* child = children[index + kPrefetchBelowAhead];
+        if (WillVisit(child, pass))
+        {
+            const std::vector<cSceneObject*>& below = child->m_links.GetChildren();
+            for (std::size_t i = 0; i < below.size() && i < kPrefetchBelow; ++i)
+                PrefetchLines(below[i], lines);
+        }
+    }
+}
+
+void cSceneObject::PrefetchFirst(const std::vector<cSceneObject*>& children, Pass pass)
+{
+    // The first children have had no turn ahead of them. What they point at is left to the walk:
+    // reading it now would wait for the lines just asked for.
+    const int lines = PassLines(pass);
+    for (std::size_t i = 0; i < children.size() && i < kPrefetchAhead; ++i)
+        PrefetchLines(children[i], lines);
+}
+
+sRenderEntry cSceneObject::MakeRenderEntry(cCamera* camera)
+{
+    return {this, camera,
+            cSceneManager::MakeRenderOrder(m_sortKey, m_transform.GetWorldDepth())};
 }
 
 void cSceneObject::CollectRenderEntries(cRenderList& list, cCamera*& currentCamera)
@@ -118,13 +178,12 @@ void cSceneObject::CollectRenderEntries(cRenderList& list, cCamera*& currentCame
     if (!(m_transform.GetWorldColor().a > kMinVisibleAlpha))
         return;
     if (m_controller || m_alwaysCollect)
-        list.push_back({this, currentCamera});
+        list.push_back(MakeRenderEntry(currentCamera));
     const std::vector<cSceneObject*>& children = m_links.GetChildren();
-    for (std::size_t i = 0; i < kPrefetchAhead; ++i)
-        Prefetch(children, i, kCollectLines);
+    PrefetchFirst(children, Pass::Collect);
     for (std::size_t i = 0; i < children.size(); ++i)
     {
-        Prefetch(children, i + kPrefetchAhead, kCollectLines);
+        PrefetchAhead(children, i, Pass::Collect);
         cSceneObject* child = children[i];
         const cSceneProperties& p = child->m_properties;
         if (p.IsVisible() && !p.IsFresh())
@@ -134,14 +193,18 @@ void cSceneObject::CollectRenderEntries(cRenderList& list, cCamera*& currentCame
 
 void cSceneObject::Update(f32 dt)
 {
-    // Idle unless the walk below finds work; a handler run during it that wakes an object here or
-    // below clears the flag again (every ancestor of the walk's position is idle until its end).
-    m_updateIdle = true;
     // Only the plain type is known to do nothing more in its update than what is looked at here.
-    bool idle = !m_controller && !m_motionProxy.GetPlayer() && typeid(*this) == typeid(cSceneObject);
-
+    const bool canIdle = !m_controller && !m_motionProxy.GetPlayer() && typeid(*this) == typeid(cSceneObject);
+    // Idle unless the walk below finds work; a handler run during it that wakes an object here or
+    // below clears the flag again (every ancestor of the walk's position that may end idle is idle
+    // until its end). An object with work of its own ends busy whatever the walk finds, and its
+    // flag is left as it is.
     // The flags are written only when they change: an update that leaves the object as it was
     // leaves its lines clean, so that they need not be written back when the caches drop them.
+    if (canIdle && !m_updateIdle)
+        m_updateIdle = true;
+    bool idle = canIdle;
+
     if (m_properties.IsFresh())
         m_properties.SetFresh(false);
     if (m_controller)
@@ -152,11 +215,10 @@ void cSceneObject::Update(f32 dt)
     if (!m_links.IsWalkValid())
         m_links.SetWalkValid(true);
     const std::vector<cSceneObject*>& children = m_links.GetChildren();
-    for (std::size_t i = 0; i < kPrefetchAhead; ++i)
-        Prefetch(children, i, kUpdateLines);
+    PrefetchFirst(children, Pass::Update);
     for (std::size_t i = 0; i < children.size();)
     {
-        Prefetch(children, i + kPrefetchAhead, kUpdateLines);
+        PrefetchAhead(children, i, Pass::Update);
         cSceneObject* child = children[i];
         if (child->m_deleted)
         {
@@ -179,7 +241,9 @@ void cSceneObject::Update(f32 dt)
         }
         ++i;
     }
-    m_updateIdle = m_updateIdle && idle;
+    const bool nowIdle = m_updateIdle && idle;
+    if (nowIdle != m_updateIdle)
+        m_updateIdle = nowIdle;
 }
 
 void cSceneObject::WakeUpdate()
@@ -285,11 +349,10 @@ void cSceneObject::UpdateWorldFrom(bool forceMatrix, bool forceColour, bool forc
         visible != m_properties.IsEffectiveVisible() || enabled != m_properties.IsEffectiveEnabled();
     m_properties.SetEffective(visible, enabled);
     const std::vector<cSceneObject*>& children = m_links.GetChildren();
-    for (std::size_t i = 0; i < kPrefetchAhead; ++i)
-        Prefetch(children, i, kWorldLines);
+    PrefetchFirst(children, Pass::World);
     for (std::size_t i = 0; i < children.size(); ++i)
     {
-        Prefetch(children, i + kPrefetchAhead, kWorldLines);
+        PrefetchAhead(children, i, Pass::World);
         children[i]->UpdateWorldFrom(forceMatrix, forceColour, flagsChanged);
     }
 }

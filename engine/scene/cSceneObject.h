@@ -25,11 +25,13 @@ class cSceneVisitor;
 using cSceneEventHandler = cSharedPointer<cDelegate<cSceneObject*>>;
 
 // One object to draw, with the camera object current when it was collected (null:
-// whatever camera the device has).
+// whatever camera the device has) and its place in the draw order (see
+// cSceneManager::MakeRenderOrder), taken while the collection had the object's lines at hand.
 struct sRenderEntry
 {
     cSceneObject* object = nullptr;
     cCamera* camera = nullptr;
+    u64 order = 0;
 };
 using cRenderList = std::vector<sRenderEntry>;
 
@@ -70,6 +72,9 @@ public:
     virtual void Update(f32 dt);
     // Draws the visible, non-fresh subtree at once, without sorting (render targets).
     virtual void RenderSubtree();
+
+    // The entry of this object for a draw list, its place in the draw order taken now.
+    sRenderEntry MakeRenderEntry(cCamera* camera);
 
     // Builds the object's state and children from a template node.
     void ApplyDesc(const cSceneNodeDesc& node);
@@ -127,6 +132,13 @@ public:
     bool GetLightRec() const { return m_lightRec; }
     void SetLightRec(bool on) { m_lightRec = on; }
     bool IsAlwaysCollect() const { return m_alwaysCollect; }
+    // Asks for the lines the scene's draw walk reads of the object (its table pointer and
+    // controller, the lighting flag), ahead of its turn.
+    void PrefetchForDraw() const
+    {
+        __builtin_prefetch(this);
+        __builtin_prefetch(&m_lightRec);
+    }
     void SetAlwaysCollect(bool on) { m_alwaysCollect = on; }
 
     cSceneControllerBase* GetController() const { return m_controller.get(); }
@@ -145,16 +157,35 @@ private:
     // UpdateWorld, visiting only where something changed, a level is forced, or the effective
     // flags above changed.
     void UpdateWorldFrom(bool forceMatrix, bool forceColour, bool forceFlags);
-    // Asks for the first `lines` cache lines of the child at index, if there is one, so that they
-    // arrive while the walk is still elsewhere.
-    static void Prefetch(const std::vector<cSceneObject*>& children, std::size_t index, int lines);
+    // The passes over the whole scene, for what each asks for ahead.
+    enum class Pass
+    {
+        Update,
+        Collect,
+        World
+    };
+    // The lines of an object each pass reads (see the layout below): the update walk and the
+    // collection its first two, the world update the third too (the world matrix).
+    static constexpr int PassLines(Pass pass) { return pass == Pass::World ? 3 : 2; }
+    // Asks for the first `lines` cache lines of an object.
+    static void PrefetchLines(const cSceneObject* object, int lines);
+    // Whether the pass goes down into that child, judged from its first two lines.
+    static bool WillVisit(const cSceneObject* child, Pass pass);
+    // At the child at index of a walk: asks for the lines of the children some places ahead and
+    // for what those a few places nearer point at, so that they arrive while the walk is still
+    // elsewhere.
+    static void PrefetchAhead(const std::vector<cSceneObject*>& children, std::size_t index, Pass pass);
+    // Before a walk over the children: asks for the lines of the first ones, which have had no turn
+    // ahead.
+    static void PrefetchFirst(const std::vector<cSceneObject*>& children, Pass pass);
 
     // Laid out for the passes over the whole scene, which at ten thousand objects and more wait on
     // memory rather than compute: the object starts on a cache line (alignas above), and the update
     // walk reads its first two lines only (and none of an idle subtree's) (the table pointer, links and
-    // controller; the flags, the motion player, the state flags, the transform's flags and world colour), the
-    // collection the same two, the draw order the third (the world matrix). Names, events, the property slots
-    // and the rest of the transform, which a frame never reads, come after.
+    // controller; the flags, the motion player, the state flags, the transform's flags, world depth and
+    // colour), the collection and the draw walk the same two, the world update the third too (the world
+    // matrix). Names, events, the property slots and the rest of the transform, which a frame never
+    // reads, come after.
     cSceneLinks m_links;
     std::unique_ptr<cSceneControllerBase> m_controller;
     i32 m_sortKey = 0;

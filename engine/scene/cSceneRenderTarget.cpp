@@ -96,7 +96,7 @@ void cSceneRenderTarget::CollectRenderEntries(cRenderList& list, cCamera*& curre
         return;
     }
     // Whatever its alpha: the quad is drawn with the object's colour, which may be faded in later.
-    list.push_back({this, currentCamera});
+    list.push_back(MakeRenderEntry(currentCamera));
     m_ownList.clear();
     for (cSceneObject* child : GetChildren())
     {
@@ -106,12 +106,7 @@ void cSceneRenderTarget::CollectRenderEntries(cRenderList& list, cCamera*& curre
     }
     m_order.clear();
     for (size_t i = 0; i < m_ownList.size(); ++i)
-    {
-        const cSceneObject* object = m_ownList[i].object;
-        m_order.push_back({cSceneManager::MakeRenderOrder(object->GetSortKey(),
-                                                          object->GetTransform().GetWorldMatrix().m[3][2]),
-                           u32(i)});
-    }
+        m_order.push_back({m_ownList[i].order, u32(i)});
     cSceneManager::SortRenderOrder(m_order);
 }
 

@@ -11,6 +11,7 @@ void cTransform::SetLocalMatrix(const cMatrix& m)
 void cTransform::SetWorldMatrix(const cMatrix& m)
 {
     m_world = m;
+    m_worldDepth = m.m[3][2];
     m_inverseValid = false;
     SetMatrixDirty();
     MarkWorldChanged();
@@ -43,6 +44,7 @@ void cTransform::UpdateWorldMatrix(bool& force)
         return;
     m_matrixDirty = false;
     m_world = m_parent ? m_local * m_parent->m_world : m_local;
+    m_worldDepth = m_world.m[3][2];
     force = true;
     m_inverseValid = false;
     MarkWorldChanged();

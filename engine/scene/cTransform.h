@@ -27,6 +27,8 @@ public:
     const cMatrix& GetLocalMatrix() const { return m_local; }
     void SetLocalMatrix(const cMatrix& m);
     const cMatrix& GetWorldMatrix() const { return m_world; }
+    // The world matrix's z translation (m[3][2]), the depth of the draw order.
+    f32 GetWorldDepth() const { return m_worldDepth; }
     // Places the object at m in world space: the local matrix becomes m x inverse(parent world).
     void SetWorldMatrix(const cMatrix& m);
     // Inverse of the world matrix, recomputed only after the world matrix changed.
@@ -84,16 +86,20 @@ public:
 private:
     void MarkWorldChanged();
 
-    // What the world update and the collection read first (flags, world colour, world matrix: the
-    // scene object places them on its second and third cache lines), what picking and bounds read
-    // after.
-    bool m_matrixDirty = true;
-    bool m_colorDirty = true;
-    bool m_inverseValid = false;
-    bool m_worldBoundsStale = true;
-    bool m_deepPickBoxStale = true;
-    bool m_flatPickBoxStale = true;
-    bool m_stale = true;
+    // What the world update and the collection read first (flags, world depth and colour, world
+    // matrix: the scene object places them on its second and third cache lines), what picking and
+    // bounds read after.
+    // One byte of flags, so that the world depth fits beside them.
+    bool m_matrixDirty : 1 = true;
+    bool m_colorDirty : 1 = true;
+    bool m_stale : 1 = true;
+    bool m_inverseValid : 1 = false;
+    bool m_worldBoundsStale : 1 = true;
+    bool m_deepPickBoxStale : 1 = true;
+    bool m_flatPickBoxStale : 1 = true;
+    // The world matrix's z translation: the draw order needs nothing else of the matrix, so the
+    // collection reads one line less per object.
+    f32 m_worldDepth = 0.0f;
     sColor m_worldColor{1.0f, 1.0f, 1.0f, 1.0f};
     cMatrix m_world;
     cTransform* m_parent = nullptr;
