@@ -42,6 +42,10 @@ struct GlFunctions
     PFNGLRENDERBUFFERSTORAGEPROC RenderbufferStorage = nullptr;
     PFNGLBLITFRAMEBUFFERPROC BlitFramebuffer = nullptr;
     PFNGLCLIPCONTROLPROC ClipControl = nullptr; // optional: without it every frame goes through backFbo
+    // Optional: without them the driver alone decides how many frames it queues.
+    PFNGLFENCESYNCPROC FenceSync = nullptr;
+    PFNGLCLIENTWAITSYNCPROC ClientWaitSync = nullptr;
+    PFNGLDELETESYNCPROC DeleteSync = nullptr;
 };
 
 template <typename T> bool Load(T& fn, const char* name, const char* extName = nullptr)
@@ -327,6 +331,12 @@ struct GlRenderDevice::State
     // Where the last frame drawn into the back buffer is, and whether the window has been swapped since.
     bool backInWindow = false;
     bool backPresented = false;
+    // Fences after the last presents, oldest first. A present waits for the oldest, so that no more
+    // than kFramesQueued presented frames are still being drawn while the next is made. A driver left
+    // to itself may queue dozens, each holding its own memory for the work not drawn yet, and what is
+    // shown then lags as many frames behind the input.
+    static constexpr int kFramesQueued = 2;
+    GLsync frameFences[kFramesQueued] = {};
 
     // Textures: the table is shared with loader threads.
     std::mutex textureLock;
@@ -389,6 +399,32 @@ struct GlRenderDevice::State
         std::lock_guard lock(textureLock);
         auto it = textures.find(h);
         return it == textures.end() ? nullptr : it->second;
+    }
+
+    // Waits until the oldest frame queued has been drawn, then marks the one just presented.
+    void ThrottleFrames()
+    {
+        if (!gl.FenceSync)
+            return;
+        if (GLsync oldest = frameFences[0])
+        {
+            // Bounded, so that a driver that never signals costs a second a frame, not the game.
+            constexpr GLuint64 kWaitNs = 1000000000;
+            gl.ClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, kWaitNs);
+            gl.DeleteSync(oldest);
+        }
+        std::copy(frameFences + 1, frameFences + kFramesQueued, frameFences);
+        frameFences[kFramesQueued - 1] = gl.FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    }
+
+    void DropFrameFences()
+    {
+        for (GLsync& fence : frameFences)
+        {
+            if (fence)
+                gl.DeleteSync(fence);
+            fence = nullptr;
+        }
     }
 
     // Deletes what other threads released; main thread.
@@ -1449,6 +1485,12 @@ std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(SDL_Window* window, int w
     if (major >= 5 || (major == 4 && version && version[2] >= '5') ||
         HasExtension(extensions, "GL_ARB_clip_control"))
         Load(gl.ClipControl, "glClipControl");
+    if (major >= 4 || (major == 3 && version && version[2] >= '2') || HasExtension(extensions, "GL_ARB_sync"))
+    {
+        if (!Load(gl.FenceSync, "glFenceSync") || !Load(gl.ClientWaitSync, "glClientWaitSync") ||
+            !Load(gl.DeleteSync, "glDeleteSync"))
+            gl.FenceSync = nullptr;
+    }
     // The window's framebuffer is bound now, at its size of the moment.
     GLint alphaBits = 0;
     GLint depthBits = 0;
@@ -1536,6 +1578,7 @@ GlRenderDevice::~GlRenderDevice()
         if (m->depth)
             m->gl.DeleteRenderbuffers(1, &m->depth);
     }
+    m->DropFrameFences();
     if (m->backColor)
         glDeleteTextures(1, &m->backColor);
     if (m->white)
@@ -1994,12 +2037,14 @@ bool GlRenderDevice::ReadPixels(TextureHandle target, std::vector<std::uint8_t>&
 void GlRenderDevice::Present()
 {
     m->ReleaseDoomed();
+    bool swapped = false;
     if (!m->backInWindow)
     {
         int w = 0;
         int h = 0;
         m->BlitToWindow(w, h);
         SDL_GL_SwapWindow(m->window);
+        swapped = true;
     }
     else if (!m->backPresented)
     {
@@ -2007,7 +2052,10 @@ void GlRenderDevice::Present()
         // frame would show an undefined buffer.
         SDL_GL_SwapWindow(m->window);
         m->backPresented = true;
+        swapped = true;
     }
+    if (swapped)
+        m->ThrottleFrames();
     m->ChooseBackBuffer();
     m->RestoreAfterWindow();
 }

@@ -952,6 +952,37 @@ TEST_F(GlDeviceTest, SavePngWritesTheBackBuffer)
     EXPECT_FALSE(SavePng(path, pixels, width, height + 1));
 }
 
+TEST_F(GlDeviceTest, PresentLeavesNoMoreThanTwoFramesBeingDrawn)
+{
+    // A driver may queue many presented frames, each holding the memory of the work not drawn yet; the
+    // device waits at each present until the frame two presents back has been drawn. A fence put
+    // in each frame before its present tells when the driver has drawn it.
+    const auto fenceSync = reinterpret_cast<PFNGLFENCESYNCPROC>(SDL_GL_GetProcAddress("glFenceSync"));
+    const auto clientWaitSync =
+        reinterpret_cast<PFNGLCLIENTWAITSYNCPROC>(SDL_GL_GetProcAddress("glClientWaitSync"));
+    const auto deleteSync = reinterpret_cast<PFNGLDELETESYNCPROC>(SDL_GL_GetProcAddress("glDeleteSync"));
+    if (!fenceSync || !clientWaitSync || !deleteSync)
+        GTEST_SKIP() << "the driver has no fences";
+    // Frames that take the rasterizer far longer to draw than the device to send.
+    std::vector<Vertex> heavy;
+    for (int i = 0; i < 80; ++i)
+        AddQuad(heavy, -1, -1, 1025, 769, 0, 0x10FF0000 | static_cast<std::uint32_t>(i));
+    std::vector<GLsync> fences;
+    for (int frame = 0; frame < 6; ++frame)
+    {
+        Draw(heavy);
+        fences.push_back(fenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
+        device->Present();
+        if (frame < 2)
+            continue;
+        const GLenum status = clientWaitSync(fences[frame - 2], 0, 0);
+        EXPECT_TRUE(status == GL_ALREADY_SIGNALED || status == GL_CONDITION_SATISFIED)
+            << "frame " << frame - 2 << " is still being drawn after frame " << frame << " was presented";
+    }
+    for (GLsync fence : fences)
+        deleteSync(fence);
+}
+
 TEST(GlDeviceWindow, WiderWindowShowsBlackBarsBesideTheBackBuffer)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
