@@ -29,12 +29,10 @@ public:
     void* Allocate(std::size_t size)
     {
         size = (size + 15) & ~std::size_t(15);
+        if (size > kLargest)
+            return AllocateLarge(size);
         if (std::size_t(m_end - m_free) < size)
-        {
-            if (size > kLargest)
-                return AllocateLarge(size);
             AddChunk();
-        }
         void* block = m_free;
         m_free += size;
         return block;
