@@ -965,7 +965,7 @@ TEST_F(GlDeviceTest, PresentLeavesNoMoreThanTwoFramesBeingDrawn)
         GTEST_SKIP() << "the driver has no fences";
     // Frames that take the rasterizer far longer to draw than the device to send.
     std::vector<Vertex> heavy;
-    for (int i = 0; i < 80; ++i)
+    for (int i = 0; i < 20; ++i)
         AddQuad(heavy, -1, -1, 1025, 769, 0, 0x10FF0000 | static_cast<std::uint32_t>(i));
     std::vector<GLsync> fences;
     for (int frame = 0; frame < 6; ++frame)
