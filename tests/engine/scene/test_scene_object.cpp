@@ -769,9 +769,12 @@ TEST_F(SceneObjectTest, CollectedEntriesCarryTheDrawOrderOfTheirSortKeyAndWorldD
         f32 worldZ;
     };
     const std::vector<sCase> cases = {
-        {"local matrix", [](cSceneObject* c) { c->GetTransform().SetLocalMatrix(Translation(1, 2, 3)); }, 0, 8.0f},
-        {"world matrix", [](cSceneObject* c) { c->GetTransform().SetWorldMatrix(Translation(0, 0, -7)); }, 2, -7.0f},
-        {"negative key", [](cSceneObject* c) { c->GetTransform().SetLocalMatrix(Translation(0, 0, -5)); }, -3, 0.0f},
+        {"local matrix", [](cSceneObject* c) { c->GetTransform().SetLocalMatrix(Translation(1, 2, 3)); }, 0,
+         8.0f},
+        {"world matrix", [](cSceneObject* c) { c->GetTransform().SetWorldMatrix(Translation(0, 0, -7)); }, 2,
+         -7.0f},
+        {"negative key", [](cSceneObject* c) { c->GetTransform().SetLocalMatrix(Translation(0, 0, -5)); }, -3,
+         0.0f},
         {"sort property", [](cSceneObject* c) { c->GetProperties().SetProperty("sort", "9"); }, 9, 5.0f},
         {"scaled parent space",
          [](cSceneObject* c) {
