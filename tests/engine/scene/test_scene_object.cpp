@@ -756,6 +756,60 @@ TEST_F(SceneObjectTest, CollectionCarriesTheCurrentCameraOfTheWalk)
     EXPECT_EQ(list[1].camera, fake);
 }
 
+TEST_F(SceneObjectTest, CollectedEntriesCarryTheDrawOrderOfTheirSortKeyAndWorldDepth)
+{
+    // Each case places a child under a parent at z 5 in one way, then collects after the world
+    // update: the entry's order is the sort key with the world z, and the depth the transform keeps
+    // is the world matrix's z.
+    struct sCase
+    {
+        const char* how;
+        std::function<void(cSceneObject* child)> place;
+        i32 sortKey;
+        f32 worldZ;
+    };
+    const std::vector<sCase> cases = {
+        {"local matrix", [](cSceneObject* c) { c->GetTransform().SetLocalMatrix(Translation(1, 2, 3)); }, 0,
+         8.0f},
+        {"world matrix", [](cSceneObject* c) { c->GetTransform().SetWorldMatrix(Translation(0, 0, -7)); }, 2,
+         -7.0f},
+        {"negative key", [](cSceneObject* c) { c->GetTransform().SetLocalMatrix(Translation(0, 0, -5)); }, -3,
+         0.0f},
+        {"sort property", [](cSceneObject* c) { c->GetProperties().SetProperty("sort", "9"); }, 9, 5.0f},
+        {"scaled parent space",
+         [](cSceneObject* c) {
+             c->GetParent()->GetTransform().SetLocalMatrix(cMatrix(cVector3d(0, 0, 5), cVector3d(2, 2, 2)));
+             c->GetTransform().SetLocalMatrix(Translation(0, 0, 4));
+         },
+         0, 13.0f},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.how);
+        cSceneObject root("root", nullptr);
+        cSceneObject* parent = new cSceneObject("parent", &root);
+        parent->GetTransform().SetLocalMatrix(Translation(0, 0, 5));
+        cSceneObject* child = new cSceneObject("child", parent);
+        child->SetAlwaysCollect(true);
+        child->SetSortKey(c.sortKey);
+        root.UpdateWorld(false, false);
+        c.place(child);
+        // The depth follows the world matrix at every moment, also before the next world update.
+        EXPECT_EQ(child->GetTransform().GetWorldDepth(), child->GetTransform().GetWorldMatrix().m[3][2]);
+        root.UpdateWorld(false, false);
+
+        const cTransform& t = child->GetTransform();
+        EXPECT_NEAR(t.GetWorldMatrix().m[3][2], c.worldZ, 1e-4f);
+        EXPECT_EQ(t.GetWorldDepth(), t.GetWorldMatrix().m[3][2]);
+        cRenderList list;
+        cCamera* camera = nullptr;
+        root.CollectRenderEntries(list, camera);
+        ASSERT_EQ(list.size(), 1u);
+        EXPECT_EQ(list[0].object, child);
+        EXPECT_EQ(list[0].order, cSceneManager::MakeRenderOrder(c.sortKey, t.GetWorldMatrix().m[3][2]));
+    }
+}
+
 TEST_F(SceneObjectTest, RenderSubtreeDrawsVisibleNonFreshObjectsImmediately)
 {
     cProbe root("root", nullptr);
