@@ -1076,27 +1076,25 @@ struct GlRenderDevice::State
         }
     }
 
-    void SetCap(GLenum cap, std::int8_t& known, bool enable)
+    // Calls on or off for what only when it differs from what the driver was last told.
+    static void SetSwitch(GLenum what, std::int8_t& known, bool enable, void(GLAPIENTRY* on)(GLenum),
+                          void(GLAPIENTRY* off)(GLenum))
     {
         if (known == static_cast<std::int8_t>(enable))
             return;
-        if (enable)
-            glEnable(cap);
-        else
-            glDisable(cap);
+        (enable ? on : off)(what);
         known = static_cast<std::int8_t>(enable);
+    }
+
+    static void SetCap(GLenum cap, std::int8_t& known, bool enable)
+    {
+        SetSwitch(cap, known, enable, glEnable, glDisable);
     }
 
     // Enables or disables a client array of the active client unit.
     static void SetClientArray(GLenum array, std::int8_t& known, bool enable)
     {
-        if (known == static_cast<std::int8_t>(enable))
-            return;
-        if (enable)
-            glEnableClientState(array);
-        else
-            glDisableClientState(array);
-        known = static_cast<std::int8_t>(enable);
+        SetSwitch(array, known, enable, glEnableClientState, glDisableClientState);
     }
 
     void SelectClientUnit(int unit)
