@@ -299,6 +299,10 @@ int GameMain(const sApplicationParams* params)
         const size_t slash = lastShot.find_last_of("/\\");
         const std::string shotFolder = slash == std::string::npos ? std::string() : lastShot.substr(0, slash + 1);
         game.SetReplayScreenshot([shotFolder](const std::string& name) { SaveScreenshot(shotFolder + name); });
+        // Screenshots read frames already shown.
+        if (!lastShot.empty() || !input.empty())
+            if (platform::RenderDevice* device = cGraphics::GetInstance()->GetDevice())
+                device->KeepFramesReadable(true);
         // Logos and the main menu first, unless asked to start on the title scene or a puzzle.
         if (!minigame.empty())
             refused = !cMinigameLauncher::Start(minigame);

@@ -7,6 +7,7 @@
 #include "engine/core/cXmlNode.h"
 #include "engine/cursor/cCursorManager.h"
 #include "engine/graphics/cGraphics.h"
+#include "engine/graphics/sRenderState.h"
 #include "engine/input/cInputManager.h"
 #include "engine/profiles/cProfileManager.h"
 #include "engine/resources/cResourceHandle.h"
@@ -236,6 +237,9 @@ bool cGame::Update(float dt)
     // Kept past the loading screen, which deletes itself once the menu is up.
     if (m_loading && m_loading->GetMainMenu())
         m_mainMenu = m_loading->GetMainMenu();
+    const sViewportRect& screen = GetRenderState().gameViewport;
+    if (screen.width > 0.0f && screen.height > 0.0f)
+        m_replay.SetScreenPlacement(screen.x, screen.y, screen.width, screen.height);
     m_replay.Feed(m_frame++, input);
     input->Update(dt);
     // F1 toggles the statistics line in cheat mode, once per press.

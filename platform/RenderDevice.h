@@ -300,6 +300,10 @@ public:
 
     // Shows the back buffer in the window, letterboxed when the window's aspect differs.
     virtual void Present() = 0;
+    // Keeps every presented frame readable by ReadBackBuffer until the next one is drawn, for runs
+    // that save screenshots: a window's buffers hold nothing dependable once swapped. It may cost a
+    // copy a frame, so it is off unless asked for. Call it between frames.
+    virtual void KeepFramesReadable(bool keep) { (void)keep; }
     // Where Present shows the back buffer, in the window coordinates of mouse events: the top left
     // corner and the size. False when the back buffer is not shown in a window.
     virtual bool GetWindowPlacement(int& x, int& y, int& width, int& height) const { return false; }

@@ -13,6 +13,10 @@
 
 namespace
 {
+// The screen recordings are made on.
+constexpr f32 kScreenWidth = 1024.0f;
+constexpr f32 kScreenHeight = 768.0f;
+
 bool ReadNumber(const std::string& word, long long min, long long max, long long* out)
 {
     if (word.empty())
@@ -185,7 +189,8 @@ void cInputReplay::Feed(u32 frame, cInputManager* input)
         {
             int x = 0;
             int y = 0;
-            input->ClientFromBackBuffer(recorded.x, recorded.y, &x, &y);
+            input->ClientFromBackBuffer(m_screenX + recorded.x * m_screenScaleX,
+                                        m_screenY + recorded.y * m_screenScaleY, &x, &y);
             event.dx = x - m_cursorX;
             event.dy = y - m_cursorY;
             m_cursorX = x;
@@ -195,6 +200,22 @@ void cInputReplay::Feed(u32 frame, cInputManager* input)
         event.y = m_cursorY;
         input->HandleEvent(event);
     }
+}
+
+void cInputReplay::SetScreenPlacement(f32 x, f32 y, f32 width, f32 height)
+{
+    if (!(width > 0.0f && height > 0.0f))
+    {
+        LOG_ERROR("Recorded input: the screen cannot be placed in a %g x %g area; positions stay as recorded",
+                  double(width), double(height));
+        m_screenX = m_screenY = 0.0f;
+        m_screenScaleX = m_screenScaleY = 1.0f;
+        return;
+    }
+    m_screenX = x;
+    m_screenY = y;
+    m_screenScaleX = width / kScreenWidth;
+    m_screenScaleY = height / kScreenHeight;
 }
 
 void cInputReplay::TakeScreenshots()

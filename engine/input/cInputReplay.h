@@ -13,7 +13,7 @@ class cInputManager;
 // run is driven like a player would drive it. The file is text, one event a line, '#' starts a
 // comment; the first number is the frame (0 is the first update) the event arrives before:
 //
-//   FRAME move X Y          the cursor to back-buffer pixel (X, Y)
+//   FRAME move X Y          the cursor to pixel (X, Y) of the 1024 x 768 screen (see SetScreenPlacement)
 //   FRAME down BUTTON       BUTTON: left, right or middle, at the cursor
 //   FRAME up BUTTON
 //   FRAME key_down CODE     CODE: a key code (DirectInput numbering), decimal or 0x hexadecimal
@@ -44,6 +44,11 @@ public:
     // the line does nothing.
     using tScreenshot = std::function<void(const std::string& name)>;
     void SetScreenshot(tScreenshot save) { m_screenshot = std::move(save); }
+    // Where the 1024 x 768 screen the recordings are made on is shown in the back buffer, in its
+    // pixels: a larger back buffer (say, fullscreen on a larger display) shows it scaled, maybe
+    // between bars. Recorded positions are mapped through it, so that they land on what they pointed
+    // at. The whole of a 1024 x 768 back buffer until set.
+    void SetScreenPlacement(f32 x, f32 y, f32 width, f32 height);
     // Called once a frame is drawn: hands the screenshots fed since the last call to the saver.
     void TakeScreenshots();
 
@@ -68,6 +73,10 @@ private:
     // The cursor as the replay last placed it, in window pixels.
     int m_cursorX = 0;
     int m_cursorY = 0;
+    f32 m_screenX = 0.0f;
+    f32 m_screenY = 0.0f;
+    f32 m_screenScaleX = 1.0f;
+    f32 m_screenScaleY = 1.0f;
     tLoadingWait m_loadingWait = nullptr;
     tScreenshot m_screenshot;
     std::vector<std::string> m_pendingShots;

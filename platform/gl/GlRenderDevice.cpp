@@ -327,6 +327,8 @@ struct GlRenderDevice::State
     int fixedSurfaceWidth = 0;
     int fixedSurfaceHeight = 0;
     bool drawDirect = false;
+    // Frames then go through backFbo, which keeps them after the swap.
+    bool keepReadable = false;
     bool clipUpperLeft = false;
     // Where the last frame drawn into the back buffer is, and whether the window has been swapped since.
     bool backInWindow = false;
@@ -730,7 +732,7 @@ struct GlRenderDevice::State
         int w = 0;
         int h = 0;
         SDL_GL_GetDrawableSize(window, &w, &h);
-        drawDirect = windowUsable && w == width && h == height &&
+        drawDirect = !keepReadable && windowUsable && w == width && h == height &&
                      (fixedSurfaceWidth == 0 || (fixedSurfaceWidth == width && fixedSurfaceHeight == height));
     }
 
@@ -2054,6 +2056,13 @@ void GlRenderDevice::Present()
     }
     if (swapped)
         m->ThrottleFrames();
+    m->ChooseBackBuffer();
+    m->RestoreAfterWindow();
+}
+
+void GlRenderDevice::KeepFramesReadable(bool keep)
+{
+    m->keepReadable = keep;
     m->ChooseBackBuffer();
     m->RestoreAfterWindow();
 }

@@ -66,6 +66,7 @@ public:
     bool ReadPixels(TextureHandle target, std::vector<std::uint8_t>& rgba, int& width, int& height) override;
 
     void Present() override;
+    void KeepFramesReadable(bool keep) override;
     bool GetWindowPlacement(int& x, int& y, int& width, int& height) const override;
 
     // What the window shows once presented (the letterboxed back buffer), rows top-down, R, G, B, A.

@@ -1170,6 +1170,82 @@ TEST(GlDeviceWindow, DrawingStraightIntoAMatchingWindowGivesTheSamePixels)
     EXPECT_RGB(at(430, 330), 0x10, 0x20, 0x30);
 }
 
+// Paints both buffers of the window over, as a desktop's window system may leave them anything once
+// swapped.
+void SpoilWindowBuffers()
+{
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    auto bind = reinterpret_cast<void (*)(GLenum, GLuint)>(SDL_GL_GetProcAddress("glBindFramebuffer"));
+    ASSERT_NE(bind, nullptr);
+    bind(GL_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
+    for (GLenum buffer : {GL_FRONT, GL_BACK})
+    {
+        glDrawBuffer(buffer);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glDrawBuffer(GL_BACK);
+    bind(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+    while (glGetError() != GL_NO_ERROR)
+    {
+    }
+}
+
+// Asked to keep frames readable (as runs that save screenshots do), the device reads back the frame
+// it presented, whatever the window's buffers hold after the swap, in a window of the back buffer's
+// size and in a larger one it is scaled into.
+TEST(GlDeviceWindow, KeptFramesReadBackAfterThePresentWhateverTheWindowHolds)
+{
+    struct sCase
+    {
+        int windowWidth;
+        int windowHeight;
+    };
+    const sCase cases[] = {{1024, 768}, {1600, 1200}};
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.windowWidth);
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+        SDL_Window* window = CreateRawWindow(c.windowWidth, c.windowHeight);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+        std::vector<std::uint8_t> drawn;
+        std::vector<std::uint8_t> read;
+        GLint framebuffer = -1;
+        {
+            std::string error;
+            auto device = GlRenderDevice::Create(window, 1024, 768, false, error);
+            ASSERT_TRUE(device) << error;
+            PinDriverModules();
+            device->KeepFramesReadable(true);
+            // The second frame is the one a window of the same size would take straight in.
+            for (int frame = 0; frame < 2; ++frame)
+            {
+                DrawMixedScene(*device);
+                glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+                int w = 0;
+                int h = 0;
+                EXPECT_TRUE(device->ReadBackBuffer(drawn, w, h));
+                device->Present();
+                SpoilWindowBuffers();
+                EXPECT_TRUE(device->ReadBackBuffer(read, w, h));
+                EXPECT_EQ(w, 1024);
+                EXPECT_EQ(h, 768);
+            }
+        }
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        EXPECT_GT(framebuffer, 0);
+        ASSERT_EQ(drawn.size(), 1024u * 768u * 4u);
+        EXPECT_EQ(CountDifferentPixels(read, drawn), 0u);
+        // Not an empty picture: the scene's red quad is there.
+        EXPECT_EQ(drawn[(static_cast<std::size_t>(767 - 59) * 1024 + 10) * 4], 255);
+    }
+}
+
 // A window without alpha, or of another size, cannot hold the back buffer as it is: the frames go
 // through the off-screen back buffer.
 TEST(GlDeviceWindow, WindowWithoutAlphaOrOfAnotherSizeIsDrawnThroughTheBackBuffer)

@@ -82,6 +82,46 @@ TEST_F(InputReplayTest, TheCursorIsKeptInBackBufferPixels)
     EXPECT_EQ(input.GetPosition(cInputManager::kMouse).y, 300.0f);
 }
 
+TEST_F(InputReplayTest, RecordedPositionsFollowTheScreenScaledIntoALargerBackBuffer)
+{
+    // Recorded on the 1024 x 768 screen; the back buffer shows that screen at the placement, and the
+    // window shows the back buffer through the cursor transform.
+    struct sCase
+    {
+        f32 x, y, width, height; // the screen's placement in the back buffer
+        f32 scale, offsetX;       // back = window * scale + offset, across
+        int recordedX, recordedY;
+        f32 expectedX, expectedY; // back-buffer pixels
+    };
+    const sCase cases[] = {
+        {0, 0, 1024, 768, 1, 0, 512, 300, 512, 300},              // the screen's own size
+        {0, 0, 1600, 1200, 1, 0, 512, 300, 800, 468.75f},         // fullscreen on a larger display
+        {160, 0, 960, 720, 1, 0, 1024, 768, 1120, 720},           // wide display, bars beside
+        {160, 0, 960, 720, 2, 10, 0, 384, 160, 360},              // and a window twice as small
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.width);
+        cInputManager one;
+        cInputReplay play;
+        one.SetCursorTransform(c.scale, c.scale, c.offsetX, 0.0f);
+        play.SetScreenPlacement(c.x, c.y, c.width, c.height);
+        play.Parse("0 move " + std::to_string(c.recordedX) + " " + std::to_string(c.recordedY) + "\n", "test");
+        play.Feed(0, &one);
+        one.Update(0.0f);
+        EXPECT_NEAR(one.GetPosition(cInputManager::kMouse).x, c.expectedX, c.scale);
+        EXPECT_NEAR(one.GetPosition(cInputManager::kMouse).y, c.expectedY, c.scale);
+    }
+    // A placement of no size is refused, and positions stay as recorded.
+    CaptureStderr();
+    replay.SetScreenPlacement(0, 0, 0, 768);
+    EXPECT_NE(GetCapturedStderr().find("cannot be placed"), std::string::npos);
+    replay.Parse("0 move 210 300\n", "test");
+    Frame(0);
+    EXPECT_EQ(input.GetPosition(cInputManager::kMouse).x, 210.0f);
+    EXPECT_EQ(input.GetPosition(cInputManager::kMouse).y, 300.0f);
+}
+
 TEST_F(InputReplayTest, BadLinesAreLoggedAndSkipped)
 {
     const char* const bad[] = {
