@@ -23,7 +23,7 @@ One step a line, "#" starts a comment; every step starts on the frame after the 
     screenshot NAME         the picture of this frame is saved as NAME (".png" added when missing),
                             beside the game's --screenshot file or in its folder (one frame)
 
-A TARGET is either two numbers, a back-buffer pixel "X Y" (y down), or an object of a template,
+A TARGET is either two numbers, a pixel "X Y" of the 1024 x 768 screen (y down), or an object of a template,
 "TEMPLATE:PATH" or just "PATH": PATH is the object's name, or the end of its path of names below
 the template ("options:music/thumb"). It must name one object only; the pointer goes to the middle
 of its rectangle on the screen. Templates are laid out on the 1024 x 768 screen, y up, as the
@@ -155,7 +155,7 @@ class Data:
         return rect
 
     def find(self, spec):
-        """The screen pixel (x, y down) in the middle of the one object the spec names."""
+        """The screen pixel (x, y down) in the middle of the one object the target names."""
         template, _, path = spec.rpartition(":")
         wanted = [part for part in path.split("/") if part]
         if not wanted:

@@ -60,7 +60,8 @@ private:
     {
         u32 frame = 0;
         platform::Event event;
-        // Move events carry back-buffer pixels, turned into window pixels when fed.
+        // Move events carry pixels of the 1024 x 768 screen, placed where the screen is shown in
+        // the back buffer and turned into window pixels when fed.
         bool move = false;
         bool waitLoading = false;
         std::string screenshot;
