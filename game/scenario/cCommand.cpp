@@ -13,6 +13,7 @@
 #include "game/scenario/cStateDeclaration.h"
 
 #include <cstring>
+#include <stdexcept>
 
 namespace
 {
@@ -21,36 +22,24 @@ namespace
 thread_local int t_parseDepth = 0;
 } // namespace
 
-void* cCommand::operator new(std::size_t size)
-{
-    return cCommandPool::Allocate(size);
-}
-
 void cCommand::operator delete(void* block, std::size_t size)
 {
     cCommandPool::Release(block, size);
 }
 
-cCommand::cCommand(const char*, cScriptOwner* owner, eHolds holds) : m_owner(owner)
+cCommandChildren::const_reference cCommandChildren::at(std::size_t index) const
 {
-    if (cCommandArena* arena = cCommandArena::GetCurrent())
-    {
-        if (arena->GetOwner() != owner || !arena->IsLatest(this))
-        {
-            arena->MarkIncomplete();
-        }
-        else if (holds == eHolds::Outside)
-        {
-            m_listed = true;
-            m_arenaIndex = arena->ListCommand(this);
-        }
-    }
+    if (index >= m_size)
+        throw std::out_of_range("command child index out of range");
+    return m_data[index];
 }
 
 cCommand::~cCommand()
 {
     for (cCommand* child : m_children)
         delete child;
+    if (m_children.m_size != 0)
+        cCommandPool::Release(m_children.m_data, m_children.m_size * sizeof(cCommand*));
     if (m_listed)
         m_owner->GetCommandArena()->CrossOut(m_arenaIndex);
 }
@@ -85,6 +74,26 @@ bool IsItem(const std::string& tag)
 }
 } // namespace
 
+void cCommand::AddChildren(cCommand* const* commands, std::size_t count)
+{
+    const std::size_t had = m_children.m_size;
+    auto** data = static_cast<cCommand**>(cCommandPool::Allocate((had + count) * sizeof(cCommand*)));
+    if (had != 0)
+        MoveChildrenTo(data);
+    // One or two children as a rule: a plain loop, not a call to copy them.
+    cCommand** to = data + had;
+    for (std::size_t i = 0; i < count; ++i)
+        to[i] = commands[i];
+    m_children.m_data = data;
+    m_children.m_size = std::uint32_t(had + count);
+}
+
+void cCommand::MoveChildrenTo(cCommand** data)
+{
+    std::memcpy(data, m_children.m_data, m_children.m_size * sizeof(cCommand*));
+    cCommandPool::Release(m_children.m_data, m_children.m_size * sizeof(cCommand*));
+}
+
 bool cCommand::Parse(const cXmlNode& element)
 {
     if (const std::string* result = element.FindAttributeValue("result"))
@@ -94,10 +103,20 @@ bool cCommand::Parse(const cXmlNode& element)
     // The children read so far become this command's own, also when a later one fails.
     auto keep = [this, &parsed, first]()
     {
-        m_children.reserve(m_children.size() + (parsed.size() - first));
-        // One or two children as a rule: a loop, not a call to copy them.
-        for (size_t i = first; i < parsed.size(); ++i)
-            m_children.push_back(parsed[i]);
+        const std::size_t count = parsed.size() - first;
+        if (m_children.m_size == 0)
+        {
+            // The rule: a command read once. Inline, and a plain loop for its one or two children.
+            auto** data = static_cast<cCommand**>(cCommandPool::Allocate(count * sizeof(cCommand*)));
+            for (std::size_t i = 0; i < count; ++i)
+                data[i] = parsed[first + i];
+            m_children.m_data = data;
+            m_children.m_size = std::uint32_t(count);
+        }
+        else
+        {
+            AddChildren(parsed.data() + first, count);
+        }
         parsed.resize(first);
     };
     const cCommandFactory* factory = cCommandFactory::GetInstance();

@@ -11,9 +11,38 @@
 #include <vector>
 
 class cByteWriter;
+class cCommand;
 class cScriptOwner;
 class cStream;
 class cXmlNode;
+
+// A command's children, read-only: an array of exactly their number, made in one piece when the
+// command is read (in the script's arena while a script is read).
+class cCommandChildren
+{
+public:
+    using value_type = cCommand*;
+    using size_type = std::size_t;
+    using const_reference = cCommand* const&;
+    using const_iterator = cCommand* const*;
+    using iterator = const_iterator;
+
+    const_iterator begin() const { return m_data; }
+    const_iterator end() const { return m_data + m_size; }
+    std::size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    const_reference operator[](std::size_t index) const { return m_data[index]; }
+    // Throws std::out_of_range past the end, as a vector does.
+    const_reference at(std::size_t index) const;
+    const_reference front() const { return m_data[0]; }
+    const_reference back() const { return m_data[m_size - 1]; }
+
+private:
+    friend class cCommand;
+
+    cCommand** m_data = nullptr;
+    std::uint32_t m_size = 0;
+};
 
 // One node of a location script's command tree. Each frame the tree of the current state is
 // stepped from the command to resume: a command starts, is polled, and when done hands over
@@ -25,7 +54,7 @@ class cCommand
 public:
     // The lists commands own live in the command pool like the commands themselves.
     template <class T> using tList = std::vector<T, cCommandPoolAllocator<T>>;
-    using tCommands = tList<cCommand*>;
+    using tCommands = cCommandChildren;
     using tNames = tList<cCommandText>;
 
     // Poll results.
@@ -44,14 +73,29 @@ public:
         ArenaOnly,
     };
 
-    // The first argument is the factory's kind word; nothing reads it.
-    cCommand(const char* kind, cScriptOwner* owner, eHolds holds = eHolds::Outside);
+    // The first argument is the factory's kind word; nothing reads it. Inline, as is operator new:
+    // a script makes tens of thousands of commands at once.
+    cCommand(const char*, cScriptOwner* owner, eHolds holds = eHolds::Outside) : m_owner(owner)
+    {
+        if (cCommandArena* arena = cCommandArena::GetCurrent())
+        {
+            if (arena->GetOwner() != owner || !arena->IsLatest(this))
+            {
+                arena->MarkIncomplete();
+            }
+            else if (holds == eHolds::Outside)
+            {
+                m_listed = true;
+                m_arenaIndex = arena->ListCommand(this);
+            }
+        }
+    }
     cCommand(const cCommand&) = delete;
     cCommand& operator=(const cCommand&) = delete;
 
     // Every command lives in the command pool (sized delete: the virtual destructor passes the
     // most-derived size).
-    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size) { return cCommandPool::Allocate(size); }
     static void operator delete(void* block, std::size_t size);
 
     virtual void Start() = 0;
@@ -99,7 +143,7 @@ public:
     // for the arena's take-down that deletes every command on its own.
     void DetachForTakeDown()
     {
-        m_children.clear();
+        m_children = {};
         m_listed = false;
     }
 
@@ -128,6 +172,10 @@ protected:
     tCommands m_children;
 
 private:
+    // Appends the commands to the children, in one array of the new number.
+    void AddChildren(cCommand* const* commands, std::size_t count);
+    // Copies the children into data and gives their old array back.
+    void MoveChildrenTo(cCommand** data);
     void SaveNode(cByteWriter& out) const;
     bool LoadNode(cStream& stream, cCommand*& flagged);
 };

@@ -18,31 +18,13 @@ cCommandText& cCommandText::operator=(cCommandText&& other) noexcept
     return *this;
 }
 
-void cCommandText::Copy(std::string_view text)
+void cCommandText::CopyOther(std::string_view text)
 {
     // Names are short; a longer text is damaged data and is cut at 4 GB.
     const std::uint32_t size = text.size() > UINT32_MAX - 1 ? UINT32_MAX - 1 : std::uint32_t(text.size());
     char* bytes = static_cast<char*>(cCommandPool::Allocate(std::size_t(size) + 1));
     const char* from = text.data();
-    // Names fit in 16 bytes: two loads from each end, overlapping in the middle, instead of a
-    // library call.
-    if (size >= 8 && size <= 16)
-    {
-        std::uint64_t head, tail;
-        std::memcpy(&head, from, 8);
-        std::memcpy(&tail, from + size - 8, 8);
-        std::memcpy(bytes, &head, 8);
-        std::memcpy(bytes + size - 8, &tail, 8);
-    }
-    else if (size >= 4 && size < 8)
-    {
-        std::uint32_t head, tail;
-        std::memcpy(&head, from, 4);
-        std::memcpy(&tail, from + size - 4, 4);
-        std::memcpy(bytes, &head, 4);
-        std::memcpy(bytes + size - 4, &tail, 4);
-    }
-    else if (size < 4)
+    if (size < 4)
     {
         for (std::uint32_t i = 0; i < size; ++i)
             bytes[i] = from[i];

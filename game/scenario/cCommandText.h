@@ -1,8 +1,10 @@
 #pragma once
 
 #include "engine/core/TextUtils.h"
+#include "game/scenario/cCommandPool.h"
 
 #include <cstdint>
+#include <cstring>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -54,7 +56,39 @@ public:
 private:
     static constexpr const char* kEmpty = "";
 
-    void Copy(std::string_view text);
+    // Inline for the names of 4 to 16 bytes a script is made of: two loads from each end,
+    // overlapping in the middle, instead of a library call. Other lengths take CopyOther.
+    void Copy(std::string_view text)
+    {
+        const std::size_t size = text.size();
+        if (size < 4 || size > 16)
+        {
+            CopyOther(text);
+            return;
+        }
+        char* bytes = static_cast<char*>(cCommandPool::Allocate(size + 1));
+        const char* from = text.data();
+        if (size >= 8)
+        {
+            std::uint64_t head, tail;
+            std::memcpy(&head, from, 8);
+            std::memcpy(&tail, from + size - 8, 8);
+            std::memcpy(bytes, &head, 8);
+            std::memcpy(bytes + size - 8, &tail, 8);
+        }
+        else
+        {
+            std::uint32_t head, tail;
+            std::memcpy(&head, from, 4);
+            std::memcpy(&tail, from + size - 4, 4);
+            std::memcpy(bytes, &head, 4);
+            std::memcpy(bytes + size - 4, &tail, 4);
+        }
+        bytes[size] = '\0';
+        m_data = bytes;
+        m_size = std::uint32_t(size);
+    }
+    void CopyOther(std::string_view text);
 
     const char* m_data = kEmpty;
     std::uint32_t m_size = 0;
