@@ -49,42 +49,14 @@ namespace
 {
 std::atomic<unsigned> g_factorySerial{0};
 
-struct sKeptCreator
-{
-    const std::string* tag = nullptr;
-    unsigned serial = 0;
-    std::uint8_t size = 0;
-    char text[16] = {};
-    cCommandFactory::tRegistry::Creator creator = nullptr;
-};
-// Kept in sets of two by the tag's address: a document's few tags then rarely push one another
-// out (with one place each, two tags that met there were looked up again every time).
-constexpr unsigned kKeptSetBits = 6;
-thread_local sKeptCreator t_keptCreators[std::size_t(1) << kKeptSetBits][2];
-
-std::size_t KeptSetOf(const std::string& tag)
-{
-    return std::size_t((std::uint64_t(reinterpret_cast<std::uintptr_t>(&tag)) * 0x9E3779B97F4A7C15ull) >>
-                       (64 - kKeptSetBits));
-}
-
-// The text as well: the string at that address may have been freed and another made there.
-bool Keeps(const sKeptCreator& kept, const std::string& tag, unsigned serial)
-{
-    return kept.tag == &tag && kept.serial == serial && SameText(std::string_view(kept.text, kept.size), tag);
-}
 } // namespace
 
-cCommandFactory::tRegistry::Creator cCommandFactory::FindCreator(const std::string& tag) const
+cCommandFactory::tRegistry::Creator cCommandFactory::FindAndKeepCreator(const std::string& tag) const
 {
-    sKeptCreator* set = t_keptCreators[KeptSetOf(tag)];
-    if (Keeps(set[0], tag, m_serial))
-        return set[0].creator;
-    if (Keeps(set[1], tag, m_serial))
-        return set[1].creator;
     const tRegistry::Creator creator = m_registry.FindCreator(tag);
     // Only the creators found: the table may still gain the others. The newest goes first, the
     // one it displaces second.
+    sKeptCreator* set = s_keptCreators[KeptSetOf(tag)];
     if (creator && tag.size() <= sizeof(set[0].text))
     {
         set[1] = set[0];
