@@ -68,9 +68,9 @@ void cCommand::OnBranch() {}
 
 namespace
 {
-// The commands read so far at every open level of the parse on this thread, innermost last: each
-// level takes its children off the end once they are all read, so that its list is allocated
-// once at its exact size without walking the elements twice.
+// The commands read so far at the open levels of the parse on this thread that have more than a
+// few children, innermost last: each level takes its children off the end once they are all read,
+// so that its list is allocated once at its exact size without walking the elements twice.
 thread_local std::vector<cCommand*> t_parsedChildren;
 
 bool IsItem(const std::string& tag)
@@ -103,26 +103,49 @@ bool cCommand::Parse(const cXmlNode& element)
 {
     if (const std::string* result = element.FindAttributeValue("result"))
         m_result.Assign(*result);
-    std::vector<cCommand*>& parsed = t_parsedChildren;
-    const size_t first = parsed.size();
-    // The children read so far become this command's own, also when a later one fails.
-    auto keep = [this, &parsed, first]()
+    // The children read so far. Most commands have one or two: they are kept here, and a longer
+    // list moves to the thread's list, above those of the levels still open.
+    constexpr std::size_t kFew = 4;
+    cCommand* few[kFew];
+    std::size_t count = 0;
+    std::size_t first = 0;
+    auto add = [&few, &count, &first](cCommand* command)
     {
-        const std::size_t count = parsed.size() - first;
+        if (count < kFew)
+        {
+            few[count++] = command;
+            return;
+        }
+        std::vector<cCommand*>& parsed = t_parsedChildren;
+        if (count == kFew)
+        {
+            first = parsed.size();
+            parsed.insert(parsed.end(), few, few + kFew);
+        }
+        parsed.push_back(command);
+        ++count;
+    };
+    // The children read so far become this command's own, also when a later one fails.
+    auto keep = [this, &few, &count, &first]()
+    {
+        std::vector<cCommand*>& parsed = t_parsedChildren;
+        cCommand* const* from = count <= kFew ? few : parsed.data() + first;
         if (m_children.m_size == 0)
         {
             // The rule: a command read once. Inline, and a plain loop for its one or two children.
             auto** data = static_cast<cCommand**>(cCommandPool::Allocate(count * sizeof(cCommand*)));
-            for (std::size_t i = 0; i < count; ++i)
-                data[i] = parsed[first + i];
+            data[0] = from[0];
+            for (std::size_t i = 1; i < count; ++i)
+                data[i] = from[i];
             m_children.m_data = data;
             m_children.m_size = std::uint32_t(count);
         }
         else
         {
-            AddChildren(parsed.data() + first, count);
+            AddChildren(from, count);
         }
-        parsed.resize(first);
+        if (count > kFew)
+            parsed.resize(first);
     };
     const cCommandFactory* factory = cCommandFactory::GetInstance();
     for (const cXmlNode* child = element.GetFirstChild(); child; child = child->GetNext())
@@ -139,7 +162,7 @@ bool cCommand::Parse(const cXmlNode& element)
         if (t_parseDepth >= cScriptOwner::kMaxDepth)
         {
             delete command;
-            if (parsed.size() != first)
+            if (count != 0)
                 keep();
             return false;
         }
@@ -149,14 +172,14 @@ bool cCommand::Parse(const cXmlNode& element)
         if (!read)
         {
             delete command;
-            if (parsed.size() != first)
+            if (count != 0)
                 keep();
             return false;
         }
-        parsed.push_back(command);
+        add(command);
     }
     // A command without children makes no call.
-    if (parsed.size() != first)
+    if (count != 0)
         keep();
     return true;
 }
