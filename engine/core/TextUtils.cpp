@@ -114,7 +114,27 @@ void FloatToString(const float* value, std::string* out)
     out->assign(buffer, static_cast<std::size_t>(n));
 }
 
+// Signs, spaces, long numbers: the full rules below.
+static int StringToIntGeneral(std::string_view text);
+
 int StringToInt(std::string_view text)
+{
+    // The common case, a few plain digits (script counts and numbers), without the general walk.
+    if (!text.empty() && text.size() <= 9)
+    {
+        int value = 0;
+        for (const char c : text)
+        {
+            if (c < '0' || c > '9')
+                return StringToIntGeneral(text);
+            value = value * 10 + (c - '0');
+        }
+        return value;
+    }
+    return StringToIntGeneral(text);
+}
+
+static int StringToIntGeneral(std::string_view text)
 {
     const char* end = text.data() + text.size();
     const char* p = SkipSpace(text.data(), end);

@@ -25,8 +25,11 @@ void cAddAim::ParseItem(const cXmlNode& item)
         m_aims.reserve(CountItems(item));
     const std::string* name = item.FindAttributeValue("name");
     const std::string* arg = item.FindAttributeValue("arg");
-    m_aims.push_back({cCommandText(name ? std::string_view(*name) : std::string_view()),
-                      arg ? StringToInt(*arg) : 0});
+    // Made in place: no name moved out of a temporary.
+    sAim& aim = m_aims.emplace_back();
+    if (name)
+        aim.name.Assign(*name);
+    aim.number = arg ? StringToInt(*arg) : 0;
 }
 
 const char* cAddAim::GetTypeName() const

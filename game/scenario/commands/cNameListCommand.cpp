@@ -23,10 +23,7 @@ void cNameListCommand::ParseItem(const cXmlNode& item)
     if (m_names.empty())
         m_names.reserve(CountItems(item));
     const std::string* name = item.FindAttributeValue("name");
-    if (name)
-        m_names.emplace_back(*name);
-    else
-        m_names.emplace_back();
+    m_names.emplace_back(name ? std::string_view(*name) : std::string_view());
 }
 
 std::vector<cSceneObject*> cNameListCommand::FindListed() const
