@@ -62,6 +62,43 @@ TEST(CommandTable, TagsAreExact)
     EXPECT_EQ(typeid(*game), typeid(cStartGame));
 }
 
+// The factory keeps the creators it found by the address of the tag's string: a string rewritten in
+// place, and more strings alive at once than it keeps, still give each tag its own class.
+TEST(CommandTable, ATagIsFoundByItsTextWhereverItLies)
+{
+    cFakeOwner owner;
+    cCommandFactory* factory = cCommandFactory::GetInstance();
+    std::string tag;
+    for (int round = 0; round < 2; ++round)
+    {
+        for (const char* text : kTags)
+        {
+            tag = text;
+            std::unique_ptr<cCommand> command(factory->Create(tag, &owner));
+            ASSERT_NE(command, nullptr) << text;
+            EXPECT_STREQ(command->GetTypeName(), text);
+        }
+    }
+    tag = "hide";
+    std::unique_ptr<cCommand> hide(factory->Create(tag, &owner));
+    EXPECT_NE(hide, nullptr);
+    tag = "hidx";
+    EXPECT_EQ(factory->Create(tag, &owner), nullptr);
+
+    std::vector<std::string> tags;
+    for (size_t i = 0; i < 500; ++i)
+        tags.push_back(kTags[(i * 7) % std::size(kTags)]);
+    for (int round = 0; round < 3; ++round)
+    {
+        for (const std::string& text : tags)
+        {
+            std::unique_ptr<cCommand> command(factory->Create(text, &owner));
+            ASSERT_NE(command, nullptr) << text;
+            EXPECT_EQ(command->GetTypeName(), text);
+        }
+    }
+}
+
 // A command's names as plain strings, for comparing and printing.
 Names Copied(const cCommand::tNames& names)
 {

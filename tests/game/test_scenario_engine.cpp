@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace
 {
 using ::testing::internal::CaptureStderr;
@@ -214,6 +216,109 @@ TEST(ScenarioEngine, EveryCommandOfAScriptGoesWithIt)
         EXPECT_EQ(cSmall::Live(), 0) << inner;
         EXPECT_EQ(cBig::Live(), 0) << inner;
     }
+}
+
+// The ids of a command's tree, parent before children, read through the children's range both by
+// walking it and by index.
+void CollectIds(const cCommand* command, std::vector<std::string>& walked, std::vector<std::string>& indexed)
+{
+    if (const auto* fake = dynamic_cast<const cFakeCommand*>(command))
+        walked.push_back(fake->GetId());
+    const cCommand::tCommands& children = command->GetChildren();
+    for (const cCommand* child : children)
+        CollectIds(child, walked, indexed);
+    for (size_t i = 0; i < children.size(); ++i)
+        if (const auto* fake = dynamic_cast<const cFakeCommand*>(children[i]))
+            indexed.push_back(fake->GetId());
+}
+
+// Commands of every number of children, below and above the few gathered on the stack, and lists
+// longer than that nested in one another: each keeps its children in document order, and the
+// range reads as a vector would.
+TEST(ScenarioEngine, ChildrenKeepTheirOrderAtEveryCount)
+{
+    std::string script;
+    std::vector<std::string> expected;
+    for (int width = 0; width <= 9; ++width)
+    {
+        const std::string id = "w" + std::to_string(width);
+        expected.push_back(id);
+        script += "<t id='" + id + "'>";
+        for (int k = 0; k < width; ++k)
+        {
+            const std::string child = id + "." + std::to_string(k);
+            expected.push_back(child);
+            script += "<t id='" + child + "'>";
+            // An item between the children changes nothing of their order.
+            if (k % 2 == 1)
+                script += "<item name='x'/>";
+            for (int j = 0; j < (k + width) % 7; ++j)
+            {
+                expected.push_back(child + "." + std::to_string(j));
+                script += "<t id='" + child + "." + std::to_string(j) + "'/>";
+            }
+            script += "</t>";
+        }
+        script += "</t>";
+    }
+    cFakeOwner owner;
+    owner.Load(Script(script));
+    const cCommand* startup = owner.GetState("startup");
+    ASSERT_NE(startup, nullptr);
+    std::vector<std::string> walked;
+    std::vector<std::string> indexed;
+    CollectIds(startup, walked, indexed);
+    EXPECT_EQ(walked, expected);
+    // Indexing lists each level's children after the levels below it; their number matches.
+    EXPECT_EQ(indexed.size(), expected.size());
+
+    const cCommand::tCommands& widths = startup->GetChildren();
+    ASSERT_EQ(widths.size(), 10u);
+    EXPECT_FALSE(widths.empty());
+    EXPECT_EQ(widths.front(), widths[0]);
+    EXPECT_EQ(widths.back(), widths[9]);
+    EXPECT_EQ(widths.at(9), widths[9]);
+    EXPECT_THROW(widths.at(10), std::out_of_range);
+    EXPECT_EQ(widths.end() - widths.begin(), 10);
+    const cCommand::tCommands& none = widths[0]->GetChildren();
+    EXPECT_TRUE(none.empty());
+    EXPECT_EQ(none.size(), 0u);
+    EXPECT_EQ(none.begin(), none.end());
+    EXPECT_THROW(none.at(0), std::out_of_range);
+    EXPECT_EQ(widths[9]->GetChildren().size(), 9u);
+}
+
+// A state refused while lists longer than a few children are open at several levels: every command
+// read goes, and the state read next is whole and in order.
+TEST(ScenarioEngine, AWideStateRefusedDeepDownLeavesNothingBehind)
+{
+    using cCounted = cCountedCommand<16>;
+    cCommandFactory::GetInstance()->GetRegistry().Register("counted", &cCounted::Create);
+    std::string deep;
+    for (int i = 0; i <= cScriptOwner::kMaxDepth; ++i)
+        deep += "<counted id='n'>";
+    for (int i = 0; i <= cScriptOwner::kMaxDepth; ++i)
+        deep += "</counted>";
+    std::string six;
+    for (int i = 0; i < 6; ++i)
+        six += "<counted id='s" + std::to_string(i) + "'/>";
+    {
+        cFakeOwner owner;
+        CaptureStderr();
+        owner.Load("<script><state name='wide'>" + six + "<counted id='a'>" + six + "<counted id='b'>" + six + deep +
+                   "</counted></counted>" + six + "</state><state name='after'>" + six +
+                   "</state><state name='startup'/></script>");
+        const std::string log = GetCapturedStderr();
+        EXPECT_NE(log.find("State 'wide'"), std::string::npos) << log;
+        EXPECT_EQ(owner.GetStates().count("wide"), 0u);
+        // Only the six of "after" are left.
+        EXPECT_EQ(cCounted::Live(), 6);
+        std::vector<std::string> walked;
+        std::vector<std::string> indexed;
+        CollectIds(owner.GetState("after"), walked, indexed);
+        EXPECT_EQ(walked, (std::vector<std::string>{"s0", "s1", "s2", "s3", "s4", "s5"}));
+    }
+    EXPECT_EQ(cCounted::Live(), 0);
 }
 
 // ---------------------------------------------------------------------------------------------
