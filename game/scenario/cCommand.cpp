@@ -51,19 +51,6 @@ void cCommand::SetOutcome(std::string_view text)
 
 void cCommand::ParseItem(const cXmlNode&) {}
 
-size_t cCommand::CountItems(const cXmlNode& item)
-{
-    // A parsed document holds one copy of each name: the same address is the same name.
-    const std::string& name = item.GetName();
-    size_t items = 0;
-    for (const cXmlNode* next = &item; next; next = next->GetNext())
-    {
-        const std::string& other = next->GetName();
-        items += &other == &name || SameText(other, name);
-    }
-    return items;
-}
-
 void cCommand::OnBranch() {}
 
 namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/TextUtils.h"
+#include "engine/core/cXmlNode.h"
 #include "game/scenario/cCommandPool.h"
 #include "game/scenario/cCommandText.h"
 #include "game/scenario/cHintEvent.h"
@@ -14,7 +16,6 @@ class cByteWriter;
 class cCommand;
 class cScriptOwner;
 class cStream;
-class cXmlNode;
 
 // A command's children, read-only: an array of exactly their number, made in one piece when the
 // command is read (in the script's arena while a script is read).
@@ -149,8 +150,20 @@ public:
 
 protected:
     // The "item" elements from this one to the last child of its parent, for reading every
-    // item of a command into a list allocated once.
-    static size_t CountItems(const cXmlNode& item);
+    // item of a command into a list allocated once. Inline: the readers of lists ask it for every
+    // command that has items.
+    static size_t CountItems(const cXmlNode& item)
+    {
+        // A parsed document holds one copy of each name: the same address is the same name.
+        const std::string& name = item.GetName();
+        size_t items = 0;
+        for (const cXmlNode* next = &item; next; next = next->GetNext())
+        {
+            const std::string& other = next->GetName();
+            items += &other == &name || SameText(other, name);
+        }
+        return items;
+    }
     // The base hint walk: every child, with the visiting flag set meanwhile.
     void CollectChildHints(std::vector<cHintEvent>& out, bool filtered);
     // The children whose result equals value walked for hints (conditions walk only their
