@@ -288,6 +288,35 @@ TEST(ScenarioEngine, ChildrenKeepTheirOrderAtEveryCount)
     EXPECT_EQ(widths[9]->GetChildren().size(), 9u);
 }
 
+// A command read a second time (outside any script's arena) appends the children read then to those
+// it had, few or many.
+TEST(ScenarioEngine, ACommandReadAgainAppendsItsChildren)
+{
+    cFakeOwner owner;
+    std::unique_ptr<cCommand> command(cCommandFactory::GetInstance()->Create("t", &owner));
+    ASSERT_NE(command, nullptr);
+    std::vector<std::string> expected;
+    for (const int count : {2, 6, 1})
+    {
+        std::string text = "<t>";
+        for (int i = 0; i < count; ++i)
+        {
+            const std::string id = std::to_string(count) + "." + std::to_string(i);
+            text += "<t id=\"" + id + "\"/>";
+            expected.push_back(id);
+        }
+        cXmlDocument document;
+        document.Parse(text + "</t>");
+        ASSERT_TRUE(command->Parse(document.GetRoot()));
+    }
+    std::vector<std::string> walked;
+    std::vector<std::string> indexed;
+    CollectIds(command.get(), walked, indexed);
+    walked.erase(walked.begin()); // the command itself
+    EXPECT_EQ(walked, expected);
+    EXPECT_EQ(indexed, expected);
+}
+
 // A state refused while lists longer than a few children are open at several levels: every command
 // read goes, and the state read next is whole and in order.
 TEST(ScenarioEngine, AWideStateRefusedDeepDownLeavesNothingBehind)
