@@ -4,8 +4,6 @@
 #include "engine/core/cXmlNode.h"
 #include "game/location/cLocationForm.h"
 
-cItemCountCommand::cItemCountCommand(const char* kind, cScriptOwner* owner) : cCommand(kind, owner, eHolds::ArenaOnly) {}
-
 void cItemCountCommand::Start() {}
 
 int cItemCountCommand::Poll()

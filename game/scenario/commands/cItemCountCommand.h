@@ -9,7 +9,8 @@
 class cItemCountCommand : public cCommand
 {
 public:
-    cItemCountCommand(const char* kind, cScriptOwner* owner);
+    // Inline: a script makes thousands of these.
+    cItemCountCommand(const char* kind, cScriptOwner* owner) : cCommand(kind, owner, eHolds::ArenaOnly) {}
 
     // Until the command's own effect exists it is done at once with the empty outcome.
     void Start() override;

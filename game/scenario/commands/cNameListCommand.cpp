@@ -8,8 +8,6 @@
 
 #include <algorithm>
 
-cNameListCommand::cNameListCommand(const char* kind, cScriptOwner* owner) : cCommand(kind, owner, eHolds::ArenaOnly) {}
-
 void cNameListCommand::Start() {}
 
 int cNameListCommand::Poll()

@@ -11,7 +11,8 @@ class cSceneObject;
 class cNameListCommand : public cCommand
 {
 public:
-    cNameListCommand(const char* kind, cScriptOwner* owner);
+    // Inline: a script makes thousands of these.
+    cNameListCommand(const char* kind, cScriptOwner* owner) : cCommand(kind, owner, eHolds::ArenaOnly) {}
 
     // Until the command's own effect exists it is done at once with the empty outcome.
     void Start() override;
