@@ -33,16 +33,7 @@ void cIsInInventory::ParseItem(const cXmlNode& item)
 {
     const std::string* value = item.FindAttributeValue("name");
     const std::string_view name = value ? std::string_view(*value) : std::string_view();
-    // The last "#": a plain loop from the end, names are short.
-    size_t hash = std::string_view::npos;
-    for (size_t i = name.size(); i-- > 0;)
-    {
-        if (name[i] == '#')
-        {
-            hash = i;
-            break;
-        }
-    }
+    const size_t hash = name.rfind('#');
     // The first item: room for it and every later one, in one allocation each.
     if (m_names.empty())
     {
