@@ -33,8 +33,6 @@
 #include "platform/KeyCodes.h"
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 namespace
 {
@@ -196,8 +194,10 @@ cSceneObject* cGame::GetMainMenu() const
 
 void cGame::WaitForLoadingWorker()
 {
-    while (m_fixedStep > 0.0f && m_loading && m_loading->IsWorkerBusy())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (m_fixedStep <= 0.0f || !m_loading)
+        return;
+    cGraphics::GetInstance()->WaitSendingTextures(
+        [](const void* form) { return static_cast<const cLoadingForm*>(form)->IsWorkerBusy(); }, m_loading);
 }
 
 void cGame::OnGame(cSceneObject* menu)

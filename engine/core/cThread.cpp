@@ -1,6 +1,7 @@
 #include "engine/core/cThread.h"
 
 #include "engine/core/cScopedLock.h"
+#include "engine/math/Random.h"
 #include "platform/CrashHandler.h"
 
 #include <algorithm>
@@ -72,6 +73,7 @@ void cThread::Start()
     if (m_started || IsStopRequested())
         return;
     m_started = true;
+    m_randomSeed = SeedForNewThread();
     // The worker leaves the list under this lock, so even one that ends at once
     // cannot finish (or delete itself) before m_thread is assigned.
     m_thread = std::thread(&cThread::ThreadProc, this);
@@ -142,6 +144,7 @@ bool cThread::IsMainThread()
 void cThread::ThreadProc()
 {
     platform::PrepareThreadForCrashReports(); // a stack overflow here is reported too
+    SeedRandom(m_randomSeed);
     m_running.store(true, std::memory_order_release);
     while (!IsStopRequested() && Step())
     {

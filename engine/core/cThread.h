@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/NoCopy.h"
+#include "engine/core/Types.h"
 
 #include <atomic>
 #include <thread>
@@ -69,4 +70,6 @@ private:
     // Set by the worker when its loop is over, before OnExit.
     std::atomic<bool> m_finished{false};
     bool m_started = false;
+    // The worker's random generator starts here, given by the thread that started it.
+    u32 m_randomSeed = 1;
 };

@@ -14,7 +14,9 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 #include <limits>
+#include <thread>
 
 namespace
 {
@@ -24,6 +26,8 @@ constexpr u32 kRenderTargetFill = 0x303030;
 constexpr u32 kClearColor = 0xFF000000;
 // The share of a frame given to sending waiting pictures to the GPU.
 constexpr double kUploadSecondsPerFrame = 0.002;
+// The same while the main thread waits for a loader: short, so that it notices the end soon.
+constexpr double kWaitUploadSeconds = 0.001;
 
 const char* const kVideoKeys[6] = {"video.x",      "video.y",   "video.width",
                                    "video.height", "video.bpp", "video.window"};
@@ -426,6 +430,18 @@ void cGraphics::EndFrame()
     // Pictures a loader thread made reach the GPU a little each frame while they are not yet drawn
     // (a location loads behind the map), so that the frame showing them does not upload them all.
     m_device->UploadWaitingTextures(kUploadSecondsPerFrame);
+}
+
+void cGraphics::WaitSendingTextures(bool (*busy)(const void*), const void* context)
+{
+    while (busy(context))
+    {
+        if (!m_device || m_device->UploadWaitingTextures(kWaitUploadSeconds) == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    while (m_device && m_device->UploadWaitingTextures(kWaitUploadSeconds) != 0)
+    {
+    }
 }
 
 cTexture* cGraphics::GetRenderTarget(size_t index) const

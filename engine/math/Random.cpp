@@ -1,14 +1,13 @@
 #include "engine/math/Random.h"
 
-#include "engine/core/cScopedLock.h"
-
 #include <ctime>
 
 namespace
 {
-cCriticalSection g_randomLock;
-// The state an unseeded generator starts from.
-u32 g_randomState = 1;
+// The state an unseeded generator starts from is 1.
+thread_local u32 t_randomState = 1;
+// Threads started from this one since it was seeded.
+thread_local u32 t_threadsStarted = 0;
 } // namespace
 
 void SeedRandom()
@@ -18,16 +17,21 @@ void SeedRandom()
 
 void SeedRandom(u32 seed)
 {
-    cScopedLock lock(&g_randomLock);
-    g_randomState = seed;
+    t_randomState = seed;
+    t_threadsStarted = 0;
 }
 
 i32 Random()
 {
-    cScopedLock lock(&g_randomLock);
     // Unsigned arithmetic wraps modulo 2^32, as the generator requires.
-    g_randomState = g_randomState * 214013u + 2531011u;
-    return static_cast<i32>((g_randomState >> 16) & 0x7FFF);
+    t_randomState = t_randomState * 214013u + 2531011u;
+    return static_cast<i32>((t_randomState >> 16) & 0x7FFF);
+}
+
+u32 SeedForNewThread()
+{
+    // The golden-ratio step spreads the seeds of threads started from one state.
+    return t_randomState ^ (++t_threadsStarted * 0x9E3779B9u);
 }
 
 f32 RandomFloat()

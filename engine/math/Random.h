@@ -2,15 +2,21 @@
 
 #include "engine/core/Types.h"
 
-// The one process-wide pseudo-random generator: a 15-bit linear congruential generator, so that every
-// formula dividing by 32767 sees 0..32767. Safe to call from any thread.
+// The pseudo-random generator: a 15-bit linear congruential generator, so that every formula
+// dividing by 32767 sees 0..32767. Each thread draws from a generator of its own: a loader thread's
+// draws would otherwise move the main thread's sequence by however far each had got, and a game
+// replayed from recorded input would not come out the same. A thread that cThread starts is seeded
+// from its starter's generator (SeedForNewThread); any other thread starts from 1.
 
-// Seeds the generator with the current calendar time; called once at start-up.
+// Seeds this thread's generator with the current calendar time; called once at start-up.
 void SeedRandom();
-// Seeds the generator with a given value, for reproducible sequences.
+// Seeds this thread's generator with a given value, for reproducible sequences.
 void SeedRandom(u32 seed);
-// The next value, 0 to 32767.
+// The next value of this thread's generator, 0 to 32767.
 i32 Random();
+// A seed for a thread being started from this one: made from this thread's generator without moving
+// it, and different for each thread started since it was seeded.
+u32 SeedForNewThread();
 // Random() / 32767: 0.0 to 1.0, both ends reachable.
 f32 RandomFloat();
 // lo + Random() % (hi - lo) when lo < hi, else lo; hi itself never comes out.

@@ -3,6 +3,7 @@
 #include "engine/core/cLog.h"
 #include "engine/core/cScopedLock.h"
 #include "engine/cursor/cCursorManager.h"
+#include "engine/graphics/cGraphics.h"
 #include "engine/scene/cSceneCamera.h"
 #include "engine/scene/cSceneLinks.h"
 #include "engine/scene/cSceneManager.h"
@@ -11,9 +12,7 @@
 #include "game/sGameState.h"
 #include "game/story/cMapForm.h"
 
-#include <chrono>
 #include <memory>
-#include <thread>
 
 namespace
 {
@@ -73,8 +72,8 @@ void cLocationLoader::StopLoader()
 void cLocationLoader::WaitForLoader()
 {
     // Not Stop: a stopped loader drops its location. The flag clears once it is queued.
-    while (s_loader && sGameState::Get().loading)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    cGraphics::GetInstance()->WaitSendingTextures(
+        [](const void*) { return s_loader && sGameState::Get().loading; }, nullptr);
 }
 
 cSceneObject* cLocationLoader::SetTransitionWindow(cSceneObject* window)

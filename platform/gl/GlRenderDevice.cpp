@@ -193,6 +193,9 @@ struct TextureRecord
     int stagedRow = 0;
     GLuint id = 0;
     GLuint fbo = 0;
+    // The internal format of the storage given to `id` when it is not compressed, else 0: such storage
+    // may serve a new texture of the same size and format once this one is given up.
+    GLint storageFormat = 0;
     GLint minFilter = -1;
     GLint magFilter = -1;
 };
@@ -291,6 +294,13 @@ PixelTransfer GetPixelTransfer(int formatCode)
 // its budget is spent.
 constexpr std::size_t kUploadBandBytes = 256 * 1024;
 
+// Storage of textures given up, kept for new textures of the same size: a driver that keeps textures in
+// main memory clears fresh pages for each new one and returns them at deletion, which costs a frame a
+// few milliseconds for each picture of a location. At most this many bytes are kept...
+constexpr std::size_t kSpareTextureBytes = 16 * 1024 * 1024;
+// ...for at most this many frames; then one a frame is deleted.
+constexpr std::uint64_t kSpareTextureFrames = 120;
+
 // Reported when the driver has no memory query: above any threshold the engine uses.
 constexpr std::uint64_t kDefaultTextureMemory = 1ull << 30;
 } // namespace
@@ -351,6 +361,20 @@ struct GlRenderDevice::State
     std::atomic<bool> uploadsWaiting{false};
     // Textures given pixels, oldest first, for UploadWaitingTextures; guarded by the texture lock.
     std::deque<std::weak_ptr<TextureRecord>> uploadQueue;
+
+    // Storage kept from textures given up, oldest first; main thread only.
+    struct SpareTexture
+    {
+        GLuint id = 0;
+        int width = 0;
+        int height = 0;
+        GLint format = 0;
+        std::size_t bytes = 0;
+        std::uint64_t frame = 0;
+    };
+    std::deque<SpareTexture> spares;
+    std::size_t spareBytes = 0;
+    std::uint64_t presentCount = 0;
 
     // Device state, main thread only.
     std::uint32_t renderStates[static_cast<int>(RenderState::Count)] = {};
@@ -443,7 +467,7 @@ struct GlRenderDevice::State
         {
             if (t->fbo)
                 gl.DeleteFramebuffers(1, &t->fbo);
-            if (t->id)
+            if (t->id && !(t->fbo == 0 && KeepSpare(*t)))
                 glDeleteTextures(1, &t->id);
             t->fbo = 0;
             t->id = 0;
@@ -455,6 +479,65 @@ struct GlRenderDevice::State
             ForgetAppliedStages();
             stagesDirty = true;
         }
+    }
+
+    // Keeps the storage of a texture given up for a new one; false when it is not kept.
+    bool KeepSpare(const TextureRecord& t)
+    {
+        const std::size_t bytes = GetTextureDataSize(TextureFormatA8R8G8B8, t.width, t.height);
+        if (t.storageFormat == 0 || bytes > kSpareTextureBytes)
+            return false;
+        while (spareBytes + bytes > kSpareTextureBytes)
+            DeleteOldestSpare();
+        spares.push_back({t.id, t.width, t.height, t.storageFormat, bytes, presentCount});
+        spareBytes += bytes;
+        return true;
+    }
+
+    // Gives `t` the storage of a texture given up with its size and internal format, bound on the active
+    // unit with the default sampling; false when none is kept.
+    bool TakeSpare(TextureRecord& t, GLint format)
+    {
+        for (auto it = spares.begin(); it != spares.end(); ++it)
+        {
+            if (it->width != t.width || it->height != t.height || it->format != format)
+                continue;
+            t.id = it->id;
+            t.storageFormat = format;
+            spareBytes -= it->bytes;
+            spares.erase(it);
+            glBindTexture(GL_TEXTURE_2D, t.id);
+            SetDefaultSampling(GL_NEAREST);
+            t.minFilter = t.magFilter = GL_NEAREST;
+            return true;
+        }
+        return false;
+    }
+
+    void DeleteOldestSpare()
+    {
+        glDeleteTextures(1, &spares.front().id);
+        spareBytes -= spares.front().bytes;
+        spares.pop_front();
+    }
+
+    // Once a frame: storage nobody took for a while goes, one texture a frame.
+    void AgeSpares()
+    {
+        ++presentCount;
+        if (!spares.empty() && presentCount - spares.front().frame > kSpareTextureFrames)
+        {
+            DeleteOldestSpare();
+            // Deleting a bound texture binds 0 in its place.
+            ForgetAppliedStages();
+            stagesDirty = true;
+        }
+    }
+
+    void DeleteSpares()
+    {
+        while (!spares.empty())
+            DeleteOldestSpare();
     }
 
     // After GL texture state was changed behind ApplyStages' back (a texture bound for creation, deleted
@@ -499,6 +582,14 @@ struct GlRenderDevice::State
                 upload = true;
             }
         }
+        if (t.id == 0 && upload && t.format != TextureFormatDxt3 &&
+            TakeSpare(t, GetPixelTransfer(t.format).internalFormat))
+        {
+            DropStaged(t);
+            t.staged.swap(pixels);
+            UploadRows(t, t.height);
+            return;
+        }
         if (t.id == 0)
         {
             glGenTextures(1, &t.id);
@@ -508,8 +599,9 @@ struct GlRenderDevice::State
             if (!upload)
             {
                 // Storage even before the first upload, so the texture is complete.
-                glTexImage2D(GL_TEXTURE_2D, 0, t.format == TextureFormatR8G8B8 ? GL_RGB8 : GL_RGBA8, t.width,
-                             t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+                t.storageFormat = t.format == TextureFormatR8G8B8 ? GL_RGB8 : GL_RGBA8;
+                glTexImage2D(GL_TEXTURE_2D, 0, t.storageFormat, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                             nullptr);
             }
         }
         else
@@ -580,19 +672,23 @@ struct GlRenderDevice::State
         SelectUnit(0);
         ForgetAppliedStages();
         stagesDirty = true;
-        if (t->id == 0)
+        const bool compressed = t->format == TextureFormatDxt3 && caps.compressedTextures;
+        // A texture of the same size given up lends its storage (TakeSpare binds it).
+        const bool reused =
+            t->id == 0 && !pixels.empty() && !compressed && TakeSpare(*t, GetPixelTransfer(t->format).internalFormat);
+        if (!reused && t->id == 0)
         {
             glGenTextures(1, &t->id);
             glBindTexture(GL_TEXTURE_2D, t->id);
             SetDefaultSampling(GL_NEAREST);
             t->minFilter = t->magFilter = GL_NEAREST;
         }
-        else
+        else if (!reused)
             glBindTexture(GL_TEXTURE_2D, t->id);
         if (!pixels.empty())
         {
             DropStaged(*t);
-            if (t->format == TextureFormatDxt3 && caps.compressedTextures)
+            if (compressed)
             {
                 UploadPixels(*t, pixels.data());
                 return true;
@@ -601,13 +697,17 @@ struct GlRenderDevice::State
                 DecodeDxt3(pixels.data(), t->width, t->height, t->staged);
             else
                 t->staged.swap(pixels);
-            const PixelTransfer transfer = GetPixelTransfer(t->format);
-            glTexImage2D(GL_TEXTURE_2D, 0, transfer.internalFormat, t->width, t->height, 0, transfer.format,
-                         transfer.type, nullptr);
-            // A software driver's storage costs about as much as sending its rows (its pages are
-            // touched): for a large texture that is a step of its own.
-            if (t->staged.size() > kUploadBandBytes)
-                return true;
+            if (!reused)
+            {
+                const PixelTransfer transfer = GetPixelTransfer(t->format);
+                t->storageFormat = transfer.internalFormat;
+                glTexImage2D(GL_TEXTURE_2D, 0, transfer.internalFormat, t->width, t->height, 0, transfer.format,
+                             transfer.type, nullptr);
+                // A software driver's storage costs about as much as sending its rows (its pages are
+                // touched): for a large texture that is a step of its own.
+                if (t->staged.size() > kUploadBandBytes)
+                    return true;
+            }
         }
         const std::size_t rowBytes =
             GetPixelTransfer(t->format).bytesPerPixel * static_cast<std::size_t>(t->width);
@@ -616,11 +716,12 @@ struct GlRenderDevice::State
         return true;
     }
 
-    void UploadPixels(const TextureRecord& t, const std::uint8_t* p)
+    void UploadPixels(TextureRecord& t, const std::uint8_t* p)
     {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         if (t.format == TextureFormatDxt3)
         {
+            t.storageFormat = caps.compressedTextures ? 0 : GL_RGBA8;
             if (caps.compressedTextures)
             {
                 gl.CompressedTexImage2D(
@@ -637,6 +738,7 @@ struct GlRenderDevice::State
             return;
         }
         const PixelTransfer transfer = GetPixelTransfer(t.format);
+        t.storageFormat = transfer.internalFormat;
         glTexImage2D(GL_TEXTURE_2D, 0, transfer.internalFormat, t.width, t.height, 0, transfer.format,
                      transfer.type, p);
     }
@@ -1578,6 +1680,7 @@ GlRenderDevice::~GlRenderDevice()
         if (m->depth)
             m->gl.DeleteRenderbuffers(1, &m->depth);
     }
+    m->DeleteSpares();
     m->DropFrameFences();
     if (m->backColor)
         glDeleteTextures(1, &m->backColor);
@@ -1897,6 +2000,11 @@ std::size_t GlRenderDevice::GetWaitingTextureCount() const
     return count;
 }
 
+std::size_t GlRenderDevice::GetSpareTextureBytes() const
+{
+    return m->spareBytes;
+}
+
 void GlRenderDevice::DestroyTexture(TextureHandle texture)
 {
     {
@@ -2037,6 +2145,7 @@ bool GlRenderDevice::ReadPixels(TextureHandle target, std::vector<std::uint8_t>&
 void GlRenderDevice::Present()
 {
     m->ReleaseDoomed();
+    m->AgeSpares();
     bool swapped = false;
     if (!m->backInWindow)
     {

@@ -58,6 +58,8 @@ public:
     void SetTexture(int stage, TextureHandle texture) override;
     std::size_t UploadWaitingTextures(double seconds) override;
     std::size_t GetWaitingTextureCount() const override;
+    // Bytes of storage of textures given up, kept for new textures of the same size and format.
+    std::size_t GetSpareTextureBytes() const;
 
     TextureHandle CreateRenderTarget(int width, int height) override;
     bool SetRenderTarget(TextureHandle target) override;

@@ -850,6 +850,87 @@ TEST_F(GlDeviceTest, LoaderTexturesReachTheGpuInStepsAheadOfTheirFirstDraw)
         device->DestroyTexture(t);
 }
 
+TEST_F(GlDeviceTest, TextureGivenUpLendsItsStorageToTheNextOfItsSize)
+{
+    auto* gl = dynamic_cast<GlRenderDevice*>(device.get());
+    ASSERT_NE(gl, nullptr);
+    const int side = 256;
+    const std::size_t bytes = static_cast<std::size_t>(side) * side * 4;
+    // Two colours, one above the other, so that a picture sent into old storage must replace all of it.
+    auto halves = [&](Rgba top, Rgba bottom)
+    {
+        std::vector<std::uint8_t> rgba(bytes);
+        for (std::size_t i = 0; i < rgba.size(); i += 4)
+        {
+            const Rgba c = i / 4 / side < static_cast<std::size_t>(side / 2) ? top : bottom;
+            rgba[i] = static_cast<std::uint8_t>(c.r);
+            rgba[i + 1] = static_cast<std::uint8_t>(c.g);
+            rgba[i + 2] = static_cast<std::uint8_t>(c.b);
+            rgba[i + 3] = static_cast<std::uint8_t>(c.a);
+        }
+        return rgba;
+    };
+    const Rgba red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255}, yellow{255, 255, 0, 255};
+    auto drawn = [&](TextureHandle t, Rgba top, Rgba bottom)
+    {
+        device->SetTexture(0, t);
+        DrawQuad(0, 0, 200, 200, 0, 0xFFFFFFFF);
+        Read();
+        EXPECT_RGB(At(100, 768 - 190), top.r, top.g, top.b);
+        EXPECT_RGB(At(100, 768 - 10), bottom.r, bottom.g, bottom.b);
+    };
+    const TextureHandle first = MakeTexture(side, side, halves(red, red));
+    drawn(first, red, red);
+    device->DestroyTexture(first);
+    EXPECT_EQ(gl->GetSpareTextureBytes(), bytes);
+
+    // Another size, and a texture without pixels, leave it kept.
+    const TextureHandle smaller = MakeTexture(side / 2, side / 2, std::vector<std::uint8_t>(bytes / 4, 255));
+    drawn(smaller, {255, 255, 255, 255}, {255, 255, 255, 255});
+    const TextureHandle empty = device->CreateTexture(side, side, TextureFormatA8R8G8B8);
+    device->SetTexture(0, empty);
+    DrawQuad(0, 0, 200, 200, 0, 0xFFFFFFFF);
+    EXPECT_EQ(gl->GetSpareTextureBytes(), bytes);
+
+    // Pixels sent at its first draw...
+    const TextureHandle second = MakeTexture(side, side, halves(green, blue));
+    drawn(second, green, blue);
+    EXPECT_EQ(gl->GetSpareTextureBytes(), 0u);
+    device->DestroyTexture(second);
+    EXPECT_EQ(gl->GetSpareTextureBytes(), bytes);
+    // ...or in steps ahead of it, band by band: either way the old picture is gone.
+    const TextureHandle third = MakeTexture(side, side, halves(yellow, red));
+    int calls = 0;
+    while (device->UploadWaitingTextures(0.0) > 0 && calls < 100)
+        ++calls;
+    EXPECT_EQ(gl->GetSpareTextureBytes(), 0u);
+    drawn(third, yellow, red);
+
+    // What nobody takes goes after a while.
+    device->DestroyTexture(third);
+    EXPECT_EQ(gl->GetSpareTextureBytes(), bytes);
+    for (int frame = 0; frame < 200 && gl->GetSpareTextureBytes() != 0; ++frame)
+        device->Present();
+    EXPECT_EQ(gl->GetSpareTextureBytes(), 0u);
+
+    // Kept storage has a ceiling: the oldest goes first.
+    std::vector<TextureHandle> large;
+    const std::vector<std::uint8_t> white(1024 * 1024 * 4, 255);
+    for (int i = 0; i < 6; ++i)
+    {
+        large.push_back(MakeTexture(1024, 1024, white));
+        device->SetTexture(0, large.back());
+        DrawQuad(0, 0, 10, 10, 0, 0xFFFFFFFF);
+    }
+    device->SetTexture(0, kNoTexture);
+    for (const TextureHandle t : large)
+        device->DestroyTexture(t);
+    EXPECT_GT(gl->GetSpareTextureBytes(), 0u);
+    EXPECT_LE(gl->GetSpareTextureBytes(), 16u * 1024 * 1024);
+    for (const TextureHandle t : {smaller, empty})
+        device->DestroyTexture(t);
+}
+
 TEST_F(GlDeviceTest, ResetResizesAndRestoresDefaults)
 {
     device->SetRenderState(RenderState::Lighting, 0);

@@ -1,4 +1,5 @@
 #include "engine/core/cThread.h"
+#include "engine/math/Random.h"
 
 #include <gtest/gtest.h>
 
@@ -325,4 +326,51 @@ TEST_F(ThreadTest, MainThreadIsTheTestThread)
     bool onWorker = true;
     std::thread([&] { onWorker = cThread::IsMainThread(); }).join();
     EXPECT_FALSE(onWorker);
+}
+
+namespace
+{
+// Draws three values on its worker.
+class cDrawingThread : public cThread
+{
+public:
+    ~cDrawingThread() override { Stop(); }
+    std::vector<i32> drawn;
+    std::promise<void> done;
+
+protected:
+    bool Step() override
+    {
+        for (int i = 0; i < 3; ++i)
+            drawn.push_back(Random());
+        done.set_value();
+        return false;
+    }
+};
+
+std::vector<i32> DrawnByWorker()
+{
+    cDrawingThread worker;
+    std::future<void> done = worker.done.get_future();
+    worker.Start();
+    done.wait();
+    worker.Stop();
+    return worker.drawn;
+}
+} // namespace
+
+TEST(Thread, AWorkerDrawsFromAGeneratorSeededByItsStarter)
+{
+    // A worker's draws leave its starter's sequence alone; the same starter state gives the worker
+    // the same sequence, and two workers started one after the other draw different ones.
+    SeedRandom(9);
+    const i32 alone = Random();
+    SeedRandom(9);
+    const std::vector<i32> first = DrawnByWorker();
+    EXPECT_EQ(Random(), alone);
+    SeedRandom(9);
+    EXPECT_EQ(DrawnByWorker(), first);
+    const std::vector<i32> second = DrawnByWorker();
+    ASSERT_EQ(first.size(), 3u);
+    EXPECT_NE(first, second);
 }

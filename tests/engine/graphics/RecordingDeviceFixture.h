@@ -26,6 +26,14 @@ public:
         resets.push_back({width, height, fullscreen});
         return !failReset && RecordingRenderDevice::Reset(width, height, fullscreen);
     }
+    // Pretends `waitingTextures` textures wait for the GPU; each call sends one.
+    std::size_t UploadWaitingTextures(double) override
+    {
+        if (waitingTextures == 0)
+            return 0;
+        ++uploadCalls;
+        return --waitingTextures;
+    }
     platform::TextureHandle CreateRenderTarget(int width, int height) override
     {
         return failRenderTargets ? platform::kNoTexture
@@ -61,6 +69,8 @@ public:
         return GetTextureInfo(texture, info);
     }
 
+    std::size_t waitingTextures = 0;
+    int uploadCalls = 0;
     bool failReset = false;
     bool failRenderTargets = false;
     std::vector<ResetCall> resets;

@@ -646,6 +646,33 @@ TEST_F(GraphicsTest, AFailedResetIsTriedAgainOnActivation)
     EXPECT_EQ(Device().resets.size(), tries + 2);
 }
 
+TEST_F(GraphicsTest, WaitingForALoaderSendsTheWaitingTexturesMeanwhileAndTheRestBeforeItEnds)
+{
+    cGraphics* graphics = Start(Settings(1024, 768, true));
+    struct sLoader
+    {
+        int busyPolls;
+        mutable int polls = 0;
+    };
+    auto busy = [](const void* context)
+    {
+        const auto* loader = static_cast<const sLoader*>(context);
+        return loader->polls++ < loader->busyPolls;
+    };
+    // Busy for two polls with five textures waiting: all five go before the wait ends.
+    sLoader loader{2};
+    Device().waitingTextures = 5;
+    graphics->WaitSendingTextures(busy, &loader);
+    EXPECT_EQ(loader.polls, 3);
+    EXPECT_EQ(Device().waitingTextures, 0u);
+    EXPECT_EQ(Device().uploadCalls, 5);
+    // Nothing waiting: the wait only waits.
+    sLoader idle{3};
+    graphics->WaitSendingTextures(busy, &idle);
+    EXPECT_EQ(idle.polls, 4);
+    EXPECT_EQ(Device().uploadCalls, 5);
+}
+
 TEST_F(GraphicsTest, BeginFrameClearsTheBarsAndSetsTheFrameState)
 {
     cGraphics* graphics = Start(Settings(1280, 800, true));

@@ -86,27 +86,48 @@ TEST(Random, FloatInRangeReachesBothEnds)
     }
 }
 
-TEST(Random, ConcurrentDrawsAdvanceTheOneGeneratorWithoutLosingSteps)
+TEST(Random, EachThreadDrawsFromItsOwnGenerator)
 {
-    constexpr int kThreads = 4;
-    constexpr int kDraws = 20000;
+    // Draws on other threads leave this thread's sequence where it was.
     SeedRandom(4242);
+    const i32 first = Random();
+    std::vector<i32> firstOfThreads(4, -1);
     std::vector<std::thread> threads;
-    for (int t = 0; t < kThreads; ++t)
+    for (int t = 0; t < 4; ++t)
     {
         threads.emplace_back(
-            []
+            [&firstOfThreads, t]
             {
-                for (int i = 0; i < kDraws; ++i)
+                firstOfThreads[size_t(t)] = Random();
+                for (int i = 0; i < 20000; ++i)
                     Random();
             });
     }
     for (std::thread& t : threads)
         t.join();
     const i32 afterThreads = Random();
-
     SeedRandom(4242);
-    for (int i = 0; i < kThreads * kDraws; ++i)
-        Random();
-    EXPECT_EQ(afterThreads, Random());
+    EXPECT_EQ(Random(), first);
+    EXPECT_EQ(Random(), afterThreads);
+    // A thread that is not seeded starts from 1, as this one would.
+    SeedRandom(1);
+    const i32 fromOne = Random();
+    for (const i32 value : firstOfThreads)
+        EXPECT_EQ(value, fromOne);
+}
+
+TEST(Random, SeedsForNewThreadsComeFromTheStarterWithoutMovingIt)
+{
+    SeedRandom(77);
+    const u32 a = SeedForNewThread();
+    const u32 b = SeedForNewThread();
+    EXPECT_NE(a, b);
+    const i32 next = Random();
+    // The same seed gives the same seeds for the threads started after it, and the starter's own
+    // sequence is what it would be without them.
+    SeedRandom(77);
+    EXPECT_EQ(Random(), next);
+    SeedRandom(77);
+    EXPECT_EQ(SeedForNewThread(), a);
+    EXPECT_EQ(SeedForNewThread(), b);
 }
