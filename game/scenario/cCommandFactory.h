@@ -72,7 +72,7 @@ private:
     }
     tRegistry::Creator FindAndKeepCreator(const std::string& tag) const;
 
-    static inline constinit thread_local sKeptCreator s_keptCreators[std::size_t(1) << kKeptSetBits][2];
+    static inline constinit thread_local sKeptCreator s_keptCreators[std::size_t(1) << kKeptSetBits][2] = {};
 
     tRegistry m_registry;
     // Tells this factory's kept creators from those of an earlier one.
