@@ -434,11 +434,14 @@ void cGraphics::EndFrame()
 
 void cGraphics::WaitSendingTextures(bool (*busy)(const void*), const void* context)
 {
-    while (busy(context))
+    // A frame with nothing to wait for keeps to its share of the uploads.
+    if (!busy(context))
+        return;
+    do
     {
         if (!m_device || m_device->UploadWaitingTextures(kWaitUploadSeconds) == 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    } while (busy(context));
     while (m_device && m_device->UploadWaitingTextures(kWaitUploadSeconds) != 0)
     {
     }

@@ -84,9 +84,9 @@ public:
     void BeginFrame();
     // Presents; a render target left pushed is dropped (not deleted).
     void EndFrame();
-    // Blocks while `busy` gives true, sending the pictures waiting for the GPU meanwhile, and then
-    // the rest of them: a frame that waits for a loader also sends what it loaded, as the frames
-    // drawn while it loads would. Main thread.
+    // Blocks while `busy` gives true, sending the pictures waiting for the GPU meanwhile, and then,
+    // if it waited at all, the rest of them: a frame that waits for a loader also sends what it
+    // loaded, as the frames drawn while it loads would. Main thread.
     void WaitSendingTextures(bool (*busy)(const void*), const void* context);
 
     // Draws into the next render target of the stack, made on first use (filled with

@@ -671,6 +671,13 @@ TEST_F(GraphicsTest, WaitingForALoaderSendsTheWaitingTexturesMeanwhileAndTheRest
     graphics->WaitSendingTextures(busy, &idle);
     EXPECT_EQ(idle.polls, 4);
     EXPECT_EQ(Device().uploadCalls, 5);
+    // No loader at work: the frame keeps to its share, and what waits stays for later frames.
+    sLoader done{0};
+    Device().waitingTextures = 2;
+    graphics->WaitSendingTextures(busy, &done);
+    EXPECT_EQ(done.polls, 1);
+    EXPECT_EQ(Device().waitingTextures, 2u);
+    EXPECT_EQ(Device().uploadCalls, 5);
 }
 
 TEST_F(GraphicsTest, BeginFrameClearsTheBarsAndSetsTheFrameState)
