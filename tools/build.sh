@@ -40,12 +40,21 @@ kv2_progress() {
   fi
 }
 
-# kv2_build BUILD_DIR WHAT FIRST_TIME [CMAKE_OPTION...] [-- NINJA_ARGUMENT...]
+# What a first build costs, in minutes of one core (user + system time, measured on a clean
+# clone): the wait is that shared among the machine's cores.
+KV2_GAME_CPU_MINUTES=GAMECPU
+KV2_TESTS_CPU_MINUTES=TESTSCPU
+
+# kv2_build BUILD_DIR WHAT CPU_MINUTES [CMAKE_OPTION...] [-- NINJA_ARGUMENT...]
 # Configures BUILD_DIR from the source tree and builds it; says in one line what it builds
-# (and, on the first build, how long that takes: FIRST_TIME) and where the log is, unless
-# there is nothing to do. Non-zero when either step fails.
+# (and, on the first build, about how long that takes on this machine) and where the log is,
+# unless there is nothing to do. Non-zero when either step fails.
 kv2_build() {
-  local build=$1 what=$2 duration=$3
+  local build=$1 what=$2 cpu_minutes=$3
+  local cores minutes duration
+  cores=$(nproc)
+  minutes=$(((cpu_minutes + cores - 1) / cores))
+  duration="about $minutes minute$([ "$minutes" -gt 1 ] && echo s) on $cores core$([ "$cores" -gt 1 ] && echo s), longer when the machine is busy"
   shift 3
   local options=()
   while [ $# -gt 0 ] && [ "$1" != "--" ]; do
@@ -61,7 +70,7 @@ kv2_build() {
   mkdir -p "$build"
   if [ ! -f "$build/build.ninja" ]; then
     # Configuring is part of the wait: the line comes first.
-    echo "Building $what for the first time, which takes $duration; the log is $log"
+    echo "Building $what for the first time, $duration; the log is $log"
     header=
   fi
   if ! cmake -S . -B "$build" -G Ninja "${options[@]}" >"$log" 2>&1; then
