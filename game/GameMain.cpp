@@ -24,16 +24,18 @@
 #include "game/GameShutdown.h"
 #include "game/cGame.h"
 #include "game/cGameProgress.h"
-#include "game/panel/cInventory.h"
 #include "game/minigames/cMinigameFactory.h"
 #include "game/minigames/cMinigameLauncher.h"
+#include "game/panel/cInventory.h"
 #include "game/scenario/cCommandFactory.h"
 #include "game/story/StoryTypes.h"
 #include "platform/DisplayModes.h"
 #include "platform/RenderDevice.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <sstream>
 #include <vector>
 
@@ -135,6 +137,29 @@ bool HasCommandLineSwitch(const std::string& commandLine, const std::string& nam
     return HasCommandLineSwitch(SplitArguments(commandLine), name);
 }
 
+bool HasPackSwitch(const std::vector<std::string>& arguments)
+{
+    // The switches whose next argument is a value: a file such as "walk-pack.txt" packs nothing.
+    static const char* const kValued[] = {"--frames", "--screenshot", "--fixed-step", "--input",
+                                          "--minigame"};
+    for (size_t i = 0; i < arguments.size(); ++i)
+    {
+        if (std::find(std::begin(kValued), std::end(kValued), arguments[i]) != std::end(kValued))
+        {
+            ++i;
+            continue;
+        }
+        if (arguments[i].find("-pack") != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+bool HasPackSwitch(const std::string& commandLine)
+{
+    return HasPackSwitch(SplitArguments(commandLine));
+}
+
 int GetFrameLimit(const std::vector<std::string>& arguments)
 {
     for (size_t i = 0; i + 1 < arguments.size(); ++i)
@@ -202,16 +227,19 @@ int GameMain(const sApplicationParams* params)
         return 1;
     }
 
+    // Packing opens no window, so it needs no display.
+    const bool pack = HasPackSwitch(params->arguments);
+
     // Without a display the video system falls back to one that shows nothing, and the game
     // would run unseen for ever; a headless run says so by naming a driver or a frame count.
-    if (GetFrameLimit(params->arguments) == 0 && !platform::IsDisplayNamed())
+    if (!pack && GetFrameLimit(params->arguments) == 0 && !platform::IsDisplayNamed())
     {
         LOG_TELL(2, "no display found: run it in a desktop session, or set SDL_VIDEODRIVER=offscreen for a "
                     "headless run");
         return 1;
     }
 
-    if (!application->Create(*params, kClassName, "Loading..."))
+    if (!pack && !application->Create(*params, kClassName, "Loading..."))
     {
         LOG_TELL(2, "the game window could not be opened: %s",
                  application->GetWindowHandle()->GetLastErrorText().c_str());
@@ -228,7 +256,8 @@ int GameMain(const sApplicationParams* params)
     graphics->SetTextureMemoryThreshold(0x6C00000);
     const i32 virtualRect[4] = {0, 0, 1024, 768};
     graphics->SetVirtualRect(virtualRect);
-    graphics->Init(graphics->GetSettings());
+    if (!pack)
+        graphics->Init(graphics->GetSettings());
 
     cInputManager::GetInstance()->Init(false);
     // Reads the player list and loads the last player's progress.
@@ -256,7 +285,7 @@ int GameMain(const sApplicationParams* params)
         return 1;
     }
 
-    if (HasCommandLineSwitch(params->arguments, "-pack"))
+    if (pack)
         return PackGroups() ? 0 : 1;
 
     // Exactly 800 by 600 selects compressed textures and the system cursors.
@@ -297,8 +326,10 @@ int GameMain(const sApplicationParams* params)
         // The replay's screenshots go beside the --screenshot file, or into the game's folder.
         const std::string lastShot = GetCommandLineValue(params->arguments, "--screenshot");
         const size_t slash = lastShot.find_last_of("/\\");
-        const std::string shotFolder = slash == std::string::npos ? std::string() : lastShot.substr(0, slash + 1);
-        game.SetReplayScreenshot([shotFolder](const std::string& name) { SaveScreenshot(shotFolder + name); });
+        const std::string shotFolder =
+            slash == std::string::npos ? std::string() : lastShot.substr(0, slash + 1);
+        game.SetReplayScreenshot([shotFolder](const std::string& name)
+                                 { SaveScreenshot(shotFolder + name); });
         // Screenshots read frames already shown.
         if (!lastShot.empty() || !input.empty())
             if (platform::RenderDevice* device = cGraphics::GetInstance()->GetDevice())

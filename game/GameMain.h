@@ -10,9 +10,13 @@
 // single-instance lock could be had, or "-pack" could not write everything.
 int GameMain(const sApplicationParams* params);
 
-// Whole-argument switches of the command line ("-pack" must not match "-packed").
+// Whole-argument switches of the command line ("--skip-menu" must not match "--skip-menus").
 bool HasCommandLineSwitch(const std::vector<std::string>& arguments, const std::string& name);
 bool HasCommandLineSwitch(const std::string& commandLine, const std::string& name);
+// "-pack" anywhere in an argument ("-packed", "x-pack"), except in the value of a switch that
+// takes one ("--input walk-pack.txt").
+bool HasPackSwitch(const std::vector<std::string>& arguments);
+bool HasPackSwitch(const std::string& commandLine);
 // The number after "--frames" (a headless run stops after that many frames), or 0.
 int GetFrameLimit(const std::vector<std::string>& arguments);
 int GetFrameLimit(const std::string& commandLine);

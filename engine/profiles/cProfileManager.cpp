@@ -82,17 +82,23 @@ bool cProfileManager::RenameProfile(const std::u16string& oldName, const std::u1
     if (found == m_profiles.end() || newName.empty() || m_profiles.count(newName))
         return false;
     cProfile* profile = found->second;
-    m_profiles.erase(found);
-    m_profiles[newName] = profile;
     const std::string oldPath = profile->GetFilePath();
     profile->SetName(newName);
     const std::string newPath = profile->GetFilePath();
-    // A profile never saved has no file to move.
+    // A profile never saved has no file to move. When the file cannot move, the profile keeps its
+    // old name, so the list, the profile and its file still agree.
     std::vector<std::string> directories;
     std::vector<cPathInfo> files;
     ListDirectory(directories, files, oldPath);
     if (!files.empty() && RenameFile(oldPath, newPath) != 0)
-        LOG_ERROR("The profile file %s could not be renamed to %s", oldPath.c_str(), newPath.c_str());
+    {
+        LOG_ERROR("The profile file %s could not be renamed to %s; the profile keeps its name",
+                  oldPath.c_str(), newPath.c_str());
+        profile->SetName(oldName);
+        return false;
+    }
+    m_profiles.erase(found);
+    m_profiles[newName] = profile;
     if (m_listener)
         m_listener->OnRenamed(profile, oldName);
     Save();

@@ -9,17 +9,32 @@
 #include "engine/text/cGraphicsText.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace
 {
 constexpr f32 kAppearStep = 0.05f;
 
+// An extent truncated to int. A model's box may be wider than an int holds, and converting such a
+// float is undefined: it is clamped to the int range (NaN gives 0).
+i32 AreaExtent(f32 extent)
+{
+    constexpr f32 kTwoTo31 = 2147483648.0f;
+    if (extent != extent)
+        return 0;
+    if (extent >= kTwoTo31)
+        return std::numeric_limits<i32>::max();
+    if (extent < -kTwoTo31)
+        return std::numeric_limits<i32>::min();
+    return i32(extent);
+}
+
 void AreaRect(const cBoundingBox& area, i32 rect[4])
 {
     rect[0] = 0;
     rect[1] = 0;
-    rect[2] = i32(area.max.x - area.min.x);
-    rect[3] = i32(area.max.y - area.min.y);
+    rect[2] = AreaExtent(area.max.x - area.min.x);
+    rect[3] = AreaExtent(area.max.y - area.min.y);
 }
 } // namespace
 

@@ -42,6 +42,15 @@ cGameMainMenu::cGameMainMenu(const std::string& pageTemplate) : cModalWindow("Ma
             m_page->SetSortKeyRecursive(kPageSortKey);
             if (cSceneObject* target = m_page->GetLinks().FindByPath("rt/target"))
                 GetLinks().SetParent(target, false);
+            else
+            {
+                // Nothing to hang in: the menu goes under the camera on its own.
+                LOG_ERROR(
+                    "Main menu: the page template %s has no \"rt/target\"; the menu is shown without it",
+                    pageTemplate.c_str());
+                delete m_page;
+                m_page = nullptr;
+            }
         }
     }
     BuildFromTemplate("mainmenu");

@@ -105,10 +105,13 @@ void cOptionsMenu::Show()
         if (box->GetProperties().GetProperty("checked") != low)
             box->GetProperties().SetProperty("checked", low);
     }
+    // A slider holds whole steps; writing its value back would round the configured volume.
+    m_showingVolumes = true;
     if (cSceneObject* slider = links.FindByPath(kMusic))
         slider->GetProperties().SetProperty("cur", FormatFloat(music * 100.0f));
     if (cSceneObject* slider = links.FindByPath(kSound))
         slider->GetProperties().SetProperty("cur", FormatFloat(sound * 100.0f));
+    m_showingVolumes = false;
     // In front of the content at z 0, where it is in x and y.
     cMatrix world = GetTransform().GetWorldMatrix();
     cVector3d position = world.GetTranslation();
@@ -119,7 +122,7 @@ void cOptionsMenu::Show()
 
 void cOptionsMenu::WriteVolume(const char* key, cSceneObject* slider)
 {
-    if (!slider)
+    if (!slider || m_showingVolumes)
         return;
     const float value = StringToFloat(slider->GetProperties().GetProperty("cur")) / 100.0f;
     // Kept in the configuration file, like every key the window writes.

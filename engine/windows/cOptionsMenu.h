@@ -55,4 +55,6 @@ private:
     void ResetOrRestoreSize(const std::string& oldWidth, const std::string& oldHeight);
 
     std::unique_ptr<cDisplay> m_display;
+    // Set while Show puts the configured volumes on the sliders: their "on_change" then writes nothing.
+    bool m_showingVolumes = false;
 };

@@ -46,3 +46,41 @@ TEST(CommandLine, FrameLimitIsANumberOrZero)
     EXPECT_EQ(GetFrameLimit("--frames"), 0);
     EXPECT_EQ(GetFrameLimit("--screenshot x.png"), 0);
 }
+
+TEST(CommandLine, PackIsFoundInsideAnyArgumentButNotInASwitchValue)
+{
+    struct Case
+    {
+        std::vector<std::string> arguments;
+        bool pack;
+    };
+    const Case cases[] = {
+        {{"-pack"}, true},
+        {{"--frames", "3", "-pack"}, true},
+        // Inside a longer word.
+        {{"-packed"}, true},
+        {{"x-pack"}, true},
+        {{"a-packet"}, true},
+        {{"--repack"}, false}, // no "-pack" in it
+        // Case-sensitive.
+        {{"-PACK"}, false},
+        {{"-Pack"}, false},
+        {{"pack"}, false},
+        {{}, false},
+        // A switch's value is a file or a key, never the switch.
+        {{"--input", "walk-pack.txt"}, false},
+        {{"--screenshot", "shots/my-pack.png", "--frames", "2"}, false},
+        {{"--minigame", "x-pack"}, false},
+        {{"--input", "walk.txt", "-pack"}, true},
+        // A value switch at the end has no value to skip.
+        {{"-pack", "--input"}, true},
+    };
+    for (const Case& c : cases)
+    {
+        std::string shown;
+        for (const std::string& a : c.arguments)
+            shown += a + " ";
+        EXPECT_EQ(HasPackSwitch(c.arguments), c.pack) << shown;
+        EXPECT_EQ(HasPackSwitch(shown), c.pack) << shown;
+    }
+}

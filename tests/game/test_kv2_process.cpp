@@ -177,6 +177,25 @@ TEST_F(Kv2Process, PackWritesBothPacksAndLeavesTheConfigurationAlone)
     EXPECT_EQ(ReadFile(ConfigFile()), kSavedConfig);
 }
 
+// Packing opens no window: without a display, and with "-pack" inside a longer word, it writes
+// the same packs as a run with a display.
+TEST_F(Kv2Process, PackNeedsNoDisplayAndIsFoundInsideAWord)
+{
+    const fs::path game = m_root / "game";
+    fs::remove(ConfigFile());
+    ASSERT_EQ(Run("-pack"), 0) << m_said;
+    const std::string data = ReadFile(game / "my_data");
+    const std::string localization = ReadFile(game / "my_localization");
+    fs::remove(game / "my_data");
+    fs::remove(game / "my_localization");
+    ASSERT_EQ(Run("--x-packs", ""), 0) << m_said;
+    EXPECT_EQ(m_said.find("no display"), std::string::npos) << m_said;
+    EXPECT_TRUE(ReadFile(game / "my_data") == data) << "the data pack differs";
+    EXPECT_TRUE(ReadFile(game / "my_localization") == localization) << "the localization pack differs";
+    // A packing run writes no configuration.
+    EXPECT_FALSE(fs::exists(ConfigFile()));
+}
+
 // A pack that cannot be written leaves the one from an earlier run as it was; the other
 // group is still packed, and no temporary file is left behind.
 TEST_F(Kv2Process, PackThatCannotBeWrittenKeepsTheEarlierPack)
@@ -185,7 +204,8 @@ TEST_F(Kv2Process, PackThatCannotBeWrittenKeepsTheEarlierPack)
     std::ofstream(game / "my_data", std::ios::binary) << "earlier pack";
     fs::create_directory(game / "my_data.tmp"); // the temporary file cannot be made
     ASSERT_EQ(Run("-pack"), 1) << "a pack not written is a failed run";
-    EXPECT_NE(m_said.find("Packing the resource group data into my_data failed"), std::string::npos) << m_said;
+    EXPECT_NE(m_said.find("Packing the resource group data into my_data failed"), std::string::npos)
+        << m_said;
     EXPECT_EQ(ReadFile(game / "my_data"), "earlier pack");
     EXPECT_EQ(ReadFile(game / "my_localization").substr(0, 4), "RDFZ");
     EXPECT_FALSE(fs::exists(game / "my_localization.tmp"));
@@ -265,9 +285,12 @@ TEST_F(Kv2Process, FailedWindowStillSavesTheConfiguration)
     EXPECT_EQ(ReadFile(ConfigFile()), kSavedConfig);
 }
 
-TEST_F(Kv2Process, PackIsAWholeArgument)
+// "-pack" in capitals, or inside the value of a switch, starts the game as usual.
+TEST_F(Kv2Process, PackInCapitalsOrInASwitchValueStartsTheGame)
 {
-    ASSERT_EQ(Run("-packed --frames 2"), 0);
+    ASSERT_EQ(Run("-PACK --frames 2"), 0) << m_said;
+    ASSERT_EQ(Run("--frames 2 --screenshot shot-pack.png"), 0) << m_said;
+    EXPECT_TRUE(fs::exists(m_root / "game" / "shot-pack.png"));
     EXPECT_FALSE(fs::exists(m_root / "game" / "my_data"));
 }
 

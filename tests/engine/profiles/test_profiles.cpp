@@ -177,6 +177,41 @@ TEST_F(ProfileTest, ListChangesRewriteTheListFile)
     EXPECT_EQ(ReadFile(Folder() / "profiles.data"), ListFile(18, {u"Z"}, u""));
 }
 
+TEST_F(ProfileTest, AFileThatCannotMoveKeepsTheOldNameEverywhere)
+{
+    Init();
+    Manager()->CreateProfile(u"Anna");
+    Manager()->SelectProfile(u"Anna");
+    Find(u"Anna")->body = "saved";
+    ASSERT_TRUE(Find(u"Anna")->Save());
+    const std::string list = ReadFile(Folder() / "profiles.data");
+    const std::string profile = ReadFile(ProfileFile(u"Anna"));
+    // A folder in the way of the new file: the rename of the file fails.
+    fs::create_directories(ProfileFile(u"Bob") / "inside");
+
+    CaptureStderr();
+    EXPECT_FALSE(Manager()->RenameProfile(u"Anna", u"Bob"));
+    const std::string log = GetCapturedStderr();
+    EXPECT_NE(log.find("could not be renamed"), std::string::npos) << log;
+    EXPECT_EQ(Names(), (std::vector<std::u16string>{u"Anna"}));
+    EXPECT_EQ(Manager()->GetCurrentProfileName(), u"Anna");
+    EXPECT_EQ(Find(u"Anna")->GetName(), u"Anna");
+    EXPECT_EQ(Find(u"Bob"), nullptr);
+    EXPECT_EQ(ReadFile(Folder() / "profiles.data"), list);
+    EXPECT_EQ(ReadFile(ProfileFile(u"Anna")), profile);
+    // The profile still saves to and loads from its own file.
+    Find(u"Anna")->body = "again";
+    ASSERT_TRUE(Find(u"Anna")->Save());
+    EXPECT_TRUE(fs::is_regular_file(ProfileFile(u"Anna")));
+    EXPECT_TRUE(fs::is_directory(ProfileFile(u"Bob")));
+    // With the way clear the rename goes through.
+    fs::remove_all(ProfileFile(u"Bob"));
+    EXPECT_TRUE(Manager()->RenameProfile(u"Anna", u"Bob"));
+    EXPECT_FALSE(fs::exists(ProfileFile(u"Anna")));
+    EXPECT_TRUE(fs::is_regular_file(ProfileFile(u"Bob")));
+    EXPECT_EQ(Manager()->GetCurrentProfileName(), u"Bob");
+}
+
 TEST_F(ProfileTest, SelectSavesTheOldProfileThenLoadsTheNewOne)
 {
     Init();

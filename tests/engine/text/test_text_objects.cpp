@@ -23,6 +23,10 @@ protected:
         TextFixture::SetUp();
         RegisterModelResourceTypes();
         WriteModelFile("data/area.model", demo_models::AtlasQuad("area", 200, 40, "letters.png", 1, 1));
+        // Areas wider and taller than an int holds.
+        WriteModelFile("data/wide.model", demo_models::AtlasQuad("wide", 3.0e9f, 40, "letters.png", 1, 1));
+        WriteModelFile("data/vast.model",
+                       demo_models::AtlasQuad("vast", 1.0e30f, 1.0e30f, "letters.png", 1, 1));
         cTestHome::WriteFile("data/phrases.xml", R"(<?xml version="1.0" encoding="utf-8"?>
 <texts><group><group name="texts"><group name="signs"><group name="harbour">
 <phrase name="quay" text="Quai d’été à Brême"/></group></group></group></group></texts>)");
@@ -89,6 +93,36 @@ TEST_F(TextObjectTest, ModelAreaAndTheOwnersBox)
     // Wrapping happens in the model's width.
     text->GetProperties().SetProperty("text", std::string(30, 'B') + " " + std::string(10, 'B'));
     EXPECT_EQ(controller->GetTextLayout()->bounds.max.y, 32.0f);
+}
+
+TEST_F(TextObjectTest, AreasLargerThanAnIntAreClampedToTheLargestInt)
+{
+    const struct
+    {
+        const char* model;
+        f32 top; // where the top-aligned line starts
+    } cases[] = {{"wide", 24.0f}, {"vast", 2147483648.0f}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.model);
+        cSceneText* block = new cSceneText(c.model, cSceneManager::GetInstance()->GetRoot());
+        block->SetModel(c.model);
+        block->GetProperties().SetProperty("font_id", "0");
+        block->GetProperties().SetProperty("alignment", "rt");
+        block->GetProperties().SetProperty("text", "AB"); // 20 x 16
+        const cTextLayout* layout = block->GetTextController()->GetTextLayout();
+        ASSERT_EQ(layout->vertexCount, 8);
+        // One line, right-aligned at the far (clamped) edge rather than at a wrapped-round one.
+        EXPECT_EQ(layout->bounds.max.y, 16.0f);
+        EXPECT_FLOAT_EQ(layout->bounds.min.x, 2147483648.0f - 20.0f);
+        m_device->ClearCalls();
+        block->Render();
+        ASSERT_EQ(m_device->GetDraws().size(), 1u);
+        const std::array<float, 16> world = m_device->GetTransform(platform::TransformType::World);
+        // The laid-out line already ends at the right edge: no shift beyond float precision there.
+        EXPECT_NEAR(world[12], 0.0f, 256.0f);
+        EXPECT_FLOAT_EQ(world[13], c.top);
+    }
 }
 
 TEST_F(TextObjectTest, LocalizedTextWithAccents)

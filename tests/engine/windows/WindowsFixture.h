@@ -124,6 +124,12 @@ inline std::string WindowTemplates()
       <object name="target"/>
     </object>
   </resource>
+  <resource name="page_without_target" type="scene_resource">
+    <object name="rt" motion="win">
+      <add_motion name="disappear" first="2" last="3" length="0.5"/>
+      <object name="elsewhere"/>
+    </object>
+  </resource>
 </resources>
 )";
 }

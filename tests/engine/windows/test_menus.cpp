@@ -11,6 +11,9 @@
 
 namespace
 {
+using ::testing::internal::CaptureStderr;
+using ::testing::internal::GetCapturedStderr;
+
 class MenuTest : public WindowsFixture
 {
 protected:
@@ -182,6 +185,27 @@ TEST_F(MenuTest, TheQuestionWaitsForTheLogoInFront)
     Steps(5);
     EXPECT_EQ(menu->GetState(), cGameWindow::kClosed);
     EXPECT_FALSE(menu->GetPage()->GetProperties().IsVisible());
+}
+
+TEST_F(MenuTest, APageWithoutATargetIsNamedDroppedAndTheMenuStillShows)
+{
+    CaptureStderr();
+    cGameMainMenu* menu = MakeMenu("page_without_target");
+    const std::string log = GetCapturedStderr();
+    EXPECT_NE(log.find("page_without_target"), std::string::npos) << log;
+    EXPECT_NE(log.find("rt/target"), std::string::npos) << log;
+    // The page is freed (the leak check sees it otherwise); the menu hangs under the camera.
+    EXPECT_EQ(menu->GetPage(), nullptr);
+    EXPECT_EQ(menu->GetParent(), Scene()->GetCamera());
+    EXPECT_EQ(Scene()->GetCamera()->GetLinks().FindByPath("disappear"), nullptr);
+    Profiles()->CreateProfile(u"Anna");
+    Profiles()->SelectProfile(u"Anna");
+    menu->Show();
+    Steps(5);
+    EXPECT_EQ(menu->GetState(), cGameWindow::kWorking);
+    menu->Hide();
+    Steps(5);
+    EXPECT_EQ(menu->GetState(), cGameWindow::kClosed);
 }
 
 class ProfileMenuTest : public MenuTest

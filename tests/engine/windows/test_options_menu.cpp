@@ -111,6 +111,24 @@ TEST_F(OptionsTest, SlidersWriteTheirValueOverAHundred)
     EXPECT_EQ(Get("sound_volume"), "0.100000");
 }
 
+TEST_F(OptionsTest, OpeningLeavesTheConfiguredVolumesAsTheyAre)
+{
+    // A slider holds whole steps: values between them, and texts not in "%f" form, must survive.
+    const char* const volumes[] = {"0.555", "0.25", "1", "0.0001", "0.500000"};
+    cOptionsMenu* menu = Make("options");
+    for (const char* volume : volumes)
+    {
+        Set("sound_volume", volume);
+        Set("music_volume", volume);
+        menu->Show();
+        Steps(5);
+        EXPECT_EQ(Get("sound_volume"), volume);
+        EXPECT_EQ(Get("music_volume"), volume);
+        menu->Hide();
+        Steps(5);
+    }
+}
+
 TEST_F(OptionsTest, ABoxThatAgreesWithTheConfigurationWritesAndResetsNothing)
 {
     cOptionsMenu* menu = Make("options");
