@@ -24,9 +24,9 @@
 #include "game/GameShutdown.h"
 #include "game/cGame.h"
 #include "game/cGameProgress.h"
-#include "game/panel/cInventory.h"
 #include "game/minigames/cMinigameFactory.h"
 #include "game/minigames/cMinigameLauncher.h"
+#include "game/panel/cInventory.h"
 #include "game/scenario/cCommandFactory.h"
 #include "game/story/StoryTypes.h"
 #include "platform/DisplayModes.h"
@@ -231,8 +231,10 @@ int GameMain(const sApplicationParams* params)
     graphics->Init(graphics->GetSettings());
 
     cInputManager::GetInstance()->Init(false);
-    // Reads the player list and loads the last player's progress.
-    cProfileManager::GetInstance()->Init(&cGameProgress::Create, nullptr, cGameProgress::kProfileVersion);
+    // Reads the player list and loads the last player's progress. A puzzle opened from the command
+    // line plays in a stand-in location, which must neither read nor write any player's progress.
+    if (minigame.empty())
+        cProfileManager::GetInstance()->Init(&cGameProgress::Create, nullptr, cGameProgress::kProfileVersion);
     // Before mounting: the scene manager registers the template and motion types.
     cSceneManager* scene = cSceneManager::GetInstance();
     RegisterWidgetTypes();
@@ -297,8 +299,10 @@ int GameMain(const sApplicationParams* params)
         // The replay's screenshots go beside the --screenshot file, or into the game's folder.
         const std::string lastShot = GetCommandLineValue(params->arguments, "--screenshot");
         const size_t slash = lastShot.find_last_of("/\\");
-        const std::string shotFolder = slash == std::string::npos ? std::string() : lastShot.substr(0, slash + 1);
-        game.SetReplayScreenshot([shotFolder](const std::string& name) { SaveScreenshot(shotFolder + name); });
+        const std::string shotFolder =
+            slash == std::string::npos ? std::string() : lastShot.substr(0, slash + 1);
+        game.SetReplayScreenshot([shotFolder](const std::string& name)
+                                 { SaveScreenshot(shotFolder + name); });
         // Screenshots read frames already shown.
         if (!lastShot.empty() || !input.empty())
             if (platform::RenderDevice* device = cGraphics::GetInstance()->GetDevice())
