@@ -1,7 +1,7 @@
 // The demo's puzzles as a level designer meets them: every key opens from the demo's own templates
-// through the launcher that "--minigame KEY" uses (a stand-in location's script), without an error line, and
-// closes with its close button; and the templates of the later puzzles can be played to "win" with clicks and
-// drags alone.
+// through the launcher that "--minigame KEY" uses (a stand-in location's script), without an error
+// line, and closes with its close button; and the templates of the later puzzles can be played to
+// "win" with clicks and drags alone.
 
 #include "engine/text/cFontResource.h"
 #include "engine/text/cGraphicsText.h"
