@@ -260,8 +260,10 @@ int GameMain(const sApplicationParams* params)
         graphics->Init(graphics->GetSettings());
 
     cInputManager::GetInstance()->Init(false);
-    // Reads the player list and loads the last player's progress.
-    cProfileManager::GetInstance()->Init(&cGameProgress::Create, nullptr, cGameProgress::kProfileVersion);
+    // Reads the player list and loads the last player's progress. A puzzle opened from the command
+    // line plays in a stand-in location, which must neither read nor write any player's progress.
+    if (minigame.empty())
+        cProfileManager::GetInstance()->Init(&cGameProgress::Create, nullptr, cGameProgress::kProfileVersion);
     // Before mounting: the scene manager registers the template and motion types.
     cSceneManager* scene = cSceneManager::GetInstance();
     RegisterWidgetTypes();

@@ -4,10 +4,12 @@
 #include "engine/graphics/cGraphics.h"
 #include "engine/input/cInputManager.h"
 #include "engine/profiles/cProfileManager.h"
+#include "engine/scene/SceneProxyWalk.h"
 #include "engine/scene/cAnimationProxy.h"
 #include "engine/scene/cMotionPlayer.h"
 #include "engine/scene/cMotionProxy.h"
 #include "engine/scene/cSceneCamera.h"
+#include "engine/scene/cSceneControllerBase.h"
 #include "engine/scene/cSceneManager.h"
 #include "engine/sound/cSoundDecoder.h"
 #include "engine/sound/cSoundManager.h"
@@ -195,6 +197,29 @@ void cMinigameBase::UpdateClickOutside()
     if (m_closeButton && IsVisualHit(m_closeButton))
         return;
     Close();
+}
+
+bool cMinigameBase::IsAnimating()
+{
+    const auto inBorder = [this](const cSceneObject* object)
+    {
+        for (; object && object != this; object = object->GetParent())
+            if (object == m_border)
+                return true;
+        return false;
+    };
+    // The proxies' own walk: visible children only.
+    return proxy_walk::Any(this, true,
+                           [&](cSceneObject* object)
+                           {
+                               const bool frame = m_border && inBorder(object);
+                               const cMotionPlayer* player = object->GetMotionProxy().GetPlayer();
+                               if (player && player->IsPlaying() && !(frame && player->IsCurrent("complete")))
+                                   return true;
+                               cSceneControllerBase* controller = object->GetController();
+                               return controller && controller->IsAnimationPlaying() &&
+                                      !(frame && controller->IsPlayingAnimation("complete"));
+                           });
 }
 
 bool cMinigameBase::IsVictoryEffectBusy() const

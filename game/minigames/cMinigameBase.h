@@ -38,6 +38,10 @@ public:
     void Hide() override { Close(); }
     // The border is drawn after everything else of the puzzle, whatever its own visible flag.
     void CollectRenderEntries(cRenderList& list, cCamera*& currentCamera) override;
+    // Whether anything of the puzzle still moves, as the puzzles ask before they take a click. The
+    // frame's "complete", played once the skip bar is full, is the frame's flourish, not a move of
+    // the puzzle: it holds no click back.
+    bool IsAnimating();
 
     virtual void Close();
     // The skip button: "win", then closed.

@@ -104,15 +104,16 @@ void cMinigameFaces::MoveHead(i32 head, i32 row, i32 column, bool instant)
     cell = {row, column};
     m_board[size_t(row)][size_t(column)] = head + 1;
 
-    const cMatrix target =
-        m_cells[size_t(row)][size_t(column)]->GetTransform().GetWorldMatrix() * m_headOffsets[size_t(head)];
+    // The cell's place from its local matrix and the window's world matrix as they stand now: right
+    // after the window was moved its children's world matrices are still the old ones, and after an
+    // unmoved reopening they are already current.
+    const cMatrix cellWorld = m_cells[size_t(row)][size_t(column)]->GetTransform().GetLocalMatrix() *
+                              GetTransform().GetWorldMatrix();
+    const cMatrix target = cellWorld * m_headOffsets[size_t(head)];
     cSceneObject* object = m_heads[size_t(head)];
     if (instant)
     {
-        // Right after the window was moved its children's world matrices are still the old ones.
-        cMatrix placed = target;
-        placed.m[3][2] += GetTransform().GetWorldMatrix().m[3][2];
-        object->GetTransform().SetWorldMatrix(placed);
+        object->GetTransform().SetWorldMatrix(target);
         return;
     }
     m_targetMatrix = target;

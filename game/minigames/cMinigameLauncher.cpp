@@ -3,13 +3,57 @@
 #include "engine/core/cLog.h"
 #include "engine/core/cScopedLock.h"
 #include "engine/profiles/cProfileManager.h"
+#include "engine/resources/cResourceGroup.h"
+#include "engine/resources/cResourceManager.h"
+#include "engine/resources/cXmlResource.h"
 #include "engine/scene/cSceneManager.h"
+#include "engine/scene/cSceneResource.h"
+#include "game/location/cLoadingForm.h"
+#include "game/location/cLocationForm.h"
 #include "game/minigames/MinigameEffect.h"
 #include "game/minigames/cMinigameBase.h"
 #include "game/minigames/cMinigameFactory.h"
+#include "game/panel/cGamePanel.h"
 #include "game/sGameState.h"
 
 #include <cstdio>
+
+namespace
+{
+// The states the script's "game" branches go to; the launcher reads them and sends the script back.
+constexpr const char* kPlayState = "play";
+constexpr const char* kWonState = "won";
+constexpr const char* kClosedState = "closed";
+
+// The stand-in's template and script join the mounted "data" group, which owns them from then on.
+bool AddStandInResources(const std::string& key)
+{
+    cResourceManager* resources = cResourceManager::GetInstance();
+    cResourceGroup* group = resources->FindGroup("data");
+    if (!group)
+        return false;
+    // A bare room: one plain object that takes no clicks.
+    cXmlDocument templateText;
+    if (!templateText.Parse(std::string_view("<resource><object name=\"floor\" ignore=\"true\"/></resource>"),
+                            cMinigameLauncher::kLocationName))
+        return false;
+    auto* scene = dynamic_cast<cSceneResource*>(resources->CreateResource(
+        cSceneResource::kTypeName, cMinigameLauncher::kLocationName, cResourceSource()));
+    auto* script = dynamic_cast<cXmlResource*>(resources->CreateResource(
+        cXmlResource::kTypeName, cMinigameLauncher::kLocationName, cResourceSource()));
+    if (!scene || !script ||
+        !script->GetDocument().Parse(cMinigameLauncher::MakeScript(key), "the stand-in script"))
+    {
+        delete scene;
+        delete script;
+        return false;
+    }
+    scene->Configure(templateText.GetRoot().GetFirstChild());
+    group->Add(scene);
+    group->Add(script);
+    return true;
+}
+} // namespace
 
 std::string cMinigameLauncher::ListKeys()
 {
@@ -19,23 +63,53 @@ std::string cMinigameLauncher::ListKeys()
     return list;
 }
 
+std::string cMinigameLauncher::MakeScript(const std::string& key)
+{
+    return std::string("<script><state name=\"startup\"><state name=\"") + kPlayState +
+           "\"/></state><state name=\"" + kPlayState + "\"><game><item name=\"" + key +
+           "\"/><state result=\"win\" name=\"" + kWonState + "\"/><state name=\"" + kClosedState +
+           "\"/></game></state><state name=\"" + kWonState + "\"/><state name=\"" + kClosedState +
+           "\"/></script>";
+}
+
 cMinigameLauncher* cMinigameLauncher::Start(const std::string& key)
 {
-    cSceneManager* scene = cSceneManager::GetInstance();
-    cScopedLock lock(&scene->GetSceneLock());
-    auto* launcher = new cMinigameLauncher(key, scene->GetRoot());
-    launcher->m_game = cMinigameFactory::GetInstance()->Create(key, key, launcher);
-    if (!launcher->m_game)
+    // Only a registered key goes into the script: any other would open nothing and count as won.
+    if (cMinigameFactory::GetInstance()->GetRegistry().FindIndex(key) < 0 || !AddStandInResources(key))
     {
         LOG_TELL(2, "no puzzle could be opened for \"%s\"; the keys are: %s", key.c_str(),
                  ListKeys().c_str());
-        delete launcher;
         return nullptr;
     }
-    if (!sGameState::Get().specialEffect)
+    cSceneManager* scene = cSceneManager::GetInstance();
+    sGameState& game = sGameState::Get();
+    if (!game.panelExists)
+    {
+        auto* panel = new cGamePanel(nullptr);
+        cScopedLock lock(&scene->GetSceneLock());
+        panel->GetLinks().SetParent(scene->GetRoot(), false);
+        cLoadingForm::ConnectMinigameHost();
+    }
+    if (!game.specialEffect)
         CreateMinigameEffect();
     cProfileManager::GetInstance()->SetCheatMode(true);
-    launcher->OpenGame();
+
+    // The script makes the puzzle while it is read, as it does in a location built by the loader.
+    auto* location = new cLocationForm(kLocationName, nullptr);
+    auto* puzzle = dynamic_cast<cMinigameBase*>(location->GetLinks().FindChild(key));
+    cScopedLock lock(&scene->GetSceneLock());
+    if (!puzzle)
+    {
+        LOG_TELL(2, "no puzzle could be opened for \"%s\"; the keys are: %s", key.c_str(),
+                 ListKeys().c_str());
+        delete location;
+        return nullptr;
+    }
+    location->GetLinks().SetParent(scene->GetRoot(), false);
+    auto* launcher = new cMinigameLauncher(key, scene->GetRoot());
+    launcher->m_location = location;
+    launcher->m_game = puzzle;
+    location->Show();
     return launcher;
 }
 
@@ -44,21 +118,23 @@ cMinigameLauncher::cMinigameLauncher(const std::string& key, cSceneObject* paren
 {
 }
 
-void cMinigameLauncher::OpenGame()
-{
-    // What the "game" command does when it starts.
-    m_game->Open();
-    ++m_openings;
-}
-
 void cMinigameLauncher::Update(f32 dt)
 {
     cSceneObject::Update(dt);
-    if (!m_game || m_game->GetProperties().IsVisible())
+    if (!m_game || !m_location)
         return;
-    const std::string& result = m_game->GetResult();
+    const bool open = m_game->GetProperties().IsVisible();
+    if (open && !m_wasOpen)
+        ++m_openings;
+    m_wasOpen = open;
+
+    const std::string& state = m_location->GetCurrentStateName();
+    if (state != kWonState && state != kClosedState)
+        return;
+    const std::string result = state == kWonState ? "win" : "";
     LOG_TEXT("Minigame '%s' closed: \"%s\"", m_key.c_str(), result.c_str());
     std::printf("%s\n", result.empty() ? "(no result)" : result.c_str());
     std::fflush(stdout);
-    OpenGame();
+    // Back to the puzzle, as a "state" command of the script would send it.
+    m_location->SetCurrentState(kPlayState);
 }

@@ -3,33 +3,44 @@
 #include "engine/scene/cSceneObject.h"
 
 #include <string>
-#include <vector>
 
+class cLocationForm;
 class cMinigameBase;
 
 // Opens one puzzle straight from the command line ("--minigame KEY"), for level designers: a bare
-// stand-in location under the scene root that holds the puzzle, opens it as a location's "game"
-// command does, and, whenever it closes, writes its outcome to the log and to standard output and
-// opens it again. Cheat mode is on, so F3 solves it.
+// stand-in main location whose script opens the puzzle through the "game" command, as a location of
+// the game does, with its win branch and its branch for a puzzle closed unsolved. A game panel is
+// made when there is none (hidden: it is there so that a click outside the puzzle closes it, as in
+// the game). Whenever the script has taken a branch, the outcome goes to the log and to standard
+// output and the script is sent back to the puzzle, which opens again. Cheat mode is on, so F3
+// solves it.
 class cMinigameLauncher : public cSceneObject
 {
 public:
+    // The stand-in location's name, also the name of its template and script.
+    static constexpr const char* kLocationName = "minigame_stand_in";
+
     // Null, with the registered keys told to the user, for a key no puzzle has or a puzzle whose
     // data is missing.
     static cMinigameLauncher* Start(const std::string& key);
     // The keys the factory knows, for messages.
     static std::string ListKeys();
+    // The stand-in location's script for that key.
+    static std::string MakeScript(const std::string& key);
 
     void Update(f32 dt) override;
 
     cMinigameBase* GetGame() const { return m_game; }
+    cLocationForm* GetLocation() const { return m_location; }
+    // How many times the script has opened the puzzle so far.
     int GetOpenings() const { return m_openings; }
 
 private:
     cMinigameLauncher(const std::string& key, cSceneObject* parent);
-    void OpenGame();
 
     std::string m_key;
+    cLocationForm* m_location = nullptr;
     cMinigameBase* m_game = nullptr;
     int m_openings = 0;
+    bool m_wasOpen = false;
 };

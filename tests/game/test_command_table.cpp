@@ -240,16 +240,17 @@ TEST(CommandTable, ItemReadingEdgeCases)
     EXPECT_TRUE(As<cGameAction>(children[3]).IsHint());
 }
 
-// Commands whose effect comes with a later part of the game: they are done at once with the
-// empty outcome, so the children without "result" run right after them. Strike a tag from this
-// list when its effect lands.
-TEST(CommandTable, TagsStillWithoutEffect)
+// The commands whose effects reach a location's objects, the sound or the dialogue manager. In a
+// script owner that is no location, with no sound device and no dialogue manager, each has nothing to
+// act on and nothing to wait for: it is done at once with the empty outcome, so the children without
+// "result" run right after it, and the script stays in its state. (Their effects are tested with a
+// location, the sound and the dialogues in the tests of those commands.)
+TEST(CommandTable, EffectCommandsWithNothingToActOnAreDoneAtOnce)
 {
-    const char* const withoutEffect[] = {
-        "animation", "animation_loop", "animation_stop",
-        "changedialog",  "music",
-        "sound",         "sound_effects", "soundloop",    "soundstop",     "command"};
-    for (const char* tag : withoutEffect)
+    const char* const effectCommands[] = {"animation", "animation_loop", "animation_stop", "changedialog",
+                                          "music",     "sound",          "sound_effects",  "soundloop",
+                                          "soundstop", "command"};
+    for (const char* tag : effectCommands)
     {
         ScriptLog().clear();
         cFakeOwner owner;

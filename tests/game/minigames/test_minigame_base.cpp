@@ -3,14 +3,20 @@
 
 #include "engine/scene/cAnimationProxy.h"
 #include "engine/scene/cMotionProxy.h"
+#include "engine/scene/cSceneControllerBase.h"
 #include "engine/text/cSceneText.h"
 #include "engine/text/cTextController.h"
 #include "game/minigames/MinigameHelpers.h"
 #include "game/minigames/cMinigameBag.h"
 #include "game/minigames/cMinigameCodeEnter.h"
+#include "game/minigames/cMinigameWire.h"
 #include "platform/KeyCodes.h"
 #include "support/MinigameBench.h"
+#include "support/ModelFiles.h"
+#include "tools/modeltool/DemoModels.h"
 
+#include <cmath>
+#include <filesystem>
 #include <functional>
 
 namespace
@@ -148,9 +154,40 @@ TEST_F(MinigameBaseTest, SkipIsDisabledUntilTheBarIsFullThenWins)
     EXPECT_TRUE(game->GetProperties().IsVisible());
 }
 
-// A puzzle without a "fill" clip has a full bar at its first update, and the bar's phase is a
-// number.
+// A skip bar whose "fill" has no length is full at the first update, and the bar is driven to a
+// phase that is a number: its clip shows a time, not the result of 0 / 0.
 TEST_F(MinigameBaseTest, AnEmptySkipBarIsFullAtTheFirstUpdate)
+{
+    sModelData bar = demo_models::TexturedQuad("still_bar", 64, 16, "minigames\\bar.png", 1, 4);
+    bar.textureAnim.clips["fill"] = {0, 3, 0, false};
+    const std::filesystem::path folder = m_home.Root() / "still_bar";
+    std::filesystem::create_directories(folder);
+    WriteModelFile(folder / "still_bar.model", bar);
+    cTestHome::WriteFile(
+        folder / "still_bar.resource",
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<resources><resource name=\"still_bar\" "
+        "type=\"scene_resource\"><object name=\"border\"><geometry name=\"bar\" "
+        "model=\"still_bar\"/></object></resource></resources>\n");
+    const std::filesystem::path demo = std::filesystem::current_path();
+    m_home.Enter(m_home.Root());
+    cResourceManager::GetInstance()->MountGroup("still_bar");
+    m_home.Enter(demo);
+
+    auto* game = new cMinigameBase("still_bar", m_location);
+    ASSERT_TRUE(game->HasBorder());
+    cSceneControllerBase* controller = Child(game, "border/bar")->GetController();
+    ASSERT_NE(controller, nullptr);
+    game->Open();
+    EXPECT_EQ(game->GetSkipLength(), 0.0f);
+    EXPECT_TRUE(controller->IsCurrentAnimation("fill"));
+    EXPECT_FALSE(game->IsSkipFull());
+    Frame();
+    EXPECT_TRUE(game->IsSkipFull());
+    EXPECT_TRUE(std::isfinite(controller->GetAnimationTime())) << controller->GetAnimationTime();
+}
+
+// Without any template there is no bar at all: full at the first update as well.
+TEST_F(MinigameBaseTest, APuzzleWithoutATemplateHasAFullBarAtTheFirstUpdate)
 {
     auto* game = new cMinigameBase("no_such_puzzle", m_location);
     EXPECT_FALSE(game->GetMissing().empty());
@@ -158,6 +195,26 @@ TEST_F(MinigameBaseTest, AnEmptySkipBarIsFullAtTheFirstUpdate)
     Open(game);
     EXPECT_TRUE(game->IsSkipFull());
     EXPECT_EQ(game->GetSkipLength(), 0.0f);
+}
+
+// Once the bar is full the frame plays its "complete"; that is not the puzzle moving, so the wire
+// takes a blow at once rather than half a second later.
+TEST_F(MinigameBaseTest, AClickRightAfterTheSkipBarFillsIsTaken)
+{
+    auto* wire = dynamic_cast<cMinigameWire*>(MakeAndOpen("wire"));
+    ASSERT_NE(wire, nullptr);
+    for (int i = 0; i < 400 && !wire->IsSkipFull(); ++i)
+        Frame();
+    ASSERT_TRUE(wire->IsSkipFull());
+    EXPECT_TRUE(Child(wire, "border/bar")->GetMotionProxy().IsPlayingMotion("complete"));
+    EXPECT_FALSE(wire->IsAnimating());
+    Click(512, 400);
+    EXPECT_TRUE(Child(wire, "border/bar")->GetMotionProxy().IsPlayingMotion("complete"));
+    EXPECT_EQ(wire->GetBlows(), 1);
+    // The blow itself is the puzzle moving: the next click waits for it.
+    EXPECT_TRUE(wire->IsAnimating());
+    Click(512, 400);
+    EXPECT_EQ(wire->GetBlows(), 1);
 }
 
 TEST_F(MinigameBaseTest, F3SolvesOnlyInCheatMode)

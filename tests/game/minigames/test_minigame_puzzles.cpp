@@ -2,6 +2,7 @@
 // losing and reset paths.
 
 #include "engine/scene/cMotionProxy.h"
+#include "engine/scene/cSceneControllerBase.h"
 #include "engine/text/cSceneText.h"
 #include "engine/text/cTextController.h"
 #include "engine/widgets/cSceneButtonText.h"
@@ -73,9 +74,14 @@ TEST_F(MinigamePuzzleTest, BagWheelsCycleAndTheCombinationOpensAndWins)
 {
     auto* bag = OpenPuzzle<cMinigameBag>("bag");
     ASSERT_EQ(bag->GetWheels().size(), 6u);
-    // Every wheel shows what it counts: position 6.
-    EXPECT_TRUE(bag->GetWheels()[2]->GetMotionProxy().GetCurrentMotionName() == "hit6" ||
-                bag->GetWheels()[2]->GetMotionProxy().GetCurrentMotionName().empty());
+    // Every wheel shows what it counts: position 6, its model's clip "hit6" (the wheels have no
+    // motions of their own).
+    for (cSceneObject* wheel : bag->GetWheels())
+    {
+        SCOPED_TRACE(wheel->GetName());
+        ASSERT_NE(wheel->GetController(), nullptr);
+        EXPECT_EQ(wheel->GetController()->GetCurrentAnimationName(), "hit6");
+    }
     for (i32 expected : {1, 2, 3, 4, 5, 6, 1})
     {
         ClickOn(bag->GetWheels()[1]);
@@ -517,4 +523,29 @@ TEST_F(MinigamePuzzleTest, FacesSolvedByEightHeadsThatSeeNoOther)
     for (i32 c = 0; c < 8; ++c)
         EXPECT_EQ(faces->GetBoard()[7][size_t(c)], c + 1);
     EXPECT_FALSE(faces->IsSolved());
+}
+
+// Opened a second time where it already stood, every head comes back to the place and depth it had
+// at the first opening, in front of the window's board.
+TEST_F(MinigamePuzzleTest, FacesHeadsKeepTheirPlaceAndDepthWhenOpenedAgain)
+{
+    auto* faces = OpenPuzzle<cMinigameFaces>("faces");
+    ASSERT_EQ(faces->GetHeads().size(), 8u);
+    std::vector<cVector3d> first;
+    for (cSceneObject* head : faces->GetHeads())
+        first.push_back(head->GetTransform().GetWorldMatrix().GetTranslation());
+    ClickOn(Child(faces, "border/close"));
+    EXPECT_EQ(Outcome(faces), "");
+
+    Open(faces);
+    for (size_t i = 0; i < faces->GetHeads().size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        const cVector3d now = faces->GetHeads()[i]->GetTransform().GetWorldMatrix().GetTranslation();
+        EXPECT_NEAR(now.x, first[i].x, 0.01f);
+        EXPECT_NEAR(now.y, first[i].y, 0.01f);
+        EXPECT_NEAR(now.z, first[i].z, 0.01f);
+        // Within a few units of the window's own depth, as the template places it.
+        EXPECT_NEAR(now.z, faces->GetTransform().GetWorldMatrix().m[3][2], 10.0f);
+    }
 }

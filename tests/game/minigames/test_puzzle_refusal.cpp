@@ -15,8 +15,17 @@ TEST_F(PuzzleFixture, DragTimingAndKeypadPuzzlesWithoutTheirObjectsAreRefused)
          {"hammer", "key", "glass", "globe", "fingers", "l6_box", "l10_terminal", "phone", "fan", "lock"})
     {
         SCOPED_TRACE(key);
-        if (std::string(key) == "fingers")
-            continue; // its rules need nothing: an empty scene is solved at once
         EXPECT_EQ(cMinigameFactory::GetInstance()->Create(key, key, root), nullptr);
     }
+}
+
+// The fingers' rules need no object: a template without pieces or places is accepted (such a scene is
+// solved at once), but a missing template is refused like any other.
+TEST_F(PuzzleFixture, FingersAreRefusedOnlyWithoutTheirTemplate)
+{
+    EXPECT_EQ(cMinigameFactory::GetInstance()->Create("fingers", "fingers", root), nullptr);
+    WriteTemplate("fingers", Quad("background", 64, 100, 100));
+    cMinigameBase* fingers = cMinigameFactory::GetInstance()->Create("fingers", "fingers", root);
+    ASSERT_NE(fingers, nullptr);
+    EXPECT_EQ(fingers->GetMissing(), "");
 }
