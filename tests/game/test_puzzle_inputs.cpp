@@ -91,5 +91,7 @@ TEST_P(PuzzleInput, AWrongPlayDoesNotWinAndThePlayThePicturesShowDoes)
 
 INSTANTIATE_TEST_SUITE_P(Puzzles, PuzzleInput,
                          ::testing::Values(sPuzzlePlay{"device", 280}, sPuzzlePlay{"periscope", 950},
-                                           sPuzzlePlay{"tube", 480}, sPuzzlePlay{"platens", 1880}),
+                                           sPuzzlePlay{"tube", 480}, sPuzzlePlay{"platens", 1880},
+                                           sPuzzlePlay{"bag", 320}, sPuzzlePlay{"code_enter1", 380},
+                                           sPuzzlePlay{"code_enter2", 380}),
                          [](const ::testing::TestParamInfo<sPuzzlePlay>& info) { return info.param.key; });
