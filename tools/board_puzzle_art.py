@@ -321,7 +321,19 @@ def platens_pictures():
         a = k * math.pi / 4
         roller.ellipse(48 + 30 * math.cos(a), 48 + 30 * math.sin(a), 4, 4, BRASS)
     roller.ellipse(48, 48, 8, 8, BRASS_LIGHT)
-    return {"platens_roller": roller}
+    out = {"platens_roller": roller}
+    # The stage lamps: a dark socket, and the red and the green glass lit in it.
+    socket = Canvas(24, 24)
+    socket.ellipse(12, 12, 11, 11, BRASS_DARK)
+    socket.ellipse(12, 12, 8, 8, (36, 30, 26))
+    out["platens_socket"] = socket
+    for colour, glass, core in (("red", (220, 50, 40), (255, 170, 150)), ("green", (60, 200, 80), (190, 255, 190))):
+        lamp = Canvas(24, 24)
+        lamp.ellipse(12, 12, 11, 11, BRASS_DARK)
+        lamp.ellipse(12, 12, 8, 8, glass)
+        lamp.ellipse(10, 10, 3, 3, core)
+        out["platens_lamp_" + colour] = lamp
+    return out
 
 
 # --- terminal, periscope, statue and tube: pictures of their own ------------------------------------
@@ -412,6 +424,13 @@ def periscope_pictures():
     mark.line(28, 4, 28, 52, 3, (230, 60, 40))
     mark.line(4, 28, 52, 28, 3, (230, 60, 40))
     out["periscope_mark"] = mark
+    # The fixed sight the chart moves under: a thin cross with a gap in the middle.
+    sight = Canvas(56, 56)
+    for a, b in ((2, 22), (34, 54)):
+        sight.line(a, 28, b, 28, 2, (240, 236, 210))
+        sight.line(28, a, 28, b, 2, (240, 236, 210))
+    sight.ring(28, 28, 8, 6, (240, 236, 210))
+    out["periscope_sight"] = sight
     for kind in ("left", "right", "up", "down", "center"):
         out["periscope_" + kind] = arrow(kind)
     # The route lamp: white glass in a brass rim, tinted green or red when it flashes.

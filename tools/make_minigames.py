@@ -208,11 +208,22 @@ def indicator():
     return c
 
 
+# The device's table (the model "mg_table", 640 x 480 at (192, 144), a quarter of a texel a unit) and
+# its parts, centred on their assembled places (the models "mg_part1" to "mg_part3").
+TABLE_PLACE = (192, 144, 640, 480)
+DEVICE_PARTS = [((420, 344), (120, 80)), ((512, 344), (80, 80)), ((600, 344), (60, 120))]
+
+
 def table():
-    c = canvas(160, 120, WOOD + (255,))
-    # The machine's outline where the parts belong.
-    for x0, y0, x1, y1 in [(42, 40, 72, 60), (72, 40, 92, 60), (95, 35, 110, 65)]:
-        c.rect(x0, y0, x1, y1, room_art.shade(WOOD, 0.7) + (255,))
+    x0, y0, width, height = TABLE_PLACE
+    c = canvas(width // 4, height // 4, WOOD + (255,))
+    # The machine's outline where the parts belong, under each part's assembled place: the picture's
+    # rows run down from the table's top edge, the screen's y up.
+    for (x, y), (w, h) in DEVICE_PARTS:
+        left, right = (x - w / 2.0 - x0) / 4.0, (x + w / 2.0 - x0) / 4.0
+        top, bottom = (y0 + height - (y + h / 2.0)) / 4.0, (y0 + height - (y - h / 2.0)) / 4.0
+        c.rect(left, top, right, bottom, room_art.shade(WOOD, 0.55) + (255,))
+        c.rect(left + 1, top + 1, right - 1, bottom - 1, room_art.shade(WOOD, 0.75) + (255,))
     return c
 
 
@@ -442,9 +453,9 @@ def device_template():
     body = border()
     # The camera is clipped to the background, which spans the whole frame; the table lies on it.
     body += '\t\t<geometry name="background" model="mg_board" local="%s"/>\n' % local(112, 64, 0, 1.25, 640 / 480.0)
-    body += '\t\t<geometry name="table" model="mg_table" local="%s"/>\n' % local(192, 144, -0.5)
+    body += '\t\t<geometry name="table" model="mg_table" local="%s"/>\n' % local(TABLE_PLACE[0], TABLE_PLACE[1], -0.5)
     # The parts' assembled places, matching the outline on the table.
-    for i, (x, y) in enumerate([(420, 344), (512, 344), (600, 344)]):
+    for i, ((x, y), _) in enumerate(DEVICE_PARTS):
         body += '\t\t<geometry name="mashine_%d" model="mg_part%d" local="%s"/>\n' % (i + 1, i + 1, local(x, y, -1))
     return resource("device", body)
 

@@ -25,10 +25,11 @@ STATUE_PICTURES = {"head": "head", "l_arm": "arm_l", "r_arm": "arm_r"}
 def _templates(mm):
     local, border, resource = mm.local, mm.border, mm.resource
 
-    def geometry(name, model, x, y, z=0.0, motion=None, clips=(), sx=1.0, sy=1.0, tag="geometry"):
-        head = '\t\t<%s name="%s"%s%s local="%s"' % (
+    def geometry(name, model, x, y, z=0.0, motion=None, clips=(), sx=1.0, sy=1.0, tag="geometry", clear=False):
+        # clear: the object starts transparent, until a motion fades it in.
+        head = '\t\t<%s name="%s"%s%s%s local="%s"' % (
             tag, name, ' model="%s"' % model if model else "", ' motion="%s"' % motion if motion else "",
-            local(x, y, z, sx, sy))
+            ' color="0"' if clear else "", local(x, y, z, sx, sy))
         if not clips:
             return head + "/>\n"
         body = "".join('\t\t\t<add_motion name="%s" first="%g" last="%g" length="%g"/>\n' % clip for clip in clips)
@@ -61,10 +62,19 @@ def _templates(mm):
         body = border()
         # The camera is clipped to the scope: it spans the whole frame, so that the frame is not cut.
         body += geometry("scope", "puzzle_periscope_scope", 112, 64, 0, sx=800 / 720.0, sy=640 / 520.0)
-        # The view: a board seen through the scope, its window marking the route's end.
-        body += ('\t\t<object name="esb" local="%s">\n\t\t\t<geometry name="board" model="puzzle_periscope_sea" local="%s"/>\n'
+        # The view: a chart seen through the scope, moved under the fixed sight one grid step (56 units)
+        # a move; the chart's grid point of row r and column c lies at (28 + 56 c, 28 + 56 r) on it, and
+        # its window marks the route's end, row 5 and column 4. The route starts with point (0, 0)
+        # under the sight, placed so that the chart stays inside the scope across its columns and at
+        # the start.
+        sight_x, sight_y = 456, 244
+        clips = "".join('\t\t\t<add_motion name="%s" first="%g" last="%g" length="%g"/>\n' % step_clip(name, k, 0.3)
+                        for k, name in enumerate(("left", "right", "up", "down")))
+        body += ('\t\t<object name="esb" motion="mg_scope_steps" local="%s">\n%s'
+                 '\t\t\t<geometry name="board" model="puzzle_periscope_sea" local="%s"/>\n'
                  '\t\t\t<geometry name="window" model="puzzle_periscope_mark" local="%s"/>\n\t\t</object>\n'
-                 % (local(288, 200, -1), local(0, 0), local(280, 224, -1)))
+                 % (local(sight_x - 28, sight_y - 28, -1), clips, local(0, 0), local(28 + 4 * 56 - 28, 28 + 5 * 56 - 28, -1)))
+        body += geometry("sight", "puzzle_periscope_sight", sight_x - 28, sight_y - 28, -3)
         for i, (name, x, y) in enumerate([("left", 760, 360), ("right", 840, 360), ("up", 800, 400),
                                           ("down", 800, 320), ("center", 800, 360)]):
             body += geometry("button_" + name, "puzzle_periscope_" + name, x, y, -2, tag="button")
@@ -101,10 +111,13 @@ def _templates(mm):
         for k in range(6):
             body += geometry("walik_%d" % (k + 1), "puzzle_platens_roller", 302 + k * 84, 360, -1, "mg_roller",
                              [("wal1", 0, 1, 0.4)])
-        for colour, y in (("red", 560), ("green", 600)):
+        # A row of five dark sockets for each colour; a lamp lights in its socket when its stage is
+        # repeated right (green) or missed (red, from that stage on).
+        for colour, y in (("red", 490), ("green", 524)):
             for i in range(5):
-                body += geometry("lamp_%s_%d" % (colour, i + 1), "mg_lamp", 400 + i * 48, y, -1, "mg_window",
-                                 [("fadeon", 0, 1, 0.3)])
+                body += geometry("socket_%s_%d" % (colour, i + 1), "puzzle_platens_socket", 400 + i * 48, y, -1)
+                body += geometry("lamp_%s_%d" % (colour, i + 1), "puzzle_platens_lamp_" + colour, 400 + i * 48, y,
+                                 -2, "mg_window", [("fadeon", 0, 1, 0.3)], clear=True)
         return resource("platens", body)
 
     def tube():
@@ -113,15 +126,17 @@ def _templates(mm):
         # The five stages of the tune, each shown while it is the one to play.
         for k in range(1, 6):
             body += geometry("open_%d" % k, "puzzle_tube_stage", 412, 560 - k * 30, -1, "mg_window",
-                             [("open_%d_on" % k, 0, 1, 0.3), ("open_%d_off" % k, 1, 2, 0.3)])
+                             [("open_%d_on" % k, 0, 1, 0.3), ("open_%d_off" % k, 1, 2, 0.3)], clear=True)
         # Each valve: its raised picture and its pressed one, faded into each other.
         for n in range(1, 6):
             x = 272 + (n - 1) * 110
             body += geometry("kapan_off_%d" % n, "puzzle_tube_valve", x, 300, -2, "mg_window",
                              [("klapan_%d_off_fadein" % n, 0, 1, 0.2), ("klapan_%d_off_fadeout" % n, 1, 2, 0.2)])
             body += geometry("kapan_on_%d" % n, "puzzle_tube_valve_pressed", x + 12, 312, -3, "mg_window",
-                             [("klapan_%d_on_fadein" % n, 0, 1, 0.2), ("klapan_%d_on_fadeout" % n, 1, 2, 0.2)])
-        body += geometry("key", "puzzle_tube_key", 512, 200, -2, "mg_lid", [("key", 0, 1, 0.4)])
+                             [("klapan_%d_on_fadein" % n, 0, 1, 0.2), ("klapan_%d_on_fadeout" % n, 1, 2, 0.2)],
+                             clear=True)
+        # The prize shows only once the tune is played.
+        body += geometry("key", "puzzle_tube_key", 512, 200, -2, "mg_window", [("key", 0, 1, 0.4)], clear=True)
         return resource("tube", body)
 
     return [wire(), terminal(), periscope(), statue(), safe(), platens(), tube()] + _later_templates(mm, geometry)

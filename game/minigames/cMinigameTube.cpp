@@ -82,10 +82,11 @@ void cMinigameTube::Evaluate()
     }
     else
     {
+        // The tune starts again: its first stage shows, as the progress is back to 0.
         if (k > 0)
         {
             GetMotionProxy().PlayMotion(Stage(k + 1, "_off"));
-            GetMotionProxy().PlayMotion(Stage(k, "_on"));
+            GetMotionProxy().PlayMotion(Stage(1, "_on"));
         }
         Release(place + 1);
         for (i32 i = 0; i < k; ++i)

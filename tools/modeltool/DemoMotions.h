@@ -222,11 +222,20 @@ inline cMotionKeyData MinigameSteps(const std::vector<std::pair<float, float>>& 
 inline cMotionKeyData MinigameTowerSteps()
 {
     std::vector<std::pair<float, float>> offsets;
-    const int units[12][2] = {{0, 1}, {0, -1}, {-1, 0}, {1, 0},  {1, 1},  {1, -1},
-                              {-1, 1}, {-1, -1}, {2, 2}, {2, -2}, {-2, 2}, {-2, -2}};
+    const int units[12][2] = {{0, 1},  {0, -1},  {-1, 0}, {1, 0},  {1, 1},  {1, -1},
+                              {-1, 1}, {-1, -1}, {2, 2},  {2, -2}, {-2, 2}, {-2, -2}};
     for (const auto& unit : units)
         offsets.push_back({70.0f * float(unit[0]), 70.0f * float(unit[1])});
     return MinigameSteps(offsets);
+}
+
+// The periscope's chart under its sight: a grid step is 56 units, and the chart moves against the
+// way the view turns ("left", "right", "up", "down", in that order).
+inline constexpr float kScopeStep = 56.0f;
+
+inline cMotionKeyData MinigameScopeSteps()
+{
+    return MinigameSteps({{kScopeStep, 0.0f}, {-kScopeStep, 0.0f}, {0.0f, -kScopeStep}, {0.0f, kScopeStep}});
 }
 
 // The picture's places lie 120 units apart in a row; a place flies one to three of them left or right.
@@ -293,6 +302,7 @@ inline std::vector<sDemoMotion> BuildDemoMotions()
             {"mg_spin3.motion", MinigameSpin(3)},
             {"mg_tower_steps.motion", MinigameTowerSteps()},
             {"mg_picture_steps.motion", MinigamePictureSteps()},
+            {"mg_scope_steps.motion", MinigameScopeSteps()},
             {"mg_shake.motion", MinigameShake()},
             {"mg_slide.motion", MinigameSlide()},
             {"mg_swing.motion", MinigameSwing()},

@@ -124,7 +124,8 @@ inline std::vector<sDemoModel> BuildPuzzleModels()
     // The picture's twelve pieces in three rows ("rings"), and the places they fly on.
     for (int r = 1; r <= 3; ++r)
         for (int n = 1; n <= 4; ++n)
-            out.push_back(PuzzleQuad("picture_piece_" + std::to_string(r) + "_" + std::to_string(n), 120, 120));
+            out.push_back(
+                PuzzleQuad("picture_piece_" + std::to_string(r) + "_" + std::to_string(n), 120, 120));
     out.push_back(PuzzleQuad("picture_place", 120, 120));
     // The skull's pieces are placed by their middle: beams bend and stop at objects' positions.
     out.push_back(PuzzleCentred("skull_skill", 120, 120));
@@ -146,7 +147,7 @@ inline std::vector<sDemoModel> BuildPuzzleModels()
     for (const char* colour : {"red", "white", "green", "yellow"})
         out.push_back(PuzzleCentred(std::string("triangles_light_") + colour, 20, 20));
     // The safe's door with its note, its dial (turning about its middle) and its eight symbol lamps; the
-    // wire's cable and the blade that cuts it; the platens' rollers.
+    // wire's cable and the blade that cuts it; the platens' rollers and their stage lamps.
     out.push_back(PuzzleQuad("safe_door", 420, 200));
     out.push_back(PuzzleCentred("safe_dial", 96, 96));
     for (int n = 1; n <= 8; ++n)
@@ -154,6 +155,8 @@ inline std::vector<sDemoModel> BuildPuzzleModels()
     out.push_back(PuzzleQuad("wire_cable", 400, 24));
     out.push_back(PuzzleCentred("wire_blade", 60, 120));
     out.push_back(PuzzleCentred("platens_roller", 96, 96));
+    for (const char* lamp : {"platens_socket", "platens_lamp_red", "platens_lamp_green"})
+        out.push_back(PuzzleQuad(lamp, 24, 24));
     // The six-digit terminal's console, keys and display cells; the periscope's housing, chart, mark,
     // buttons and lamp; the statue's doors and parts (placed by their middle); the flute, its stages,
     // valves and key (the key by its middle).
@@ -163,6 +166,7 @@ inline std::vector<sDemoModel> BuildPuzzleModels()
     out.push_back(PuzzleQuad("periscope_scope", 720, 520));
     out.push_back(PuzzleQuad("periscope_sea", 448, 448));
     out.push_back(PuzzleQuad("periscope_mark", 56, 56));
+    out.push_back(PuzzleQuad("periscope_sight", 56, 56));
     for (const char* button : {"left", "right", "up", "down", "center"})
         out.push_back(PuzzleQuad(std::string("periscope_") + button, 40, 40));
     out.push_back(PuzzleQuad("periscope_lamp", 48, 48));

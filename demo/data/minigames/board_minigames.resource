@@ -73,10 +73,15 @@
 			<text name="description" model="widget_line" font_id="0" alignment="cc" local="1 0 0 0 1 0 0 0 1 382 660 0"/>
 		</object>
 		<geometry name="scope" model="puzzle_periscope_scope" local="1.1111 0 0 0 1.2308 0 0 0 1 112 64 0"/>
-		<object name="esb" local="1 0 0 0 1 0 0 0 1 288 200 -1">
+		<object name="esb" motion="mg_scope_steps" local="1 0 0 0 1 0 0 0 1 428 216 -1">
+			<add_motion name="left" first="1" last="2" length="0.3"/>
+			<add_motion name="right" first="3" last="4" length="0.3"/>
+			<add_motion name="up" first="5" last="6" length="0.3"/>
+			<add_motion name="down" first="7" last="8" length="0.3"/>
 			<geometry name="board" model="puzzle_periscope_sea" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
-			<geometry name="window" model="puzzle_periscope_mark" local="1 0 0 0 1 0 0 0 1 280 224 -1"/>
+			<geometry name="window" model="puzzle_periscope_mark" local="1 0 0 0 1 0 0 0 1 224 280 -1"/>
 		</object>
+		<geometry name="sight" model="puzzle_periscope_sight" local="1 0 0 0 1 0 0 0 1 428 216 -3"/>
 		<button name="button_left" model="puzzle_periscope_left" local="1 0 0 0 1 0 0 0 1 760 360 -2"/>
 		<button name="button_right" model="puzzle_periscope_right" local="1 0 0 0 1 0 0 0 1 840 360 -2"/>
 		<button name="button_up" model="puzzle_periscope_up" local="1 0 0 0 1 0 0 0 1 800 400 -2"/>
@@ -202,34 +207,44 @@
 		<geometry name="walik_6" model="puzzle_platens_roller" motion="mg_roller" local="1 0 0 0 1 0 0 0 1 722 360 -1">
 			<add_motion name="wal1" first="0" last="1" length="0.4"/>
 		</geometry>
-		<geometry name="lamp_red_1" model="mg_lamp" motion="mg_window" local="1 0 0 0 1 0 0 0 1 400 560 -1">
+		<geometry name="socket_red_1" model="puzzle_platens_socket" local="1 0 0 0 1 0 0 0 1 400 490 -1"/>
+		<geometry name="lamp_red_1" model="puzzle_platens_lamp_red" motion="mg_window" color="0" local="1 0 0 0 1 0 0 0 1 400 490 -2">
 			<add_motion name="fadeon" first="0" last="1" length="0.3"/>
 		</geometry>
-		<geometry name="lamp_red_2" model="mg_lamp" motion="mg_window" local="1 0 0 0 1 0 0 0 1 448 560 -1">
+		<geometry name="socket_red_2" model="puzzle_platens_socket" local="1 0 0 0 1 0 0 0 1 448 490 -1"/>
+		<geometry name="lamp_red_2" model="puzzle_platens_lamp_red" motion="mg_window" color="0" local="1 0 0 0 1 0 0 0 1 448 490 -2">
 			<add_motion name="fadeon" first="0" last="1" length="0.3"/>
 		</geometry>
-		<geometry name="lamp_red_3" model="mg_lamp" motion="mg_window" local="1 0 0 0 1 0 0 0 1 496 560 -1">
+		<geometry name="socket_red_3" model="puzzle_platens_socket" local="1 0 0 0 1 0 0 0 1 496 490 -1"/>
+		<geometry name="lamp_red_3" model="puzzle_platens_lamp_red" motion="mg_window" color="0" local="1 0 0 0 1 0 0 0 1 496 490 -2">
 			<add_motion name="fadeon" first="0" last="1" length="0.3"/>
 		</geometry>
-		<geometry name="lamp_red_4" model="mg_lamp" motion="mg_window" local="1 0 0 0 1 0 0 0 1 544 560 -1">
+		<geometry name="socket_red_4" model="puzzle_platens_socket" local="1 0 0 0 1 0 0 0 1 544 490 -1"/>
+		<geometry name="lamp_red_4" model="puzzle_platens_lamp_red" motion="mg_window" color="0" local="1 0 0 0 1 0 0 0 1 544 490 -2">
 			<add_motion name="fadeon" first="0" last="1" length="0.3"/>
 		</geometry>
-		<geometry name="lamp_red_5" model="mg_lamp" motion="mg_window" local="1 0 0 0 1 0 0 0 1 592 560 -1">
+		<geometry name="socket_red_5" model="puzzle_platens_socket" local="1 0 0 0 1 0 0 0 1 592 490 -1"/>
+		<geometry name="lamp_red_5" model="puzzle_platens_lamp_red" motion="mg_window" color="0" local="1 0 0 0 1 0 0 0 1 592 490 -2">
 			<add_motion name="fadeon" first="0" last="1" length="0.3"/>
 		</geometry>
-		<geometry name="lamp_green_1" model="mg_lamp" motion="mg_window" local="1 0 0 0 1 0 0 0 1 400 600 -1">
+		<geometry name="socket_green_1" model="puzzle_platens_socket" local="1 0 0 0 1 0 0 0 1 400 524 -1"/>
+		<geometry name="lamp_green_1" model="puzzle_platens_lamp_green" motion="mg_window" color="0" local="1 0 0 0 1 0 0 0 1 400 524 -2">
 			<add_motion name="fadeon" first="0" last="1" length="0.3"/>
 		</geometry>
-		<geometry name="lamp_green_2" model="mg_lamp" motion="mg_window" local="1 0 0 0 1 0 0 0 1 448 600 -1">
+		<geometry name="socket_green_2" model="puzzle_platens_socket" local="1 0 0 0 1 0 0 0 1 448 524 -1"/>
+		<geometry name="lamp_green_2" model="puzzle_platens_lamp_green" motion="mg_window" color="0" local="1 0 0 0 1 0 0 0 1 448 524 -2">
 			<add_motion name="fadeon" first="0" last="1" length="0.3"/>
 		</geometry>
-		<geometry name="lamp_green_3" model="mg_lamp" motion="mg_window" local="1 0 0 0 1 0 0 0 1 496 600 -1">
+		<geometry name="socket_green_3" model="puzzle_platens_socket" local="1 0 0 0 1 0 0 0 1 496 524 -1"/>
+		<geometry name="lamp_green_3" model="puzzle_platens_lamp_green" motion="mg_window" color="0" local="1 0 0 0 1 0 0 0 1 496 524 -2">
 			<add_motion name="fadeon" first="0" last="1" length="0.3"/>
 		</geometry>
-		<geometry name="lamp_green_4" model="mg_lamp" motion="mg_window" local="1 0 0 0 1 0 0 0 1 544 600 -1">
+		<geometry name="socket_green_4" model="puzzle_platens_socket" local="1 0 0 0 1 0 0 0 1 544 524 -1"/>
+		<geometry name="lamp_green_4" model="puzzle_platens_lamp_green" motion="mg_window" color="0" local="1 0 0 0 1 0 0 0 1 544 524 -2">
 			<add_motion name="fadeon" first="0" last="1" length="0.3"/>
 		</geometry>
-		<geometry name="lamp_green_5" model="mg_lamp" motion="mg_window" local="1 0 0 0 1 0 0 0 1 592 600 -1">
+		<geometry name="socket_green_5" model="puzzle_platens_socket" local="1 0 0 0 1 0 0 0 1 592 524 -1"/>
+		<geometry name="lamp_green_5" model="puzzle_platens_lamp_green" motion="mg_window" color="0" local="1 0 0 0 1 0 0 0 1 592 524 -2">
 			<add_motion name="fadeon" first="0" last="1" length="0.3"/>
 		</geometry>
 	</resource>
@@ -247,23 +262,23 @@
 			<text name="description" model="widget_line" font_id="0" alignment="cc" local="1 0 0 0 1 0 0 0 1 382 660 0"/>
 		</object>
 		<geometry name="flute" model="puzzle_tube_flute" local="1 0 0 0 1 0 0 0 1 192 84 0"/>
-		<geometry name="open_1" model="puzzle_tube_stage" motion="mg_window" local="1 0 0 0 1 0 0 0 1 412 530 -1">
+		<geometry name="open_1" model="puzzle_tube_stage" motion="mg_window" color="0" local="1 0 0 0 1 0 0 0 1 412 530 -1">
 			<add_motion name="open_1_on" first="0" last="1" length="0.3"/>
 			<add_motion name="open_1_off" first="1" last="2" length="0.3"/>
 		</geometry>
-		<geometry name="open_2" model="puzzle_tube_stage" motion="mg_window" local="1 0 0 0 1 0 0 0 1 412 500 -1">
+		<geometry name="open_2" model="puzzle_tube_stage" motion="mg_window" color="0" local="1 0 0 0 1 0 0 0 1 412 500 -1">
 			<add_motion name="open_2_on" first="0" last="1" length="0.3"/>
 			<add_motion name="open_2_off" first="1" last="2" length="0.3"/>
 		</geometry>
-		<geometry name="open_3" model="puzzle_tube_stage" motion="mg_window" local="1 0 0 0 1 0 0 0 1 412 470 -1">
+		<geometry name="open_3" model="puzzle_tube_stage" motion="mg_window" color="0" local="1 0 0 0 1 0 0 0 1 412 470 -1">
 			<add_motion name="open_3_on" first="0" last="1" length="0.3"/>
 			<add_motion name="open_3_off" first="1" last="2" length="0.3"/>
 		</geometry>
-		<geometry name="open_4" model="puzzle_tube_stage" motion="mg_window" local="1 0 0 0 1 0 0 0 1 412 440 -1">
+		<geometry name="open_4" model="puzzle_tube_stage" motion="mg_window" color="0" local="1 0 0 0 1 0 0 0 1 412 440 -1">
 			<add_motion name="open_4_on" first="0" last="1" length="0.3"/>
 			<add_motion name="open_4_off" first="1" last="2" length="0.3"/>
 		</geometry>
-		<geometry name="open_5" model="puzzle_tube_stage" motion="mg_window" local="1 0 0 0 1 0 0 0 1 412 410 -1">
+		<geometry name="open_5" model="puzzle_tube_stage" motion="mg_window" color="0" local="1 0 0 0 1 0 0 0 1 412 410 -1">
 			<add_motion name="open_5_on" first="0" last="1" length="0.3"/>
 			<add_motion name="open_5_off" first="1" last="2" length="0.3"/>
 		</geometry>
@@ -271,7 +286,7 @@
 			<add_motion name="klapan_1_off_fadein" first="0" last="1" length="0.2"/>
 			<add_motion name="klapan_1_off_fadeout" first="1" last="2" length="0.2"/>
 		</geometry>
-		<geometry name="kapan_on_1" model="puzzle_tube_valve_pressed" motion="mg_window" local="1 0 0 0 1 0 0 0 1 284 312 -3">
+		<geometry name="kapan_on_1" model="puzzle_tube_valve_pressed" motion="mg_window" color="0" local="1 0 0 0 1 0 0 0 1 284 312 -3">
 			<add_motion name="klapan_1_on_fadein" first="0" last="1" length="0.2"/>
 			<add_motion name="klapan_1_on_fadeout" first="1" last="2" length="0.2"/>
 		</geometry>
@@ -279,7 +294,7 @@
 			<add_motion name="klapan_2_off_fadein" first="0" last="1" length="0.2"/>
 			<add_motion name="klapan_2_off_fadeout" first="1" last="2" length="0.2"/>
 		</geometry>
-		<geometry name="kapan_on_2" model="puzzle_tube_valve_pressed" motion="mg_window" local="1 0 0 0 1 0 0 0 1 394 312 -3">
+		<geometry name="kapan_on_2" model="puzzle_tube_valve_pressed" motion="mg_window" color="0" local="1 0 0 0 1 0 0 0 1 394 312 -3">
 			<add_motion name="klapan_2_on_fadein" first="0" last="1" length="0.2"/>
 			<add_motion name="klapan_2_on_fadeout" first="1" last="2" length="0.2"/>
 		</geometry>
@@ -287,7 +302,7 @@
 			<add_motion name="klapan_3_off_fadein" first="0" last="1" length="0.2"/>
 			<add_motion name="klapan_3_off_fadeout" first="1" last="2" length="0.2"/>
 		</geometry>
-		<geometry name="kapan_on_3" model="puzzle_tube_valve_pressed" motion="mg_window" local="1 0 0 0 1 0 0 0 1 504 312 -3">
+		<geometry name="kapan_on_3" model="puzzle_tube_valve_pressed" motion="mg_window" color="0" local="1 0 0 0 1 0 0 0 1 504 312 -3">
 			<add_motion name="klapan_3_on_fadein" first="0" last="1" length="0.2"/>
 			<add_motion name="klapan_3_on_fadeout" first="1" last="2" length="0.2"/>
 		</geometry>
@@ -295,7 +310,7 @@
 			<add_motion name="klapan_4_off_fadein" first="0" last="1" length="0.2"/>
 			<add_motion name="klapan_4_off_fadeout" first="1" last="2" length="0.2"/>
 		</geometry>
-		<geometry name="kapan_on_4" model="puzzle_tube_valve_pressed" motion="mg_window" local="1 0 0 0 1 0 0 0 1 614 312 -3">
+		<geometry name="kapan_on_4" model="puzzle_tube_valve_pressed" motion="mg_window" color="0" local="1 0 0 0 1 0 0 0 1 614 312 -3">
 			<add_motion name="klapan_4_on_fadein" first="0" last="1" length="0.2"/>
 			<add_motion name="klapan_4_on_fadeout" first="1" last="2" length="0.2"/>
 		</geometry>
@@ -303,11 +318,11 @@
 			<add_motion name="klapan_5_off_fadein" first="0" last="1" length="0.2"/>
 			<add_motion name="klapan_5_off_fadeout" first="1" last="2" length="0.2"/>
 		</geometry>
-		<geometry name="kapan_on_5" model="puzzle_tube_valve_pressed" motion="mg_window" local="1 0 0 0 1 0 0 0 1 724 312 -3">
+		<geometry name="kapan_on_5" model="puzzle_tube_valve_pressed" motion="mg_window" color="0" local="1 0 0 0 1 0 0 0 1 724 312 -3">
 			<add_motion name="klapan_5_on_fadein" first="0" last="1" length="0.2"/>
 			<add_motion name="klapan_5_on_fadeout" first="1" last="2" length="0.2"/>
 		</geometry>
-		<geometry name="key" model="puzzle_tube_key" motion="mg_lid" local="1 0 0 0 1 0 0 0 1 512 200 -2">
+		<geometry name="key" model="puzzle_tube_key" motion="mg_window" color="0" local="1 0 0 0 1 0 0 0 1 512 200 -2">
 			<add_motion name="key" first="0" last="1" length="0.4"/>
 		</geometry>
 	</resource>

@@ -9,6 +9,7 @@
 #include "game/minigames/cMinigameStatue.h"
 #include "game/minigames/cMinigameTerminal.h"
 #include "game/minigames/cMinigameWire.h"
+#include "tools/modeltool/DemoMotions.h"
 
 #include <fstream>
 #include <map>
@@ -41,7 +42,13 @@ const char* const kPuzzleTemplates = R"(<?xml version="1.0" encoding="utf-8"?>
   </resource>
   <resource name="periscope" type="scene_resource">
     <object name="scope"/>
-    <object name="esb"><object name="window"/></object>
+    <object name="esb" motion="scope_steps">
+      <add_motion name="left" first="1" last="2" length="0.25"/>
+      <add_motion name="right" first="3" last="4" length="0.25"/>
+      <add_motion name="up" first="5" last="6" length="0.25"/>
+      <add_motion name="down" first="7" last="8" length="0.25"/>
+      <object name="window"/>
+    </object>
     <button name="button_left"/><button name="button_right"/><button name="button_up"/>
     <button name="button_down"/><button name="button_center"/>
     <object name="lamp" motion="win">
@@ -62,6 +69,10 @@ protected:
     {
         std::filesystem::create_directories(m_home.Root() / "data");
         std::ofstream(m_home.Root() / "data" / "board_puzzles.resource") << kPuzzleTemplates;
+        // The demo's own steps of the periscope's view.
+        const std::vector<u8> steps = demo_motions::EncodeMotion(demo_motions::MinigameScopeSteps());
+        std::ofstream(m_home.Root() / "data" / "scope_steps.motion", std::ios::binary)
+            .write(reinterpret_cast<const char*>(steps.data()), std::streamsize(steps.size()));
         WindowsFixture::SetUp();
         m_location = new cGameWindow("location", nullptr, true);
         m_location->Show();
@@ -196,6 +207,8 @@ TEST_F(BoardPuzzleTest, PeriscopeFollowsTheRouteRedOnceGreenBackAndTheCentreRest
         Steps(3);
     };
     Steps(3);
+    cSceneObject* view = periscope->GetLinks().FindChild("esb");
+    const cVector3d start = view->GetTransform().GetWorldMatrix().GetTranslation();
     // The grid's edge: nothing moves.
     press("left");
     press("down");
@@ -216,14 +229,37 @@ TEST_F(BoardPuzzleTest, PeriscopeFollowsTheRouteRedOnceGreenBackAndTheCentreRest
     EXPECT_TRUE(lamp.IsPlayingMotion("green"));
     EXPECT_FALSE(periscope->GetRoute().IsOffRoute());
     Steps(3);
-    // Two steps along, then the centre button restarts from (0,0).
+    // Two steps along: each move shifted the view by a grid step, the chart against the way of the
+    // view (right and back left: back where it started).
     press("up");
     press("up");
     EXPECT_EQ(periscope->GetRoute().GetIndex(), 2);
-    press("center");
+    const f32 step = demo_motions::kScopeStep;
+    cVector3d at = view->GetTransform().GetWorldMatrix().GetTranslation();
+    EXPECT_NEAR(at.x, start.x, 0.01f);
+    EXPECT_NEAR(at.y, start.y - 2.0f * step, 0.01f);
+    // The centre button restarts from (0,0) and glides the view back: 112 units at half a second
+    // per 1000, so half-way after 0.028 s, home after 0.056 s.
+    periscope->GetLinks().FindChild("button_center")->FireEvent("on_click");
     EXPECT_EQ(periscope->GetRoute().GetIndex(), 0);
     EXPECT_EQ(periscope->GetRoute().GetRow(), 0);
+    EXPECT_TRUE(periscope->IsReturning());
+    Step(0.028f);
+    EXPECT_TRUE(periscope->IsReturning());
+    at = view->GetTransform().GetWorldMatrix().GetTranslation();
+    EXPECT_NEAR(at.y, start.y - step, 0.5f);
+    Step(0.05f);
     EXPECT_FALSE(periscope->IsReturning());
+    at = view->GetTransform().GetWorldMatrix().GetTranslation();
+    EXPECT_NEAR(at.x, start.x, 0.01f);
+    EXPECT_NEAR(at.y, start.y, 0.01f);
+    Steps(3);
+    // The next move starts from home again.
+    press("up");
+    at = view->GetTransform().GetWorldMatrix().GetTranslation();
+    EXPECT_NEAR(at.y, start.y - step, 0.01f);
+    press("center");
+    Steps(3);
 
     // The whole route as a table of moves.
     const char* const moves[] = {"up",    "up",    "right", "right", "right", "down", "up",   "up",

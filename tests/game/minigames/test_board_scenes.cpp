@@ -363,6 +363,56 @@ TEST_F(BoardScenes, TubeValvesInTheSecretOrderAndAWrongPressReleasesThemAll)
     EXPECT_EQ(tube->GetProgress(), 1);
 }
 
+// A wrong press after k right ones takes the tune back to its start: the stage of the k + 1st note
+// goes out and the first stage lights again, as the progress is 0 again (for k from 1 to 3).
+TEST_F(BoardScenes, TubeAWrongPressLightsTheFirstStageAgain)
+{
+    // Each stage has its clips on an object of its own, so that what each one plays can be seen.
+    std::vector<std::string> clips = {"key"};
+    for (int n = 1; n <= 5; ++n)
+        for (const char* what : {"_off_fadeout", "_off_fadein", "_on_fadein", "_on_fadeout"})
+            clips.push_back("klapan_" + std::to_string(n) + what);
+    std::string body = Still("pipe", Clips(clips, 0.2f));
+    for (int n = 1; n <= 5; ++n)
+    {
+        const std::string stage = "open_" + std::to_string(n);
+        body += Still(stage, Clips({stage + "_on", stage + "_off"}, 0.2f));
+        body += Quad("kapan_off_" + std::to_string(n), 64, ValveX(n) - 32.0f, 300.0f) +
+                "<object name=\"kapan_on_" + std::to_string(n) + "\"/>";
+    }
+    WriteTemplate("tube", body);
+    auto* tube = Open<cMinigameTube>("tube");
+    ASSERT_NE(tube, nullptr);
+    auto stage = [&](int n) { return tube->GetLinks().FindChild("open_" + std::to_string(n)); };
+    auto settle = [&]
+    {
+        for (int i = 0; i < 100 && tube->IsAnimating(); ++i)
+            Frame();
+        Frames(2);
+    };
+    for (int k = 1; k <= 3; ++k)
+    {
+        SCOPED_TRACE(k);
+        const std::vector<i32> order = tube->GetSequence();
+        for (int i = 0; i < k; ++i)
+        {
+            ClickAt(ValveX(order[i] + 1), kValveY);
+            settle();
+        }
+        ASSERT_EQ(tube->GetProgress(), k);
+        // Valve 1 is never right; the stage motions start in the frame it is evaluated in.
+        ClickAt(ValveX(1), kValveY);
+        for (int i = 0; i < 100 && tube->GetProgress() != 0; ++i)
+            Frame();
+        ASSERT_EQ(tube->GetProgress(), 0);
+        EXPECT_TRUE(Playing(stage(k + 1), "open_" + std::to_string(k + 1) + "_off"));
+        EXPECT_TRUE(Playing(stage(1), "open_1_on"));
+        for (int n = 2; n <= 5; ++n)
+            EXPECT_FALSE(Playing(stage(n), "open_" + std::to_string(n) + "_on")) << n;
+        settle();
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Picture
 
