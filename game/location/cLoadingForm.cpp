@@ -103,13 +103,18 @@ cLoadingForm::~cLoadingForm()
             logo = nullptr;
         }
     }
-    if (cWin32Application* application = cWin32Application::PeekInstance())
-        application->SetCloseHandler(cWin32Application::cActivationDelegate());
+    // The question on closing outlives this form; only the handler bound to it goes.
+    if (!m_done)
+    {
+        if (cWin32Application* application = cWin32Application::PeekInstance())
+            application->SetCloseHandler(cWin32Application::cActivationDelegate());
+    }
 }
 
 int cLoadingForm::GetLogoCount() const
 {
-    return int(std::count_if(std::begin(m_logos), std::end(m_logos), [](cGameWindow* w) { return w != nullptr; }));
+    return int(
+        std::count_if(std::begin(m_logos), std::end(m_logos), [](cGameWindow* w) { return w != nullptr; }));
 }
 
 void cLoadingForm::OnLogoDeleted(cSceneObject* logo)
@@ -124,8 +129,8 @@ void cLoadingForm::OnLogoDeleted(cSceneObject* logo)
 void cLoadingForm::Show()
 {
     if (cWin32Application* application = cWin32Application::PeekInstance())
-        application->SetCloseHandler(
-            cWin32Application::cActivationDelegate(MakeMemberDelegate(this, &cLoadingForm::OnCloseWhileLoading)));
+        application->SetCloseHandler(cWin32Application::cActivationDelegate(
+            MakeMemberDelegate(this, &cLoadingForm::OnCloseWhileLoading)));
     m_progress = 0.0f;
     m_shown = 0.0f;
     m_done = false;
@@ -355,7 +360,7 @@ void cLoadingForm::OnLayersInserted(cSceneObject*)
     m_done = true;
     if (cWin32Application* application = cWin32Application::PeekInstance())
         application->SetCloseHandler(
-            cWin32Application::cActivationDelegate(MakeMemberDelegate(this, &cLoadingForm::OnCloseAfterLoading)));
+            cWin32Application::cActivationDelegate(MakeFunctionDelegate(&cLoadingForm::OnCloseAfterLoading)));
 }
 
 void cLoadingForm::ShowCredits(cSceneObject*)
@@ -399,7 +404,7 @@ void cLoadingForm::OnCloseAfterLoading(bool)
 {
     cTextManager* texts = cTextManager::GetInstance();
     ShowMessageBoxYesNo(texts->GetText("exit_title"), texts->GetText("quit_game"),
-                        cSceneEventHandler(MakeMemberDelegate(this, &cLoadingForm::OnQuitConfirmed)),
+                        cSceneEventHandler(MakeFunctionDelegate(&cLoadingForm::OnQuitConfirmed)),
                         cSceneEventHandler());
 }
 

@@ -62,8 +62,9 @@ private:
     static void OnOptionsOpened(cSceneObject* menu);
     static void OnOptionsClosed(cSceneObject* options);
     void OnCloseWhileLoading(bool quit);
-    void OnCloseAfterLoading(bool quit);
-    void OnQuitConfirmed(cSceneObject* sender);
+    // Installed once loading is done, these outlive the form, which goes right after.
+    static void OnCloseAfterLoading(bool quit);
+    static void OnQuitConfirmed(cSceneObject* sender);
     // The layers not handed over yet go (with the windows built in them); the pointers
     // published for them are cleared.
     void DiscardUnsent(cGameWindow* effect, cGameWindow* mapLayer, cGameMainMenu* menu, cSceneObject* appear);

@@ -5,10 +5,13 @@
 #include "engine/sound/cSoundPlayer.h"
 #include "game/location/cLocationForm.h"
 #include "game/location/cObjectFade.h"
+#include "game/panel/cGamePanel.h"
+#include "game/sGameState.h"
 
 #include <algorithm>
 
-cLocationActivity::cLocationActivity(cLocationForm* form, const std::vector<std::unique_ptr<cObjectFade>>* fades)
+cLocationActivity::cLocationActivity(cLocationForm* form,
+                                     const std::vector<std::unique_ptr<cObjectFade>>* fades)
     : m_form(form), m_fades(fades)
 {
 }
@@ -38,6 +41,11 @@ void cLocationActivity::Clear()
 
 bool cLocationActivity::IsBusy() const
 {
+    if (auto* panel = dynamic_cast<const cGamePanel*>(sGameState::Get().gamePanel))
+    {
+        if (panel->AreFlyRecordsRunning() || panel->AreItemsFlying() || panel->AreSlotsSliding())
+            return true;
+    }
     for (cObjectFade* waited : m_waitedFades)
     {
         for (const auto& fade : *m_fades)
@@ -46,7 +54,8 @@ bool cLocationActivity::IsBusy() const
     }
     for (const std::string& name : m_animations)
     {
-        if (m_form->GetMotionProxy().IsPlayingMotion(name) || m_form->GetAnimationProxy().IsPlayingAnimation(name))
+        if (m_form->GetMotionProxy().IsPlayingMotion(name) ||
+            m_form->GetAnimationProxy().IsPlayingAnimation(name))
             return true;
     }
     if (m_sound)

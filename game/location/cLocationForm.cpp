@@ -226,8 +226,9 @@ cLocationForm::cLocationForm(const std::string& name, cLocationForm* parent)
                 properties.SetEnabled(false);
                 SetShown(child, true);
             }
-            else if (properties.GetProperty("ignore") != "true")
+            else if (properties.GetProperty("ignore") != "true" && !dynamic_cast<cCharacterSet*>(child))
             {
+                // Character sets show their figures by themselves and take no clicks.
                 m_clickables.push_back(child);
                 if (properties.GetProperty("tooltip") != "true")
                 {
@@ -350,6 +351,14 @@ double cLocationForm::GetTime()
 bool cLocationForm::IsMainLocation() const
 {
     return !m_closeUp && sGameState::Get().mainLocation == this;
+}
+
+bool cLocationForm::IsShownRoomOrCloseUp() const
+{
+    const cLocationForm* form = this;
+    while (form->m_closeUp && form->m_parentLocation)
+        form = form->m_parentLocation;
+    return form->IsMainLocation();
 }
 
 bool cLocationForm::RestoreFromProgress()
@@ -483,6 +492,10 @@ void cLocationForm::Show()
             effect->GetTransform().SetWorldMatrix(cMatrix());
             if (cGameWindow* window = AsWindow(effect))
                 window->Show();
+            // The page turn that took the last room away left the layer's subtree with the world
+            // matrices of its last frame (scaled): the depths of the panel and the dialogues below
+            // are taken against the layer as it stands now.
+            effect->UpdateWorld(true, false);
         }
         const bool panelShown = progress && progress->panelShown;
         if (cSceneObject* panel = game.gamePanel)
@@ -590,7 +603,8 @@ bool cLocationForm::IsAppearFinished(f32 dt)
     if (!m_closeUp)
         return cGameWindow::IsAppearFinished(dt);
     m_closeUpFadeTimer -= dt;
-    GetTransform().SetColor(1.0f, 1.0f, 1.0f, 1.0f - std::clamp(m_closeUpFadeTimer / kCloseUpFadeTime, 0.0f, 1.0f));
+    GetTransform().SetColor(1.0f, 1.0f, 1.0f,
+                            1.0f - std::clamp(m_closeUpFadeTimer / kCloseUpFadeTime, 0.0f, 1.0f));
     if (m_closeUpFadeTimer >= 0.0f)
         return false;
     return cGameWindow::IsAppearFinished(dt);
@@ -870,9 +884,11 @@ void cLocationForm::Update(f32 dt)
     }
     if (IsOptionsOrMapOpen())
         return;
-    // A click outside a close-up's background closes it.
+    // A click outside a close-up's background closes it; a background with no box to be outside
+    // of (no visual, or an empty box) never does.
     if (m_updatedOnce && m_clickedThisFrame && m_closeUp && m_background &&
-        m_background->GetProperties().IsEnabled() && !m_background->IsCursorOverBounds())
+        m_background->GetProperties().IsEnabled() && m_background->GetController() &&
+        !m_background->GetTransform().GetLocalBounds().IsEmpty() && !m_background->IsCursorOverBounds())
     {
         if (IsDialogBusy() || IsObjectivesVisible() || IsCursorOverPanel())
             return;
@@ -912,9 +928,10 @@ void cLocationForm::Update(f32 dt)
     // The list's lines finish crossing out and sliding before the search ends.
     const bool listMoving =
         panel && (!panel->GetItemList().GetFades().empty() || !panel->GetItemList().GetMoves().empty());
-    if (IsMainLocation() && (CheatPressed(platform::KeyF3) ||
-                             (game.searchMode && m_foundCount != 0 &&
-                              (m_foundCount == m_targetCount || m_activeIspyGroups.empty()) && !listMoving)))
+    // F3 ends the search in whichever location or close-up of the game's room is on screen.
+    if ((IsShownRoomOrCloseUp() && CheatPressed(platform::KeyF3)) ||
+        (IsMainLocation() && game.searchMode && m_foundCount != 0 &&
+         (m_foundCount == m_targetCount || m_activeIspyGroups.empty()) && !listMoving))
         EndSearch();
     if (m_openCloseUp && !m_openCloseUp->GetProperties().IsVisible())
         m_openCloseUp = nullptr;
@@ -967,6 +984,9 @@ void cLocationForm::Update(f32 dt)
 
 void cLocationForm::EndSearch()
 {
+    // Names left unfound go with the search.
+    if (cGamePanel* panel = Panel())
+        panel->ClearItemList();
     m_activeIspyGroups.clear();
     sGameState::Get().searchMode = false;
 }
@@ -1061,8 +1081,9 @@ void cLocationForm::CollectHintEvents(std::vector<cHintEvent>& out, const std::s
         sHintContext::Get().filterName = objectName;
         state->CollectHints(out, true);
         sHintContext::Get().filterName.clear();
-        out.erase(std::remove_if(out.begin(), out.end(), [type](const cHintEvent& e) { return e.type != type; }),
-                  out.end());
+        out.erase(
+            std::remove_if(out.begin(), out.end(), [type](const cHintEvent& e) { return e.type != type; }),
+            out.end());
     }
     else
     {
@@ -1096,6 +1117,7 @@ cLocationForm* cLocationForm::GetCloseUp(const std::string& name)
 
 void cLocationForm::OpenCloseUp(cLocationForm* closeUp)
 {
+    SetTooltip(std::u16string());
     SetCursor("cursor");
     m_openCloseUp = closeUp;
     closeUp->Show();
@@ -1310,9 +1332,11 @@ bool cLocationForm::UseHint()
     {
         if (!m_activeIspyGroups.empty() && progress)
             progress->hintCharge = 0.0f;
-        if (cGamePanel* panel = Panel(); panel && !m_activeIspyGroups.empty() && !m_activeIspyGroups[0].items.empty())
+        if (cGamePanel* panel = Panel();
+            panel && !m_activeIspyGroups.empty() && !m_activeIspyGroups[0].items.empty())
         {
-            const cVector3d at = m_activeIspyGroups[0].items[0]->GetTransform().GetWorldMatrix().GetTranslation();
+            const cVector3d at =
+                m_activeIspyGroups[0].items[0]->GetTransform().GetWorldMatrix().GetTranslation();
             panel->ShowHint(at.x, at.y, std::string());
         }
         return true;
@@ -1398,7 +1422,8 @@ void cLocationForm::AddToCursor(const std::string& path)
     const std::string full = PathFromMainLocation(object);
     if (full.empty())
         return;
-    if (std::find(progress->cursorObjects.begin(), progress->cursorObjects.end(), full) == progress->cursorObjects.end())
+    if (std::find(progress->cursorObjects.begin(), progress->cursorObjects.end(), full) ==
+        progress->cursorObjects.end())
         progress->cursorObjects.push_back(full);
     if (cGamePanel* panel = Panel())
         panel->AttachToCursor(object);
@@ -1476,20 +1501,6 @@ void cLocationForm::AddAmbientSound(const std::string& sound, f32 weight)
     m_ambient.push_back({FindSound(sound), weight});
 }
 
-void cLocationForm::RetainMusic(const std::string& name)
-{
-    cResourceManager* resources = cResourceManager::PeekInstance();
-    if (!resources)
-        return;
-    cScopedLock lock(&cSceneManager::GetInstance()->GetSceneLock());
-    std::vector<cResource*>& retained = sGameState::Get().retainedMusic;
-    cResourceHandle<cSoundResource> music(name);
-    if (!music || std::find(retained.begin(), retained.end(), music.Get()) != retained.end())
-        return;
-    music->AddRef();
-    retained.push_back(music.Get());
-}
-
 // ---- Story windows and characters ----
 
 void cLocationForm::AddComics(const std::string& name)
@@ -1548,7 +1559,8 @@ void StoreObjectState(sProgressRecord::sObjectRecord& record, cSceneObject* obje
     record.visible = object->GetProperties().IsVisible();
     record.motion = object->GetMotionProxy().GetCurrentMotionName();
     cSceneControllerBase* visual = object->GetController();
-    record.animation = visual && visual->IsAnimationPlaying() ? visual->GetCurrentAnimationName() : std::string();
+    record.animation =
+        visual && visual->IsAnimationPlaying() ? visual->GetCurrentAnimationName() : std::string();
     record.children.clear();
     record.children.reserve(object->GetChildren().size());
     for (cSceneObject* child : object->GetChildren())

@@ -49,6 +49,8 @@ public:
 
     bool IsCloseUp() const { return m_closeUp; }
     bool IsMainLocation() const;
+    // The main location, or a close-up (at any depth) of it: not a room that is closing.
+    bool IsShownRoomOrCloseUp() const;
     cLocationForm* GetParentLocation() const { return m_parentLocation; }
 
     // The two ways the script starts.
@@ -139,7 +141,6 @@ public:
     void AddInventoryItem(const std::string& item, int count);
     void RemoveInventoryItem(const std::string& item, int count);
     void AddAmbientSound(const std::string& sound, f32 weight);
-    static void RetainMusic(const std::string& name);
 
     // Saving: the whole form, its objects and its close-ups, then one profile write.
     void StoreStates();

@@ -684,7 +684,21 @@ void cGamePanel::RemoveIspyList(const std::string& name)
         return;
     m_itemList.ForgetSource(it->second);
     if (it->second)
+    {
+        // A found object still flying to one of its silhouettes lets go of it.
+        for (cPanelFly& fly : m_flies)
+        {
+            for (cSceneObject* up = fly.GetFlyingObject(); up; up = up->GetParent())
+            {
+                if (up == it->second)
+                {
+                    fly.ForgetFlyingObject();
+                    break;
+                }
+            }
+        }
         it->second->FlagForDeletion();
+    }
     m_ispyLists.erase(it);
     m_ispyUsers.erase(name);
 }

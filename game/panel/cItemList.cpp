@@ -82,8 +82,20 @@ void cItemList::AddItem(const std::string& name, const std::string& text)
             continue;
         ++entry.count;
         entry.names.push_back(name);
-        SetText(m_shownLines[i],
+        cSceneObject* line = m_shownLines[i];
+        SetText(line,
                 entry.text.empty() ? IntToString(entry.count) : entry.text + "x" + IntToString(entry.count));
+        // A crossed-out line that gets something to find again stays: its fade is called off, so
+        // a second crossing-out starts the only fade record of the line.
+        const auto fading =
+            std::find_if(m_fades.begin(), m_fades.end(),
+                         [&](const sFade& fade) { return fade.index == static_cast<i32>(i); });
+        if (fading != m_fades.end())
+        {
+            m_fades.erase(fading);
+            line->GetAnimationProxy().PlayAnimation("reset");
+            line->GetTransform().SetColor(1.0f, 1.0f, 1.0f, 1.0f);
+        }
         return;
     }
     if (m_freeLines.empty())
@@ -153,6 +165,10 @@ void cItemList::RemoveLine(i32 index)
     m_entries.erase(m_entries.begin() + index);
     m_freeLines.push_back(line);
     m_shownLines.erase(m_shownLines.begin() + index);
+    // The fade records follow their lines; none may outlive the line it fades.
+    m_fades.erase(std::remove_if(m_fades.begin(), m_fades.end(),
+                                 [&](const sFade& fade) { return fade.index == index; }),
+                  m_fades.end());
     for (sFade& fade : m_fades)
         if (fade.index > index)
             --fade.index;

@@ -31,6 +31,8 @@ public:
     cModelInstance* GetModel() const { return m_model.get(); }
     cParticleSystem* GetSystem() const { return m_system.get(); }
     cSceneObject* GetFlyingObject() const { return m_flying; }
+    // The flight goes on without moving the object, which is about to be deleted.
+    void ForgetFlyingObject() { m_flying = nullptr; }
     f32 GetTime() const { return m_time; }
 
 private:

@@ -65,7 +65,8 @@ sMatch Compare(const sImage& a, const sImage& b)
         {
             const u8* p = a.At(x, y);
             const u8* q = b.At(x, y);
-            const bool same = std::abs(p[0] - q[0]) <= 6 && std::abs(p[1] - q[1]) <= 6 && std::abs(p[2] - q[2]) <= 6;
+            const bool same =
+                std::abs(p[0] - q[0]) <= 6 && std::abs(p[1] - q[1]) <= 6 && std::abs(p[2] - q[2]) <= 6;
             const size_t tile = size_t(y / kTile) * tilesX + x / kTile;
             good[tile] += same;
             ++all[tile];
@@ -125,7 +126,8 @@ protected:
         for (char c : name)
             safe += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
         m_root = fs::temp_directory_path() /
-                 ("kv2_playthrough_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" + safe);
+                 ("kv2_playthrough_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                  "_" + safe);
         fs::remove_all(m_root);
         fs::create_directories(m_root / "home");
         fs::create_directories(m_root / "shots");
@@ -146,8 +148,8 @@ protected:
     void Pack()
     {
         const fs::path game = m_root / "game";
-        const std::string pack = "cd '" + game.string() + "' && " + Environment() + "'" + KV2_BINARY +
-                                 "' -pack >/dev/null 2>&1";
+        const std::string pack =
+            "cd '" + game.string() + "' && " + Environment() + "'" + KV2_BINARY + "' -pack >/dev/null 2>&1";
         ASSERT_EQ(WEXITSTATUS(std::system(pack.c_str())), 0) << pack;
         for (const char* group : {"data", "localization"})
         {
@@ -162,8 +164,9 @@ protected:
     fs::path Convert(const std::string& steps)
     {
         const fs::path out = m_root / (steps + ".input");
-        const std::string convert = "python3 '" + (fs::path(KV2_SOURCE_DIR) / "tools" / "make_input.py").string() +
-                                    "' '" + (kData / steps).string() + "' '" + out.string() + "'";
+        const std::string convert = "python3 '" +
+                                    (fs::path(KV2_SOURCE_DIR) / "tools" / "make_input.py").string() + "' '" +
+                                    (kData / steps).string() + "' '" + out.string() + "'";
         EXPECT_EQ(WEXITSTATUS(std::system(convert.c_str())), 0) << convert;
         return out;
     }
@@ -173,15 +176,16 @@ protected:
     {
         fs::remove(m_root / "game" / "kv2.txt");
         const std::string command = "cd '" + (m_root / "game").string() + "' && " + Environment() + "'" +
-                                    KV2_BINARY + "' --frames " + std::to_string(frames) + " --fixed-step " + kStep +
-                                    " --input '" + input.string() + "' --screenshot '" +
+                                    KV2_BINARY + "' --frames " + std::to_string(frames) + " --fixed-step " +
+                                    kStep + " --input '" + input.string() + "' --screenshot '" +
                                     (m_root / "shots" / "last.png").string() + "' >/dev/null 2>&1";
         EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 0) << command;
         const std::string log = ReadText(m_root / "game" / "kv2.txt");
         EXPECT_NE(log.find("kv2 Log end"), std::string::npos) << "the run did not end cleanly\n" << log;
         // The scripts name nothing their locations lack, and every location, dialogue and template
         // is found.
-        for (const char* fault : {"error. Object", "not found!", "Template not found", "Script not found", "Aim '"})
+        for (const char* fault :
+             {"error. Object", "not found!", "Template not found", "Script not found", "Aim '"})
             EXPECT_EQ(log.find(fault), std::string::npos) << fault << " in\n" << log;
         return log;
     }
@@ -199,8 +203,9 @@ protected:
         // The diary's compass needle stops where the loader thread's progress left it, so a map's
         // picture is held to the whole picture's share only, not to its worst tile.
         const bool map = name.rfind("walk_map", 0) == 0;
-        EXPECT_TRUE(map ? match.share >= 0.995 : match.Good()) << name << ": " << match.share * 100 << "% of the pixels match, the worst tile "
-                                  << match.worstTile * 100 << "%";
+        EXPECT_TRUE(map ? match.share >= 0.995 : match.Good())
+            << name << ": " << match.share * 100 << "% of the pixels match, the worst tile "
+            << match.worstTile * 100 << "%";
         if (!match.Good())
         {
             std::error_code ignored;
@@ -259,8 +264,8 @@ TEST_P(DemoPlaythrough, FromTheMainMenuToTheCreditsAndBack)
     ASSERT_FALSE(recorded.screenshots.empty());
     Play(input, recorded.lastFrame + 2);
     // The lamp tried before the room is done (dark, the keepers talking) is part of the walk.
-    for (const char* name : {"walk_location1", "walk_location4", "walk_lamp_early", "walk_lamp_clock", "walk_lit",
-                             "walk_credits", "walk_menu"})
+    for (const char* name : {"walk_location1", "walk_location4", "walk_lamp_early", "walk_lamp_clock",
+                             "walk_lit", "walk_credits", "walk_menu"})
         EXPECT_GE(recorded.FrameOf(name), 0) << "the walkthrough has no picture \"" << name << "\"";
     for (const auto& [name, frame] : recorded.screenshots)
         ExpectLikeReference(name);
@@ -316,6 +321,37 @@ TEST_P(DemoPlaythrough, QuitInTheHarbourAndStartedAgainGoesOnWhereItStopped)
     EXPECT_EQ(AimOf(progress, "light_beacon"), 2);
     EXPECT_EQ(AimOf(progress, "call_boats"), 2);
     EXPECT_EQ(progress.resetCount, 0) << "the progress was reset, not resumed";
+}
+
+// Back to the main menu from the cabin through the panel's menu and on again with "Set sail": the
+// cabin is built again from the saved progress and shows with its panel, the strip and its buttons
+// as they were before the trip.
+TEST_P(DemoPlaythrough, TheCabinComesBackWithItsPanelFromTheMainMenu)
+{
+    const fs::path trip = Convert("playthrough_menu_trip_steps.txt");
+    const std::string log = Play(trip, ReadInput(trip).lastFrame + 2);
+    size_t shows = 0;
+    for (size_t at = log.find("Location 'location1' shows"); at != std::string::npos;
+         at = log.find("Location 'location1' shows", at + 1))
+        ++shows;
+    EXPECT_EQ(shows, 2u) << "the cabin was not left and shown again";
+    ExpectLikeReference("trip_back");
+    // The panel's strip, the bottom 100 rows of the screen, is as the trip left it.
+    const sImage left = LoadPicture(m_root / "shots" / "trip_left.png");
+    const sImage back = LoadPicture(m_root / "shots" / "trip_back.png");
+    ASSERT_FALSE(left.IsEmpty());
+    ASSERT_EQ(left.width, back.width);
+    ASSERT_EQ(left.height, back.height);
+    size_t same = 0;
+    size_t all = 0;
+    for (u32 y = left.height - 100; y < left.height; ++y)
+        for (u32 x = 0; x < left.width; ++x, ++all)
+        {
+            const u8* p = left.At(x, y);
+            const u8* q = back.At(x, y);
+            same += std::abs(p[0] - q[0]) <= 6 && std::abs(p[1] - q[1]) <= 6 && std::abs(p[2] - q[2]) <= 6;
+        }
+    EXPECT_GE(double(same) / double(all), 0.98) << "the strip differs after the trip";
 }
 
 INSTANTIATE_TEST_SUITE_P(TreesAndPacks, DemoPlaythrough, ::testing::Values(false, true),

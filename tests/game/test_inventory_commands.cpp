@@ -5,10 +5,12 @@
 #include "LocationFixture.h"
 
 #include "engine/core/cXmlDocument.h"
+#include "engine/math/Random.h"
 #include "game/panel/cGamePanel.h"
 #include "game/panel/cInventory.h"
 #include "game/scenario/cStateDeclaration.h"
 #include "game/story/cDialogManager.h"
+#include "platform/KeyCodes.h"
 
 #include <string>
 #include <vector>
@@ -74,6 +76,7 @@ protected:
         cTestHome::WriteFile("data/strings.xml", Strings());
         m_scene->GetTypeRegistry().Register("inventory", &cInventory::Create);
         WriteScript("room", "<state name='startup'/>");
+        WriteScript("room_closeup", "<state name='startup'/>");
         room = OpenRoom();
         cTextManager::GetInstance()->LoadTexts(cResourceHandle<cXmlResource>("texts_aims"));
         panel = new cGamePanel(nullptr);
@@ -190,6 +193,82 @@ TEST_F(InventoryCommandsTest, PieceFliesFromTheClickedObject)
     Frames(20);
     EXPECT_FALSE(panel->AreItemsFlying());
     EXPECT_EQ(Strip(), "key:1");
+}
+
+// "delay 0" waits for the panel first: the piece's flight into the strip holds the script.
+TEST_F(InventoryCommandsTest, DelayZeroWaitsForAPieceFlyingIn)
+{
+    cSceneObject* box = room->FindObject("box");
+    ASSERT_FALSE(Visible(box));
+    room->SetLastClickedName("door");
+    Run("<addinventory><item name='key'/><delay><item name='0'/><show><item "
+        "name='box'/></show></delay></addinventory>");
+    // The frames' script steps go on from the running state.
+    room->SetResumeCommand(room->GetState(""));
+    ASSERT_TRUE(panel->AreItemsFlying());
+    Frames(2);
+    EXPECT_TRUE(panel->AreItemsFlying());
+    EXPECT_FALSE(Visible(box));
+    for (int i = 0; i < 40 && panel->AreItemsFlying(); ++i)
+        Frame();
+    ASSERT_FALSE(panel->AreItemsFlying());
+    Frames(2);
+    EXPECT_TRUE(Visible(box));
+}
+
+// Opening a close-up takes the room's tooltip away with it.
+TEST_F(InventoryCommandsTest, OpeningACloseUpClearsTheTooltip)
+{
+    MoveTo(150, 150);
+    Frame(0.0f);
+    ASSERT_EQ(panel->GetTooltip(), u"Door");
+    Run("<sublocation><item name='room_closeup'/></sublocation>");
+    ASSERT_NE(room->GetOpenCloseUp(), nullptr);
+    EXPECT_TRUE(panel->GetTooltip().empty());
+}
+
+// A search that reaches its target with names still unfound takes them off the list when it ends.
+TEST_F(InventoryCommandsTest, TheEndOfASearchEmptiesTheList)
+{
+    panel->ShowIspyList("");
+    // Three of the four groups on the list's three lines, one to find.
+    SeedRandom(1);
+    Run("<command><item name='ispy' a='random' b='1' c='9'/><command><item name='ispy' "
+        "a='collect'/></command></command>");
+    ASSERT_TRUE(sGameState::Get().searchMode);
+    ASSERT_EQ(panel->GetItemList().GetEntries().size(), 3u);
+    ClickAt(750, 150);
+    EXPECT_EQ(room->GetFoundCount(), 1);
+    for (int i = 0; i < 40 && sGameState::Get().searchMode; ++i)
+        Frame();
+    EXPECT_FALSE(sGameState::Get().searchMode);
+    EXPECT_TRUE(panel->GetItemList().GetEntries().empty());
+    EXPECT_TRUE(panel->GetItemList().GetShownLines().empty());
+}
+
+// Cheat F3 ends the search with a close-up open over the room, and the list goes with it.
+TEST_F(InventoryCommandsTest, CheatF3EndsTheSearchFromACloseUp)
+{
+    panel->ShowIspyList("");
+    Run("<command><item name='ispy' a='random' b='3' c='9'/><command><item name='ispy' "
+        "a='collect'/></command></command>");
+    ASSERT_TRUE(sGameState::Get().searchMode);
+    ASSERT_FALSE(panel->GetItemList().GetEntries().empty());
+    room->OpenCloseUp(room->GetCloseUp("room_closeup"));
+    Frames(3);
+    ASSERT_NE(room->GetOpenCloseUp(), nullptr);
+    cProfileManager::GetInstance()->SetCheatMode(true);
+    platform::Event key;
+    key.type = platform::EventType::KeyDown;
+    key.key = platform::KeyF3;
+    cInputManager::GetInstance()->HandleEvent(key);
+    Frame();
+    key.type = platform::EventType::KeyUp;
+    cInputManager::GetInstance()->HandleEvent(key);
+    Frame();
+    EXPECT_FALSE(sGameState::Get().searchMode);
+    EXPECT_TRUE(room->GetActiveIspyGroups().empty());
+    EXPECT_TRUE(panel->GetItemList().GetEntries().empty());
 }
 
 TEST_F(InventoryCommandsTest, AimsGoThroughThePanel)
@@ -435,6 +514,8 @@ TEST_F(InventoryCommandsTest, HoverSetsTheTooltipAndAFoundItemFliesToTheList)
     EXPECT_TRUE(panel->GetTooltip().empty());
 
     panel->ShowIspyList("");
+    // The list has three lines for the room's four groups: the draw decides which are listed.
+    SeedRandom(1);
     Run("<command><item name='ispy' a='random' b='0' c='9'/><command><item name='ispy' "
         "a='collect'/></command></command>");
     ASSERT_TRUE(sGameState::Get().searchMode);

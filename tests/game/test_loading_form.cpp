@@ -3,8 +3,11 @@
 
 #include "LocationFixture.h"
 
+#include "engine/core/cWin32Application.h"
+#include "engine/windows/MessageBoxes.h"
 #include "engine/windows/WindowsFixture.h"
 #include "engine/windows/cGameMainMenu.h"
+#include "engine/windows/cMessageBoxYesNo.h"
 #include "game/GameShutdown.h"
 #include "game/location/cLoadingForm.h"
 #include "game/minigames/sMinigameHost.h"
@@ -147,6 +150,45 @@ TEST_F(LoadingFormTest, TheBarFollowsTheProgressAndHandsOverToTheMenu)
     EXPECT_TRUE(Visible(loading->GetMainMenu()));
     Frames(10);
     EXPECT_TRUE(deleted);
+}
+
+// The close question outlives the loading screen: once it has gone, closing the window asks
+// "exit_title"/"quit_game"; no keeps the game running, yes quits.
+TEST_F(LoadingFormTest, ClosingTheWindowAfterLoadingAsksFirst)
+{
+    WriteScript("room", "<state name='startup'/>");
+    Mount();
+    cWin32Application* application = cWin32Application::GetInstance();
+    cLoadingForm* loading = NewLoadingForm();
+    bool deleted = false;
+    struct sWatch
+    {
+        bool* flag;
+        void On(cSceneObject*) { *flag = true; }
+    } watch{&deleted};
+    loading->SetEventHandler("on_delete", cSceneEventHandler(MakeMemberDelegate(&watch, &sWatch::On)));
+    loading->Show();
+    while (loading->IsWorkerBusy())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int i = 0; i < 60 && !deleted; ++i)
+        Frame(0.1f);
+    ASSERT_TRUE(deleted);
+    Frames(3);
+    platform::Event close;
+    close.type = platform::EventType::CloseRequest;
+    EXPECT_TRUE(application->HandleEvent(close));
+    EXPECT_FALSE(application->IsQuitRequested());
+    cDialogWindow* box = GetMessageBoxYesNo();
+    ASSERT_NE(box, nullptr);
+    Frames(5);
+    EXPECT_TRUE(box->GetProperties().IsVisible());
+    box->GetLinks().FindByPath("window_profile_small/no")->FireEvent("on_click");
+    Frames(5);
+    EXPECT_FALSE(application->IsQuitRequested());
+    EXPECT_TRUE(application->HandleEvent(close));
+    Frames(5);
+    box->GetLinks().FindByPath("window_profile_small/yes")->FireEvent("on_click");
+    EXPECT_TRUE(application->IsQuitRequested());
 }
 
 // With a "splash" texture the chain is three logos long and starts on the portal's; whichever

@@ -41,12 +41,12 @@ TEST_F(LocationFormTest, ClassifiesTheTopLevelObjects)
         bool visible;
         bool enabled;
     } cases[] = {
-        {"door", true, true},     // "tooltip": as the template has it, enabled by the reset
-        {"box", false, false},    // clickable without "tooltip"
-        {"key1", true, false},    // hidden items: shown, disabled
-        {"shell", true, false},   //
-        {"statue", true, true},   // decoration: untouched
-        {"box.lid", true, true},  // nested: untouched
+        {"door", true, true},    // "tooltip": as the template has it, enabled by the reset
+        {"box", false, false},   // clickable without "tooltip"
+        {"key1", true, false},   // hidden items: shown, disabled
+        {"shell", true, false},  //
+        {"statue", true, true},  // decoration: untouched
+        {"box.lid", true, true}, // nested: untouched
     };
     for (const sCase& c : cases)
     {
@@ -61,7 +61,8 @@ TEST_F(LocationFormTest, ClassifiesTheTopLevelObjects)
 
 TEST_F(LocationFormTest, DottedPathsAndCloseUps)
 {
-    WriteScript("room", "<state name='startup'><sublocation><item name='room_closeup'/></sublocation></state>");
+    WriteScript("room",
+                "<state name='startup'><sublocation><item name='room_closeup'/></sublocation></state>");
     WriteScript("room_closeup", "<state name='startup'/>");
     cLocationForm* room = OpenRoom();
     ASSERT_EQ(room->GetCloseUps().size(), 1u);
@@ -133,7 +134,8 @@ TEST_F(LocationFormTest, ObjectCommands)
     EXPECT_EQ(door->GetTransform().GetColor().a, 1.0f);
 
     // Fades on objects already in the target state do nothing.
-    run("<hide><item name='box'/><showfade><item name='door'/><hidefade><item name='box'/></hidefade></showfade></hide>");
+    run("<hide><item name='box'/><showfade><item name='door'/><hidefade><item "
+        "name='box'/></hidefade></showfade></hide>");
     EXPECT_EQ(room->GetFadeCount(), 0u);
 
     // Named forms with an empty list do nothing; "_but" forms act on every clickable object and
@@ -155,11 +157,13 @@ TEST_F(LocationFormTest, ObjectCommands)
 
     // Conditions: a missing object does not make the value false; the if/else idiom runs the
     // sibling when the condition's only branch is not taken.
-    run("<isvisible><item name='nothing'/><item name='door'/><show result='true'><item name='chest'/></show></isvisible>"
+    run("<isvisible><item name='nothing'/><item name='door'/><show result='true'><item "
+        "name='chest'/></show></isvisible>"
         "<show><item name='door'/></show>");
     EXPECT_FALSE(Visible(chest));
     EXPECT_TRUE(Visible(door));
-    run("<isvisible><item name='door'/><item name='nothing'/><hide result='true'><item name='box'/></hide></isvisible>"
+    run("<isvisible><item name='door'/><item name='nothing'/><hide result='true'><item "
+        "name='box'/></hide></isvisible>"
         "<show><item name='chest'/></show>");
     EXPECT_FALSE(Visible(box));
     EXPECT_FALSE(Visible(chest));
@@ -337,6 +341,39 @@ TEST_F(LocationFormTest, ClickOutsideCloseUpClosesIt)
     EXPECT_FALSE(Visible(closeUp));
 }
 
+// A background without a visual has no box to click outside of: no click closes its close-up.
+TEST_F(LocationFormTest, ABackgroundWithoutABoxNeverClosesItsCloseUp)
+{
+    cTestHome::WriteFile("data/bare.resource", R"(<?xml version="1.0" encoding="utf-8"?>
+<resources>
+  <resource name="bare_closeup" type="scene_resource">
+    <object name="plate" background="true" ignore="true"/>
+    <object name="border"><object name="close"/></object>
+  </resource>
+</resources>
+)");
+    WriteScript("room", R"(
+      <state name='startup'><state name='main'/></state>
+      <state name='main'><click><sublocation result='door'><item name='bare_closeup'/></sublocation></click></state>)");
+    WriteScript("bare_closeup", "<state name='startup'/>");
+    cLocationForm* room = OpenRoom();
+    cLocationForm* closeUp = room->GetCloseUps().at(0);
+    ASSERT_NE(closeUp->GetBackground(), nullptr);
+    closeUp->GetBackground()->GetProperties().SetEnabled(true);
+    ClickAt(110, 110);
+    Frames(3);
+    ASSERT_TRUE(Visible(closeUp));
+    for (const auto& [x, y] : {std::pair{900.0f, 700.0f}, std::pair{450.0f, 350.0f}, std::pair{20.0f, 20.0f}})
+    {
+        ClickAt(x, y);
+        Frames(4);
+        EXPECT_TRUE(Visible(closeUp)) << x << ", " << y;
+    }
+    closeUp->FindObject("border.close")->FireEvent("on_click");
+    Frames(4);
+    EXPECT_FALSE(Visible(closeUp));
+}
+
 TEST_F(LocationFormTest, SearchPicksTheNearestEnabledItemAndCountsGroups)
 {
     WriteScript("room", R"(
@@ -385,7 +422,8 @@ TEST_F(LocationFormTest, HintWalkFilteredAndUnfiltered)
         </click>
       </state>
       <state name='other'><click><state result='door' name='main'/></click></state>)");
-    WriteScript("room_closeup", "<state name='startup'><click><game result='coin'><item name='x'/></game></click></state>");
+    WriteScript("room_closeup",
+                "<state name='startup'><click><game result='coin'><item name='x'/></game></click></state>");
     cLocationForm* room = OpenRoom();
     std::vector<cHintEvent> events;
     room->CollectHintEvents(events, "door", 3);
@@ -458,7 +496,8 @@ TEST_F(LocationFormTest, DeletedLocationReleasesItsResources)
     WriteScript("room", "<state name='startup'/>");
     Mount();
     cResourceManager* resources = cResourceManager::GetInstance();
-    const auto count = [&](const char* registry, const char* name) {
+    const auto count = [&](const char* registry, const char* name)
+    {
         cScopedLock lock(resources->GetLock());
         const tResourceRegistry& entries = resources->GetRegistry(registry);
         const auto it = entries.find(name);

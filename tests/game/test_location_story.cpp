@@ -3,8 +3,8 @@
 // "movie" and "map".
 
 #include "LocationFixture.h"
-#include "engine/windows/WindowsFixture.h"
 #include "engine/scene/cMotionProxy.h"
+#include "engine/windows/WindowsFixture.h"
 
 #include "game/scenario/cStateDeclaration.h"
 #include "game/story/StoryTypes.h"
@@ -97,6 +97,21 @@ TEST_F(LocationStoryTest, CharactersJoinTheirSetsUnderTheLocation)
     EXPECT_EQ(girls->GetCharacters()[1]->GetName(), "girl_b");
     EXPECT_EQ(girls->GetCharacters()[1]->GetParent(), girls);
     EXPECT_EQ(stage->FindObject("girl_a"), nullptr);
+    // The sets are visible and enabled from the start; their first update shows one figure each.
+    for (cCharacterSet* set : {girls, cats})
+    {
+        EXPECT_TRUE(Visible(set)) << set->GetName();
+        EXPECT_TRUE(Enabled(set)) << set->GetName();
+    }
+    Frame();
+    const int girlsShown = int(Visible(girls->GetCharacters()[0])) + int(Visible(girls->GetCharacters()[1]));
+    EXPECT_EQ(girlsShown, 1);
+    EXPECT_TRUE(Visible(cats->GetCharacters()[0]));
+    EXPECT_TRUE(cats->GetCharacters()[0]->GetProperties().IsEffectiveVisible());
+    // A figure takes no click and no tooltip: nothing under the cursor but the characters.
+    ClickAt(20, 20);
+    EXPECT_EQ(stage->GetClickedName(), "");
+    EXPECT_EQ(stage->GetHoveredName(), "");
     // A later character joins the set the form already knows.
     auto* dog = new cCharacter("dog", stage);
     EXPECT_EQ(stage->AddCharacter("girls", dog), girls);

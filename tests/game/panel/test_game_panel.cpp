@@ -63,6 +63,9 @@ std::string PanelTemplate()
            Numbered("object", "text_items_", 4) +
            R"(<object name="lamp" local="1 0 0 0 1 0 0 0 1 300 200 0"/></object></object>
   </resource>
+  <resource name="shelf_list" type="scene_resource">)" +
+           Numbered("object", "text_items_", 2) +
+           R"(<object name="lamp" local="1 0 0 0 1 0 0 0 1 200 100 0"/></resource>
   <resource name="options" type="scene_resource"><object name="window_options"/></resource>
 </resources>
 )";
@@ -413,6 +416,26 @@ TEST_F(GamePanelTest, FoundObjectsFlyToTheList)
     Steps(4, 0.125f);
     EXPECT_FLOAT_EQ(lamp->GetTransform().GetColor().a, 1.0f);
     Steps(13, 0.125f);
+    EXPECT_FALSE(panel->AreFlyRecordsRunning());
+}
+
+// The location that opened a list may go while a found object still flies to the list's
+// silhouette: the flight ends without touching the deleted picture (ASan).
+TEST_F(GamePanelTest, AListRemovedDuringAFlightLeavesTheFlightWithoutItsSilhouette)
+{
+    panel->AddIspyList("shelf_list");
+    Steps(1, 0.0f);
+    panel->ShowIspyList("shelf_list");
+    const cModelInstance found;
+    panel->FlyToPanel("lamp", cMatrix(cVector3d(500.0f, 300.0f, -100.0f)), &found);
+    ASSERT_EQ(panel->GetFlies().size(), 1u);
+    ASSERT_NE(panel->GetFlies()[0].GetFlyingObject(), nullptr);
+    EXPECT_EQ(panel->GetFlies()[0].GetFlyingObject()->GetParent(), panel->GetIspyLists().at("shelf_list"));
+    panel->RemoveIspyList("shelf_list");
+    EXPECT_EQ(panel->GetIspyLists().count("shelf_list"), 0u);
+    EXPECT_EQ(panel->GetFlies()[0].GetFlyingObject(), nullptr);
+    EXPECT_TRUE(panel->AreFlyRecordsRunning());
+    Steps(20, 0.125f);
     EXPECT_FALSE(panel->AreFlyRecordsRunning());
 }
 

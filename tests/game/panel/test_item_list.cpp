@@ -163,6 +163,36 @@ TEST_F(ItemListTest, ClearDropsFadesAndMoves)
     Steps(2, 0.125f);
 }
 
+// A crossed-out line that gets another object of its text while it fades stays on the list with
+// that one to find; crossed off again it fades once and goes, and the line below moves up.
+TEST_F(ItemListTest, ALineGivenAnItemWhileItFadesStaysAndFadesOnceWhenCrossedOffAgain)
+{
+    list.AddItem("cup_1", "Cup");
+    list.AddItem("lamp", "Lamp");
+    cSceneObject* cup = list.GetShownLines()[0];
+    list.CrossOffItem("cup_1");
+    EndClips();
+    Steps(2, 0.125f);
+    ASSERT_EQ(list.GetFades().size(), 1u);
+    EXPECT_LT(cup->GetTransform().GetColor().a, 1.0f);
+    list.AddItem("cup_2", "Cup");
+    EXPECT_TRUE(list.GetFades().empty());
+    EXPECT_FLOAT_EQ(cup->GetTransform().GetColor().a, 1.0f);
+    Steps(8, 0.125f);
+    ASSERT_EQ(list.GetShownLines().size(), 2u);
+    EXPECT_EQ(list.GetShownLines()[0], cup);
+    EXPECT_EQ(list.GetEntries()[0].count, 1);
+    list.CrossOffItem("cup_2");
+    EndClips();
+    EXPECT_EQ(list.GetFades().size(), 1u);
+    Steps(12, 0.125f);
+    ASSERT_EQ(list.GetShownLines().size(), 1u);
+    EXPECT_EQ(Text(list.GetShownLines()[0]), "Lamp");
+    EXPECT_TRUE(list.GetFades().empty());
+    EXPECT_TRUE(list.GetMoves().empty());
+    EXPECT_FLOAT_EQ(Y(0), 100.0f);
+}
+
 TEST_F(ItemListTest, FullListAddsNothing)
 {
     for (const char* name : {"a", "b", "c", "d", "e"})
