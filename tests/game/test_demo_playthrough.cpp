@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -183,7 +184,30 @@ protected:
         // is found.
         for (const char* fault : {"error. Object", "not found!", "Template not found", "Script not found", "Aim '"})
             EXPECT_EQ(log.find(fault), std::string::npos) << fault << " in\n" << log;
+        ExpectOnlyTheExpectedWarnings(log);
         return log;
+    }
+
+    // A plain run of the demo warns of nothing but what the README lists as expected: the missing
+    // splash group, and in a headless run the cursor images that the offscreen driver refuses.
+    static void ExpectOnlyTheExpectedWarnings(const std::string& log)
+    {
+        const std::string expected[] = {
+            "Warning: Resource group splash: no file or folder of that name in the current directory!",
+            "Warning: Cursor image system_cursor was refused by the system; the arrow stands in!",
+            "Warning: Cursor image system_dialog was refused by the system; the arrow stands in!",
+            "Warning: Cursor image system_hours was refused by the system; the arrow stands in!",
+            "Warning: Cursor image system_lens was refused by the system; the arrow stands in!",
+        };
+        std::istringstream lines(log);
+        std::string line;
+        while (std::getline(lines, line))
+        {
+            if (line.find("Warning: ") == std::string::npos && line.find("Error: ") == std::string::npos)
+                continue;
+            EXPECT_NE(std::find(std::begin(expected), std::end(expected), line), std::end(expected))
+                << "an unexpected line in the log: " << line;
+        }
     }
 
     // The picture saved as NAME against its reference; one that differs is kept for review.
