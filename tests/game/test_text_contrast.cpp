@@ -165,6 +165,10 @@ const sText kTexts[] = {
     {"location_search_reference.png", "the search list's second column", {454, 676, 80, 26}},
     {"location_map_reference.png", "the logbook's page", {236, 532, 240, 42}},
     {"location_diary_reference.png", "the logbook's first page", {244, 532, 232, 42}},
+    {"playthrough/walk_sailed.png", "the help's \"Click here\"", {800, 512, 100, 28}},
+    {"playthrough/harbour_resumed.png", "a new aim's line over the sky", {380, 266, 264, 36}},
+    {"playthrough/walk_search3.png", "the search list", {219, 670, 120, 84}},
+    {"playthrough/walk_lamp_early.png", "the dialogue bubble over the lamp", {410, 356, 290, 42}},
 };
 
 TEST(TextContrast, EveryTextOfTheDemoReadsAtFourAndAHalfToOne)
