@@ -155,8 +155,9 @@ def aim_solve():
 
 
 def list_back():
-    c = framed(75, 59, PAPER, WOOD_DARK, 2)
-    c.rect(4, 4, 71, 6, (210, 196, 160))
+    """Dark, so that the list's white lines read on it."""
+    c = framed(75, 59, (46, 36, 30), WOOD_DARK, 2)
+    c.rect(4, 4, 71, 6, (76, 60, 46))
     return c
 
 

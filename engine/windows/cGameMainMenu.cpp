@@ -56,6 +56,12 @@ cGameMainMenu::cGameMainMenu(const std::string& pageTemplate) : cModalWindow("Ma
     BuildFromTemplate("mainmenu");
     GetAnimationProxy().SetAnimationLoop("working", true);
     m_options = new cOptionsMenu("options");
+    // Its way back to the main menu leads here, where it would do nothing: the in-game options keep it.
+    if (cSceneObject* back = m_options->GetLinks().FindByPath("window_options/to_main_menu"))
+    {
+        back->GetProperties().SetVisible(false);
+        back->GetProperties().SetEnabled(false);
+    }
     if (cResourceManager::GetInstance()->HasResource<cSceneResource>("profile_menu"))
         m_profileMenu = new cProfileMenu();
 

@@ -75,7 +75,7 @@ cLoadingForm::cLoadingForm() : cGameWindow("loading", nullptr, true)
 {
     BuildFromTemplate("game_loading");
     // Built back to front: each logo shows the window after it when it starts to go.
-    const bool splash = cResourceManager::GetInstance()->GetResource<cTextureResource>("splash") != nullptr;
+    const bool splash = cResourceManager::GetInstance()->HasResource<cTextureResource>("splash");
     cScopedLock lock(&cSceneManager::GetInstance()->GetSceneLock());
     m_logos[0] = new cLogoWindow("corlins_logo", this);
     m_logos[1] = new cLogoWindow(splash ? "brenok_logo_splash" : "brenok_logo", m_logos[0]);

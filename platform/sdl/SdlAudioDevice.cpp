@@ -1,7 +1,32 @@
 #include "platform/sdl/SdlAudioDevice.h"
 
+#include <dlfcn.h>
+
 namespace platform
 {
+namespace
+{
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// With no sound card the ALSA library prints its own errors to stderr while SDL tries it; the game
+// reports the failure itself in one line. SDL loads the library at run time, so the handler is set
+// on that same copy, which stays loaded.
+void SilenceAlsaErrors()
+{
+    static const bool silenced = []
+    {
+        void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (!alsa)
+            return false;
+        using tHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+        using tSetHandler = int (*)(tHandler);
+        auto setHandler = reinterpret_cast<tSetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+        return setHandler && setHandler(&IgnoreAlsaError) == 0;
+    }();
+    (void)silenced;
+}
+} // namespace
+
 std::unique_ptr<AudioDevice> OpenAudioDevice(std::string* error)
 {
     auto device = std::make_unique<SdlAudioDevice>();
@@ -21,6 +46,7 @@ SdlAudioDevice::~SdlAudioDevice()
 
 bool SdlAudioDevice::Open(std::string* error)
 {
+    SilenceAlsaErrors();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
     {
         if (error)

@@ -60,15 +60,17 @@ Window::CreateResult SdlWindow::Create(const std::string& className, const std::
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
 
     // The real placement comes with SetDisplayMode; until then a window of the
-    // logical screen size.
-    m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1024, 768,
-                                SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+    // logical screen size. A resized or maximised window shows the picture scaled at 4:3 between
+    // bars, as full screen does.
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
+    m_window =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1024, 768, flags);
     if (!m_window)
     {
         // A system without such a pixel format still gets a window; the device then draws off-screen.
         SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
         m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1024,
-                                    768, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+                                    768, flags);
     }
     if (!m_window)
     {
@@ -113,7 +115,6 @@ void SdlWindow::SetDisplayMode(int x, int y, int width, int height, bool fullscr
     {
         SDL_SetWindowFullscreen(m_window, 0);
         SDL_SetWindowBordered(m_window, SDL_TRUE);
-        SDL_SetWindowResizable(m_window, SDL_FALSE);
         SDL_SetWindowSize(m_window, width, height);
         SDL_SetWindowPosition(m_window, x, y);
     }

@@ -564,7 +564,7 @@ TEST_F(DemoPanelStoryTest, TheDiaryRevealsTheCompletedLocationAndLetsThePlayerOn
     EXPECT_TRUE(map->GetPages()[1]->GetProperties().IsVisible());
     EXPECT_TRUE(close->GetProperties().IsEnabled());
     EXPECT_TRUE(RunUntil([&] { return close->GetTransform().GetWorldColor().a >= 0.999f; }, 2.0f));
-    EXPECT_EQ(ShownText(map->GetLinks().FindChild("diary_text")), u"Day one: the lamp room. The lens is mended.");
+    EXPECT_EQ(ShownText(map->GetLinks().FindChild("diary_text")), u"Day one: the keeper\u2019s cabin. The lens is mended.");
 }
 
 // The page turn that takes the map away shrinks its layer to half ("disappear"), and the layer

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -187,7 +188,36 @@ protected:
         for (const char* fault :
              {"error. Object", "not found!", "Template not found", "Script not found", "Aim '"})
             EXPECT_EQ(log.find(fault), std::string::npos) << fault << " in\n" << log;
+        ExpectOnlyTheExpectedWarnings(log);
         return log;
+    }
+
+    // A plain run of the demo warns of nothing and misses nothing but what the README lists as
+    // expected: the missing splash group, the found search items' sound, and in a headless run the
+    // cursor images that the offscreen driver refuses.
+    static void ExpectOnlyTheExpectedWarnings(const std::string& log)
+    {
+        const std::string expected[] = {
+            "Warning: Resource group splash: no file or folder of that name in the current directory!",
+            "sound[i_spy] not found",
+            "Warning: Cursor image system_cursor was refused by the system; the arrow stands in!",
+            "Warning: Cursor image system_dialog was refused by the system; the arrow stands in!",
+            "Warning: Cursor image system_hours was refused by the system; the arrow stands in!",
+            "Warning: Cursor image system_lens was refused by the system; the arrow stands in!",
+        };
+        std::istringstream lines(log);
+        std::string line;
+        while (std::getline(lines, line))
+        {
+            const bool notable = line.find("Warning: ") != std::string::npos ||
+                                 line.find("Error: ") != std::string::npos ||
+                                 line.find(" not found") != std::string::npos ||
+                                 line.find(" not registered") != std::string::npos;
+            if (!notable)
+                continue;
+            EXPECT_NE(std::find(std::begin(expected), std::end(expected), line), std::end(expected))
+                << "an unexpected line in the log: " << line;
+        }
     }
 
     // The picture saved as NAME against its reference; one that differs is kept for review.

@@ -97,7 +97,8 @@ TEST_F(WindowTest, CreatedWindowShowsItsTitleAndKeepsTheScreenSaverOff)
     SDL_GetWindowSize(window.GetSdlWindow(), &w, &h);
     EXPECT_EQ(w, 640);
     EXPECT_EQ(h, 480);
-    EXPECT_FALSE(SDL_GetWindowFlags(window.GetSdlWindow()) & SDL_WINDOW_RESIZABLE);
+    // A window may be resized or maximised: the picture is scaled into it between bars.
+    EXPECT_TRUE(SDL_GetWindowFlags(window.GetSdlWindow()) & SDL_WINDOW_RESIZABLE);
 }
 
 TEST_F(WindowTest, EventsArriveOneEachCallTranslated)

@@ -192,8 +192,9 @@ cImage ArmTexture()
 // The push button's 2 x 2 atlas of 80 x 20 cells: normal, hover / pressed, disabled.
 cImage WidgetButtonTexture()
 {
+    // Dark enough in every state for the white labels to read at 4.5:1 and more.
     static const sPixel kFaces[4] = {
-        {70, 110, 160, 255}, {110, 160, 210, 255}, {40, 70, 110, 255}, {120, 120, 120, 255}};
+        {44, 76, 124, 255}, {60, 100, 150, 255}, {30, 52, 86, 255}, {96, 96, 96, 255}};
     cImage image(160, 40, kPaper);
     for (int k = 0; k < 4; ++k)
     {

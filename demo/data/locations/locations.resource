@@ -32,7 +32,7 @@
 		<!-- Hidden items: two coins share the text "Coin", the third's "coin" differs by case
 		     only; the crab is "ispy" and "ignore" at once; the glint is a light, never picked. -->
 		<geometry name="coin1" model="loc1_coin" ispy="true" local="1 0 0 0 1 0 0 0 1 250 120 40"/>
-		<geometry name="coin2" model="loc1_coin" ispy="true" local="1 0 0 0 1 0 0 0 1 700 90 40"/>
+		<geometry name="coin2" model="loc1_coin" ispy="true" local="1 0 0 0 1 0 0 0 1 700 126 40"/>
 		<geometry name="coin3" model="loc1_coin" ispy="true" local="1 0 0 0 1 0 0 0 1 900 140 40"/>
 		<geometry name="anchor" model="loc1_anchor" ispy="true" local="1 0 0 0 1 0 0 0 1 620 300 65"/>
 		<geometry name="crab" model="loc1_crab" ispy="true" ignore="true" local="1 0 0 0 1 0 0 0 1 400 40 45"/>

@@ -62,33 +62,36 @@
 			<add_motion name="obj_hide" first="1" last="2" length="0.3"/>
 		</geometry>
 		<object name="objectives_00" visible="false" local="1 0 0 0 1 0 0 0 1 320 200 -310">
-			<text name="text_aim_0" model="gp_aim_line" font_id="0" alignment="c" local="1 0 0 0 1 0 0 0 1 0 185 0"/>
-			<text name="text_aim_1" model="gp_aim_line" font_id="0" alignment="c" local="1 0 0 0 1 0 0 0 1 0 145 0"/>
-			<text name="text_aim_2" model="gp_aim_line" font_id="0" alignment="c" local="1 0 0 0 1 0 0 0 1 0 105 0"/>
-			<text name="text_aim_3" model="gp_aim_line" font_id="0" alignment="c" local="1 0 0 0 1 0 0 0 1 0 65 0"/>
+			<text name="text_aim_0" model="gp_aim_line" font_id="0" alignment="c" color="1 0.157 0.118 0.094" local="1 0 0 0 1 0 0 0 1 0 185 0"/>
+			<text name="text_aim_1" model="gp_aim_line" font_id="0" alignment="c" color="1 0.157 0.118 0.094" local="1 0 0 0 1 0 0 0 1 0 145 0"/>
+			<text name="text_aim_2" model="gp_aim_line" font_id="0" alignment="c" color="1 0.157 0.118 0.094" local="1 0 0 0 1 0 0 0 1 0 105 0"/>
+			<text name="text_aim_3" model="gp_aim_line" font_id="0" alignment="c" color="1 0.157 0.118 0.094" local="1 0 0 0 1 0 0 0 1 0 65 0"/>
 		</object>
 		<object name="objectives_01" visible="false" local="1 0 0 0 1 0 0 0 1 320 200 -310">
-			<text name="text_aim_0" model="gp_aim_line" font_id="0" alignment="c" local="1 0 0 0 1 0 0 0 1 0 145 0"/>
-			<text name="text_aim_1" model="gp_aim_line" font_id="0" alignment="c" local="1 0 0 0 1 0 0 0 1 0 105 0"/>
+			<text name="text_aim_0" model="gp_aim_line" font_id="0" alignment="c" color="1 0.157 0.118 0.094" local="1 0 0 0 1 0 0 0 1 0 145 0"/>
+			<text name="text_aim_1" model="gp_aim_line" font_id="0" alignment="c" color="1 0.157 0.118 0.094" local="1 0 0 0 1 0 0 0 1 0 105 0"/>
 		</object>
 		<object name="objectives_02" visible="false" local="1 0 0 0 1 0 0 0 1 320 200 -310">
-			<text name="text_aim_0" model="gp_aim_line" font_id="0" alignment="c" local="1 0 0 0 1 0 0 0 1 0 125 0"/>
+			<text name="text_aim_0" model="gp_aim_line" font_id="0" alignment="c" color="1 0.157 0.118 0.094" local="1 0 0 0 1 0 0 0 1 0 125 0"/>
 		</object>
 		<object name="objectives_03" visible="false" local="1 0 0 0 1 0 0 0 1 320 200 -310">
-			<text name="text_aim_0" model="gp_aim_line" font_id="0" alignment="c" local="1 0 0 0 1 0 0 0 1 0 165 0"/>
-			<text name="text_aim_1" model="gp_aim_line" font_id="0" alignment="c" local="1 0 0 0 1 0 0 0 1 0 125 0"/>
-			<text name="text_aim_2" model="gp_aim_line" font_id="0" alignment="c" local="1 0 0 0 1 0 0 0 1 0 85 0"/>
+			<text name="text_aim_0" model="gp_aim_line" font_id="0" alignment="c" color="1 0.157 0.118 0.094" local="1 0 0 0 1 0 0 0 1 0 165 0"/>
+			<text name="text_aim_1" model="gp_aim_line" font_id="0" alignment="c" color="1 0.157 0.118 0.094" local="1 0 0 0 1 0 0 0 1 0 125 0"/>
+			<text name="text_aim_2" model="gp_aim_line" font_id="0" alignment="c" color="1 0.157 0.118 0.094" local="1 0 0 0 1 0 0 0 1 0 85 0"/>
 		</object>
 		<object name="objectives_04" visible="false" local="1 0 0 0 1 0 0 0 1 320 200 -310">
-			<text name="text_aim_0" model="gp_aim_line" font_id="0" alignment="c" local="1 0 0 0 1 0 0 0 1 0 205 0"/>
-			<text name="text_aim_1" model="gp_aim_line" font_id="0" alignment="c" local="1 0 0 0 1 0 0 0 1 0 165 0"/>
-			<text name="text_aim_2" model="gp_aim_line" font_id="0" alignment="c" local="1 0 0 0 1 0 0 0 1 0 125 0"/>
-			<text name="text_aim_3" model="gp_aim_line" font_id="0" alignment="c" local="1 0 0 0 1 0 0 0 1 0 85 0"/>
-			<text name="text_aim_4" model="gp_aim_line" font_id="0" alignment="c" local="1 0 0 0 1 0 0 0 1 0 45 0"/>
+			<text name="text_aim_0" model="gp_aim_line" font_id="0" alignment="c" color="1 0.157 0.118 0.094" local="1 0 0 0 1 0 0 0 1 0 205 0"/>
+			<text name="text_aim_1" model="gp_aim_line" font_id="0" alignment="c" color="1 0.157 0.118 0.094" local="1 0 0 0 1 0 0 0 1 0 165 0"/>
+			<text name="text_aim_2" model="gp_aim_line" font_id="0" alignment="c" color="1 0.157 0.118 0.094" local="1 0 0 0 1 0 0 0 1 0 125 0"/>
+			<text name="text_aim_3" model="gp_aim_line" font_id="0" alignment="c" color="1 0.157 0.118 0.094" local="1 0 0 0 1 0 0 0 1 0 85 0"/>
+			<text name="text_aim_4" model="gp_aim_line" font_id="0" alignment="c" color="1 0.157 0.118 0.094" local="1 0 0 0 1 0 0 0 1 0 45 0"/>
 		</object>
+		<!-- The new aim's line rises over the room on a dark band of its own, so it reads on any
+		     picture. -->
 		<text name="text_aim" model="gp_aim_line" font_id="1" alignment="cc" motion="window" local="1 0 0 0 1 0 0 0 1 322 470 -400">
 			<add_motion name="start" first="3" last="3" length="0.05"/>
 			<add_motion name="task" first="0" last="3" length="4"/>
+			<geometry name="band" model="widget_panel" local="0.714286 0 0 0 0.070588 0 0 0 1 -10 -10 1"/>
 		</text>
 		<flash name="orvella_get_aim" model="gp_aim_get" manual="true" visible_time="2" local="1 0 0 0 1 0 0 0 1 200 436 -400"/>
 		<flash name="orvella_solve_aim" model="gp_aim_solve" manual="true" visible_time="2" local="1 0 0 0 1 0 0 0 1 200 436 -400"/>

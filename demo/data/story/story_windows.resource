@@ -4,7 +4,7 @@
 	<!-- The two speakers of the dialogues, one template per speaker name of "strings": the body
 	     slides in on "move_in" and out on "move_out" (Mira at the left edge, Jorund at the right);
 	     while a speaker talks its portrait warms and its cloud shows the phrase ("dialogue_start",
-	     "dialogue_stop"). -->
+	     "dialogue_stop"), in a box inside the cloud's oval. -->
 	<resource name="mira" type="scene_resource">
 		<object name="body" motion="speaker_slide" local="1 0 0 0 1 0 0 0 1 40 110 0">
 			<add_motion name="move_in" first="0" last="1" length="0.4"/>
@@ -19,7 +19,7 @@
 			<add_motion name="dialogue_start" first="0" last="1" length="0.25"/>
 			<add_motion name="dialogue_stop" first="1" last="2" length="0.25"/>
 			<geometry name="back" model="st_cloud"/>
-			<text name="text" model="st_cloud" font_id="0" alignment="cc" local="1 0 0 0 1 0 0 0 1 0 0 -1"/>
+			<text name="text" model="st_help_back" font_id="0" alignment="cc" color="1 0.157 0.118 0.094" local="1 0 0 0 1 0 0 0 1 60 12 -1"/>
 		</object>
 	</resource>
 	<resource name="jorund" type="scene_resource">
@@ -36,7 +36,7 @@
 			<add_motion name="dialogue_start" first="0" last="1" length="0.25"/>
 			<add_motion name="dialogue_stop" first="1" last="2" length="0.25"/>
 			<geometry name="back" model="st_cloud"/>
-			<text name="text" model="st_cloud" font_id="0" alignment="cc" local="1 0 0 0 1 0 0 0 1 0 0 -1"/>
+			<text name="text" model="st_help_back" font_id="0" alignment="cc" color="1 0.157 0.118 0.094" local="1 0 0 0 1 0 0 0 1 60 12 -1"/>
 		</object>
 	</resource>
 	<!-- The dialogue's skip button, shown while more than one phrase is left. -->
@@ -62,7 +62,7 @@
 			<add_motion name="disappear" first="2" last="3" length="0.2"/>
 		</geometry>
 		<geometry name="back" model="st_help_back" local="1 0 0 0 1 0 0 0 1 -160 84 2"/>
-		<text name="text" model="st_help_back" font_id="0" alignment="cc" text_id="help\click_here" local="1 0 0 0 1 0 0 0 1 -160 84 0"/>
+		<text name="text" model="st_help_back" font_id="0" alignment="cc" color="1 0.157 0.118 0.094" text_id="help\click_here" local="1 0 0 0 1 0 0 0 1 -160 84 0"/>
 	</resource>
 	<!-- A comic of four panels ("comics" names it): "show" brings one panel in per second, and a
 	     click jumps to the next of the "parts" of "show". -->
@@ -109,7 +109,8 @@
 	     entry j, page 0 with none), the page's text and the close button. In the screen between
 	     locations the compass turns ("main") and the close button fades in once the next location
 	     is loaded ("loading", then "complete"); in the diary it is there at once ("visible"). The
-	     page of a newly completed location fades out and in ("hide", "show"). -->
+	     page of a newly completed location fades out and in ("hide", "show"). The map keeps to the
+	     right-hand page's paper (x 524 to 868, y 132 to 636). -->
 	<resource name="diary" type="scene_resource">
 		<geometry name="book" model="st_diary" motion="window" local="1 0 0 0 1 0 0 0 1 92 84 10">
 			<add_motion name="start" first="0" last="1" length="0.5"/>
@@ -117,23 +118,23 @@
 		<button name="1" model="st_entry" local="1 0 0 0 1 0 0 0 1 150 510 -5"/>
 		<button name="2" model="st_entry" local="1 0 0 0 1 0 0 0 1 150 420 -5"/>
 		<button name="3" model="st_entry" local="1 0 0 0 1 0 0 0 1 150 330 -5"/>
-		<geometry name="location0" model="st_page0" motion="mg_window" local="1 0 0 0 1 0 0 0 1 560 220 -5">
+		<geometry name="location0" model="st_page0" motion="mg_window" local="0.85 0 0 0 0.85 0 0 0 1 543 243 -5">
 			<add_motion name="show" first="0" last="1" length="0.5"/>
 			<add_motion name="hide" first="1" last="2" length="0.5"/>
 		</geometry>
-		<geometry name="location1" model="st_page1" motion="mg_window" local="1 0 0 0 1 0 0 0 1 560 220 -5">
+		<geometry name="location1" model="st_page1" motion="mg_window" local="0.85 0 0 0 0.85 0 0 0 1 543 243 -5">
 			<add_motion name="show" first="0" last="1" length="0.5"/>
 			<add_motion name="hide" first="1" last="2" length="0.5"/>
 		</geometry>
-		<geometry name="location2" model="st_page2" motion="mg_window" local="1 0 0 0 1 0 0 0 1 560 220 -5">
+		<geometry name="location2" model="st_page2" motion="mg_window" local="0.85 0 0 0 0.85 0 0 0 1 543 243 -5">
 			<add_motion name="show" first="0" last="1" length="0.5"/>
 			<add_motion name="hide" first="1" last="2" length="0.5"/>
 		</geometry>
-		<geometry name="location3" model="st_page3" motion="mg_window" local="1 0 0 0 1 0 0 0 1 560 220 -5">
+		<geometry name="location3" model="st_page3" motion="mg_window" local="0.85 0 0 0 0.85 0 0 0 1 543 243 -5">
 			<add_motion name="show" first="0" last="1" length="0.5"/>
 			<add_motion name="hide" first="1" last="2" length="0.5"/>
 		</geometry>
-		<text name="diary_text" model="widget_area" font_id="0" alignment="ct" local="1 0 0 0 1 0 0 0 1 230 170 -6"/>
+		<text name="diary_text" model="widget_area" font_id="0" alignment="ct" color="1 0.157 0.118 0.094" local="1 0 0 0 1 0 0 0 1 230 170 -6"/>
 		<button name="close" model="st_close" motion="mg_window" local="1 0 0 0 1 0 0 0 1 870 610 -6">
 			<add_motion name="loading" first="0" last="0" length="0.05"/>
 			<add_motion name="complete" first="0" last="1" length="0.5"/>

@@ -4,12 +4,15 @@
 	     places are lower left corners). A template's elements are the children of the window
 	     built from it. Every window comes, stays and goes on the clips of window.motion: it rises
 	     in while it fades in, bobs while it waits, shrinks as it fades out. -->
-	<!-- The three dialogs: the texts are set by the code that asks. -->
+	<!-- The three dialogs: the texts are set by the code that asks. Each modal window lays a dark
+	     "shade" over the whole screen behind its panel (with a margin for the window's bobbing),
+	     so what lies behind it is dimmed away. -->
 	<resource name="mb_ok" type="scene_resource">
 		<object name="window_profile_small" motion="window" local="1 0 0 0 1 0 0 0 1 312 264 -1200">
 			<add_motion name="appear" first="0" last="1" length="0.4"/>
 			<add_motion name="working" first="1" last="2" length="1.5" loop="true"/>
 			<add_motion name="disappear" first="2" last="3" length="0.3"/>
+			<geometry name="shade" model="widget_panel" color="1 0 0 0" local="1.971429 0 0 0 1.247059 0 0 0 1 -352 -304 30"/>
 			<geometry name="panel" model="widget_panel" local="0.714286 0 0 0 0.352941 0 0 0 1 0 0 20"/>
 			<text name="text_title" model="widget_line" font_id="1" alignment="cc" local="1 0 0 0 1 0 0 0 1 70 190 0"/>
 			<text name="text_window" model="widget_area" font_id="0" alignment="ct" local="1 0 0 0 1 0 0 0 1 70 100 0"/>
@@ -23,6 +26,7 @@
 			<add_motion name="appear" first="0" last="1" length="0.4"/>
 			<add_motion name="working" first="1" last="2" length="1.5" loop="true"/>
 			<add_motion name="disappear" first="2" last="3" length="0.3"/>
+			<geometry name="shade" model="widget_panel" color="1 0 0 0" local="1.971429 0 0 0 1.247059 0 0 0 1 -352 -304 30"/>
 			<geometry name="panel" model="widget_panel" local="0.714286 0 0 0 0.352941 0 0 0 1 0 0 20"/>
 			<text name="text_title" model="widget_line" font_id="1" alignment="cc" local="1 0 0 0 1 0 0 0 1 70 190 0"/>
 			<text name="text_window" model="widget_area" font_id="0" alignment="ct" local="1 0 0 0 1 0 0 0 1 70 100 0"/>
@@ -39,11 +43,12 @@
 			<add_motion name="appear" first="0" last="1" length="0.4"/>
 			<add_motion name="working" first="1" last="2" length="1.5" loop="true"/>
 			<add_motion name="disappear" first="2" last="3" length="0.3"/>
+			<geometry name="shade" model="widget_panel" color="1 0 0 0" local="1.971429 0 0 0 1.247059 0 0 0 1 -352 -304 30"/>
 			<geometry name="panel" model="widget_panel" local="0.714286 0 0 0 0.352941 0 0 0 1 0 0 20"/>
 			<text name="text_title" model="widget_line" font_id="1" alignment="cc" local="1 0 0 0 1 0 0 0 1 70 190 0"/>
 			<text name="text_window" model="widget_area" font_id="0" alignment="ct" local="1 0 0 0 1 0 0 0 1 70 100 0"/>
-			<geometry name="field" model="widget_line" local="1 0 0 0 1 0 0 0 1 70 76 1"/>
-			<editbox name="edit_box" model="widget_line" font_id="0" max_length="16" local="1 0 0 0 1 0 0 0 1 74 78 0"/>
+			<geometry name="field" model="st_help_back" local="0.8125 0 0 0 0.3125 0 0 0 1 70 73 1"/>
+			<editbox name="edit_box" model="widget_line" font_id="0" max_length="16" color="1 0.157 0.118 0.094" local="1 0 0 0 1 0 0 0 1 74 78 0"/>
 			<button name="ok" model="widget_button" local="1 0 0 0 1 0 0 0 1 30 20 0">
 				<text name="label" model="widget_button" font_id="0" alignment="cc" text="OK" local="1 0 0 0 1 0 0 0 1 0 0 -1"/>
 			</button>
@@ -152,12 +157,15 @@
 			</button>
 		</object>
 	</resource>
+	<!-- What the main menu brings with it as it appears: nothing in the demo. -->
+	<resource name="main_menu_appear" type="scene_resource"/>
 	<!-- The options: every change is written to the configuration at once. -->
 	<resource name="options" type="scene_resource">
 		<object name="window_options" motion="window" local="1 0 0 0 1 0 0 0 1 262 144 0">
 			<add_motion name="appear" first="0" last="1" length="0.4"/>
 			<add_motion name="working" first="1" last="2" length="1.5" loop="true"/>
 			<add_motion name="disappear" first="2" last="3" length="0.3"/>
+			<geometry name="shade" model="widget_panel" color="1 0 0 0" local="1.971429 0 0 0 1.247059 0 0 0 1 -302 -184 30"/>
 			<geometry name="panel" model="widget_panel" local="0.892857 0 0 0 0.705882 0 0 0 1 0 0 20"/>
 			<text name="title" model="widget_area" font_id="1" alignment="cc" text_id="windows\options\title" local="1 0 0 0 1 0 0 0 1 120 400 0"/>
 			<text name="sound_label" model="widget_line" font_id="0" alignment="l" text_id="windows\options\sound" local="1 0 0 0 1 0 0 0 1 20 340 0"/>
@@ -191,6 +199,7 @@
 			<add_motion name="appear" first="0" last="1" length="0.4"/>
 			<add_motion name="working" first="1" last="2" length="1.5" loop="true"/>
 			<add_motion name="disappear" first="2" last="3" length="0.3"/>
+			<geometry name="shade" model="widget_panel" color="1 0 0 0" local="1.971429 0 0 0 1.247059 0 0 0 1 -352 -204 30"/>
 			<geometry name="panel" model="widget_panel" local="0.714286 0 0 0 0.647059 0 0 0 1 0 0 20"/>
 			<text name="title" model="widget_area" font_id="1" alignment="cc" text_id="windows\players\title" local="1 0 0 0 1 0 0 0 1 70 360 0"/>
 			<menu_item name="user_text_0" model="widget_line" font_id="0" local="1 0 0 0 1 0 0 0 1 90 310 0">

@@ -36,7 +36,10 @@ namespace
 namespace fs = std::filesystem;
 
 const fs::path kDemoDirectory = fs::path(KV2_SOURCE_DIR) / "demo";
-const fs::path kDemoTemplates = kDemoDirectory / "data" / "scenes" / "demo.resource";
+// A template with every kind of node the reader meets, unknown types among them; it is no part of
+// the demo, whose start would warn about those types.
+const fs::path kDemoTemplates =
+    fs::path(KV2_SOURCE_DIR) / "tests" / "engine" / "scene" / "data" / "lamp_room.resource";
 
 // A stand-in type registry: the template code only needs names and indices.
 struct sFakeTypes
@@ -634,7 +637,12 @@ protected:
         fs::create_directories(m_home.Root() / "home");
         m_home.SetVariable("HOME", (m_home.Root() / "home").string());
         m_home.SetVariable("XDG_DATA_HOME", (m_home.Root() / "home").string());
-        m_home.Enter(kDemoDirectory);
+        // A game folder whose "data" holds the demo's motions and the template.
+        const fs::path game = m_home.Root() / "game";
+        fs::create_directories(game / "data" / "scenes");
+        fs::copy(kDemoDirectory / "data" / "motions", game / "data" / "motions", fs::copy_options::recursive);
+        fs::copy_file(kDemoTemplates, game / "data" / "scenes" / "lamp_room.resource");
+        m_home.Enter(game);
         SingletoneBase::DestroyAll();
         // The scene manager registers the template and motion types before anything is mounted.
         cSceneManager::GetInstance();

@@ -142,6 +142,35 @@ TEST_F(MenuTest, QuitAsksFirstAndNoKeepsEverything)
     EXPECT_TRUE(QuitRequested());
 }
 
+// The main menu's options offer no way back to the main menu, which is open behind them; options
+// made from the same template elsewhere (in a game) keep it.
+TEST_F(MenuTest, TheMainMenusOptionsOfferNoWayBackToIt)
+{
+    Profiles()->CreateProfile(u"Anna");
+    Profiles()->SelectProfile(u"Anna");
+    cGameMainMenu* menu = MakeMenu();
+    menu->Show();
+    Steps(5);
+    menu->GetLinks().FindByPath("main_menu_back/options")->FireEvent("on_click");
+    Steps(5);
+    cOptionsMenu* options = menu->GetOptionsMenu();
+    ASSERT_TRUE(options->GetProperties().IsVisible());
+    cSceneObject* back = options->GetLinks().FindByPath("window_options/to_main_menu");
+    ASSERT_NE(back, nullptr);
+    EXPECT_FALSE(back->GetProperties().IsVisible());
+    EXPECT_FALSE(back->GetProperties().IsEnabled());
+    EXPECT_TRUE(options->GetLinks().FindByPath("window_options/close")->GetProperties().IsVisible());
+
+    auto* inGame = new cOptionsMenu("options");
+    Step(0.0f);
+    inGame->Show();
+    Steps(5);
+    cSceneObject* inGameBack = inGame->GetLinks().FindByPath("window_options/to_main_menu");
+    ASSERT_NE(inGameBack, nullptr);
+    EXPECT_TRUE(inGameBack->GetProperties().IsVisible());
+    EXPECT_TRUE(inGameBack->GetProperties().IsEnabled());
+}
+
 TEST_F(MenuTest, StartPlaysItsClipThenFiresOnGameOnce)
 {
     Profiles()->CreateProfile(u"Anna");
