@@ -15,9 +15,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!cDialogManager::ReadDialogTable(document.GetRoot(), table))
         return 0;
     FuzzReached();
+    // The reader's promise: speaker names lose the bytes 0x00 to 0x20 at their ends.
     for (const auto& [group, dialogs] : table)
         for (const auto& [key, phrases] : dialogs)
-            if (key.empty() && phrases.empty() && group.empty())
-                __builtin_trap();
+            for (const sDialoguePhrase& phrase : phrases)
+                if (!phrase.speaker.empty() && (static_cast<unsigned char>(phrase.speaker.front()) <= 0x20 ||
+                                                static_cast<unsigned char>(phrase.speaker.back()) <= 0x20))
+                    __builtin_trap();
     return 0;
 }
