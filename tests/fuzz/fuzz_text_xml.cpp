@@ -11,6 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     CheckFuzzTargetReachesItsReader();
     cResourceManager::GetInstance();
+    // A text manager of its own for each input: the table must hold what this document gave.
     cTextManager* texts = cTextManager::GetInstance();
     cSharedPointer<cStream> stream(new cMemoryStream());
     stream->Write(data, u32(size));
@@ -19,9 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     document->Register();
     {
         cResourceHandle<cXmlResource> handle("fuzz_texts");
-        const size_t before = texts->GetTable().size();
         texts->LoadTexts(handle);
-        if (texts->GetTable().size() != before || !texts->GetTable().empty())
+        if (!texts->GetTable().empty())
             FuzzReached();
         // Every stored text is found again by its own path.
         for (const auto& [group, subgroups] : texts->GetTable())
@@ -32,5 +32,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     document->Unregister();
     delete document;
+    delete texts;
     return 0;
 }
