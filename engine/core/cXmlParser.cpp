@@ -85,11 +85,11 @@ inline const char* SkipBlanks(const char* p, const char* end)
     return SkipBlankRun(p + 1, end);
 }
 
-// The first '"' or '&' from p, or end.
-inline const char* FindQuoteOrAmpersand(const char* p, const char* end)
+// The first closing quote (the byte that opened the value) or '&' from p, or end.
+inline const char* FindQuoteOrAmpersand(const char* p, const char* end, char quoteByte)
 {
 #ifdef __SSE2__
-    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i quote = _mm_set1_epi8(quoteByte);
     const __m128i ampersand = _mm_set1_epi8('&');
     while (end - p >= 16)
     {
@@ -101,7 +101,7 @@ inline const char* FindQuoteOrAmpersand(const char* p, const char* end)
         p += 16;
     }
 #endif
-    while (p != end && *p != '"' && *p != '&')
+    while (p != end && *p != quoteByte && *p != '&')
         ++p;
     return p;
 }
@@ -202,6 +202,15 @@ std::string Quote(std::string_view text)
     return QuoteForLog(std::string(text.substr(0, 400)));
 }
 
+// The 1-based line of p, for error lines: counted only when an error is reported.
+size_t LineAt(std::string_view text, const char* p)
+{
+    size_t line = 1;
+    for (const char* c = text.data(); c != p; ++c)
+        line += *c == '\n';
+    return line;
+}
+
 cXmlNode* LastOf(cXmlNode* head)
 {
     while (head && head->GetNext())
@@ -286,7 +295,8 @@ bool cXmlParser::ParseInto(cXmlNode& rootNode)
             // together); the word it begins is skipped with it.
             if (token.starts_with("\xEF\xBB\xBF"))
                 continue;
-            LOG_ERROR("%sXmlError::Open tag waiting, but found :%s", prefix.c_str(), Quote(token).c_str());
+            LOG_ERROR("%sline %zu: XmlError::Open tag waiting, but found :%s", prefix.c_str(),
+                      LineAt(m_text, token.data()), Quote(token).c_str());
             return false;
         }
         p = SkipBlanks(p + 1, end);
@@ -322,8 +332,8 @@ bool cXmlParser::ParseInto(cXmlNode& rootNode)
             {
                 const std::string expected =
                     open.empty() ? "(no open element)" : Quote(*open.back().node->m_name);
-                LOG_ERROR("%sXml::Looking for name %s but found %s", prefix.c_str(), expected.c_str(),
-                          Quote(name).c_str());
+                LOG_ERROR("%sline %zu: Xml::Looking for name %s but found %s", prefix.c_str(),
+                          LineAt(m_text, name.data()), expected.c_str(), Quote(name).c_str());
                 return false;
             }
             open.pop_back();
@@ -391,8 +401,8 @@ bool cXmlParser::ParseInto(cXmlNode& rootNode)
                 }
                 if (*p != '>')
                 {
-                    LOG_ERROR("%sXml::Missed close branch in node %s", prefix.c_str(),
-                              Quote(*element->m_name).c_str());
+                    LOG_ERROR("%sline %zu: Xml::Missed close branch in node %s", prefix.c_str(),
+                              LineAt(m_text, p), Quote(*element->m_name).c_str());
                     return false;
                 }
                 ++p;
@@ -439,24 +449,35 @@ bool cXmlParser::ParseInto(cXmlNode& rootNode)
             if (*p != '=')
             {
                 const std::string_view token = TakeToken(p, end);
-                LOG_ERROR("%sXml::Expected '=' but found %s", prefix.c_str(), Quote(token).c_str());
+                LOG_ERROR("%sline %zu: Xml::Expected '=' but found %s", prefix.c_str(),
+                          LineAt(m_text, token.data()), Quote(token).c_str());
                 return false;
             }
-            // Whatever stands between "=" and the opening quote is skipped.
-            const char* quote = Find(p + 1, end, '"');
-            if (!quote)
+            // The value stands in double or single quotes, as XML has it; anything else would
+            // make the next quote in the document open it.
+            p = SkipBlanks(p + 1, end);
+            if (p == end)
             {
                 truncated = true;
                 break;
             }
-            p = quote + 1;
+            const char quote = *p;
+            if (quote != '"' && quote != '\'')
+            {
+                const char* tokenStart = p;
+                const std::string_view token = TakeToken(p, end);
+                LOG_ERROR("%sline %zu: Xml::Expected a quoted value for %s but found %s", prefix.c_str(),
+                          LineAt(m_text, tokenStart), Quote(attributeName).c_str(), Quote(token).c_str());
+                return false;
+            }
+            ++p;
             // The closing quote and the first "&" in one pass: most values have no entity.
             const char* valueStart = p;
-            p = FindQuoteOrAmpersand(p, end);
+            p = FindQuoteOrAmpersand(p, end, quote);
             if (p != end && *p == '&')
             {
                 const char* amp = p;
-                p = Find(p, end, '"');
+                p = Find(p, end, quote);
                 if (!p)
                     p = end;
                 if (size_t(p - valueStart) > cXmlNode::kShortText)

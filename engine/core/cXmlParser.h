@@ -9,8 +9,8 @@
 class cStream;
 class cXmlNode;
 
-// Reader for the XML subset of the engine's files: elements, attributes in double
-// quotes, element text directly after a start tag, comments, a leading declaration
+// Reader for the XML subset of the engine's files: elements, attributes in double or
+// single quotes, element text directly after a start tag, comments, a leading declaration
 // and the UTF-8 signature. It works on one contiguous buffer.
 //
 // The first top-level element becomes the root; a later top-level element merges
@@ -19,8 +19,9 @@ class cXmlNode;
 // (dropped, so the writer's "&#xD;&#xA;" reads back as one line feed); every other
 // entity stays as written. Element text is trimmed of bytes 0 to 32.
 //
-// A malformed document is rejected with an error in the log. A document that ends
-// early (open elements, an unfinished tag or comment) keeps what was read, with a warning.
+// A malformed document (an unquoted attribute value among them) is rejected with an error
+// in the log naming its line. A document that ends early (open elements, an unfinished tag
+// or comment) keeps what was read, with a warning.
 class cXmlParser : private NoCopy
 {
 public:

@@ -1,6 +1,7 @@
 #include "engine/graphics/ImageDecoding.h"
 
 #include "engine/core/ByteOrder.h"
+#include "engine/core/cLog.h"
 
 #include "engine/graphics/DdsDecoding.h"
 #include "engine/graphics/JpegDecoding.h"
@@ -16,10 +17,15 @@ namespace
 // uncompressed layouts say how many bytes they need, so a cut-off file is caught here.
 bool IsCutOffBmp(const u8* data, u32 size)
 {
-    if (size < 30 || data[0] != 'B' || data[1] != 'M')
+    if (size < 2 || data[0] != 'B' || data[1] != 'M')
         return false;
+    // The file header and the smallest info header must be there before anything is read from them.
+    if (size < 26)
+        return true;
     const u32 pixelOffset = LoadU32Le(data + 10);
     const u32 infoSize = LoadU32Le(data + 14);
+    if (u64(14) + infoSize > size)
+        return true;
     u64 width = 0;
     u64 height = 0;
     u32 bitCount = 0;
@@ -30,7 +36,7 @@ bool IsCutOffBmp(const u8* data, u32 size)
         height = LoadU16Le(data + 20);
         bitCount = LoadU16Le(data + 24);
     }
-    else if (infoSize >= 40 && size >= 34)
+    else if (infoSize >= 40)
     {
         const i32 signedWidth = i32(LoadU32Le(data + 18));
         const i32 signedHeight = i32(LoadU32Le(data + 22));
@@ -63,10 +69,14 @@ bool HasOtherMagic(const u8* data, u32 size)
     return false;
 }
 
+// Only called for bytes no other decoder took: stb_image would read them as TGA.
 bool IsCutOffTga(const u8* data, u32 size)
 {
-    if (size < 18 || HasOtherMagic(data, size))
+    if (HasOtherMagic(data, size))
         return false;
+    // Shorter than its own header: the sizes stb_image reads are zeros and bytes from past the end.
+    if (size < 18)
+        return true;
     const u32 imageType = data[2];
     const bool runLength = imageType == 9 || imageType == 10 || imageType == 11;
     if (!runLength && imageType != 1 && imageType != 2 && imageType != 3)
@@ -107,8 +117,12 @@ bool DecodeWithStb(const u8* data, u32 size, sImage* out)
         return false;
     if (width <= 0 || height <= 0 || u32(width) > kMaxImageDimension || u32(height) > kMaxImageDimension)
         return false;
-    if (IsCutOffBmp(data, size) || IsCutOffTga(data, size))
+    if (bmp ? IsCutOffBmp(data, size) : IsCutOffTga(data, size))
+    {
+        LOG_ERROR("%s image refused: %dx%d pixels declared, more than its %u bytes hold", bmp ? "BMP" : "TGA",
+                  width, height, size);
         return false;
+    }
     stbi_uc* pixels = stbi_load_from_memory(data, int(size), &width, &height, &channels, 4);
     if (!pixels)
         return false;

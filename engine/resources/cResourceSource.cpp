@@ -40,9 +40,9 @@ bool cResourceSource::ReadAll(cMemoryStream* out) const
     bool ok = false;
     if (m_stream)
     {
+        // An empty file compresses to a block that holds nothing, and reads back as nothing.
         if (!m_methodName.empty())
-            ok = cArchiver::GetInstance()->Decompress(m_stream.Get(), out, m_methodName, m_item) &&
-                 out->GetSize() > 0;
+            ok = cArchiver::GetInstance()->Decompress(m_stream.Get(), out, m_methodName, m_item);
         else
             ok = out->CopyFrom(*m_stream, cStream::kWholeStream);
     }

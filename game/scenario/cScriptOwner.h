@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class cCommand;
 class cCommandArena;
@@ -54,7 +55,9 @@ public:
     cCommand* GetResumeCommand() const { return m_resume; }
     void SetResumeCommand(cCommand* command) { m_resume = command; }
 
-    // One frame of the script: runs the command to resume and keeps what it returns.
+    // One frame of the script: runs the command to resume and keeps what it returns. States
+    // that switch to one another run after run without anything to wait for leave the location
+    // dead: the first time such a cycle goes round twice it is logged with the script's name.
     void RunScript();
 
     // A copy of text that lives as long as the owner, one per distinct text: what the commands'
@@ -65,10 +68,18 @@ public:
     cCommandArena* GetCommandArena() const { return m_arena.get(); }
 
 private:
+    // Follows the states run after run while every run ends in a switch.
+    void NoteStateSwitch();
+
     std::map<std::string, cStateDeclaration*> m_states;
     cStateDeclaration* m_currentState = nullptr;
     std::string m_currentStateName;
     cCommand* m_resume = nullptr;
     std::unique_ptr<cCommandArena> m_arena;
     std::set<std::string, std::less<>> m_outcomes;
+    // Counts every SetCurrentState, so a run can tell whether it switched.
+    unsigned m_stateSwitches = 0;
+    // The states entered by the latest unbroken series of runs that each ended in a switch.
+    std::vector<std::string> m_switchChain;
+    bool m_cycleReported = false;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/FileSystem.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -12,11 +13,16 @@
 #include <execinfo.h>
 #include <fcntl.h>
 #include <link.h>
+#include <poll.h>
 #include <setjmp.h>
 #include <signal.h>
+#include <string_view>
 #include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/uio.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <typeinfo>
 #include <ucontext.h>
@@ -50,6 +56,10 @@ struct sCrashState
     struct sigaction previous[kSignalCount];
     std::terminate_handler previousTerminate;
     char cause[512];
+    // The program that reads source lines out of our debug information, run after the report's
+    // stack is written (empty: none found); and how many descriptors the process may have.
+    char symbolizer[kPathSize];
+    int descriptorLimit;
 };
 sCrashState g_state;
 // The thread that is writing a report: a second crashing thread waits for the end.
@@ -383,8 +393,35 @@ template <typename Step> bool RunStep(Step&& step)
     return true;
 }
 
+// The frames of the stack trace as written, for the source lines that follow it.
+struct sTraceFrame
+{
+    uintptr_t lookup;       // the address, or a return address minus one
+    const char* modulePath; // null when no module holds it
+    uintptr_t bias;         // what the module was moved by when loaded
+};
+sTraceFrame g_frames[kMaxFrames];
+int g_frameCount;
+
+void RecordFrame(uintptr_t lookup)
+{
+    if (g_frameCount >= kMaxFrames)
+        return;
+    sTraceFrame& frame = g_frames[g_frameCount++];
+    frame = {lookup, nullptr, 0};
+    Dl_info info;
+    link_map* map = nullptr;
+    if (dladdr1(reinterpret_cast<void*>(lookup), &info, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP) &&
+        map)
+    {
+        frame.modulePath = map->l_name && map->l_name[0] ? map->l_name : g_state.exePath;
+        frame.bias = map->l_addr;
+    }
+}
+
 void WriteFrame(sReportOutputs& outputs, const sRegisters& registers, uintptr_t address, bool returnAddress)
 {
+    RecordFrame(returnAddress ? address - 1 : address);
     char line[1024];
     cCrashText text(line, sizeof(line));
     text.AddHex(uint64_t(registers.codeSegment), 4);
@@ -412,6 +449,7 @@ bool ReadWords(uint64_t address, uint64_t* words, size_t count)
 void WriteStackTrace(sReportOutputs& outputs, const sRegisters& registers)
 {
     outputs.Line("Stack trace:");
+    g_frameCount = 0;
     void* frames[kMaxFrames];
     static volatile int count;
     count = 0;
@@ -439,6 +477,228 @@ void WriteStackTrace(sReportOutputs& outputs, const sRegisters& registers)
         WriteFrame(outputs, registers, link[1], true);
         frame = link[0];
     }
+}
+
+// Runs the symbolizer with argv in a process of its own and gathers what it prints, for at most
+// a few seconds. The process is made by the bare system call: the C library's fork would run
+// the atfork handlers, which take locks the crashed thread may hold; the child only execs.
+size_t RunSymbolizer(char* const argv[], char* out, size_t capacity)
+{
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0)
+        return 0;
+    const long child = syscall(SYS_clone, long(SIGCHLD), 0L, 0L, 0L, 0L);
+    if (child == 0)
+    {
+        dup2(fds[1], STDOUT_FILENO);
+        const int null = open("/dev/null", O_RDWR);
+        if (null >= 0)
+        {
+            dup2(null, STDIN_FILENO);
+            dup2(null, STDERR_FILENO);
+        }
+        static char kLocale[] = "LC_ALL=C";
+        static char* const kEnvironment[] = {kLocale, nullptr};
+        execve(g_state.symbolizer, argv, kEnvironment);
+        _exit(127);
+    }
+    close(fds[1]);
+    if (child < 0)
+    {
+        close(fds[0]);
+        return 0;
+    }
+    struct timespec start;
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    size_t length = 0;
+    bool killed = false;
+    while (length + 1 < capacity)
+    {
+        struct timespec now;
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        const long waited = long(now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
+        constexpr long kPatienceMs = 20000;
+        pollfd readable{fds[0], POLLIN, 0};
+        const int ready = waited < kPatienceMs ? poll(&readable, 1, int(kPatienceMs - waited)) : 0;
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+        {
+            kill(pid_t(child), SIGKILL);
+            killed = true;
+            break;
+        }
+        const ssize_t got = read(fds[0], out + length, capacity - 1 - length);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        length += size_t(got);
+    }
+    if (!killed && length + 1 >= capacity)
+        kill(pid_t(child), SIGKILL);
+    close(fds[0]);
+    while (waitpid(pid_t(child), nullptr, 0) < 0 && errno == EINTR)
+    {
+    }
+    out[length] = 0;
+    return length;
+}
+
+// The source file, line and demangled function of each frame, as the debug information of its
+// module gives them: one symbolizer run per module, all of the module's addresses at once.
+void WriteSourceLines(sReportOutputs& outputs)
+{
+    if (g_frameCount == 0)
+        return;
+    if (!g_state.symbolizer[0])
+    {
+        outputs.Line("Source lines: addr2line was not found to read them");
+        return;
+    }
+    outputs.Line("Source lines:");
+    static char output[64 * 1024];
+    static char addressTexts[kMaxFrames][24];
+    static char* argv[8 + kMaxFrames + 1];
+    // Each frame's text in output: its first line and the inlined callers that follow it.
+    static const char* texts[kMaxFrames];
+    static size_t textLengths[kMaxFrames];
+    bool done[kMaxFrames] = {};
+    for (int i = 0; i < g_frameCount; ++i)
+        texts[i] = nullptr;
+    // Module by module; the outputs of the earlier modules are written before the next run.
+    for (int first = 0; first < g_frameCount; ++first)
+    {
+        if (done[first] || !g_frames[first].modulePath)
+            continue;
+        int argc = 0;
+        static char kName[] = "addr2line", kAddresses[] = "-a", kDemangle[] = "-C", kFunctions[] = "-f",
+                    kInlines[] = "-i", kPretty[] = "-p", kExecutable[] = "-e";
+        for (char* option : {kName, kAddresses, kDemangle, kFunctions, kInlines, kPretty, kExecutable})
+            argv[argc++] = option;
+        argv[argc++] = const_cast<char*>(g_frames[first].modulePath);
+        int members[kMaxFrames];
+        int memberCount = 0;
+        for (int i = first; i < g_frameCount; ++i)
+        {
+            if (done[i] || !g_frames[i].modulePath ||
+                std::strcmp(g_frames[i].modulePath, g_frames[first].modulePath))
+                continue;
+            done[i] = true;
+            cCrashText text(addressTexts[memberCount], sizeof(addressTexts[memberCount]));
+            text.Add("0x");
+            text.AddHex(g_frames[i].lookup - g_frames[i].bias, 1);
+            argv[argc++] = addressTexts[memberCount];
+            members[memberCount++] = i;
+        }
+        argv[argc] = nullptr;
+        const size_t length = RunSymbolizer(argv, output, sizeof(output));
+        // "0x...: function at file:line", then " (inlined by) ..." lines; one "0x" line per address.
+        int member = -1;
+        const char* line = output;
+        const char* const end = output + length;
+        while (line < end)
+        {
+            const char* next = static_cast<const char*>(std::memchr(line, '\n', size_t(end - line)));
+            if (!next)
+                next = end;
+            if (line[0] == '0' && line[1] == 'x')
+            {
+                if (++member >= memberCount)
+                    break;
+                const char* colon = static_cast<const char*>(std::memchr(line, ':', size_t(next - line)));
+                const char* text = colon && colon + 2 <= next ? colon + 2 : next;
+                texts[members[member]] = text;
+                textLengths[members[member]] = size_t(next - text);
+            }
+            else if (member >= 0 && member < memberCount && texts[members[member]])
+            {
+                textLengths[members[member]] = size_t(next - texts[members[member]]);
+            }
+            line = next + 1;
+        }
+        for (int m = 0; m < memberCount; ++m)
+        {
+            const int i = members[m];
+            const char* text = texts[i];
+            size_t n = textLengths[i];
+            // Without a source file the name is only the nearest exported symbol, which the
+            // stack trace gives already (and which may well be some other function's).
+            const char* firstEnd = text ? static_cast<const char*>(std::memchr(text, '\n', n)) : nullptr;
+            const size_t firstLength = firstEnd ? size_t(firstEnd - text) : n;
+            if (!text || n == 0 || std::string_view(text, firstLength).find("??:") != std::string_view::npos)
+                continue;
+            char lineText[2048];
+            cCrashText entry(lineText, sizeof(lineText));
+            entry.Add("  #");
+            entry.AddDecimal(i, 2);
+            entry.Add(" ");
+            // Inlined callers stay on lines of their own, indented under the frame.
+            const char* piece = text;
+            const char* const textEnd = text + n;
+            while (piece < textEnd)
+            {
+                const char* pieceEnd =
+                    static_cast<const char*>(std::memchr(piece, '\n', size_t(textEnd - piece)));
+                if (!pieceEnd)
+                    pieceEnd = textEnd;
+                entry.Add(piece, size_t(pieceEnd - piece));
+                outputs.Line(entry);
+                entry = cCrashText(lineText, sizeof(lineText));
+                entry.Add("     ");
+                piece = pieceEnd + 1;
+            }
+        }
+    }
+}
+
+// Every descriptor of the process open on the log file is put in append mode before the report
+// goes in: the log goes on writing (another thread, a child sharing the descriptor) at its own
+// offset, which would land on the report otherwise.
+void AppendOnEveryLogDescriptor()
+{
+    struct stat log;
+    if (!g_state.logPath[0] || stat(g_state.logPath, &log) != 0)
+        return;
+    for (int fd = 0; fd < g_state.descriptorLimit; ++fd)
+    {
+        struct stat open;
+        if (fstat(fd, &open) != 0 || open.st_dev != log.st_dev || open.st_ino != log.st_ino)
+            continue;
+        const int flags = fcntl(fd, F_GETFL);
+        if (flags >= 0 && !(flags & O_APPEND))
+            fcntl(fd, F_SETFL, flags | O_APPEND);
+    }
+}
+
+// "process 4242 (bash) of user 1000": who sent the signal, from the kernel's own record.
+void AddSender(cCrashText& text, const siginfo_t* info)
+{
+    text.Add("process ");
+    text.AddDecimal(info->si_pid, 1);
+    char path[64];
+    cCrashText commPath(path, sizeof(path));
+    commPath.Add("/proc/");
+    commPath.AddDecimal(info->si_pid, 1);
+    commPath.Add("/comm");
+    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd >= 0)
+    {
+        char name[64];
+        const ssize_t got = read(fd, name, sizeof(name) - 1);
+        close(fd);
+        size_t n = got > 0 ? size_t(got) : 0;
+        while (n > 0 && (name[n - 1] == '\n' || name[n - 1] == 0))
+            --n;
+        if (n > 0)
+        {
+            text.Add(" (");
+            text.Add(name, n);
+            text.Add(")");
+        }
+    }
+    text.Add(" of user ");
+    text.AddDecimal(info->si_uid, 1);
 }
 
 // The crash file ends with the raw words of the crashing stack, read through the kernel so
@@ -478,9 +738,16 @@ void WriteStackWords(int fd, uint64_t sp)
     }
 }
 
+// A signal another process (or this one) sent with kill, sigqueue or tgkill: no fault happened,
+// and the fields of the fault address hold the sender instead.
+bool WasSent(const siginfo_t* info)
+{
+    return info && info->si_code <= 0;
+}
+
 bool IsStackOverflow(int signal, const siginfo_t* info, const sRegisters& registers)
 {
-    if (signal != SIGSEGV || !registers.sp)
+    if (signal != SIGSEGV || !registers.sp || WasSent(info))
         return false;
     const uintptr_t address = reinterpret_cast<uintptr_t>(info->si_addr);
     const uintptr_t distance = address > registers.sp ? address - registers.sp : registers.sp - address;
@@ -497,6 +764,7 @@ void WriteReport(int signal, const siginfo_t* info, const ucontext_t* context)
 
     sReportOutputs outputs;
     outputs.fds[outputs.count++] = STDERR_FILENO;
+    AppendOnEveryLogDescriptor();
     if (g_state.logPath[0])
     {
         const int log = open(g_state.logPath, O_WRONLY | O_APPEND | O_CLOEXEC);
@@ -531,9 +799,22 @@ void WriteReport(int signal, const siginfo_t* info, const ucontext_t* context)
     }
     cCrashText fault(line, sizeof(line));
     fault.Add(g_state.exeName ? g_state.exeName : "<UNKNOWN>");
-    fault.Add(" caused an ");
-    fault.Add(GetCrashExceptionName(signal, info ? info->si_code : 0, overflow));
-    fault.Add(" in module ");
+    // A signal sent by another process is no fault of this one: say who sent it.
+    const bool sentByOther = WasSent(info) && info->si_pid != getpid();
+    if (sentByOther)
+    {
+        fault.Add(" was sent ");
+        fault.Add(GetCrashExceptionName(signal, info->si_code, false));
+        fault.Add(" by ");
+        AddSender(fault, info);
+        fault.Add(" while in module ");
+    }
+    else
+    {
+        fault.Add(" caused an ");
+        fault.Add(GetCrashExceptionName(signal, info ? info->si_code : 0, overflow));
+        fault.Add(" in module ");
+    }
     const sCodeLocation location = LookUpCode(registers.pc);
     fault.Add(location.module ? location.module : "<UNKNOWN>");
     fault.Add(" at ");
@@ -542,7 +823,7 @@ void WriteReport(int signal, const siginfo_t* info, const ucontext_t* context)
     fault.AddHex(registers.pc, 16);
     AddSymbol(fault, location, registers.pc);
     outputs.Line(fault);
-    if (signal == SIGSEGV || signal == SIGBUS)
+    if ((signal == SIGSEGV || signal == SIGBUS) && !WasSent(info))
     {
         cCrashText accessed(line, sizeof(line));
         accessed.Add("Accessed address: 0x");
@@ -551,6 +832,8 @@ void WriteReport(int signal, const siginfo_t* info, const ucontext_t* context)
     }
     WriteRegisterDump(outputs, context);
     WriteStackTrace(outputs, registers);
+    // Last, and in a process of its own: reading debug information allocates and may be slow.
+    RunStep([&] { WriteSourceLines(outputs); });
     WriteStackWords(outputs.crashFile, registers.sp);
 
     for (int i = 1; i < outputs.count; ++i)
@@ -682,6 +965,26 @@ sCrashTime GetCrashTime(int64_t epochSeconds, int64_t utcOffsetSeconds)
 
 const char* GetCrashExceptionName(int signal, int code, bool stackOverflow)
 {
+    // Sent with kill and the like: nothing faulted, so the signal goes by its own name.
+    if (code <= 0)
+    {
+        switch (signal)
+        {
+        case SIGSEGV:
+            return "SIGSEGV";
+        case SIGBUS:
+            return "SIGBUS";
+        case SIGILL:
+            return "SIGILL";
+        case SIGFPE:
+            return "SIGFPE";
+        case SIGTRAP:
+            return "SIGTRAP";
+        case SIGABRT:
+            return "SIGABRT";
+        }
+        return "unknown signal";
+    }
     switch (signal)
     {
     case SIGSEGV:
@@ -792,6 +1095,32 @@ void SetCrashReportFiles(const std::string& logPath, const std::string& crashDir
     g_state.utcOffset = LocalUtcOffset();
 }
 
+namespace
+{
+// addr2line on the search path, found now: a crash has no time to look.
+void FindSymbolizer()
+{
+    g_state.symbolizer[0] = 0;
+    const char* path = std::getenv("PATH");
+    const std::string folders = path && *path ? path : "/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= folders.size())
+    {
+        size_t end = folders.find(':', start);
+        if (end == std::string::npos)
+            end = folders.size();
+        const std::string folder = folders.substr(start, end - start);
+        const std::string candidate = (folder.empty() ? std::string(".") : folder) + "/addr2line";
+        if (access(candidate.c_str(), X_OK) == 0)
+        {
+            CopyPath(g_state.symbolizer, candidate);
+            return;
+        }
+        start = end + 1;
+    }
+}
+} // namespace
+
 bool InstallCrashHandlers()
 {
     PrepareThreadForCrashReports();
@@ -802,6 +1131,19 @@ bool InstallCrashHandlers()
     g_state.exePath[n > 0 ? n : 0] = 0;
     g_state.exeName = BaseName(g_state.exePath);
     g_state.utcOffset = LocalUtcOffset();
+    FindSymbolizer();
+    struct rlimit files;
+    g_state.descriptorLimit = getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY
+                                  ? int(std::min<rlim_t>(files.rlim_cur, 65536))
+                                  : 65536;
+    // The exit hook: registered by the first installation, which comes first in main, so it runs
+    // after every later exit handler and the handlers of before are back for the last of the exit.
+    static bool exitHookRegistered = false;
+    if (!exitHookRegistered)
+    {
+        exitHookRegistered = true;
+        std::atexit(UninstallCrashHandlers);
+    }
     // The first backtrace loads the unwinder library: done now, not inside a crash.
     void* warm[2];
     backtrace(warm, 2);

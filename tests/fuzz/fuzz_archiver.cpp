@@ -2,11 +2,13 @@
 #include "engine/archiver/cArchiver.h"
 #include "engine/core/cMemoryStream.h"
 
+#include "tests/fuzz/FuzzSupport.h"
 #include <string>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    CheckFuzzTargetReachesItsReader();
     cArchiver* archiver = cArchiver::GetInstance();
     std::vector<std::string> methods;
     archiver->GetMethodNames(&methods);
@@ -16,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         in.Write(data, u32(size));
         in.Seek(0, 0);
         cMemoryStream out;
-        archiver->Decompress(&in, &out, method);
+        if (archiver->Decompress(&in, &out, method) && !method.empty())
+            FuzzReached();
     }
     return 0;
 }

@@ -4,6 +4,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    CheckFuzzTargetReachesItsReader();
     FuzzFolder(); // before the configuration reads the per-user folder
     cConfig config;
     config.SetValue("short_name", "fuzz");
@@ -12,6 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     WriteFuzzFile(file, data, size);
     if (config.Load())
     {
+        FuzzReached();
         config.GetValue("video.width");
         config.Save();
     }

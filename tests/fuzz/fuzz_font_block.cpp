@@ -3,13 +3,16 @@
 #include "engine/resources/cResourceSource.h"
 #include "engine/text/cFontResource.h"
 
+#include "tests/fuzz/FuzzSupport.h"
 #include <cstring>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    CheckFuzzTargetReachesItsReader();
     cFontResource font("fuzz", cResourceSource());
     if (!font.ReadCompiled(data, size))
         return 0;
+    FuzzReached();
     cByteWriter out;
     font.WriteCompiled(out);
     // The upper flag is written as 0 or 1 whatever non-zero byte was read: compare all but it.

@@ -6,10 +6,12 @@
 #include "engine/resources/cResourceSource.h"
 #include "engine/text/cFontResource.h"
 
+#include "tests/fuzz/FuzzSupport.h"
 #include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    CheckFuzzTargetReachesItsReader();
     cXmlDocument document;
     if (!document.Parse(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.resource"))
         return 0;
@@ -17,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         cFontResource font("fuzz", cResourceSource());
         font.Configure(element);
+        FuzzReached();
         cByteWriter out;
         font.WriteCompiled(out);
         cFontResource back("back", cResourceSource());

@@ -8,9 +8,15 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    CheckFuzzTargetReachesItsReader();
     const std::filesystem::path pack = FuzzFolder() / "fuzz_pack";
     WriteFuzzFile(pack, data, size);
-    cResourceGroup group(pack.string());
+    // A group is named relative to the current folder, which stays where libFuzzer reads from.
+    static const std::string name =
+        std::filesystem::relative(pack, std::filesystem::current_path()).generic_string();
+    cResourceGroup group(name);
+    if (group.IsPack())
+        FuzzReached();
     for (cResource* resource : group.GetResources())
     {
         if (resource->Load())

@@ -23,6 +23,7 @@ private:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    CheckFuzzTargetReachesItsReader();
     static cProfileManager* manager = []
     {
         cConfig::GetInstance()->SetValue("engine_directory", FuzzFolder().string());
@@ -34,5 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     manager->Load();
     std::vector<std::u16string> names;
     manager->GetProfileNames(names);
+    if (!names.empty())
+        FuzzReached();
     return 0;
 }

@@ -2,10 +2,12 @@
 #include "engine/core/cMemoryStream.h"
 #include "engine/scene/cSceneNodeDesc.h"
 
+#include "tests/fuzz/FuzzSupport.h"
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    CheckFuzzTargetReachesItsReader();
     static const char* const kTypes[] = {"object", "geometry", "camera", "light", "rendertarget"};
     const auto findType = [](const std::string& name) -> i32
     {
@@ -20,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     cSceneNodeDesc root;
     if (!cSceneNodeDesc::ReadBinary(in, &root, findType))
         return 0;
+    FuzzReached();
     cMemoryStream out;
     const auto typeName = [](i32 index) -> std::string
     { return index >= 0 && index < 5 ? kTypes[index] : ""; };

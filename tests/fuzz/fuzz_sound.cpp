@@ -5,11 +5,13 @@
 #include "engine/sound/cSoundResource.h"
 #include "engine/sound/cWavDecoder.h"
 
+#include "tests/fuzz/FuzzSupport.h"
 #include <memory>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    CheckFuzzTargetReachesItsReader();
     static const bool registered = []
     {
         RegisterSoundDecoderFactory(&CreateOggDecoder);
@@ -23,6 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::unique_ptr<cSoundDecoder> decoder(cSoundResource::CreateDecoder(stream));
     if (!decoder)
         return 0;
+    FuzzReached();
     const WAVEFORMATEX* format = decoder->GetFormat();
     if (format->nBlockAlign == 0 || format->nChannels < 1 || format->nChannels > 2)
         __builtin_trap();

@@ -5,10 +5,12 @@
 #include "engine/graphics/sRenderState.h"
 #include "platform/testing/RecordingRenderDevice.h"
 
+#include "tests/fuzz/FuzzSupport.h"
 #include <memory>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    CheckFuzzTargetReachesItsReader();
     static platform::RecordingRenderDevice device;
     GetRenderState().device = &device;
     if (size < 1)
@@ -20,9 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     cMemoryStream stream;
     stream.Write(data + 1, u32(size - 1));
     stream.Seek(0, 0);
-    if (data[0] & 4)
-        std::unique_ptr<cTexture>(LoadAlphaTexture(&stream));
-    else
-        std::make_unique<cTexture>(&stream, GetRenderState().textureFormat, true);
+    std::unique_ptr<cTexture> texture(data[0] & 4
+                                          ? LoadAlphaTexture(&stream)
+                                          : new cTexture(&stream, GetRenderState().textureFormat, true));
+    if (texture && !texture->IsEmpty())
+        FuzzReached();
     return 0;
 }

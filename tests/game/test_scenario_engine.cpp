@@ -98,6 +98,57 @@ TEST(ScenarioEngine, StepAndRunRules)
     }
 }
 
+// States that switch to one another run after run, with nothing to wait for, leave the location
+// dead: the cycle is logged once, naming the script, the states and where it stands.
+TEST(ScenarioEngine, StatesThatSwitchInACycleAreLoggedOnce)
+{
+    const std::string kWaitEveryOtherRun = "0,1,0,1,0,1,0,1,0,1,0,1,0,1,0,1,0,1,0,1,0,1,0,1,0,1,0,1,0,1,0,1";
+    const struct
+    {
+        const char* what;
+        std::string script;
+        const char* logged; // null: nothing
+    } cases[] = {
+        {"two states",
+         "<script><state name='startup'><state name='a'/></state><state name='a'><state "
+         "name='startup'/></state></script>",
+         "States switch in a cycle with nothing to wait for: a -> startup -> a (state 'a')"},
+        {"a state switching to itself",
+         "<script><state name='startup'><state name='startup'/></state></script>",
+         "startup -> startup (state 'startup')"},
+        {"a cycle after a way in",
+         "<script><state name='startup'><state name='b'/></state><state name='b'><t id='x'><state "
+         "name='c'/></t></state>"
+         "<state name='c'><state name='d'/></state><state name='d'><state name='b'/></state></script>",
+         "b -> c -> d -> b (state 'b')"},
+        {"a cycle that waits once a lap",
+         "<script><state name='startup'><t id='w' poll='" + kWaitEveryOtherRun +
+             "'><state name='a'/></t></state>"
+             "<state name='a'><state name='startup'/></state></script>",
+         nullptr},
+        {"a state that only tries its alternatives",
+         "<script><state name='startup'><t poll='2'/></state></script>", nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        cFakeOwner owner;
+        owner.Load(c.script);
+        CaptureStderr();
+        for (int run = 0; run < 30; ++run)
+            owner.RunScript();
+        const std::string log = GetCapturedStderr();
+        const std::string error = "Location 'test_location' error. States switch in a cycle";
+        if (!c.logged)
+        {
+            EXPECT_EQ(log.find(error), std::string::npos) << log;
+            continue;
+        }
+        EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        EXPECT_EQ(log.find(error), log.rfind(error)) << "logged more than once: " << log;
+    }
+}
+
 TEST(ScenarioEngine, ResetClearsEveryStartedFlag)
 {
     cFakeOwner owner;
@@ -169,7 +220,10 @@ template <size_t Pad> class cCountedCommand : public cFakeCommand
 public:
     cCountedCommand(const char* kind, cScriptOwner* owner) : cFakeCommand(kind, owner) { ++Live(); }
     ~cCountedCommand() override { --Live(); }
-    static cCommand* Create(const char* kind, cScriptOwner* owner) { return new cCountedCommand(kind, owner); }
+    static cCommand* Create(const char* kind, cScriptOwner* owner)
+    {
+        return new cCountedCommand(kind, owner);
+    }
     static int& Live()
     {
         static int live = 0;
@@ -334,8 +388,8 @@ TEST(ScenarioEngine, AWideStateRefusedDeepDownLeavesNothingBehind)
     {
         cFakeOwner owner;
         CaptureStderr();
-        owner.Load("<script><state name='wide'>" + six + "<counted id='a'>" + six + "<counted id='b'>" + six + deep +
-                   "</counted></counted>" + six + "</state><state name='after'>" + six +
+        owner.Load("<script><state name='wide'>" + six + "<counted id='a'>" + six + "<counted id='b'>" + six +
+                   deep + "</counted></counted>" + six + "</state><state name='after'>" + six +
                    "</state><state name='startup'/></script>");
         const std::string log = GetCapturedStderr();
         EXPECT_NE(log.find("State 'wide'"), std::string::npos) << log;
@@ -414,7 +468,10 @@ class cPassingOutcome : public cFakeCommand
 {
 public:
     using cFakeCommand::cFakeCommand;
-    static cCommand* Create(const char* kind, cScriptOwner* owner) { return new cPassingOutcome(kind, owner); }
+    static cCommand* Create(const char* kind, cScriptOwner* owner)
+    {
+        return new cPassingOutcome(kind, owner);
+    }
     void Start() override
     {
         cFakeCommand::Start();

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -180,8 +181,10 @@ TEST_P(CrashReportTest, LeavesTheReportInTheLogAndTheCrashFileAndEndsBySignal)
 
     const auto trace = find("Stack trace:");
     ASSERT_NE(trace, lines.end()) << text;
+    const auto sources = find("Source lines:");
+    ASSERT_NE(sources, lines.end()) << text;
     bool named = false;
-    for (auto frame = trace + 1; frame != lines.end() && frame < trace + 14; ++frame)
+    for (auto frame = trace + 1; frame != sources && frame < trace + 14; ++frame)
     {
         EXPECT_TRUE(std::regex_search(*frame, std::regex(R"(^[0-9A-F]{4}:[0-9A-F]{16} )"))) << *frame;
         named = named || frame->find(c.function) != std::string::npos;
@@ -191,6 +194,13 @@ TEST_P(CrashReportTest, LeavesTheReportInTheLogAndTheCrashFileAndEndsBySignal)
     ASSERT_TRUE(std::regex_search(*(registers + 1), rip, std::regex("RIP=([0-9A-F]{16})")));
     EXPECT_EQ((trace + 1)->substr(5, 16), rip[1].str());
     EXPECT_TRUE(named) << "no frame names " << c.function << " in\n" << text;
+    // The source lines name the crashing function, demangled, with its file and line from this
+    // program's debug information.
+    const std::regex source("  #\\d\\d .*" + std::string(c.function) +
+                            R"(.* at .*tests/platform/test_crash_handler\.cpp:\d+)");
+    EXPECT_TRUE(std::any_of(sources + 1, lines.end(),
+                            [&](const std::string& line) { return std::regex_search(line, source); }))
+        << text;
 
     const std::vector<std::filesystem::path> files = CrashFiles(folder);
     ASSERT_EQ(files.size(), 1u);
@@ -251,6 +261,150 @@ TEST(CrashReport, SecondCrashInTheSameSecondKeepsTheFirstFile)
         });
     ASSERT_NE(added, files.end());
     EXPECT_EQ(ReadFile(*added).rfind("==========CRASH==========\n", 0), 0u);
+}
+
+// The log goes on writing at its own offset after a crash (another thread, or here a process that
+// shares the log's descriptor): what it writes must land after the report, never on it.
+TEST(CrashReport, LaterLogWritesGoAfterTheReport)
+{
+    cTestHome home("kv2_crash_");
+    const std::filesystem::path log = home.Root() / "kv2.txt";
+    const std::string header = "======== kv2 Log ========\n";
+    std::ofstream(log) << header;
+    int writerDone[2];
+    ASSERT_EQ(pipe(writerDone), 0);
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        close(writerDone[0]);
+        // The log's own descriptor: read-write at its own offset, as the log opens it.
+        const int logFd = open(log.c_str(), O_RDWR);
+        lseek(logFd, 0, SEEK_END);
+        int crashed[2];
+        if (logFd < 0 || pipe(crashed) != 0)
+            _exit(2);
+        if (fork() == 0)
+        {
+            close(crashed[1]);
+            char byte;
+            while (read(crashed[0], &byte, 1) > 0)
+            {
+            }
+            // The crashing process is gone; the log writes one more line.
+            static const char kLine[] = "a line logged after the crash\n";
+            _exit(write(logFd, kLine, sizeof(kLine) - 1) == ssize_t(sizeof(kLine) - 1) ? 0 : 1);
+        }
+        close(crashed[0]);
+        close(writerDone[1]);
+        platform::SetCrashReportFiles(log.string(), home.Root().string());
+        platform::InstallCrashHandlers();
+        []() noexcept { CrashByNullWrite(); }();
+        _exit(0);
+    }
+    close(writerDone[1]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    char byte;
+    while (read(writerDone[0], &byte, 1) > 0)
+    {
+    }
+    close(writerDone[0]);
+
+    const std::string text = ReadFile(log);
+    ASSERT_EQ(text.rfind(header + "==========CRASH==========\n", 0), 0u) << text;
+    const size_t sources = text.find("\nSource lines:\n");
+    EXPECT_NE(sources, std::string::npos) << text;
+    const std::string late = "a line logged after the crash\n";
+    ASSERT_GE(text.size(), late.size());
+    EXPECT_EQ(text.substr(text.size() - late.size()), late) << text;
+}
+
+// kill -SEGV from another process is no access violation: the report says the signal was sent,
+// and by whom, and reads no fault address out of the sender's fields.
+TEST(CrashReport, ASignalSentByAnotherProcessNamesTheSender)
+{
+    cTestHome home("kv2_crash_");
+    const std::filesystem::path log = home.Root() / "kv2.txt";
+    std::ofstream(log) << "======== kv2 Log ========\n";
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        platform::SetCrashReportFiles(log.string(), home.Root().string());
+        platform::InstallCrashHandlers();
+        if (write(ready[1], "r", 1) != 1)
+            _exit(2);
+        for (;;)
+            pause();
+    }
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    ASSERT_EQ(kill(child, SIGSEGV), 0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+
+    const std::string text = ReadFile(log);
+    const std::regex sent("\ntest_crash_handler was sent SIGSEGV by process " + std::to_string(getpid()) +
+                          R"( \(.+\) of user )" + std::to_string(getuid()) +
+                          R"( while in module \S+ at [0-9A-F]{4}:[0-9A-F]{16})");
+    EXPECT_TRUE(std::regex_search(text, sent)) << text;
+    EXPECT_EQ(text.find("Accessed address"), std::string::npos) << text;
+    EXPECT_EQ(text.find("EXCEPTION_"), std::string::npos) << text;
+    EXPECT_NE(text.find("Stack trace:"), std::string::npos) << text;
+}
+
+struct sigaction g_segvBeforeInstall;
+std::terminate_handler g_terminateBeforeInstall;
+
+// Registered before the installation, so it runs after the crash layer's exit hook.
+void CheckTheHandlersOfBeforeAreBack()
+{
+    struct sigaction now;
+    sigaction(SIGSEGV, nullptr, &now);
+    if (now.sa_sigaction != g_segvBeforeInstall.sa_sigaction)
+        _exit(3);
+    if (std::get_terminate() != g_terminateBeforeInstall)
+        _exit(4);
+    _exit(0);
+}
+
+TEST(CrashReport, TheHandlersOfBeforeAreBackAtExit)
+{
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        sigaction(SIGSEGV, nullptr, &g_segvBeforeInstall);
+        g_terminateBeforeInstall = std::get_terminate();
+        std::atexit(CheckTheHandlersOfBeforeAreBack);
+        platform::InstallCrashHandlers();
+        struct sigaction installed;
+        sigaction(SIGSEGV, nullptr, &installed);
+        if (installed.sa_sigaction == g_segvBeforeInstall.sa_sigaction)
+            _exit(2);
+        std::exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0)
+        << "2: not installed, 3: signal handler left, 4: terminate handler left";
+}
+
+TEST(CrashReport, SentSignalsGoByTheirOwnNames)
+{
+    EXPECT_STREQ(platform::GetCrashExceptionName(SIGSEGV, SEGV_MAPERR, false), "EXCEPTION_ACCESS_VIOLATION");
+    EXPECT_STREQ(platform::GetCrashExceptionName(SIGSEGV, SI_USER, false), "SIGSEGV");
+    EXPECT_STREQ(platform::GetCrashExceptionName(SIGSEGV, SI_QUEUE, false), "SIGSEGV");
+    EXPECT_STREQ(platform::GetCrashExceptionName(SIGFPE, SI_TKILL, false), "SIGFPE");
+    EXPECT_STREQ(platform::GetCrashExceptionName(SIGFPE, FPE_INTDIV, false), "EXCEPTION_INT_DIVIDE_BY_ZERO");
+    EXPECT_STREQ(platform::GetCrashExceptionName(SIGBUS, SI_USER, false), "SIGBUS");
 }
 
 TEST(CrashReport, FileNameAndDateLineUseLocalTimeFields)

@@ -368,6 +368,11 @@ TEST(XmlParser, AcceptedDocumentsGiveTheseTrees)
          true},
         {"unclosed elements", "<a><b x=\"1\">text", "<a>\n\t<b x=\"1\">text</b>\n</a>", true},
         {"unfinished attribute value", "<a x=\"12", "<a x=\"12\"/>", true},
+        {"single quotes", "<root><a x='1'/><b y=\"2\"/><c/></root>",
+         "<root>\n\t<a x=\"1\"/>\n\t<b y=\"2\"/>\n\t<c/>\n</root>", false},
+        {"each quote inside the other", "<a x='say \"hi\"' y=\"it's\" z = '&amp;&quot;'/>",
+         "<a x=\"say &quot;hi&quot;\" y=\"it's\" z=\"&amp;&quot;\"/>", false},
+        {"unfinished single-quoted value", "<a x='1\"/><b/>", "<a x=\"1&quot;/><b/>\"/>", true},
         {"unfinished comment", "<a><b/><!-- <c/>", "<a>\n\t<b/>\n</a>", true},
         {"unfinished start tag", "<a><b", "<a/>", true},
         {"unfinished declaration", "<?xml version=", "</>", true},
@@ -424,6 +429,9 @@ TEST(XmlParser, MalformedDocumentsAreRejected)
         // attribute without "="
         "<a b>",
         "<a b c=\"1\"/>",
+        // attribute value without quotes: the next quote in the document must not open it
+        "<a x=1 y=\"2\"/>",
+        "<a x=/><b y=\"2\"/>",
     };
     for (const char* text : cases)
     {
@@ -460,6 +468,26 @@ TEST(XmlParser, TheQuotedBadTokenIsCutAndEscaped)
         const std::string log = testing::internal::GetCapturedStderr();
         EXPECT_LT(log.size(), 400u) << log.substr(0, 400);
         EXPECT_NE(log.find(c.quoted), std::string::npos) << c.quoted << "\n" << log.substr(0, 400);
+    }
+}
+
+// An error names the line where the parser stopped, so the file can be mended.
+TEST(XmlParser, ErrorsNameTheLine)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"<a>\n<b x=1/>\n</a>", "broken.xml: line 2: Xml::Expected a quoted value for x but found 1"},
+        {"<a>\n\n<b>\n</c>", "broken.xml: line 4: Xml::Looking for name b but found c"},
+        {"<a>\r\n<b/>\r\ntext</a>", "broken.xml: line 3: XmlError::Open tag waiting"},
+        {"<a\n\n\n/ y>", "broken.xml: line 4: Xml::Missed close branch in node a"},
+        {"<a\n b c=\"1\"/>", "broken.xml: line 2: Xml::Expected '=' but found c"},
+    };
+    for (const auto& [text, expected] : cases)
+    {
+        cXmlParser parser(text, "broken.xml");
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(parser.Parse(), nullptr) << text;
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find(expected), std::string::npos) << expected << "\n" << log;
     }
 }
 
@@ -764,12 +792,15 @@ TEST(XmlDocument, LongTextsOfDroppedDocumentsDoNotLeakIntoLaterOnes)
     // Read here, dropped on another thread, and the other way round.
     auto here = std::make_unique<cXmlDocument>();
     ASSERT_TRUE(here->Parse(script(5)));
-    std::thread([&]() {
-        here.reset();
-        cXmlDocument there;
-        ASSERT_TRUE(there.Parse(script(6)));
-        check(there, 6);
-    }).join();
+    std::thread(
+        [&]()
+        {
+            here.reset();
+            cXmlDocument there;
+            ASSERT_TRUE(there.Parse(script(6)));
+            check(there, 6);
+        })
+        .join();
     cXmlDocument after;
     ASSERT_TRUE(after.Parse(script(7)));
     check(after, 7);

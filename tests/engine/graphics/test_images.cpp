@@ -418,6 +418,9 @@ TEST(ImageDecoding, DamagedFilesAreRejected)
         {"bmp short by one row", shortBmp},
         {"run-length tga cut in half", halfRleTga},
         {"plain tga short by one pixel", shortPlainTga},
+        {"bmp cut inside its info header", tBytes(shortBmp.begin(), shortBmp.begin() + 40)},
+        {"bmp cut inside its file header", tBytes(shortBmp.begin(), shortBmp.begin() + 20)},
+        {"tga cut inside its header", tBytes(plainTga.begin(), plainTga.begin() + 14)},
     };
     for (const auto& c : cases)
     {
@@ -427,6 +430,35 @@ TEST(ImageDecoding, DamagedFilesAreRejected)
         EXPECT_FALSE(DecodeImage(c.bytes.data(), u32(c.bytes.size()), &image));
         EXPECT_TRUE(image.IsEmpty());
         EXPECT_TRUE(image.pixels.empty());
+    }
+}
+
+// stb_image reads past the end of a TGA header as zeros: a 17-byte header whose size bytes are
+// there would be a 7936 x 5376 black picture of 170 MB.
+TEST(ImageDecoding, TgaShorterThanItsHeaderIsRefusedWithTheReason)
+{
+    tBytes header(17, 0);
+    header[2] = 2; // true colour, uncompressed
+    header[12] = 0x00;
+    header[13] = 0x1F; // 7936 wide
+    header[14] = 0x00;
+    header[15] = 0x15; // 5376 high
+    header[16] = 24;
+    tBytes withHeader = header;
+    withHeader.push_back(0); // the whole header, still no pixel
+    for (const tBytes& file : {header, withHeader})
+    {
+        SCOPED_TRACE(file.size());
+        sImage image;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(DecodeImage(file.data(), u32(file.size()), &image));
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(image.IsEmpty());
+        EXPECT_TRUE(image.pixels.empty());
+        EXPECT_NE(log.find("TGA image refused: 7936x5376 pixels declared, more than its " +
+                           std::to_string(file.size()) + " bytes hold"),
+                  std::string::npos)
+            << log;
     }
 }
 

@@ -146,6 +146,20 @@ TEST_F(PackFileTest, RoundTripKeepsNamesTypesBytesAndHiding)
     EXPECT_EQ(Contents("data"), tree);
     EXPECT_EQ(FoundBytes("x"), "outer x");
 
+    // The empty file, compressed like the rest, reads back as empty bytes and not as a failure.
+    bool foundEmpty = false;
+    for (const cResource* resource : Manager()->FindGroup("data")->GetResources())
+    {
+        if (resource->GetName() != "empty")
+            continue;
+        foundEmpty = true;
+        cMemoryStream bytes;
+        bytes.Write("stale", 5);
+        EXPECT_TRUE(resource->GetSource().ReadAll(&bytes));
+        EXPECT_EQ(bytes.GetSize(), 0u);
+    }
+    EXPECT_TRUE(foundEmpty);
+
     cXmlResource* menu = Manager()->GetResource<cXmlResource>("menu");
     ASSERT_NE(menu, nullptr);
     EXPECT_NE(menu->GetRoot().FindChild("item"), nullptr);
