@@ -299,7 +299,7 @@ int GameMain(const sApplicationParams* params)
         const size_t slash = lastShot.find_last_of("/\\");
         const std::string shotFolder = slash == std::string::npos ? std::string() : lastShot.substr(0, slash + 1);
         game.SetReplayScreenshot([shotFolder](const std::string& name) { SaveScreenshot(shotFolder + name); });
-        // Screenshots read frames already shown.
+        // Screenshots read frames already shown: each is copied before its swap, drawn where a player's is.
         if (!lastShot.empty() || !input.empty())
             if (platform::RenderDevice* device = cGraphics::GetInstance()->GetDevice())
                 device->KeepFramesReadable(true);
