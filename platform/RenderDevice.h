@@ -302,7 +302,8 @@ public:
     virtual void Present() = 0;
     // Keeps every presented frame readable by ReadBackBuffer until the next one is drawn, for runs
     // that save screenshots: a window's buffers hold nothing dependable once swapped. It may cost a
-    // copy a frame, so it is off unless asked for. Call it between frames.
+    // copy a frame, so it is off unless asked for; where frames are drawn stays the same. Call it between
+    // frames.
     virtual void KeepFramesReadable(bool keep) { (void)keep; }
     // Where Present shows the back buffer, in the window coordinates of mouse events: the top left
     // corner and the size. False when the back buffer is not shown in a window.

@@ -337,12 +337,15 @@ struct GlRenderDevice::State
     int fixedSurfaceWidth = 0;
     int fixedSurfaceHeight = 0;
     bool drawDirect = false;
-    // Frames then go through backFbo, which keeps them after the swap.
+    // A frame drawn into the window is copied into backFbo just before its swap, so that it can still be
+    // read once shown; where frames are drawn does not change.
     bool keepReadable = false;
     bool clipUpperLeft = false;
-    // Where the last frame drawn into the back buffer is, and whether the window has been swapped since.
+    // Where the last frame drawn into the back buffer is, whether the window has been swapped since, and
+    // whether backFbo holds a copy of it taken before the swap.
     bool backInWindow = false;
     bool backPresented = false;
+    bool backKept = false;
     // Fences after the last presents, oldest first. A present waits for the oldest, so that no more
     // than kFramesQueued presented frames are still being drawn while the next is made. A driver left
     // to itself may queue dozens, each holding its own memory for the work not drawn yet, and what is
@@ -600,8 +603,8 @@ struct GlRenderDevice::State
             {
                 // Storage even before the first upload, so the texture is complete.
                 t.storageFormat = t.format == TextureFormatR8G8B8 ? GL_RGB8 : GL_RGBA8;
-                glTexImage2D(GL_TEXTURE_2D, 0, t.storageFormat, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                             nullptr);
+                glTexImage2D(GL_TEXTURE_2D, 0, t.storageFormat, t.width, t.height, 0, GL_RGBA,
+                             GL_UNSIGNED_BYTE, nullptr);
             }
         }
         else
@@ -674,8 +677,8 @@ struct GlRenderDevice::State
         stagesDirty = true;
         const bool compressed = t->format == TextureFormatDxt3 && caps.compressedTextures;
         // A texture of the same size given up lends its storage (TakeSpare binds it).
-        const bool reused =
-            t->id == 0 && !pixels.empty() && !compressed && TakeSpare(*t, GetPixelTransfer(t->format).internalFormat);
+        const bool reused = t->id == 0 && !pixels.empty() && !compressed &&
+                            TakeSpare(*t, GetPixelTransfer(t->format).internalFormat);
         if (!reused && t->id == 0)
         {
             glGenTextures(1, &t->id);
@@ -701,8 +704,8 @@ struct GlRenderDevice::State
             {
                 const PixelTransfer transfer = GetPixelTransfer(t->format);
                 t->storageFormat = transfer.internalFormat;
-                glTexImage2D(GL_TEXTURE_2D, 0, transfer.internalFormat, t->width, t->height, 0, transfer.format,
-                             transfer.type, nullptr);
+                glTexImage2D(GL_TEXTURE_2D, 0, transfer.internalFormat, t->width, t->height, 0,
+                             transfer.format, transfer.type, nullptr);
                 // A software driver's storage costs about as much as sending its rows (its pages are
                 // touched): for a large texture that is a step of its own.
                 if (t->staged.size() > kUploadBandBytes)
@@ -826,6 +829,7 @@ struct GlRenderDevice::State
     {
         backInWindow = drawDirect;
         backPresented = false;
+        backKept = false;
     }
 
     // Draws the next frame straight into the window when it can hold the back buffer as it is.
@@ -834,7 +838,7 @@ struct GlRenderDevice::State
         int w = 0;
         int h = 0;
         SDL_GL_GetDrawableSize(window, &w, &h);
-        drawDirect = !keepReadable && windowUsable && w == width && h == height &&
+        drawDirect = windowUsable && w == width && h == height &&
                      (fixedSurfaceWidth == 0 || (fixedSurfaceWidth == width && fixedSurfaceHeight == height));
     }
 
@@ -1472,6 +1476,19 @@ struct GlRenderDevice::State
                                (w == width && h == height) ? GL_NEAREST : GL_LINEAR);
             gl.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
         }
+    }
+
+    // Copies the frame drawn into the window into backFbo, rows turned top-down, before the swap leaves
+    // the window's back buffer undefined.
+    void KeepWindowFrame()
+    {
+        gl.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glReadBuffer(doubleBuffered ? GL_BACK : GL_FRONT);
+        gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, backFbo);
+        glDisable(GL_SCISSOR_TEST);
+        gl.BlitFramebuffer(0, 0, width, height, 0, height, width, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        backKept = glGetError() == GL_NO_ERROR;
+        BindTarget();
     }
 
     // Reads w by h pixels of the window's framebuffer, rows turned top-down: the buffer being drawn or,
@@ -2131,7 +2148,7 @@ bool GlRenderDevice::ReadPixels(TextureHandle target, std::vector<std::uint8_t>&
         width = t->width;
         height = t->height;
     }
-    if (target == kNoTexture && m->backInWindow)
+    if (target == kNoTexture && m->backInWindow && !m->backKept)
         return m->ReadWindow(width, height, rgba);
     rgba.resize(static_cast<std::size_t>(width) * height * 4);
     m->gl.BindFramebuffer(GL_FRAMEBUFFER, fbo);
@@ -2159,6 +2176,8 @@ void GlRenderDevice::Present()
     {
         // The frame is in the window already. Once shown it stays shown: a second swap without a new
         // frame would show an undefined buffer.
+        if (m->keepReadable)
+            m->KeepWindowFrame();
         SDL_GL_SwapWindow(m->window);
         m->backPresented = true;
         swapped = true;

@@ -1115,7 +1115,8 @@ void DrawMixedScene(RenderDevice& device)
     {
         std::vector<Vertex> v;
         AddQuad(v, x0, y0, x1, y1, z, color);
-        device.SetVertexSource(v.data(), static_cast<std::uint32_t>(v.size()), VertexLayout::FromFvf(kSpriteFvf));
+        device.SetVertexSource(v.data(), static_cast<std::uint32_t>(v.size()),
+                               VertexLayout::FromFvf(kSpriteFvf));
         device.DrawPrimitive(0, 2);
     };
     device.SetRenderState(RenderState::Lighting, 0);
@@ -1154,20 +1155,19 @@ void DrawMixedScene(RenderDevice& device)
         std::uint32_t color;
     };
     // Clockwise on screen, drawn; the last one counter-clockwise, culled.
-    const sScreenVertex triangles[] = {{700, 100, 0, 1, 0xFFFF00FF}, {900, 120, 0, 1, 0xFFFF00FF},
-                                       {720, 300, 0, 1, 0xFFFF00FF}, {700, 500, 0, 1, 0xA000FFFF},
-                                       {900, 520, 0, 1, 0xA000FFFF}, {720, 700, 0, 1, 0xA000FFFF},
-                                       {400, 300, 0, 1, 0xFFFFFF00}, {420, 420, 0, 1, 0xFFFFFF00},
-                                       {560, 310, 0, 1, 0xFFFFFF00}};
+    const sScreenVertex triangles[] = {
+        {700, 100, 0, 1, 0xFFFF00FF}, {900, 120, 0, 1, 0xFFFF00FF}, {720, 300, 0, 1, 0xFFFF00FF},
+        {700, 500, 0, 1, 0xA000FFFF}, {900, 520, 0, 1, 0xA000FFFF}, {720, 700, 0, 1, 0xA000FFFF},
+        {400, 300, 0, 1, 0xFFFFFF00}, {420, 420, 0, 1, 0xFFFFFF00}, {560, 310, 0, 1, 0xFFFFFF00}};
     device.SetVertexSource(triangles, 9, VertexLayout::FromFvf(FvfXyzRhw | FvfDiffuse));
     device.DrawPrimitive(0, 3);
 }
 
 struct sWindowFrame
 {
-    GLint framebuffer = -1; // bound while the frame was drawn
+    GLint framebuffer = -1;          // bound while the frame was drawn
     std::vector<std::uint8_t> drawn; // the back buffer before the present
-    std::vector<std::uint8_t> kept; // the back buffer after it
+    std::vector<std::uint8_t> kept;  // the back buffer after it
 };
 
 sWindowFrame DrawAndPresent(GlRenderDevice& device)
@@ -1276,15 +1276,17 @@ void SpoilWindowBuffers()
 
 // Asked to keep frames readable (as runs that save screenshots do), the device reads back the frame
 // it presented, whatever the window's buffers hold after the swap, in a window of the back buffer's
-// size and in a larger one it is scaled into.
+// size and in a larger one it is scaled into. Keeping frames never changes where they are drawn: a
+// window of the back buffer's size still takes them straight in, as it does for a player.
 TEST(GlDeviceWindow, KeptFramesReadBackAfterThePresentWhateverTheWindowHolds)
 {
     struct sCase
     {
         int windowWidth;
         int windowHeight;
+        bool direct; // the second frame drawn straight into the window
     };
-    const sCase cases[] = {{1024, 768}, {1600, 1200}};
+    const sCase cases[] = {{1024, 768, true}, {1600, 1200, false}};
     for (const sCase& c : cases)
     {
         SCOPED_TRACE(c.windowWidth);
@@ -1319,7 +1321,10 @@ TEST(GlDeviceWindow, KeptFramesReadBackAfterThePresentWhateverTheWindowHolds)
         }
         SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        EXPECT_GT(framebuffer, 0);
+        if (c.direct)
+            EXPECT_EQ(framebuffer, 0);
+        else
+            EXPECT_GT(framebuffer, 0);
         ASSERT_EQ(drawn.size(), 1024u * 768u * 4u);
         EXPECT_EQ(CountDifferentPixels(read, drawn), 0u);
         // Not an empty picture: the scene's red quad is there.
