@@ -12,6 +12,7 @@
 #include "engine/widgets/WidgetTypes.h"
 #include "game/panel/cInventory.h"
 #include "game/story/StoryTypes.h"
+#include "support/GameLeakCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +70,7 @@ protected:
                                                         : "SDL_VIDEODRIVER=" + videoDriver;
         return "cd '" + m_workingDirectory.string() + "' && env " + display + " HOME='" + home +
                "' XDG_DATA_HOME='" + home + "/share' XDG_RUNTIME_DIR='" + home + "' SDL_AUDIODRIVER=dummy " +
-               "ASAN_OPTIONS=detect_leaks=0 sh -c 'echo $$ > \"$0\"; exec \"$@\"' '" +
+               GameLeakCheckEnvironment() + "sh -c 'echo $$ > \"$0\"; exec \"$@\"' '" +
                (m_root / "pid").string() + "' '" + KV2_BINARY + "' " + arguments;
     }
 
@@ -272,7 +273,9 @@ TEST_F(Kv2Process, FailedWindowStillSavesTheConfiguration)
 
 TEST_F(Kv2Process, PackIsAWholeArgument)
 {
-    ASSERT_EQ(Run("-packed --frames 2"), 0);
+    // "-packed" is not "-pack": it is an argument the game does not know, and packs nothing.
+    ASSERT_EQ(Run("-packed --frames 2"), 1);
+    EXPECT_EQ(m_said, "kv2: unknown argument '-packed' (--help lists them)\n");
     EXPECT_FALSE(fs::exists(m_root / "game" / "my_data"));
 }
 
