@@ -11,6 +11,7 @@
 #include "engine/input/cInputManager.h"
 #include "engine/math/Random.h"
 #include "engine/models/ModelResourceTypes.h"
+#include "engine/profiles/cProfile.h"
 #include "engine/profiles/cProfileManager.h"
 #include "engine/resources/cResourceGroup.h"
 #include "engine/resources/cResourceManager.h"
@@ -52,8 +53,9 @@ std::vector<std::string> SplitArguments(const std::string& commandLine)
     return arguments;
 }
 
-// The back buffer still holds the last frame when the loop ends.
-void SaveScreenshot(const std::string& path)
+// The back buffer still holds the last frame when the loop ends. False (logged) when it could
+// not be saved.
+bool SaveScreenshot(const std::string& path)
 {
     std::vector<u8> rgba;
     int width = 0;
@@ -63,9 +65,10 @@ void SaveScreenshot(const std::string& path)
         !platform::SavePng(path, rgba, width, height))
     {
         LOG_ERROR("The screenshot \"%s\" could not be saved", path.c_str());
-        return;
+        return false;
     }
     LOG_TEXT("Screenshot saved to \"%s\" (%d x %d)", path.c_str(), width, height);
+    return true;
 }
 
 // "645273" as "645,273".
@@ -186,8 +189,94 @@ std::string GetCommandLineValue(const std::string& commandLine, const std::strin
     return GetCommandLineValue(SplitArguments(commandLine), name);
 }
 
+const char* GetUsageText()
+{
+    return "usage: kv2 [options], started from the game's data folder\n"
+           "  --frames N            stop after N frames (0: no limit)\n"
+           "  --fixed-step SECONDS  advance every frame by exactly that time\n"
+           "  --screenshot FILE     save the last frame as a PNG picture\n"
+           "  --input FILE          replay recorded input\n"
+           "  --skip-menu           start on the title scene, past the logos and menu\n"
+           "  --minigame KEY        open one puzzle straight away\n"
+           "  -pack                 write the packs my_data and my_localization, then stop\n"
+           "  --help                print this text\n";
+}
+
+eCommandLine CheckCommandLine(const std::vector<std::string>& arguments, std::string& message)
+{
+    struct sSwitch
+    {
+        const char* name;
+        // What the value must be: 0 none, 1 any word, 2 a whole number >= 0, 3 a number.
+        int value;
+    };
+    static const sSwitch kSwitches[] = {{"--frames", 2}, {"--fixed-step", 3}, {"--screenshot", 1},
+                                        {"--input", 1},  {"--minigame", 1},   {"--skip-menu", 0},
+                                        {"-pack", 0},    {"--help", 0},       {"-h", 0}};
+    for (size_t i = 0; i < arguments.size(); ++i)
+    {
+        const std::string& argument = arguments[i];
+        const sSwitch* found = nullptr;
+        for (const sSwitch& known : kSwitches)
+            if (argument == known.name)
+                found = &known;
+        // Packing is asked by "-pack" anywhere in an argument, as HasPackSwitch reads it.
+        if (!found && argument.find("-pack") != std::string::npos)
+            continue;
+        if (!found)
+        {
+            message = "unknown argument '" + argument + "' (--help lists them)";
+            return eCommandLine::Refused;
+        }
+        if (found->value == 0)
+            continue;
+        if (i + 1 >= arguments.size() || arguments[i + 1].empty())
+        {
+            message = argument + " needs a value (--help lists them)";
+            return eCommandLine::Refused;
+        }
+        const std::string& value = arguments[++i];
+        char* end = nullptr;
+        bool ok = true;
+        if (found->value == 2)
+        {
+            const long long number = std::strtoll(value.c_str(), &end, 10);
+            ok = *end == '\0' && value[0] != '-' && value[0] != '+' && number <= 0x7FFFFFFF;
+        }
+        else if (found->value == 3)
+        {
+            std::strtod(value.c_str(), &end);
+            ok = *end == '\0';
+        }
+        if (!ok)
+        {
+            message = argument + " takes " + (found->value == 2 ? "a whole number" : "a number") + ", not '" +
+                      value + "'";
+            return eCommandLine::Refused;
+        }
+    }
+    for (const std::string& argument : arguments)
+        if (argument == "--help" || argument == "-h")
+            return eCommandLine::Help;
+    return eCommandLine::Run;
+}
+
 int GameMain(const sApplicationParams* params)
 {
+    {
+        std::string message;
+        switch (CheckCommandLine(params->arguments, message))
+        {
+        case eCommandLine::Help:
+            std::fputs(GetUsageText(), stdout);
+            return 0;
+        case eCommandLine::Refused:
+            std::fprintf(stderr, "kv2: %s\n", message.c_str());
+            return 1;
+        case eCommandLine::Run:
+            break;
+        }
+    }
     cConfig* config = cConfig::GetInstance();
     config->SetValue("short_name", "kv2");
     config->Load();
@@ -323,8 +412,9 @@ int GameMain(const sApplicationParams* params)
         if (step > 0.0f)
             game.SetFixedStep(step);
         const std::string input = GetCommandLineValue(params->arguments, "--input");
-        if (!input.empty())
-            game.LoadInputReplay(input);
+        // A replay that cannot be read would leave the run undriven: it ends here, failed.
+        if (!input.empty() && !game.LoadInputReplay(input))
+            refused = true;
         // The replay's screenshots go beside the --screenshot file, or into the game's folder.
         const std::string lastShot = GetCommandLineValue(params->arguments, "--screenshot");
         const size_t slash = lastShot.find_last_of("/\\");
@@ -337,9 +427,9 @@ int GameMain(const sApplicationParams* params)
             if (platform::RenderDevice* device = cGraphics::GetInstance()->GetDevice())
                 device->KeepFramesReadable(true);
         // Logos and the main menu first, unless asked to start on the title scene or a puzzle.
-        if (!minigame.empty())
+        if (!refused && !minigame.empty())
             refused = !cMinigameLauncher::Start(minigame);
-        else if (!HasCommandLineSwitch(params->arguments, "--skip-menu"))
+        else if (!refused && !HasCommandLineSwitch(params->arguments, "--skip-menu"))
             game.StartMenu();
         application->SetFrameLimit(GetFrameLimit(params->arguments));
         if (!refused)
@@ -349,9 +439,15 @@ int GameMain(const sApplicationParams* params)
         }
 
         const std::string screenshot = GetCommandLineValue(params->arguments, "--screenshot");
-        if (!screenshot.empty())
-            SaveScreenshot(screenshot);
+        if (!screenshot.empty() && !refused && !SaveScreenshot(screenshot))
+            refused = true;
     }
     ShutdownGame();
+    // Progress the player would lose unseen: the terminal has the reason, the status says it.
+    if (cProfile::LastSaveFailed())
+    {
+        LOG_TELL(2, "the player's progress could not be saved (%s)", cProfile::GetLastSaveError().c_str());
+        return 1;
+    }
     return refused ? 1 : 0;
 }

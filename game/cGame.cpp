@@ -24,11 +24,12 @@
 #include "engine/windows/MessageBoxes.h"
 #include "engine/windows/cGameMainMenu.h"
 #include "engine/windows/cLogoWindow.h"
-#include "game/story/cHelpManager.h"
+#include "game/cGameProgress.h"
 #include "game/location/cLoadingForm.h"
 #include "game/location/cLocationForm.h"
 #include "game/location/cLocationLoader.h"
 #include "game/sGameState.h"
+#include "game/story/cHelpManager.h"
 #include "platform/Clock.h"
 #include "platform/KeyCodes.h"
 
@@ -250,6 +251,10 @@ bool cGame::Update(float dt)
     scene->ProcessInput();
     cHelpManager::RunPendingReplayOfGame();
     scene->Update(dt);
+    // A saved game that could not be read or written is said in a message box, once the loading
+    // screen has made way for the menu (which would hide an earlier box).
+    if (!m_loading)
+        cGameProgress::ShowSaveNotices();
     cCursorManager::GetInstance()->Update(dt);
     // The title scene's music follows its motion, and only while the scene is shown: behind the
     // menu the scene is hidden with its motion stopped, and its music would fade over the menu's.

@@ -1,11 +1,15 @@
 #include "game/cGameProgress.h"
 
 #include "engine/core/StreamHelpers.h"
+#include "engine/core/TextUtils.h"
 #include "engine/core/cByteWriter.h"
 #include "engine/core/cLog.h"
 #include "engine/scene/cAnimationProxy.h"
 #include "engine/scene/cMotionProxy.h"
 #include "engine/scene/cSceneObject.h"
+#include "engine/windows/MessageBoxes.h"
+#include "engine/windows/cMessageBoxOk.h"
+#include "engine/windows/cMessageBoxYesNo.h"
 #include "game/scenario/cCommand.h"
 
 #include <algorithm>
@@ -295,12 +299,74 @@ void cGameProgress::WriteBody(cStream& stream)
 
 void cGameProgress::ReadBody(cStream& stream)
 {
+    // Even a new player's record writes some bytes: an empty file is a damaged one.
     if (stream.GetSize() == 0)
+    {
+        LOG_ERROR("The saved progress is empty");
+        ReportDamagedBody();
         return;
+    }
     sProgressRecord record;
     cBodyReader reader(stream);
     ReadRecord(reader, record);
+    if (!reader.Ok())
+        ReportDamagedBody();
     static_cast<sProgressRecord&>(*this) = std::move(record);
+}
+
+namespace
+{
+// Copies kept aside that the player has not been told of yet.
+std::vector<std::string> g_untoldCopies;
+u32 g_toldSaveFailures = 0;
+
+void RetrySave(cSceneObject*)
+{
+    if (cProfile* current = cProfile::GetCurrent())
+        current->Save();
+}
+} // namespace
+
+void cGameProgress::ShowSaveNotices()
+{
+    for (std::string& copy : cProfile::TakeKeptCopies())
+        g_untoldCopies.push_back(std::move(copy));
+    const bool newFailure = cProfile::GetSaveFailureCount() != g_toldSaveFailures;
+    if (g_untoldCopies.empty() && !newFailure)
+        return;
+    cMessageBoxOk* ok = GetMessageBoxOk();
+    cMessageBoxYesNo* yesNo = GetMessageBoxYesNo();
+    if (!ok || !yesNo || ok->GetProperties().IsVisible() || yesNo->GetProperties().IsVisible())
+        return;
+    if (!g_untoldCopies.empty())
+    {
+        // The name apart from its folder: a whole path is one word too long for the box's lines.
+        std::string text = "The saved game could not be read. A copy was kept as ";
+        for (size_t i = 0; i < g_untoldCopies.size(); ++i)
+        {
+            const std::string& copy = g_untoldCopies[i];
+            const size_t slash = copy.find_last_of('/');
+            text += (i == 0                           ? ""
+                     : i + 1 == g_untoldCopies.size() ? " and "
+                                                      : ", ") +
+                    (slash == std::string::npos ? copy : copy.substr(slash + 1));
+            if (i + 1 == g_untoldCopies.size() && slash != std::string::npos)
+                text += " in " + copy.substr(0, slash);
+        }
+        text += ".";
+        g_untoldCopies.clear();
+        LOG_TEXT("Told the player: %s", text.c_str());
+        ShowMessageBoxOk(u"Saved game", ToUtf16(text), cSceneEventHandler());
+        return;
+    }
+    g_toldSaveFailures = cProfile::GetSaveFailureCount();
+    // A later save that worked has nothing more to say.
+    if (!cProfile::LastSaveFailed())
+        return;
+    const std::string text = "The game could not be saved: " + cProfile::GetLastSaveError() + ". Try again?";
+    LOG_TEXT("Told the player: %s", text.c_str());
+    ShowMessageBoxYesNo(u"Saved game", ToUtf16(text), cSceneEventHandler(MakeFunctionDelegate(&RetrySave)),
+                        cSceneEventHandler());
 }
 
 void cGameProgress::Reset()

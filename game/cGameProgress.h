@@ -24,6 +24,11 @@ public:
     // The current profile as progress; null when there is none.
     static cGameProgress* GetCurrent();
 
+    // Tells the player, one message box at a time, of saved files that could not be read and
+    // where their copies were kept, and of a save that failed, offering to try again. Called
+    // every frame; waits while the dialogs are not made or one of them is shown.
+    static void ShowSaveNotices();
+
     // Loads the profile file; the record then is the current progress.
     void OnSelect() override;
     // Saves the profile file.
@@ -31,7 +36,8 @@ public:
     void WriteBody(cStream& stream) override;
     // An empty stream changes nothing. Every count and length is checked against the bytes
     // left before anything is allocated; at the first field that does not fit the read stops
-    // with a log line and the fields not read take their defaults.
+    // with a log line and the fields not read take their defaults. An empty or cut stream is
+    // reported damaged, so that the profile file is kept aside.
     void ReadBody(cStream& stream) override;
 
     // Every field back to its default but the name; the reset count goes up by one.

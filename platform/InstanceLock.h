@@ -5,9 +5,10 @@
 namespace platform
 {
 // Keeps a second copy of the program from running: an exclusive lock on a file named
-// after the program, in the per-user runtime folder, else the temporary folder, else a
-// per-user folder the caller names. The system drops the lock when the process ends,
-// however it ends.
+// after the program, in the per-user folder the caller names (where the files it guards
+// live, so every copy that would write them meets the lock whatever its environment), else
+// the per-user runtime folder, else the temporary folder. The system drops the lock when
+// the process ends, however it ends.
 class InstanceLock
 {
 public:
@@ -19,7 +20,7 @@ public:
     // True when this object holds the lock. False when another holder has it
     // (WasHeldElsewhere), or when no folder would take a lock file: the caller must not
     // run unguarded then either.
-    bool Acquire(const std::string& name, const std::string& fallbackFolder = "");
+    bool Acquire(const std::string& name, const std::string& userFolder = "");
     // Why the last Acquire failed: true for another holder, false for no lock file.
     bool WasHeldElsewhere() const { return m_heldElsewhere; }
     void Release();

@@ -6,6 +6,7 @@
 #include "platform/FileSystem.h"
 
 #include <cerrno>
+#include <cstring>
 
 namespace
 {
@@ -116,11 +117,13 @@ void ListDirectory(std::vector<std::string>& directories, std::vector<cPathInfo>
     }
 }
 
-bool SaveFileAtomically(const std::string& path, const void* data, u32 size)
+bool SaveFileAtomically(const std::string& path, const void* data, u32 size, std::string* reason)
 {
     if (platform::WriteFileAtomically(path, data, size))
         return true;
-    const int error = errno;
-    LOG_ERROR("Could not save file: %s error: %x", ToDisplayPath(path).c_str(), unsigned(error));
+    const std::string text = ToDisplayPath(path) + ": " + std::strerror(errno);
+    LOG_ERROR("Could not save file %s", text.c_str());
+    if (reason)
+        *reason = text;
     return false;
 }

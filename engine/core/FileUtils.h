@@ -46,6 +46,7 @@ void ListDirectory(std::vector<std::string>& directories, std::vector<cPathInfo>
                    const std::string& pattern);
 
 // Replaces the file at path with size bytes so that the old content survives any failure
-// (temporary file in the same folder, flushed, renamed over the target). Logs and returns
-// false when the file could not be saved.
-bool SaveFileAtomically(const std::string& path, const void* data, u32 size);
+// (temporary file in the same folder, flushed, renamed over the target). Logs the reason in
+// words with the path and returns false when the file could not be saved; reason, when
+// given, receives the same text.
+bool SaveFileAtomically(const std::string& path, const void* data, u32 size, std::string* reason = nullptr);

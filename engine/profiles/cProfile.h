@@ -1,6 +1,9 @@
 #pragma once
 
+#include "engine/core/Types.h"
+
 #include <string>
+#include <vector>
 
 class cStream;
 
@@ -18,10 +21,13 @@ public:
     virtual void OnDeselect();
     // The whole content of the profile file; the base writes nothing.
     virtual void WriteBody(cStream& stream);
-    // Hands the profile file to ReadBody when it exists; nothing happens otherwise.
+    // Hands the profile file to ReadBody when it exists; nothing happens otherwise. A file
+    // the body reader calls damaged is moved aside whole (KeepUnreadableFile) before any save
+    // can write over it.
     virtual void Load();
     // Reads what WriteBody wrote. The stream may be damaged or cut short: a reader checks
-    // what it reads against what is left. The base reads nothing.
+    // what it reads against what is left, and calls ReportDamagedBody when the file was not
+    // what it wrote. The base reads nothing.
     virtual void ReadBody(cStream& stream);
 
     const std::u16string& GetName() const { return m_name; }
@@ -30,7 +36,7 @@ public:
     // engine directory + "\" + encoded name + ".profile".
     std::string GetFilePath() const;
     // Writes the body through a temporary file renamed over the profile file, so a failed
-    // write keeps the old file; false (logged) on failure.
+    // write keeps the old file; false (logged, with the reason in words) on failure.
     bool Save();
     // Nothing when already current; otherwise the current profile is deselected (saved),
     // this one becomes current and is selected (loaded).
@@ -42,11 +48,34 @@ public:
     // "abc" gives "979899", a byte 0xD0 gives "-48".
     static std::string EncodeName(const std::u16string& name);
 
+    // Moves a saved file that could not be read to "<path>.unreadable-<date>-<time>", so that
+    // nothing written in its place loses it, logs it and queues the copy's path for the
+    // player. Returns the copy's path; empty when the file could not be moved.
+    static std::string KeepUnreadableFile(const std::string& path);
+    // The copies kept aside since the last call, as the system writes their paths.
+    static std::vector<std::string> TakeKeptCopies();
+    // Whether the last save of a profile or the profile list failed; its reason in words
+    // with the path, for the player.
+    static bool LastSaveFailed() { return !s_lastSaveError.empty(); }
+    static const std::string& GetLastSaveError() { return s_lastSaveError; }
+    // How many saves have failed in this process, so a caller sees each new failure once.
+    static u32 GetSaveFailureCount() { return s_saveFailures; }
+
+protected:
+    // Called by ReadBody when the file is not what WriteBody writes (empty, cut short, foreign).
+    void ReportDamagedBody() { m_bodyDamaged = true; }
+
 private:
     friend class cProfileManager;
     // The manager forgets the current profile when it deletes or reloads profiles.
     static void SetCurrent(cProfile* profile) { s_current = profile; }
+    // Writes a saved file through the safe write and remembers how the last one went.
+    static bool SaveFile(const std::string& path, const void* data, u32 size);
 
     std::u16string m_name;
+    bool m_bodyDamaged = false;
     static cProfile* s_current;
+    static std::string s_lastSaveError;
+    static u32 s_saveFailures;
+    static std::vector<std::string> s_keptCopies;
 };

@@ -37,7 +37,30 @@ void cProfileManager::Init(tCreator creator, cProfileListener* listener, u32 ver
     m_creator = creator;
     m_listener = listener;
     m_version = version;
+    RemoveStaleTemporaryFiles();
     Load();
+}
+
+void cProfileManager::RemoveStaleTemporaryFiles()
+{
+    // The safe write names its temporary file "." + target + ".tmp-" + six characters; one is
+    // left only when a process was killed between its write and its rename. The caller holds
+    // the single-instance lock, so no other copy is writing one now.
+    const std::string directory = EngineDirectory();
+    const std::string shortName = cConfig::GetInstance()->GetValue("short_name");
+    for (const std::string& target :
+         {std::string("profiles.data"), std::string("*.profile"), shortName + ".xml"})
+    {
+        std::vector<std::string> directories;
+        std::vector<cPathInfo> files;
+        ListDirectory(directories, files, directory + "\\." + target + ".tmp-??????");
+        for (const cPathInfo& file : files)
+        {
+            LOG_TEXT("Removed the temporary file %s that an interrupted save left",
+                     ToDisplayPath(directory + "\\" + file.GetFullPath()).c_str());
+            RemoveFile(directory + "\\" + file.GetFullPath());
+        }
+    }
 }
 
 cProfile* cProfileManager::MakeProfile(const std::u16string& name) const
@@ -154,7 +177,7 @@ bool cProfileManager::Save()
     for (const auto& entry : m_profiles)
         WriteWideString(list, entry.first);
     WriteWideString(list, GetCurrentProfileName());
-    return SaveFileAtomically(GetListPath(), list.GetData(), list.GetSize());
+    return cProfile::SaveFile(GetListPath(), list.GetData(), list.GetSize());
 }
 
 void cProfileManager::DeleteAllProfiles()
@@ -195,10 +218,17 @@ void cProfileManager::Load()
             return;
         list.LoadFromStream(file);
     }
+    const std::string shown = ToDisplayPath(path);
+    // The next change of the list writes a new file: an unreadable one is moved aside first.
+    auto damaged = [&](const char* what)
+    {
+        LOG_ERROR("The profile list %s %s", shown.c_str(), what);
+        cProfile::KeepUnreadableFile(path);
+    };
     u32 magic = 0;
     if (!ReadU32(list, magic) || magic != kMagic)
     {
-        LOG_TEXT("The profile list %s is not one; it is left alone", path.c_str());
+        damaged("is not one");
         return;
     }
 
@@ -206,19 +236,19 @@ void cProfileManager::Load()
     u32 version = 0;
     if (!ReadU32(list, version))
     {
-        LOG_ERROR("The profile list %s ends before its version", path.c_str());
+        damaged("ends before its version");
         return;
     }
     if (version != m_version)
     {
         LOG_TEXT("The profile list %s has version %u, not %u: it is discarded with every profile",
-                 path.c_str(), version, m_version);
+                 shown.c_str(), version, m_version);
         DiscardAllFiles(path);
         return;
     }
     if (m_listener && !m_listener->ReadBlock(list))
     {
-        LOG_ERROR("The profile list %s has a damaged block", path.c_str());
+        damaged("has a damaged block");
         return;
     }
 
@@ -226,7 +256,7 @@ void cProfileManager::Load()
     // Every name takes at least its four-byte length.
     if (!ReadU32(list, count) || count > list.GetRemaining() / 4)
     {
-        LOG_ERROR("The profile list %s has a damaged count", path.c_str());
+        damaged("has a damaged count");
         return;
     }
     for (u32 i = 0; i < count; ++i)
@@ -234,7 +264,7 @@ void cProfileManager::Load()
         std::u16string name;
         if (!ReadWideString(list, name))
         {
-            LOG_ERROR("The profile list %s is damaged after %u names", path.c_str(), i);
+            damaged(("is damaged after " + IntToString(int(i)) + " names").c_str());
             return;
         }
         if (name.empty() || m_profiles.count(name))
@@ -245,7 +275,7 @@ void cProfileManager::Load()
     std::u16string current;
     if (!ReadWideString(list, current))
     {
-        LOG_ERROR("The profile list %s ends before the current name", path.c_str());
+        damaged("ends before the current name");
         return;
     }
     if (cProfile* profile = current.empty() ? nullptr : FindProfile(current))

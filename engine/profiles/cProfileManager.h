@@ -25,7 +25,8 @@ public:
     // Destroys the profiles without saving them: the game saves progress itself.
     ~cProfileManager() override;
 
-    // Stores the three values, then loads the list and selects the last current profile.
+    // Stores the three values, removes stale temporary files of earlier saves, then loads the
+    // list and selects the last current profile.
     void Init(tCreator creator, cProfileListener* listener, u32 version);
 
     // False for an empty name or one that exists. The new profile is not made current;
@@ -46,9 +47,9 @@ public:
 
     // Writes the list file through a temporary file; false (logged) when it failed.
     bool Save();
-    // Reads the list file. A missing or foreign file changes nothing; a damaged one keeps
-    // the names read before the damage and deletes nothing; a file of another version is
-    // deleted with every ".profile" file of the folder.
+    // Reads the list file. A missing file changes nothing; a foreign or damaged one is moved
+    // aside whole (cProfile::KeepUnreadableFile), keeping the names read before the damage;
+    // a file of another version is deleted with every ".profile" file of the folder.
     void Load();
 
     bool IsCheatMode() const { return m_cheatMode.load(std::memory_order_relaxed); }
@@ -62,6 +63,8 @@ private:
     // A new profile from the creator, named; null without a creator.
     cProfile* MakeProfile(const std::u16string& name) const;
     void DiscardAllFiles(const std::string& listPath);
+    // Deletes what saves killed before their rename left in the engine directory.
+    void RemoveStaleTemporaryFiles();
 
     std::atomic<bool> m_cheatMode{false};
     tCreator m_creator = nullptr;

@@ -19,9 +19,9 @@ bool IsDirectory(const char* path)
     return path && *path && stat(path, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// The per-user runtime folder when there is one, else the shared temporary folder, where
-// the user id keeps two users' copies apart.
-std::string FirstLockPath(const std::string& name)
+// Without a user folder that takes the lock: the per-user runtime folder when there is one,
+// else the shared temporary folder, where the user id keeps two users' copies apart.
+std::string FallbackLockPath(const std::string& name)
 {
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); IsDirectory(runtime))
         return std::string(runtime) + "/" + name + ".lock";
@@ -36,13 +36,15 @@ InstanceLock::~InstanceLock()
     Release();
 }
 
-bool InstanceLock::Acquire(const std::string& name, const std::string& fallbackFolder)
+bool InstanceLock::Acquire(const std::string& name, const std::string& userFolder)
 {
     Release();
     m_heldElsewhere = false;
-    std::string paths[2] = {FirstLockPath(name), std::string()};
-    if (!fallbackFolder.empty())
-        paths[1] = fallbackFolder + "/" + name + ".lock";
+    // The user folder first: the runtime and temporary folders depend on the environment, so
+    // two copies started differently would each find their own lock free there.
+    std::string paths[2] = {std::string(), FallbackLockPath(name)};
+    if (!userFolder.empty())
+        paths[0] = userFolder + "/" + name + ".lock";
     for (const std::string& path : paths)
     {
         if (path.empty())

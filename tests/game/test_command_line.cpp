@@ -84,3 +84,52 @@ TEST(CommandLine, PackIsFoundInsideAnyArgumentButNotInASwitchValue)
         EXPECT_EQ(HasPackSwitch(shown), c.pack) << shown;
     }
 }
+
+// Every argument is checked before anything starts: a switch the game does not know, a value
+// missing or of the wrong kind is named in one line; "--help" asks for the usage.
+TEST(CommandLine, ArgumentsAreCheckedBeforeTheStart)
+{
+    struct Case
+    {
+        std::vector<std::string> arguments;
+        eCommandLine expected;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{}, eCommandLine::Run, ""},
+        {{"--frames", "42", "--fixed-step", "0.015625", "--screenshot", "a b.png", "--input", "in.txt"},
+         eCommandLine::Run,
+         ""},
+        {{"--skip-menu", "--minigame", "bag", "-pack", "--frames", "0"}, eCommandLine::Run, ""},
+        {{"--help"}, eCommandLine::Help, ""},
+        {{"--frames", "3", "-h"}, eCommandLine::Help, ""},
+        // A fault wins over the usage: the line says what to mend.
+        {{"--help", "--bogus"}, eCommandLine::Refused, "unknown argument '--bogus' (--help lists them)"},
+        {{"--frame", "3"}, eCommandLine::Refused, "unknown argument '--frame' (--help lists them)"},
+        {{"shot.png"}, eCommandLine::Refused, "unknown argument 'shot.png' (--help lists them)"},
+        {{"--frames", "abc"}, eCommandLine::Refused, "--frames takes a whole number, not 'abc'"},
+        {{"--frames", "12x"}, eCommandLine::Refused, "--frames takes a whole number, not '12x'"},
+        {{"--frames", "-3"}, eCommandLine::Refused, "--frames takes a whole number, not '-3'"},
+        {{"--frames", "99999999999"},
+         eCommandLine::Refused,
+         "--frames takes a whole number, not '99999999999'"},
+        {{"--frames"}, eCommandLine::Refused, "--frames needs a value (--help lists them)"},
+        {{"--fixed-step", "fast"}, eCommandLine::Refused, "--fixed-step takes a number, not 'fast'"},
+        {{"--screenshot", ""}, eCommandLine::Refused, "--screenshot needs a value (--help lists them)"},
+        {{"--input"}, eCommandLine::Refused, "--input needs a value (--help lists them)"},
+    };
+    for (const Case& c : cases)
+    {
+        std::string message = "untouched";
+        const eCommandLine result = CheckCommandLine(c.arguments, message);
+        std::string joined;
+        for (const std::string& argument : c.arguments)
+            joined += argument + " ";
+        EXPECT_EQ(result, c.expected) << joined;
+        if (c.expected == eCommandLine::Refused)
+        {
+            EXPECT_EQ(message, c.message) << joined;
+        }
+    }
+    EXPECT_NE(std::string(GetUsageText()).find("--frames N"), std::string::npos);
+}

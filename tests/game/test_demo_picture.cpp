@@ -8,6 +8,7 @@
 #include "engine/graphics/ImageDecoding.h"
 #include "engine/models/cSkeletalAnimator.h"
 #include "tools/modeltool/DemoModels.h"
+#include "support/GameLeakCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -164,7 +165,7 @@ protected:
         const std::string command =
             "cd '" + (root / "game").string() + "' && HOME='" + home + "' XDG_DATA_HOME='" + home +
             "/share' XDG_RUNTIME_DIR='" + home +
-            "' SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 '" + KV2_BINARY +
+            "' SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + GameLeakCheckEnvironment() + "'" + KV2_BINARY +
             "' " + (m_menu ? "" : "--skip-menu ") + arguments + " --screenshot '" + shot.string() + "' >/dev/null 2>&1";
         const int status = std::system(command.c_str());
         EXPECT_EQ(WEXITSTATUS(status), 0) << command;
@@ -304,7 +305,7 @@ TEST_F(DemoPicture, TheSceneReadFromThePacksLooksTheSame)
     const std::string pack =
         "cd '" + game.string() + "' && HOME='" + home + "' XDG_DATA_HOME='" + home +
         "/share' XDG_RUNTIME_DIR='" + home +
-        "' SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 '" + KV2_BINARY +
+        "' SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + GameLeakCheckEnvironment() + "'" + KV2_BINARY +
         "' -pack >/dev/null 2>&1";
     ASSERT_EQ(WEXITSTATUS(std::system(pack.c_str())), 0);
     // A file of the group's name is mounted as a pack.

@@ -12,6 +12,7 @@
 #include "engine/core/cMemoryStream.h"
 #include "game/cGameProgress.h"
 #include "support/DemoRoomRun.h"
+#include "support/GameLeakCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -142,7 +143,7 @@ protected:
     {
         const std::string home = (m_root / "home").string();
         return "HOME='" + home + "' XDG_DATA_HOME='" + home + "/share' XDG_RUNTIME_DIR='" + home +
-               "' SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 ";
+               "' SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + GameLeakCheckEnvironment();
     }
 
     // "-pack" writes the two packs; a packed game has them in place of the folders.

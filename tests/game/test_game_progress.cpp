@@ -388,4 +388,53 @@ TEST_F(ProgressProfileTest, AFailedWriteLeavesTheOldFileWhole)
     back.Load();
     EXPECT_EQ(back.music, "track02");
 }
+// A saved game that cannot be read, empty, cut short or of random bytes, is moved aside byte for
+// byte when the player is selected, and the save that follows writes beside the copy.
+TEST_F(ProgressProfileTest, AnUnreadableSavedGameIsKeptAsideWhole)
+{
+    cProfileManager* manager = cProfileManager::GetInstance();
+    ASSERT_TRUE(manager->CreateProfile(u"Anna"));
+    ASSERT_TRUE(manager->CreateProfile(u"bob"));
+    cGameProgress filled;
+    Fill(filled);
+    const std::string whole = Body(filled);
+    const fs::path file = m_home.Root() / (cProfile::EncodeName(u"Anna") + ".profile");
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"empty", ""},
+        {"truncated", whole.substr(0, whole.size() / 2)},
+        {"random bytes", std::string("\x5d\xf0\x93\x11\x8e\xa4\x00\xff\x3c\x71\xe2\x09\x56\xbb", 14)},
+    };
+    for (const Case& c : cases)
+    {
+        ASSERT_TRUE(manager->SelectProfile(u"bob"));
+        {
+            std::ofstream out(file, std::ios::binary | std::ios::trunc);
+            out << c.bytes;
+        }
+        CaptureStderr();
+        ASSERT_TRUE(manager->SelectProfile(u"Anna"));
+        const std::string log = GetCapturedStderr();
+        const std::vector<std::string> kept = cProfile::TakeKeptCopies();
+        ASSERT_EQ(kept.size(), 1u) << c.name;
+        EXPECT_NE(log.find(kept[0]), std::string::npos) << c.name << ": " << log;
+        EXPECT_FALSE(fs::exists(file)) << c.name;
+        std::ifstream in(kept[0], std::ios::binary);
+        const std::string copy((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(copy, c.bytes) << c.name;
+        ASSERT_TRUE(cGameProgress::GetCurrent()->Save());
+        EXPECT_TRUE(fs::exists(file)) << c.name;
+        fs::remove(kept[0]);
+    }
+    // A whole saved game is read without a copy.
+    ASSERT_TRUE(manager->SelectProfile(u"bob"));
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << whole;
+    ASSERT_TRUE(manager->SelectProfile(u"Anna"));
+    EXPECT_TRUE(cProfile::TakeKeptCopies().empty());
+    EXPECT_EQ(Body(*cGameProgress::GetCurrent()), whole);
+}
 } // namespace

@@ -12,6 +12,7 @@
 #include "engine/widgets/WidgetTypes.h"
 #include "game/panel/cInventory.h"
 #include "game/story/StoryTypes.h"
+#include "support/GameLeakCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -69,17 +70,20 @@ protected:
                                                         : "SDL_VIDEODRIVER=" + videoDriver;
         return "cd '" + m_workingDirectory.string() + "' && env " + display + " HOME='" + home +
                "' XDG_DATA_HOME='" + home + "/share' XDG_RUNTIME_DIR='" + home + "' SDL_AUDIODRIVER=dummy " +
-               "ASAN_OPTIONS=detect_leaks=0 sh -c 'echo $$ > \"$0\"; exec \"$@\"' '" +
+               GameLeakCheckEnvironment() + "sh -c 'echo $$ > \"$0\"; exec \"$@\"' '" +
                (m_root / "pid").string() + "' '" + KV2_BINARY + "' " + arguments;
     }
 
-    // The exit status; what the program wrote on stderr is kept in m_said.
+    // The exit status; what the program wrote on stderr is kept in m_said, on stdout in m_printed.
     int Run(const std::string& arguments, const std::string& videoDriver = "offscreen")
     {
         const fs::path said = m_root / "stderr.txt";
-        int status =
-            std::system((Command(arguments, videoDriver) + " >/dev/null 2>'" + said.string() + "'").c_str());
+        const fs::path printed = m_root / "stdout.txt";
+        int status = std::system(
+            (Command(arguments, videoDriver) + " >'" + printed.string() + "' 2>'" + said.string() + "'")
+                .c_str());
         m_said = ReadFile(said);
+        m_printed = ReadFile(printed);
         return WEXITSTATUS(status);
     }
 
@@ -88,6 +92,7 @@ protected:
     fs::path m_root;
     fs::path m_workingDirectory;
     std::string m_said;
+    std::string m_printed;
 };
 
 const char* const kSavedConfig =
@@ -285,10 +290,13 @@ TEST_F(Kv2Process, FailedWindowStillSavesTheConfiguration)
     EXPECT_EQ(ReadFile(ConfigFile()), kSavedConfig);
 }
 
-// "-pack" in capitals, or inside the value of a switch, starts the game as usual.
-TEST_F(Kv2Process, PackInCapitalsOrInASwitchValueStartsTheGame)
+// "-pack" in capitals packs nothing, and inside the value of a switch it starts the game as usual.
+TEST_F(Kv2Process, PackInCapitalsOrInASwitchValuePacksNothing)
 {
-    ASSERT_EQ(Run("-PACK --frames 2"), 0) << m_said;
+    // Capitals are another word, which the game does not know.
+    ASSERT_EQ(Run("-PACK --frames 2"), 1);
+    EXPECT_EQ(m_said, "kv2: unknown argument '-PACK' (--help lists them)
+");
     ASSERT_EQ(Run("--frames 2 --screenshot shot-pack.png"), 0) << m_said;
     EXPECT_TRUE(fs::exists(m_root / "game" / "shot-pack.png"));
     EXPECT_FALSE(fs::exists(m_root / "game" / "my_data"));
@@ -504,4 +512,130 @@ TEST_F(Kv2Process, NormalRunKeepsTheKeysNothingBinds)
     EXPECT_NE(saved.find("<item id=\"music_volume\" value=\"0.250000\"/>"), std::string::npos) << saved;
     EXPECT_NE(saved.find("<item id=\"sound_volume\" value=\"0.500000\"/>"), std::string::npos) << saved;
     EXPECT_NE(saved.find("<item id=\"video.height\""), std::string::npos) << saved;
+}
+
+// The command line is checked before anything starts, and a run whose input or screenshot fails
+// says so in its status.
+TEST_F(Kv2Process, CommandLineFaultsEndWithAStatus)
+{
+    struct Case
+    {
+        const char* arguments;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"--bogus", "kv2: unknown argument '--bogus' (--help lists them)\n"},
+        {"--frames abc", "kv2: --frames takes a whole number, not 'abc'\n"},
+        {"--frames 2 --input missing.txt", "The recorded input \"missing.txt\" could not be opened"},
+        {"--frames 2 --screenshot no/such/folder/shot.png",
+         "The screenshot \"no/such/folder/shot.png\" could not be saved"},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(Run(c.arguments), 1) << c.arguments;
+        EXPECT_NE(m_said.find(c.said), std::string::npos) << c.arguments << ": " << m_said;
+    }
+    fs::remove(m_root / "game" / "kv2.txt");
+    EXPECT_EQ(Run("--help"), 0);
+    EXPECT_EQ(m_printed.rfind("usage: kv2", 0), 0u) << m_printed;
+    EXPECT_NE(m_printed.find("--minigame KEY"), std::string::npos) << m_printed;
+    EXPECT_EQ(m_said, "");
+    // Neither the usage nor a refused line starts the game: no log is written.
+    EXPECT_EQ(Run("--bogus"), 1);
+    EXPECT_FALSE(fs::exists(m_root / "game" / "kv2.txt"));
+}
+
+namespace
+{
+std::string U32Bytes(u32 v)
+{
+    return std::string{char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char(v >> 24)};
+}
+
+// The list file naming one player, Anna, as the current one.
+std::string ListOfAnna()
+{
+    const std::string anna = U32Bytes(4) + std::string("A\0n\0n\0a\0", 8);
+    return "PRFL" + U32Bytes(18) + U32Bytes(1) + anna + anna;
+}
+} // namespace
+
+// A saved game or player list that cannot be read is moved aside whole, and the player is told in
+// one message box where the copy is.
+TEST_F(Kv2Process, UnreadableSavedFilesAreKeptAsideAndThePlayerIsTold)
+{
+    const std::string random("\x9c\x04\xf1\x7e\x00\x13\xd2\x88\x41\xee\x07\x5a\xc3\x10\x66", 15);
+    // Cut inside the first field, the location name's length.
+    const std::string truncated("\x00\x00", 2);
+    struct Case
+    {
+        const char* name;
+        const char* file;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"empty progress", "6511011097.profile", ""},
+        {"truncated progress", "6511011097.profile", truncated},
+        {"random progress", "6511011097.profile", random},
+        {"empty list", "profiles.data", ""},
+        {"truncated list", "profiles.data", ListOfAnna().substr(0, 14)},
+        {"random list", "profiles.data", random},
+    };
+    // The first logo cut short by a click, as a player does, so that the menu comes early.
+    std::ofstream(m_root / "logo_click.txt", std::ios::binary) << "2 move 512 384\n6 down left\n7 up left\n";
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(m_root / "home");
+        fs::create_directories(UserFolder());
+        std::ofstream(UserFolder() / "profiles.data", std::ios::binary) << ListOfAnna();
+        std::ofstream(UserFolder() / c.file, std::ios::binary | std::ios::trunc) << c.bytes;
+        const std::string shot = std::string("../kept_") + (c.file[0] == 'p' ? "list" : "progress") + ".png";
+        ASSERT_EQ(Run("--frames 90 --fixed-step 0.0625 --input ../logo_click.txt --screenshot " + shot), 0)
+            << m_said;
+        fs::path copy;
+        for (const auto& entry : fs::directory_iterator(UserFolder()))
+            if (entry.path().filename().string().rfind(std::string(c.file) + ".unreadable-", 0) == 0)
+                copy = entry.path();
+        ASSERT_FALSE(copy.empty());
+        EXPECT_EQ(ReadFile(copy), c.bytes);
+        const std::string log = Log();
+        const std::string told = "Told the player: The saved game could not be read. A copy was kept as " +
+                                 copy.filename().string() + " in " + UserFolder().string() + ".";
+        EXPECT_NE(log.find(told), std::string::npos) << log;
+        // One box, once.
+        EXPECT_EQ(log.find("Told the player", log.find(told) + 1), std::string::npos) << log;
+    }
+}
+
+// A save that fails while the game runs is said in words, in the terminal and to the player, who
+// may try again; the run then ends with a failed status.
+TEST_F(Kv2Process, AFailedSaveIsSaidAndEndsWithAFailedStatus)
+{
+    // A folder where the list file goes: its save fails, for root too.
+    fs::create_directories(UserFolder() / "profiles.data" / "x");
+    // A new keeper writes a name once the menu asks for it.
+    std::ofstream(m_root / "name.txt", std::ios::binary)
+        << "2 move 512 384\n6 down left\n7 up left\n77 key_down 0x2C\n77 text Kai\n78 key_up 0x2C\n"
+           "79 key_down 0x1C\n80 key_up 0x1C\n";
+    EXPECT_EQ(Run("--frames 100 --fixed-step 0.0625 --input ../name.txt --screenshot ../failed.png"), 1);
+    const std::string reason = (UserFolder() / "profiles.data").string() + ": Is a directory";
+    EXPECT_NE(m_said.find("Could not save file " + reason + "\n"), std::string::npos) << m_said;
+    EXPECT_EQ(m_said.find("error: "), std::string::npos) << m_said;
+    EXPECT_NE(m_said.find("the player's progress could not be saved (" + reason + ")"), std::string::npos)
+        << m_said;
+    EXPECT_NE(Log().find("Told the player: The game could not be saved: " + reason + ". Try again?"),
+              std::string::npos)
+        << Log();
+}
+
+// The temporary files that saves killed before their rename left are removed at the next start.
+TEST_F(Kv2Process, TemporaryFilesOfInterruptedSavesAreRemovedAtStart)
+{
+    WriteConfig(ConfigFile());
+    for (const char* name : {".kv2.xml.tmp-Ab12Cd", ".profiles.data.tmp-000001"})
+        std::ofstream(UserFolder() / name) << "partial";
+    ASSERT_EQ(Run("--frames 2"), 0);
+    EXPECT_FALSE(fs::exists(UserFolder() / ".kv2.xml.tmp-Ab12Cd"));
+    EXPECT_FALSE(fs::exists(UserFolder() / ".profiles.data.tmp-000001"));
 }

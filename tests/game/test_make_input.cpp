@@ -2,6 +2,7 @@
 // input of --input, the objects found by their names in the demo's templates, and the recording
 // drives the real game like a player would.
 #include "engine/graphics/ImageDecoding.h"
+#include "support/GameLeakCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -201,7 +202,7 @@ TEST_F(MakeInput, TheConvertedStepsPlayTheMenuLikeAPlayer)
     fs::copy(fs::path(KV2_SOURCE_DIR) / "demo", game, fs::copy_options::recursive);
     const std::string command = "cd '" + game.string() + "' && HOME='" + home.string() + "' XDG_DATA_HOME='" +
                                 home.string() + "/share' XDG_RUNTIME_DIR='" + home.string() +
-                                "' SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 '" +
+                                "' SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + GameLeakCheckEnvironment() + "'" +
                                 KV2_BINARY + "' --frames 400 --fixed-step 0.03125 --input '" +
                                 (m_root / "input.txt").string() + "' >/dev/null 2>&1";
     ASSERT_EQ(WEXITSTATUS(std::system(command.c_str())), 0) << command;
@@ -241,7 +242,7 @@ TEST_F(MakeInput, ScreenshotStepsSaveThePicturesOfTheirFrames)
     fs::copy(fs::path(KV2_SOURCE_DIR) / "demo", game, fs::copy_options::recursive);
     const std::string command = "cd '" + game.string() + "' && HOME='" + home.string() + "' XDG_DATA_HOME='" +
                                 home.string() + "/share' XDG_RUNTIME_DIR='" + home.string() +
-                                "' SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 '" +
+                                "' SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + GameLeakCheckEnvironment() + "'" +
                                 KV2_BINARY + "' --frames 100 --fixed-step 0.03125 --input '" +
                                 (m_root / "input.txt").string() + "' --screenshot '" + (shots / "end.png").string() +
                                 "' >/dev/null 2>&1";

@@ -3,6 +3,8 @@
 
 #include "support/DemoRoomRun.h"
 
+#include "support/GameLeakCheck.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -39,7 +41,7 @@ protected:
         const std::string command = "cd '" + (m_root / "game").string() +
                                     "' && env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy HOME='" + home +
                                     "' XDG_DATA_HOME='" + home + "/share' XDG_RUNTIME_DIR='" + home +
-                                    "' ASAN_OPTIONS=detect_leaks=0 '" + KV2_BINARY + "' " + arguments +
+                                    "' " + GameLeakCheckEnvironment() + "'" + KV2_BINARY + "' " + arguments +
                                     " >'" + (m_root / "out.txt").string() + "' 2>'" +
                                     (m_root / "err.txt").string() + "'";
         const int status = std::system(command.c_str());

@@ -2,6 +2,7 @@
 // it mixed; and once with no usable audio driver at all.
 #include "engine/core/cFileStream.h"
 #include "engine/sound/cOggDecoder.h"
+#include "support/GameLeakCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -73,7 +74,7 @@ protected:
         const std::string command =
             "cd '" + (m_root / "game").string() + "' && HOME='" + home + "' XDG_DATA_HOME='" + home +
             "/share' XDG_RUNTIME_DIR='" + home + "' SDL_VIDEODRIVER=offscreen " + audio +
-            " ASAN_OPTIONS=detect_leaks=0 '" + KV2_BINARY + "' --frames " + std::to_string(frames) +
+            " " + GameLeakCheckEnvironment() + "'" + KV2_BINARY + "' --frames " + std::to_string(frames) +
             " --fixed-step 0.015625" + (menu ? "" : " --skip-menu") + " >/dev/null 2>&1";
         return WEXITSTATUS(std::system(command.c_str()));
     }

@@ -239,6 +239,25 @@ TEST_F(InstanceLockTest, UnusableLockFileFallsBackToTheGivenFolderAndNeverRunsUn
     EXPECT_FALSE(nowhere.WasHeldElsewhere());
 }
 
+// Copies started with different environments still share the user folder the lock guards.
+TEST_F(InstanceLockTest, TheUserFolderLockHoldsWhateverTheRuntimeFolder)
+{
+    const std::string user = folder + "/user";
+    const std::string otherRuntime = folder + "/other_runtime";
+    std::filesystem::create_directories(user);
+    std::filesystem::create_directories(otherRuntime);
+
+    platform::InstanceLock first, second, third;
+    ASSERT_TRUE(first.Acquire("Sample_2my_project", user));
+    EXPECT_EQ(first.GetPath(), user + "/Sample_2my_project.lock");
+    setenv("XDG_RUNTIME_DIR", otherRuntime.c_str(), 1);
+    EXPECT_FALSE(second.Acquire("Sample_2my_project", user));
+    EXPECT_TRUE(second.WasHeldElsewhere());
+    unsetenv("XDG_RUNTIME_DIR");
+    EXPECT_FALSE(third.Acquire("Sample_2my_project", user));
+    EXPECT_TRUE(third.WasHeldElsewhere());
+}
+
 TEST_F(InstanceLockTest, WithoutARuntimeFolderTheTemporaryFolderServesPerUser)
 {
     unsetenv("XDG_RUNTIME_DIR");

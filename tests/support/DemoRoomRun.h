@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/graphics/ImageDecoding.h"
+#include "support/GameLeakCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -87,7 +88,7 @@ protected:
         const std::string home = (m_root / "home").string();
         const std::string command = "cd '" + (m_root / "game").string() + "' && HOME='" + home +
                                     "' XDG_DATA_HOME='" + home + "/share' XDG_RUNTIME_DIR='" + home +
-                                    "' SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 '" +
+                                    "' SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + GameLeakCheckEnvironment() + "'" +
                                     KV2_BINARY + "' " + runArguments + " --input '" + input.string() +
                                     "' --screenshot '" + (Shots() / "end.png").string() + "' >/dev/null 2>&1";
         EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 0) << command;

@@ -38,7 +38,8 @@ public:
     void ReadBody(cStream& stream) override
     {
         std::string text;
-        ReadString(stream, text);
+        if (!ReadString(stream, text))
+            ReportDamagedBody();
         body = text;
         g_events.push_back("load " + Name() + ":" + text);
     }
@@ -270,7 +271,9 @@ TEST_F(ProfileTest, ListFilesOfAnotherVersionAreDiscardedWithEveryProfile)
     EXPECT_TRUE(fs::exists(Folder() / "kv2.xml"));
 }
 
-TEST_F(ProfileTest, ForeignAndDamagedListsDeleteNothing)
+// An unreadable list is moved aside whole before any later save can write over it; profile files
+// are never touched.
+TEST_F(ProfileTest, ForeignAndDamagedListsAreKeptAsideAndDeleteNothing)
 {
     const std::string good = ListFile(18, {u"Anna", u"bob", u"carl"}, u"bob");
     struct Case
@@ -281,9 +284,10 @@ TEST_F(ProfileTest, ForeignAndDamagedListsDeleteNothing)
         bool logged;
     };
     const Case cases[] = {
-        {"empty file", "", {}, false},
-        {"short magic", "PRF", {}, false},
-        {"bad magic", "PRFX" + good.substr(4), {}, false},
+        {"empty file", "", {}, true},
+        {"short magic", "PRF", {}, true},
+        {"bad magic", "PRFX" + good.substr(4), {}, true},
+        {"random bytes", std::string("\x9c\x04\xf1\x7e\x00\x13\xd2\x88\x41\xee\x07\x5a\xc3", 13), {}, true},
         {"cut in the version", good.substr(0, 6), {}, true},
         {"huge count", "PRFL" + U32(18) + U32(0xFFFFFFF0) + Wide(u"Anna"), {}, true},
         {"huge name length",
@@ -308,9 +312,72 @@ TEST_F(ProfileTest, ForeignAndDamagedListsDeleteNothing)
         EXPECT_EQ(Names(), c.names) << c.name;
         EXPECT_EQ(Manager()->GetCurrentProfileName(), u"") << c.name;
         EXPECT_EQ(log.find("Error") != std::string::npos, c.logged) << c.name << ": " << log;
-        EXPECT_EQ(ReadFile(Folder() / "profiles.data"), c.bytes) << c.name;
+        EXPECT_EQ(log.find('\\'), std::string::npos) << c.name << ": " << log;
+        const std::vector<std::string> kept = cProfile::TakeKeptCopies();
+        ASSERT_EQ(kept.size(), 1u) << c.name;
+        EXPECT_EQ(fs::path(kept[0]).parent_path(), Folder()) << kept[0];
+        EXPECT_EQ(fs::path(kept[0]).filename().string().rfind("profiles.data.unreadable-", 0), 0u) << kept[0];
+        EXPECT_NE(log.find(kept[0]), std::string::npos) << c.name << ": " << log;
+        EXPECT_EQ(ReadFile(kept[0]), c.bytes) << c.name;
+        EXPECT_FALSE(fs::exists(Folder() / "profiles.data")) << c.name;
         EXPECT_TRUE(fs::exists(ProfileFile(u"bob"))) << c.name;
+        // What the player does next writes a new list beside the copy, never over it.
+        EXPECT_TRUE(Manager()->CreateProfile(u"new keeper"));
+        EXPECT_EQ(ReadFile(kept[0]), c.bytes) << c.name;
+        fs::remove(kept[0]);
     }
+}
+
+// A profile file its reader cannot read is kept aside byte for byte; the next save writes a new
+// file in its place. Two damaged files within one second keep apart.
+TEST_F(ProfileTest, UnreadableProfileFilesAreKeptAsideBeforeTheNextSave)
+{
+    const std::string body("\x0b\0\0\0saved state", 15);
+    const std::string cases[] = {"", body.substr(0, 9), std::string("\xfe\xff\xff\x7f\x01\x02", 6)};
+    cTestHome::WriteFile(Folder() / "profiles.data", ListFile(18, {u"Anna"}, u""));
+    Init();
+    std::vector<std::string> copies;
+    for (const std::string& bytes : cases)
+    {
+        cTestHome::WriteFile(ProfileFile(u"Anna"), bytes);
+        Find(u"Anna")->Load();
+        const std::vector<std::string> kept = cProfile::TakeKeptCopies();
+        ASSERT_EQ(kept.size(), 1u) << bytes.size();
+        EXPECT_EQ(fs::path(kept[0]).filename().string().rfind(
+                      ProfileFile(u"Anna").filename().string() + ".unreadable-", 0),
+                  0u)
+            << kept[0];
+        EXPECT_FALSE(fs::exists(ProfileFile(u"Anna")));
+        ASSERT_TRUE(Find(u"Anna")->Save());
+        EXPECT_EQ(ReadFile(kept[0]), bytes);
+        copies.push_back(kept[0]);
+    }
+    std::sort(copies.begin(), copies.end());
+    EXPECT_EQ(std::unique(copies.begin(), copies.end()), copies.end());
+    // A whole file is no news.
+    cTestHome::WriteFile(ProfileFile(u"Anna"), body);
+    Find(u"Anna")->Load();
+    EXPECT_EQ(Find(u"Anna")->body, "saved state");
+    EXPECT_TRUE(cProfile::TakeKeptCopies().empty());
+}
+
+// A save killed between its write and its rename leaves a hidden temporary file: the next start
+// removes those of its own files, and nothing else.
+TEST_F(ProfileTest, StartRemovesTheTemporaryFilesOfInterruptedSaves)
+{
+    cConfig::GetInstance()->SetValue("short_name", "kv2");
+    const char* stale[] = {".profiles.data.tmp-a1B2c3", ".979899.profile.tmp-XyZ012", ".kv2.xml.tmp-000000"};
+    const char* kept[] = {".other.xml.tmp-abcdef", "notes.tmp-123456", ".profiles.data.tmp-1234567",
+                          "979899.profile"};
+    for (const char* name : stale)
+        cTestHome::WriteFile(Folder() / name, "partial");
+    for (const char* name : kept)
+        cTestHome::WriteFile(Folder() / name, "mine");
+    Init();
+    for (const char* name : stale)
+        EXPECT_FALSE(fs::exists(Folder() / name)) << name;
+    for (const char* name : kept)
+        EXPECT_EQ(ReadFile(Folder() / name), "mine") << name;
 }
 
 TEST_F(ProfileTest, AFailedWriteKeepsTheOldFiles)
@@ -339,6 +406,9 @@ TEST_F(ProfileTest, AFailedWriteKeepsTheOldFiles)
 
     EXPECT_FALSE(profileSaved);
     EXPECT_TRUE(created); // the list in memory changed; only its file could not follow
+    // The reason in words, with the file, for the log and the player.
+    EXPECT_TRUE(cProfile::LastSaveFailed());
+    EXPECT_EQ(cProfile::GetLastSaveError(), (Folder() / "profiles.data").string() + ": File too large");
     EXPECT_EQ(ReadFile(ProfileFile(u"Anna")), profile);
     EXPECT_EQ(ReadFile(Folder() / "profiles.data"), list);
     // No temporary file is left behind.
@@ -346,5 +416,11 @@ TEST_F(ProfileTest, AFailedWriteKeepsTheOldFiles)
     for (const auto& entry : fs::directory_iterator(Folder()))
         files += entry.is_regular_file();
     EXPECT_EQ(files, 2);
+
+    // A later save that works is the last word; failures are counted, successes are not.
+    const u32 failures = cProfile::GetSaveFailureCount();
+    EXPECT_TRUE(Find(u"Anna")->Save());
+    EXPECT_FALSE(cProfile::LastSaveFailed());
+    EXPECT_EQ(cProfile::GetSaveFailureCount(), failures);
 }
 } // namespace
