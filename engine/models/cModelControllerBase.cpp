@@ -49,7 +49,8 @@ sPoint2 Project(const cVector3d& v, int droppedAxis)
 }
 
 // The triangle hit of HitTest: the plane first, then barycentric coordinates in 2-D.
-bool HitsTriangleExactly(const cRay& ray, const cVector3d& p0, const cVector3d& p1, const cVector3d& p2)
+// The corners come by value: in registers, so that the caller's loop need not keep them in memory.
+bool HitsTriangleExactly(const cRay& ray, cVector3d p0, cVector3d p1, cVector3d p2)
 {
     cVector3d n = (p1 - p0).Cross(p2 - p0);
     f32 d = -n.Dot(p0);
@@ -151,7 +152,8 @@ struct sTriangleFilter
         return HitsTriangleExactly(ray, p0, p1, p2);
     }
 
-    const cRay& ray;
+    // A copy, so that the loop keeps it in registers.
+    const cRay ray;
     f32 margin = 0.0f;
     f32 detFloor = 0.0f;
 };
@@ -185,34 +187,41 @@ bool HitsEdge(const cRay& ray, const cVector3d& e0, const cVector3d& e1, f32* di
     return true;
 }
 
-// Moller-Trumbore. The distance is along the line of the ray and t is not tested for sign: a
-// triangle behind the origin is reported with a negative distance, so it wins as the nearest.
-bool IntersectsTriangle(const cRay& ray, const cVector3d& p0, const cVector3d& p1, const cVector3d& p2,
-                        f32* distance)
+// A ray running along the triangle's plane: the nearest of the edges it meets. Kept out of line so
+// that the usual case's loop stays small.
+[[gnu::noinline]] bool IntersectsTriangleEdges(const cRay& ray, cVector3d p0, cVector3d p1, cVector3d p2,
+                                               f32* distance)
+{
+    f32 nearest = cModelControllerBase::kNoHitDistance;
+    bool hit = false;
+    const cVector3d* edges[3][2] = {{&p0, &p1}, {&p1, &p2}, {&p0, &p2}};
+    for (const auto& edge : edges)
+    {
+        f32 d = 0.0f;
+        if (HitsEdge(ray, *edge[0], *edge[1], &d))
+        {
+            hit = true;
+            if (d < nearest)
+                nearest = d;
+        }
+    }
+    if (hit)
+        *distance = nearest;
+    return hit;
+}
+
+// Moller-Trumbore. The distance is along the line of the ray (directionLength is the length of the
+// ray's direction, measured once per model) and t is not tested for sign: a triangle behind the origin
+// is reported with a negative distance, so it wins as the nearest.
+bool IntersectsTriangle(const cRay& ray, f32 directionLength, const cVector3d& p0, const cVector3d& p1,
+                        const cVector3d& p2, f32* distance)
 {
     const cVector3d e1 = p1 - p0;
     const cVector3d e2 = p2 - p0;
     const cVector3d p = ray.direction.Cross(e2);
     const f32 det = e1.Dot(p);
     if (-kRayEpsilon < det && det < kRayEpsilon)
-    {
-        f32 nearest = cModelControllerBase::kNoHitDistance;
-        bool hit = false;
-        const cVector3d* edges[3][2] = {{&p0, &p1}, {&p1, &p2}, {&p0, &p2}};
-        for (const auto& edge : edges)
-        {
-            f32 d = 0.0f;
-            if (HitsEdge(ray, *edge[0], *edge[1], &d))
-            {
-                hit = true;
-                if (d < nearest)
-                    nearest = d;
-            }
-        }
-        if (hit)
-            *distance = nearest;
-        return hit;
-    }
+        return IntersectsTriangleEdges(ray, p0, p1, p2, distance);
     const f32 inverse = 1.0f / det;
     const cVector3d s = ray.origin - p0;
     const f32 u = s.Dot(p) * inverse;
@@ -223,7 +232,7 @@ bool IntersectsTriangle(const cRay& ray, const cVector3d& p0, const cVector3d& p
     if (!(v >= 0.0f && u + v <= 1.0f))
         return false;
     const f32 t = e2.Dot(q) * inverse;
-    *distance = t * ray.direction.Length();
+    *distance = t * directionLength;
     return true;
 }
 } // namespace
@@ -384,10 +393,14 @@ void cModelControllerBase::SetShader(cResource* shader)
 
 cVector3d cModelControllerBase::sPositions::Get(u32 vertex) const
 {
-    // Vertex bytes need not be aligned for floats.
-    f32 xyz[3];
-    std::memcpy(xyz, bytes + size_t(vertex) * stride, sizeof(xyz));
-    return {xyz[0], xyz[1], xyz[2]};
+    // Vertex bytes need not be aligned for floats. One copy per float lets each go straight to a
+    // register.
+    const u8* at = bytes + size_t(vertex) * stride;
+    cVector3d position;
+    std::memcpy(&position.x, at, sizeof(f32));
+    std::memcpy(&position.y, at + sizeof(f32), sizeof(f32));
+    std::memcpy(&position.z, at + 2 * sizeof(f32), sizeof(f32));
+    return position;
 }
 
 bool cModelControllerBase::GetPositions(sPositions* out) const
@@ -430,7 +443,8 @@ bool cModelControllerBase::VisitTriangles(const cModel& model, const sPositions&
     {
         for (size_t i = 0; i + 2 < indices.size(); i += 3)
         {
-            if (visit(positions.Get(indices[i]), positions.Get(indices[i + 1]), positions.Get(indices[i + 2])))
+            if (visit(positions.Get(indices[i]), positions.Get(indices[i + 1]),
+                      positions.Get(indices[i + 2])))
                 return true;
         }
         return false;
@@ -478,13 +492,17 @@ bool cModelControllerBase::IntersectRay(const cRay& ray, cVector3d* point) const
         return false;
     f32 nearest = kNoHitDistance;
     bool hit = false;
+    // A copy the loop keeps in registers.
+    const cRay local = ray;
+    const f32 directionLength = ray.direction.Length();
     // Every triangle is tried: a hit counts only nearer than the best so far, so that the point always
     // shows it.
     VisitTriangles(*model,
                    [&](const cVector3d& p0, const cVector3d& p1, const cVector3d& p2)
                    {
                        f32 distance = 0.0f;
-                       if (IntersectsTriangle(ray, p0, p1, p2, &distance) && distance < nearest)
+                       if (IntersectsTriangle(local, directionLength, p0, p1, p2, &distance) &&
+                           distance < nearest)
                        {
                            nearest = distance;
                            hit = true;
