@@ -102,7 +102,7 @@ bool HitsTriangleExactly(const cRay& ray, cVector3d p0, cVector3d p1, cVector3d 
     return alpha + beta <= 1.0f;
 }
 
-// Most triangles of a model lie well away from the click. The filter turns those away with the few
+// Most triangles of a model lie well away from the click. The filter (MayHit) turns those away with the few
 // multiplications of a Moller-Trumbore test and no division, and hands the rest to the exact test
 // above, so that every answer is the one it gives. Its margins bound the rounding of both tests from
 // the extent of the model's positions and of the ray, with a wide factor to spare, so nothing the exact
@@ -126,7 +126,7 @@ struct sTriangleFilter
         detFloor = kRounding * edges * edges * along;
     }
 
-    bool Hits(const cVector3d& p0, const cVector3d& p1, const cVector3d& p2) const
+    bool MayHit(const cVector3d& p0, const cVector3d& p1, const cVector3d& p2) const
     {
         const cVector3d& d = ray.direction;
         const cVector3d e1 = p1 - p0;
@@ -134,7 +134,7 @@ struct sTriangleFilter
         const cVector3d p = d.Cross(e2);
         f32 det = e1.Dot(p);
         if (!(std::fabs(det) > detFloor))
-            return HitsTriangleExactly(ray, p0, p1, p2);
+            return true;
         const cVector3d s = ray.origin - p0;
         const cVector3d q = s.Cross(e1);
         // The barycentric coordinates of the hit are uScaled / det and vScaled / det.
@@ -149,7 +149,7 @@ struct sTriangleFilter
         const f32 slack = 0.001f * det + margin;
         if (uScaled < -slack || vScaled < -slack || uScaled + vScaled > det + 2.0f * slack)
             return false;
-        return HitsTriangleExactly(ray, p0, p1, p2);
+        return true;
     }
 
     // A copy, so that the loop keeps it in registers.
@@ -157,6 +157,14 @@ struct sTriangleFilter
     f32 margin = 0.0f;
     f32 detFloor = 0.0f;
 };
+
+// The exact test of a triangle the filter let through, its corners read again by index: the loop then
+// need not keep them once the filter is done with them.
+template <class tPositions>
+[[gnu::noinline]] bool HitsTriangleAt(const cRay& ray, const tPositions& positions, u32 a, u32 b, u32 c)
+{
+    return HitsTriangleExactly(ray, positions.Get(a), positions.Get(b), positions.Get(c));
+}
 
 // A point computed on an axis-aligned edge comes out a rounding step off the edge's one coordinate,
 // so the range is widened by a little more than that.
@@ -435,16 +443,15 @@ template <class tVisit> bool cModelControllerBase::VisitTriangles(const cModel& 
 }
 
 template <class tVisit>
-bool cModelControllerBase::VisitTriangles(const cModel& model, const sPositions& positions, tVisit visit)
+bool cModelControllerBase::VisitTriangleIndices(const cModel& model, u32 vertexCount, tVisit visit)
 {
     const std::vector<u16>& indices = model.GetIndices();
     // Usually every index is in range, and the loop need not check each.
-    if (model.GetIndexLimit() <= positions.count)
+    if (model.GetIndexLimit() <= vertexCount)
     {
         for (size_t i = 0; i + 2 < indices.size(); i += 3)
         {
-            if (visit(positions.Get(indices[i]), positions.Get(indices[i + 1]),
-                      positions.Get(indices[i + 2])))
+            if (visit(indices[i], indices[i + 1], indices[i + 2]))
                 return true;
         }
         return false;
@@ -454,12 +461,20 @@ bool cModelControllerBase::VisitTriangles(const cModel& model, const sPositions&
         const u16 a = indices[i];
         const u16 b = indices[i + 1];
         const u16 c = indices[i + 2];
-        if (a >= positions.count || b >= positions.count || c >= positions.count)
+        if (a >= vertexCount || b >= vertexCount || c >= vertexCount)
             continue;
-        if (visit(positions.Get(a), positions.Get(b), positions.Get(c)))
+        if (visit(a, b, c))
             return true;
     }
     return false;
+}
+
+template <class tVisit>
+bool cModelControllerBase::VisitTriangles(const cModel& model, const sPositions& positions, tVisit visit)
+{
+    return VisitTriangleIndices(model, positions.count,
+                                [&](u32 a, u32 b, u32 c)
+                                { return visit(positions.Get(a), positions.Get(b), positions.Get(c)); });
 }
 
 bool cModelControllerBase::HitTest(const cRay& ray) const
@@ -480,9 +495,13 @@ bool cModelControllerBase::HitTest(const cRay& ray) const
             bounds.AddPoint(positions.Get(i));
     }
     const sTriangleFilter filter(ray, bounds.min, bounds.max);
-    return VisitTriangles(*model, positions,
-                          [&filter](const cVector3d& p0, const cVector3d& p1, const cVector3d& p2)
-                          { return filter.Hits(p0, p1, p2); });
+    return VisitTriangleIndices(*model, positions.count,
+                                [&](u32 a, u32 b, u32 c)
+                                {
+                                    return filter.MayHit(positions.Get(a), positions.Get(b),
+                                                         positions.Get(c)) &&
+                                           HitsTriangleAt(filter.ray, positions, a, b, c);
+                                });
 }
 
 bool cModelControllerBase::IntersectRay(const cRay& ray, cVector3d* point) const
