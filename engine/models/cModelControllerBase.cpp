@@ -102,8 +102,8 @@ bool HitsTriangleExactly(const cRay& ray, cVector3d p0, cVector3d p1, cVector3d 
     return alpha + beta <= 1.0f;
 }
 
-// Most triangles of a model lie well away from the click. The filter (MayHit) turns those away with the few
-// multiplications of a Moller-Trumbore test and no division, and hands the rest to the exact test
+// Most triangles of a model lie well away from the click. The filter (MayHit) turns those away with
+// the few multiplications of a Moller-Trumbore test and no division; the rest go to the exact test
 // above, so that every answer is the one it gives. Its margins bound the rounding of both tests from
 // the extent of the model's positions and of the ray, with a wide factor to spare, so nothing the exact
 // test would hit is turned away; a ray too close to a triangle's plane for the sign of the estimate to
