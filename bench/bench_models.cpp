@@ -5,8 +5,9 @@
 //   triangle of every model is tested (the worst case);
 //   "Spread": the models lie side by side and the click lands on one of them, so 999 are turned
 //   away by the box test (the usual case).
-//   Both against a plain Moller-Trumbore loop over the same triangles (a box test, then every
-//   triangle), run interleaved with the engine's in one benchmark; the ratios are printed last.
+//   Both against the plainest loop over the same triangles (Moller-Trumbore on every triangle,
+//   keeping the nearest hit), run interleaved with the engine's in one benchmark; the ratios are printed
+//   last.
 // - Loading 100 model files (grids, quads, sprite sheets, skinned arms): parsed and built from
 //   memory streams, and loaded through the resource manager from a temporary folder.
 
@@ -29,9 +30,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -108,13 +109,11 @@ sModelData LoadedModel(int i)
     }
 }
 
-// The plain program's copy of a model: positions as float triples, 16-bit indices and the box.
+// The plain program's copy of a model: positions as float triples and 16-bit indices.
 struct sPlainModel
 {
     std::vector<float> xyz;
     std::vector<u16> indices;
-    float boxMin[3];
-    float boxMax[3];
 };
 
 sPlainModel Plain(const sModelData& data)
@@ -128,80 +127,58 @@ sPlainModel Plain(const sModelData& data)
         plain.xyz.insert(plain.xyz.end(), p, p + 3);
     }
     plain.indices = data.indices;
-    const float lo[3] = {data.boundsMin.x, data.boundsMin.y, data.boundsMin.z};
-    const float hi[3] = {data.boundsMax.x, data.boundsMax.y, data.boundsMax.z};
-    std::memcpy(plain.boxMin, lo, sizeof(lo));
-    std::memcpy(plain.boxMax, hi, sizeof(hi));
     return plain;
 }
 
-// The segment origin .. origin + direction against the box, by slabs.
-bool PlainSegmentHitsBox(const float* o, const float* d, const sPlainModel& m)
+struct sV3
 {
-    float enter = 0.0f;
-    float leave = 1.0f;
-    for (int a = 0; a < 3; ++a)
-    {
-        if (d[a] == 0.0f)
-        {
-            if (o[a] < m.boxMin[a] || o[a] > m.boxMax[a])
-                return false;
-            continue;
-        }
-        float t0 = (m.boxMin[a] - o[a]) / d[a];
-        float t1 = (m.boxMax[a] - o[a]) / d[a];
-        if (t0 > t1)
-            std::swap(t0, t1);
-        enter = std::max(enter, t0);
-        leave = std::min(leave, t1);
-        if (enter > leave)
-            return false;
-    }
-    return true;
+    float x, y, z;
+};
+sV3 Sub(sV3 a, sV3 b)
+{
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+sV3 Cross(sV3 a, sV3 b)
+{
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+float Dot(sV3 a, sV3 b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
 }
 
-// Moller-Trumbore over every triangle: the first hit in front of the origin when anyHit, else the
-// nearest distance along the line. Returns whether anything was hit.
-bool PlainClick(const sPlainModel& m, const float* o, const float* d, bool anyHit, float* nearest)
+// The plainest loop: Moller-Trumbore over every triangle, keeping the nearest hit in front of the
+// origin. Returns that distance, or infinity.
+float PlainNearestHit(const sPlainModel& m, sV3 o, sV3 d)
 {
-    if (!PlainSegmentHitsBox(o, d, m))
-        return false;
-    bool hit = false;
+    float nearest = INFINITY;
     const float* v = m.xyz.data();
     for (size_t i = 0; i + 2 < m.indices.size(); i += 3)
     {
-        const float* p0 = v + 3 * m.indices[i];
-        const float* p1 = v + 3 * m.indices[i + 1];
-        const float* p2 = v + 3 * m.indices[i + 2];
-        const float e1[3] = {p1[0] - p0[0], p1[1] - p0[1], p1[2] - p0[2]};
-        const float e2[3] = {p2[0] - p0[0], p2[1] - p0[1], p2[2] - p0[2]};
-        const float p[3] = {d[1] * e2[2] - d[2] * e2[1], d[2] * e2[0] - d[0] * e2[2], d[0] * e2[1] - d[1] * e2[0]};
-        const float det = e1[0] * p[0] + e1[1] * p[1] + e1[2] * p[2];
-        if (std::fabs(det) < 1e-5f)
+        const float* a = v + 3 * m.indices[i];
+        const float* b = v + 3 * m.indices[i + 1];
+        const float* c = v + 3 * m.indices[i + 2];
+        const sV3 p0{a[0], a[1], a[2]};
+        const sV3 e1 = Sub({b[0], b[1], b[2]}, p0);
+        const sV3 e2 = Sub({c[0], c[1], c[2]}, p0);
+        const sV3 p = Cross(d, e2);
+        const float det = Dot(e1, p);
+        if (std::fabs(det) < 1e-8f)
             continue;
         const float inv = 1.0f / det;
-        const float s[3] = {o[0] - p0[0], o[1] - p0[1], o[2] - p0[2]};
-        const float u = (s[0] * p[0] + s[1] * p[1] + s[2] * p[2]) * inv;
+        const sV3 s = Sub(o, p0);
+        const float u = Dot(s, p) * inv;
         if (u < 0.0f || u > 1.0f)
             continue;
-        const float q[3] = {s[1] * e1[2] - s[2] * e1[1], s[2] * e1[0] - s[0] * e1[2], s[0] * e1[1] - s[1] * e1[0]};
-        const float w = (d[0] * q[0] + d[1] * q[1] + d[2] * q[2]) * inv;
+        const sV3 q = Cross(s, e1);
+        const float w = Dot(d, q) * inv;
         if (w < 0.0f || u + w > 1.0f)
             continue;
-        const float t = (e2[0] * q[0] + e2[1] * q[1] + e2[2] * q[2]) * inv;
-        if (anyHit)
-        {
-            if (t > 0.0f)
-                return true;
-            continue;
-        }
-        if (t < *nearest)
-        {
-            *nearest = t;
-            hit = true;
-        }
+        const float t = Dot(e2, q) * inv;
+        if (t > 0.0f && t < nearest)
+            nearest = t;
     }
-    return hit;
+    return nearest;
 }
 
 // Model files in a temporary data folder, mounted once, with the bound instances.
@@ -282,16 +259,17 @@ int CountHits(const std::vector<std::unique_ptr<cModelInstance>>& models, const 
     return hits;
 }
 
-int CountPlainHits(const std::vector<sPlainModel>& models, const cRay& ray, bool intersect)
+int CountPlainHits(const std::vector<sPlainModel>& models, const cRay& ray)
 {
-    const float o[3] = {ray.origin.x, ray.origin.y, ray.origin.z};
-    const float d[3] = {ray.direction.x, ray.direction.y, ray.direction.z};
+    sV3 o{ray.origin.x, ray.origin.y, ray.origin.z};
+    sV3 d{ray.direction.x, ray.direction.y, ray.direction.z};
+    // A click is known only at run time: without this the compiler folds the constant ray into the
+    // loop, which no program reading its input could do.
+    benchmark::DoNotOptimize(o);
+    benchmark::DoNotOptimize(d);
     int hits = 0;
     for (const sPlainModel& model : models)
-    {
-        float nearest = 1e30f;
-        hits += PlainClick(model, o, d, !intersect, &nearest);
-    }
+        hits += PlainNearestHit(model, o, d) < INFINITY;
     return hits;
 }
 
@@ -338,7 +316,7 @@ void BM_ClickStackedOverPlainInterleaved(benchmark::State& state)
     const bool intersect = state.range(0) != 0;
     cModelBench& bench = Bench();
     if (CountHits(bench.stacked, kStackedClick, intersect) != kModels ||
-        CountPlainHits(bench.plainStacked, kStackedClick, intersect) != kModels)
+        CountPlainHits(bench.plainStacked, kStackedClick) != kModels)
     {
         state.SkipWithError("a click does not hit what it should");
         return;
@@ -353,18 +331,23 @@ void BM_ClickStackedOverPlainInterleaved(benchmark::State& state)
             const bool runEngine = (turn == 0) == engineFirst;
             const tClock::time_point start = tClock::now();
             benchmark::DoNotOptimize(runEngine ? CountHits(bench.stacked, kStackedClick, intersect)
-                                               : CountPlainHits(bench.plainStacked, kStackedClick, intersect));
+                                               : CountPlainHits(bench.plainStacked, kStackedClick));
             (runEngine ? engine : plain) += tClock::now() - start;
         }
         engineFirst = !engineFirst;
     }
     const double models = double(state.iterations()) * kModels;
-    state.counters["engine_us_per_model"] = std::chrono::duration<double, std::micro>(engine).count() / models;
+    state.counters["engine_us_per_model"] =
+        std::chrono::duration<double, std::micro>(engine).count() / models;
     state.counters["plain_us_per_model"] = std::chrono::duration<double, std::micro>(plain).count() / models;
     if (plain.count() > 0)
         state.counters["engine_over_plain"] = double(engine.count()) / double(plain.count());
 }
-BENCHMARK(BM_ClickStackedOverPlainInterleaved)->ArgName("intersect")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ClickStackedOverPlainInterleaved)
+    ->ArgName("intersect")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_Load100ModelsFromMemory(benchmark::State& state)
 {
@@ -437,9 +420,9 @@ public:
     void PrintRatios() const
     {
         for (const auto& [name, f] : figures)
-            std::printf("%s: engine %.3f us, plain %.3f us per model, engine / plain %.2f (target <= 1.5)\n",
-                        name.find("intersect:1") != std::string::npos ? "IntersectRay" : "HitTest", f[0], f[1],
-                        f[2]);
+            std::printf("%s: engine %.3f us, plain %.3f us per model, engine / plain %.2f (target <= 1.3)\n",
+                        name.find("intersect:1") != std::string::npos ? "IntersectRay" : "HitTest", f[0],
+                        f[1], f[2]);
     }
 
     std::map<std::string, std::array<double, 3>> figures;

@@ -11,30 +11,33 @@
 #include <pugixml.hpp>
 #endif
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <map>
-#include <set>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace
 {
-// About 1 MB shaped like a location script: the document element holds the states;
-// each state holds chains of commands (a command runs the commands nested in it),
-// whose arguments are "item" children with a "name", and branches chosen by "result".
-const std::string& LocationScript()
+// A document of at least megabytes MB (1 or 10) shaped like a location script: the document element holds the
+// states; each state holds chains of commands (a command runs the commands nested in it), whose arguments are
+// "item" children with a "name", and branches chosen by "result".
+std::string MakeLocationScript(size_t bytes)
 {
-    static const std::string text = []
     {
         cXmlDocument document("location");
         cXmlNode& root = document.GetRoot();
         auto item = [](cXmlNode* command, const std::string& name)
         { command->AddChild("item")->AddAttribute("name")->SetValue(name); };
         std::string formatted;
-        for (int state = 0; formatted.size() < 1000000; ++state)
+        int state = 0;
+        // States are added in batches sized from the text so far, the last ones one by one, so that
+        // the document ends with the first state that brings it to the size.
+        auto addState = [&]
         {
             cXmlNode* stateNode = root.AddChild("state");
             stateNode->AddAttribute("name")->SetValue(state == 0 ? "startup"
@@ -68,16 +71,34 @@ const std::string& LocationScript()
                 aim->AddChild("item")->AddAttribute("name")->SetValue("find_key_" + n);
                 aim->GetFirstChild()->AddAttribute("arg")->SetValue("3");
             }
+            ++state;
+        };
+        for (;;)
+        {
             formatted = document.Format();
+            if (formatted.size() >= bytes)
+                return formatted;
+            const size_t perState = state ? formatted.size() / size_t(state) : bytes;
+            const size_t batch = std::max<size_t>(1, (bytes - formatted.size()) / perState * 9 / 10);
+            for (size_t i = 0; i < batch; ++i)
+                addState();
         }
-        return formatted;
-    }();
+    }
+}
+
+// The documents are made once per size.
+const std::string& LocationScript(int megabytes)
+{
+    static std::map<int, std::string> texts;
+    std::string& text = texts[megabytes];
+    if (text.empty())
+        text = MakeLocationScript(size_t(megabytes) * 1000000);
     return text;
 }
 
 void BM_XmlParseLocationScript(benchmark::State& state)
 {
-    const std::string& text = LocationScript();
+    const std::string& text = LocationScript(int(state.range(0)));
     for (auto _ : state)
     {
         cXmlDocument document;
@@ -91,7 +112,7 @@ void BM_XmlParseLocationScript(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
     state.counters["document_bytes"] = double(text.size());
 }
-BENCHMARK(BM_XmlParseLocationScript)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XmlParseLocationScript)->ArgName("MB")->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
 #ifdef KV2_HAVE_PUGIXML
 // The reference: pugixml building its tree from a copy of the text, as our parser reads from the
@@ -100,12 +121,13 @@ bool ParseWithPugixml(const std::string& text)
 {
     pugi::xml_document document;
     const pugi::xml_parse_result result = document.load_buffer(text.data(), text.size());
-    return result && document.first_child().child("state").child("click").child("isininventory").child("item");
+    return result &&
+           document.first_child().child("state").child("click").child("isininventory").child("item");
 }
 
 void BM_XmlParsePugixml(benchmark::State& state)
 {
-    const std::string& text = LocationScript();
+    const std::string& text = LocationScript(int(state.range(0)));
     for (auto _ : state)
     {
         if (!ParseWithPugixml(text))
@@ -116,14 +138,14 @@ void BM_XmlParsePugixml(benchmark::State& state)
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
-BENCHMARK(BM_XmlParsePugixml)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XmlParsePugixml)->ArgName("MB")->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
 // Both parsers in every iteration, in alternating order, each timed on its own, and our tree's
 // deletion timed apart: a busy machine slows all alike.
 void BM_XmlParseInterleaved(benchmark::State& state)
 {
     using tClock = sThreadClock;
-    const std::string& text = LocationScript();
+    const std::string& text = LocationScript(int(state.range(0)));
     tClock::duration ours{};
     tClock::duration deletion{};
     tClock::duration reference{};
@@ -170,13 +192,56 @@ void BM_XmlParseInterleaved(benchmark::State& state)
     state.counters["ours_over_pugixml"] = tSeconds(reference).count() / tSeconds(ours).count();
     state.counters["deletion_share"] = tSeconds(deletion).count() / tSeconds(ours - deletion).count();
 }
-BENCHMARK(BM_XmlParseInterleaved)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XmlParseInterleaved)->ArgName("MB")->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+
+// Our parser on the 1 MB document ten times and on the 10 MB one once, in alternating order, each
+// timed on its own with the tree's deletion: the cost per byte at 10 MB over that at 1 MB.
+void BM_XmlParseGrowthInterleaved(benchmark::State& state)
+{
+    using tClock = sThreadClock;
+    const std::string& small = LocationScript(1);
+    const std::string& large = LocationScript(10);
+    auto parse = [](const std::string& text)
+    {
+        auto document = std::make_unique<cXmlDocument>();
+        return document->Parse(std::string_view(text)) &&
+               document->GetRoot().FindChild("state\\click\\isininventory\\item");
+    };
+    tClock::duration smallTime{};
+    tClock::duration largeTime{};
+    bool smallFirst = true;
+    for (auto _ : state)
+    {
+        for (int turn = 0; turn < 2; ++turn)
+        {
+            const bool runSmall = (turn == 0) == smallFirst;
+            const tClock::time_point start = tClock::now();
+            bool ok = true;
+            if (runSmall)
+                for (int i = 0; i < 10; ++i)
+                    ok &= parse(small);
+            else
+                ok = parse(large);
+            (runSmall ? smallTime : largeTime) += tClock::now() - start;
+            if (!ok)
+            {
+                state.SkipWithError("the document did not parse");
+                return;
+            }
+        }
+        smallFirst = !smallFirst;
+    }
+    const double smallPerByte = double(smallTime.count()) / (10.0 * double(small.size()));
+    const double largePerByte = double(largeTime.count()) / double(large.size());
+    state.counters["large_over_small_per_byte"] = largePerByte / smallPerByte;
+}
+BENCHMARK(BM_XmlParseGrowthInterleaved)->Unit(benchmark::kMillisecond);
 #endif
 
 // The loading path: the bytes arrive in a memory stream.
 void BM_XmlLoadFromMemoryStream(benchmark::State& state)
 {
-    const std::string& text = LocationScript();
+    const std::string& text = LocationScript(int(state.range(0)));
     cMemoryStream stream;
     stream.Write(text.data(), u32(text.size()));
     for (auto _ : state)
@@ -190,7 +255,7 @@ void BM_XmlLoadFromMemoryStream(benchmark::State& state)
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
-BENCHMARK(BM_XmlLoadFromMemoryStream)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XmlLoadFromMemoryStream)->ArgName("MB")->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
 // Length-prefixed strings of names and paths, about 1 MB in all.
 void BM_StreamReadString(benchmark::State& state)
@@ -231,24 +296,39 @@ class cRatioReporter : public cMedianReporter
 public:
     void Keep(const std::string& name, const Run& run) override
     {
+        const auto growth = run.counters.find("large_over_small_per_byte");
+        if (growth != run.counters.end())
+            interleavedGrowth = growth->second.value;
         const auto ratio = run.counters.find("ours_over_pugixml");
         if (ratio == run.counters.end())
             return;
-        figures = {run.counters.at("ours_MB_per_s").value, run.counters.at("pugixml_MB_per_s").value,
-                   ratio->second.value, run.counters.at("deletion_share").value};
-        found = true;
+        const int megabytes = name.find("MB:10") != std::string::npos ? 10 : 1;
+        figures[megabytes] = {run.counters.at("ours_MB_per_s").value,
+                              run.counters.at("pugixml_MB_per_s").value, ratio->second.value,
+                              run.counters.at("deletion_share").value};
     }
 
     void PrintRatio() const
     {
-        if (found)
-            std::printf("XML parsing, interleaved: ours %.0f MB/s, pugixml %.0f MB/s, ours / pugixml %.2f "
-                        "(target >= 0.5); tree deletion %.1f%% of parse time (target < 5%%)\n",
-                        figures[0], figures[1], figures[2], 100.0 * figures[3]);
+        for (const auto& [megabytes, f] : figures)
+            std::printf(
+                "XML parsing %d MB, interleaved: ours %.0f MB/s, pugixml %.0f MB/s, ours / pugixml %.2f "
+                "(target >= 0.66); tree deletion %.1f%% of parse time (target < 5%%)\n",
+                megabytes, f[0], f[1], f[2], 100.0 * f[3]);
+        const auto small = figures.find(1);
+        const auto large = figures.find(10);
+        if (small != figures.end() && large != figures.end())
+            std::printf("XML parsing, cost per byte at 10 MB over 1 MB from the runs above: ours %.2f, "
+                        "pugixml's %.2f\n",
+                        small->second[0] / large->second[0], small->second[1] / large->second[1]);
+        if (interleavedGrowth > 0.0)
+            std::printf(
+                "XML parsing, our cost per byte at 10 MB over 1 MB, interleaved: %.2f (target <= 1.2)\n",
+                interleavedGrowth);
     }
 
-    std::array<double, 4> figures{};
-    bool found = false;
+    std::map<int, std::array<double, 4>> figures;
+    double interleavedGrowth = 0.0;
 };
 } // namespace
 

@@ -43,8 +43,11 @@ std::size_t BlockBytes(std::size_t index)
 }
 
 // Blocks of dropped arenas wait here for the next document, up to a bound: handing them to the
-// heap made it give the pages back to the system and fault them in again for the next document.
-constexpr std::size_t kKeptBlocks = 256;
+// heap made it give the pages back to the system and fault them in again for the next document, and
+// a document larger than the reserve paid the heap for every block beyond it, its cost per byte rising
+// with its size. The bound, 64 MB, holds the blocks of a document of some 15 MB; only what documents
+// actually used is kept.
+constexpr std::size_t kKeptBlocks = 1024;
 
 struct sBlockReserve
 {

@@ -16,8 +16,10 @@ constexpr bool kReserved = true;
 constexpr bool kReserved = true;
 #endif
 
-// About a document's worth of long texts: a few hundred kilobytes at most per thread.
-constexpr std::size_t kKeptTexts = 8192;
+// The long texts of a document of some 10 MB, a few megabytes at most per thread: beyond the bound
+// every text is freed and allocated anew, so a larger document costs more per byte. Only texts that
+// documents actually used are kept.
+constexpr std::size_t kKeptTexts = 65536;
 
 // The texts are reached through plain pointers: documents dropped by destructors that run after
 // the thread's own objects are gone (static objects at exit) then free their texts as usual.
@@ -42,7 +44,7 @@ std::vector<std::string>* Texts()
     {
         t_textsOwner.armed = true; // the first use registers the clean-up at the thread's end
         t_texts = new std::vector<std::string>();
-        t_texts->reserve(kKeptTexts);
+        t_texts->reserve(1024); // grows with the documents read, up to the bound
     }
     return t_texts;
 }

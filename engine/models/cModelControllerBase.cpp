@@ -49,7 +49,8 @@ sPoint2 Project(const cVector3d& v, int droppedAxis)
 }
 
 // The triangle hit of HitTest: the plane first, then barycentric coordinates in 2-D.
-bool HitsTriangleExactly(const cRay& ray, const cVector3d& p0, const cVector3d& p1, const cVector3d& p2)
+// The corners come by value: in registers, so that the caller's loop need not keep them in memory.
+bool HitsTriangleExactly(const cRay& ray, cVector3d p0, cVector3d p1, cVector3d p2)
 {
     cVector3d n = (p1 - p0).Cross(p2 - p0);
     f32 d = -n.Dot(p0);
@@ -101,8 +102,8 @@ bool HitsTriangleExactly(const cRay& ray, const cVector3d& p0, const cVector3d& 
     return alpha + beta <= 1.0f;
 }
 
-// Most triangles of a model lie well away from the click. The filter turns those away with the few
-// multiplications of a Moller-Trumbore test and no division, and hands the rest to the exact test
+// Most triangles of a model lie well away from the click. The filter (MayHit) turns those away with
+// the few multiplications of a Moller-Trumbore test and no division; the rest go to the exact test
 // above, so that every answer is the one it gives. Its margins bound the rounding of both tests from
 // the extent of the model's positions and of the ray, with a wide factor to spare, so nothing the exact
 // test would hit is turned away; a ray too close to a triangle's plane for the sign of the estimate to
@@ -125,7 +126,7 @@ struct sTriangleFilter
         detFloor = kRounding * edges * edges * along;
     }
 
-    bool Hits(const cVector3d& p0, const cVector3d& p1, const cVector3d& p2) const
+    bool MayHit(const cVector3d& p0, const cVector3d& p1, const cVector3d& p2) const
     {
         const cVector3d& d = ray.direction;
         const cVector3d e1 = p1 - p0;
@@ -133,7 +134,7 @@ struct sTriangleFilter
         const cVector3d p = d.Cross(e2);
         f32 det = e1.Dot(p);
         if (!(std::fabs(det) > detFloor))
-            return HitsTriangleExactly(ray, p0, p1, p2);
+            return true;
         const cVector3d s = ray.origin - p0;
         const cVector3d q = s.Cross(e1);
         // The barycentric coordinates of the hit are uScaled / det and vScaled / det.
@@ -148,13 +149,22 @@ struct sTriangleFilter
         const f32 slack = 0.001f * det + margin;
         if (uScaled < -slack || vScaled < -slack || uScaled + vScaled > det + 2.0f * slack)
             return false;
-        return HitsTriangleExactly(ray, p0, p1, p2);
+        return true;
     }
 
-    const cRay& ray;
+    // A copy, so that the loop keeps it in registers.
+    const cRay ray;
     f32 margin = 0.0f;
     f32 detFloor = 0.0f;
 };
+
+// The exact test of a triangle the filter let through, its corners read again by index: the loop then
+// need not keep them once the filter is done with them.
+template <class tPositions>
+[[gnu::noinline]] bool HitsTriangleAt(const cRay& ray, const tPositions& positions, u32 a, u32 b, u32 c)
+{
+    return HitsTriangleExactly(ray, positions.Get(a), positions.Get(b), positions.Get(c));
+}
 
 // A point computed on an axis-aligned edge comes out a rounding step off the edge's one coordinate,
 // so the range is widened by a little more than that.
@@ -185,34 +195,41 @@ bool HitsEdge(const cRay& ray, const cVector3d& e0, const cVector3d& e1, f32* di
     return true;
 }
 
-// Moller-Trumbore. The distance is along the line of the ray and t is not tested for sign: a
-// triangle behind the origin is reported with a negative distance, so it wins as the nearest.
-bool IntersectsTriangle(const cRay& ray, const cVector3d& p0, const cVector3d& p1, const cVector3d& p2,
-                        f32* distance)
+// A ray running along the triangle's plane: the nearest of the edges it meets. Kept out of line so
+// that the usual case's loop stays small.
+[[gnu::noinline]] bool IntersectsTriangleEdges(const cRay& ray, cVector3d p0, cVector3d p1, cVector3d p2,
+                                               f32* distance)
+{
+    f32 nearest = cModelControllerBase::kNoHitDistance;
+    bool hit = false;
+    const cVector3d* edges[3][2] = {{&p0, &p1}, {&p1, &p2}, {&p0, &p2}};
+    for (const auto& edge : edges)
+    {
+        f32 d = 0.0f;
+        if (HitsEdge(ray, *edge[0], *edge[1], &d))
+        {
+            hit = true;
+            if (d < nearest)
+                nearest = d;
+        }
+    }
+    if (hit)
+        *distance = nearest;
+    return hit;
+}
+
+// Moller-Trumbore. The distance is along the line of the ray (directionLength is the length of the
+// ray's direction, measured once per model) and t is not tested for sign: a triangle behind the origin
+// is reported with a negative distance, so it wins as the nearest.
+bool IntersectsTriangle(const cRay& ray, f32 directionLength, const cVector3d& p0, const cVector3d& p1,
+                        const cVector3d& p2, f32* distance)
 {
     const cVector3d e1 = p1 - p0;
     const cVector3d e2 = p2 - p0;
     const cVector3d p = ray.direction.Cross(e2);
     const f32 det = e1.Dot(p);
     if (-kRayEpsilon < det && det < kRayEpsilon)
-    {
-        f32 nearest = cModelControllerBase::kNoHitDistance;
-        bool hit = false;
-        const cVector3d* edges[3][2] = {{&p0, &p1}, {&p1, &p2}, {&p0, &p2}};
-        for (const auto& edge : edges)
-        {
-            f32 d = 0.0f;
-            if (HitsEdge(ray, *edge[0], *edge[1], &d))
-            {
-                hit = true;
-                if (d < nearest)
-                    nearest = d;
-            }
-        }
-        if (hit)
-            *distance = nearest;
-        return hit;
-    }
+        return IntersectsTriangleEdges(ray, p0, p1, p2, distance);
     const f32 inverse = 1.0f / det;
     const cVector3d s = ray.origin - p0;
     const f32 u = s.Dot(p) * inverse;
@@ -223,7 +240,7 @@ bool IntersectsTriangle(const cRay& ray, const cVector3d& p0, const cVector3d& p
     if (!(v >= 0.0f && u + v <= 1.0f))
         return false;
     const f32 t = e2.Dot(q) * inverse;
-    *distance = t * ray.direction.Length();
+    *distance = t * directionLength;
     return true;
 }
 } // namespace
@@ -384,10 +401,14 @@ void cModelControllerBase::SetShader(cResource* shader)
 
 cVector3d cModelControllerBase::sPositions::Get(u32 vertex) const
 {
-    // Vertex bytes need not be aligned for floats.
-    f32 xyz[3];
-    std::memcpy(xyz, bytes + size_t(vertex) * stride, sizeof(xyz));
-    return {xyz[0], xyz[1], xyz[2]};
+    // Vertex bytes need not be aligned for floats. One copy per float lets each go straight to a
+    // register.
+    const u8* at = bytes + size_t(vertex) * stride;
+    cVector3d position;
+    std::memcpy(&position.x, at, sizeof(f32));
+    std::memcpy(&position.y, at + sizeof(f32), sizeof(f32));
+    std::memcpy(&position.z, at + 2 * sizeof(f32), sizeof(f32));
+    return position;
 }
 
 bool cModelControllerBase::GetPositions(sPositions* out) const
@@ -422,15 +443,15 @@ template <class tVisit> bool cModelControllerBase::VisitTriangles(const cModel& 
 }
 
 template <class tVisit>
-bool cModelControllerBase::VisitTriangles(const cModel& model, const sPositions& positions, tVisit visit)
+bool cModelControllerBase::VisitTriangleIndices(const cModel& model, u32 vertexCount, tVisit visit)
 {
     const std::vector<u16>& indices = model.GetIndices();
     // Usually every index is in range, and the loop need not check each.
-    if (model.GetIndexLimit() <= positions.count)
+    if (model.GetIndexLimit() <= vertexCount)
     {
         for (size_t i = 0; i + 2 < indices.size(); i += 3)
         {
-            if (visit(positions.Get(indices[i]), positions.Get(indices[i + 1]), positions.Get(indices[i + 2])))
+            if (visit(indices[i], indices[i + 1], indices[i + 2]))
                 return true;
         }
         return false;
@@ -440,12 +461,20 @@ bool cModelControllerBase::VisitTriangles(const cModel& model, const sPositions&
         const u16 a = indices[i];
         const u16 b = indices[i + 1];
         const u16 c = indices[i + 2];
-        if (a >= positions.count || b >= positions.count || c >= positions.count)
+        if (a >= vertexCount || b >= vertexCount || c >= vertexCount)
             continue;
-        if (visit(positions.Get(a), positions.Get(b), positions.Get(c)))
+        if (visit(a, b, c))
             return true;
     }
     return false;
+}
+
+template <class tVisit>
+bool cModelControllerBase::VisitTriangles(const cModel& model, const sPositions& positions, tVisit visit)
+{
+    return VisitTriangleIndices(model, positions.count,
+                                [&](u32 a, u32 b, u32 c)
+                                { return visit(positions.Get(a), positions.Get(b), positions.Get(c)); });
 }
 
 bool cModelControllerBase::HitTest(const cRay& ray) const
@@ -466,9 +495,13 @@ bool cModelControllerBase::HitTest(const cRay& ray) const
             bounds.AddPoint(positions.Get(i));
     }
     const sTriangleFilter filter(ray, bounds.min, bounds.max);
-    return VisitTriangles(*model, positions,
-                          [&filter](const cVector3d& p0, const cVector3d& p1, const cVector3d& p2)
-                          { return filter.Hits(p0, p1, p2); });
+    return VisitTriangleIndices(*model, positions.count,
+                                [&](u32 a, u32 b, u32 c)
+                                {
+                                    return filter.MayHit(positions.Get(a), positions.Get(b),
+                                                         positions.Get(c)) &&
+                                           HitsTriangleAt(filter.ray, positions, a, b, c);
+                                });
 }
 
 bool cModelControllerBase::IntersectRay(const cRay& ray, cVector3d* point) const
@@ -478,13 +511,17 @@ bool cModelControllerBase::IntersectRay(const cRay& ray, cVector3d* point) const
         return false;
     f32 nearest = kNoHitDistance;
     bool hit = false;
+    // A copy the loop keeps in registers.
+    const cRay local = ray;
+    const f32 directionLength = ray.direction.Length();
     // Every triangle is tried: a hit counts only nearer than the best so far, so that the point always
     // shows it.
     VisitTriangles(*model,
                    [&](const cVector3d& p0, const cVector3d& p1, const cVector3d& p2)
                    {
                        f32 distance = 0.0f;
-                       if (IntersectsTriangle(ray, p0, p1, p2, &distance) && distance < nearest)
+                       if (IntersectsTriangle(local, directionLength, p0, p1, p2, &distance) &&
+                           distance < nearest)
                        {
                            nearest = distance;
                            hit = true;

@@ -94,6 +94,9 @@ private:
     template <class tVisit> bool VisitTriangles(const cModel& model, tVisit visit) const;
     template <class tVisit>
     static bool VisitTriangles(const cModel& model, const sPositions& positions, tVisit visit);
+    // Calls visit with the indices of every triangle whose indices are below vertexCount, likewise.
+    template <class tVisit>
+    static bool VisitTriangleIndices(const cModel& model, u32 vertexCount, tVisit visit);
 
     cModelReference m_model;
     cResource* m_shader = nullptr;
