@@ -398,6 +398,13 @@ TEST(ModelFile, CountsLargerThanTheFileAreRefusedBeforeAllocating)
 // animators, and write out to a file that reads back the same.
 TEST(ModelFile, AcceptedCorruptionsAreSafeToUse)
 {
+    // The refusals' log lines are captured once for the whole run: a capture per mutant costs a
+    // temporary file each, thousands of them.
+    struct sQuietStderr
+    {
+        sQuietStderr() { CaptureStderr(); }
+        ~sQuietStderr() { GetCapturedStderr(); }
+    } quiet;
     size_t accepted = 0;
     size_t refused = 0;
     for (const sModelData& source : {FullModel(), demo_models::DeclaredQuad()})
@@ -417,9 +424,7 @@ TEST(ModelFile, AcceptedCorruptionsAreSafeToUse)
                 stream.Write(mutant.data(), u32(mutant.size()));
                 stream.Seek(0, 0);
                 cModel model;
-                CaptureStderr();
                 const bool loaded = model.Load(stream, "mutant");
-                GetCapturedStderr();
                 if (!loaded)
                 {
                     ++refused;
@@ -487,9 +492,7 @@ TEST(ModelFile, AcceptedCorruptionsAreSafeToUse)
                 // Bytes, not fields: a float that is not a number never equals itself.
                 const std::vector<u8> written = Encode(d);
                 sModelData again;
-                CaptureStderr();
                 const bool readBack = Decode(written, &again);
-                GetCapturedStderr();
                 ASSERT_TRUE(readBack);
                 ASSERT_EQ(Encode(again), written);
             }
