@@ -295,8 +295,7 @@ TEST_F(Kv2Process, PackInCapitalsOrInASwitchValuePacksNothing)
 {
     // Capitals are another word, which the game does not know.
     ASSERT_EQ(Run("-PACK --frames 2"), 1);
-    EXPECT_EQ(m_said, "kv2: unknown argument '-PACK' (--help lists them)
-");
+    EXPECT_EQ(m_said, "kv2: unknown argument '-PACK' (--help lists them)\n");
     ASSERT_EQ(Run("--frames 2 --screenshot shot-pack.png"), 0) << m_said;
     EXPECT_TRUE(fs::exists(m_root / "game" / "shot-pack.png"));
     EXPECT_FALSE(fs::exists(m_root / "game" / "my_data"));
