@@ -175,9 +175,11 @@ protected:
     }
 
     // A failed comparison leaves the picture beside the test program, to be looked at.
-    void KeepForReview(const fs::path& shot) const
+    // A test comparing with several references names the one that differed.
+    void KeepForReview(const fs::path& shot, const std::string& reference = "") const
     {
-        const fs::path kept = fs::current_path() / "demo_picture_actual.png";
+        const fs::path kept =
+            fs::current_path() / ("demo_picture_actual" + (reference.empty() ? "" : "_" + reference) + ".png");
         std::error_code ignored;
         fs::copy_file(shot, kept, fs::copy_options::overwrite_existing, ignored);
         ADD_FAILURE() << "the picture differs from the reference; it is kept at " << kept;
@@ -456,7 +458,7 @@ TEST_F(DemoPicture, TheLocationsPlayFromTheMenuAndComeBackAfterARestart)
         const sComparison comparison = Compare(picture, reference, region);
         EXPECT_TRUE(comparison.Matches()) << comparison.Describe();
         if (!comparison.Matches())
-            KeepForReview(root / "shot.png");
+            KeepForReview(root / "shot.png", fs::path(name).stem().string());
         // The scripts name no object, aim or dialogue their locations lack, and every location
         // was found.
         std::ifstream logFile(root / "game" / "kv2.txt");
