@@ -449,7 +449,8 @@ TEST_F(DemoPicture, TheLocationsPlayFromTheMenuAndComeBackAfterARestart)
     m_menu = true;
     const fs::path data = fs::path(KV2_SOURCE_DIR) / "tests" / "game" / "data";
     const std::string step = " --fixed-step 0.0625 --input '";
-    auto expectLike = [&](const sImage& picture, const fs::path& root, const char* name, const sRegion& region)
+    auto expectLike = [&](const sImage& picture, const fs::path& root, const char* name, const sRegion& region,
+                          const char* shot = "shot.png")
     {
         SCOPED_TRACE(name);
         sImage reference;
@@ -458,7 +459,7 @@ TEST_F(DemoPicture, TheLocationsPlayFromTheMenuAndComeBackAfterARestart)
         const sComparison comparison = Compare(picture, reference, region);
         EXPECT_TRUE(comparison.Matches()) << comparison.Describe();
         if (!comparison.Matches())
-            KeepForReview(root / "shot.png", fs::path(name).stem().string());
+            KeepForReview(root / shot, fs::path(name).stem().string());
         // The scripts name no object, aim or dialogue their locations lack, and every location
         // was found.
         std::ifstream logFile(root / "game" / "kv2.txt");
@@ -493,7 +494,7 @@ TEST_F(DemoPicture, TheLocationsPlayFromTheMenuAndComeBackAfterARestart)
     // The walk to the search list saved the open close-up on its way.
     sImage closeUp;
     EXPECT_TRUE(LoadPicture(roots[2] / "closeup.png", &closeUp));
-    expectLike(closeUp, roots[2], "location_closeup_reference.png", sRegion());
+    expectLike(closeUp, roots[2], "location_closeup_reference.png", sRegion(), "closeup.png");
     // The keeper who left through the map starts again.
     expectLike(RunIn(roots.back(), "--frames 190" + step + (data / "location_restart_input.txt").string() + "'"),
                roots.back(), "location_restart_reference.png", sRegion());
