@@ -59,6 +59,8 @@ cGameMainMenu::cGameMainMenu(const std::string& pageTemplate) : cModalWindow("Ma
     // Its way back to the main menu leads here, where it would do nothing: the in-game options keep it.
     if (cSceneObject* back = m_options->GetLinks().FindByPath("window_options/to_main_menu"))
     {
+        // The options window is in the scene already, which the main thread may be updating.
+        cScopedLock lock(&cSceneManager::GetInstance()->GetSceneLock());
         back->GetProperties().SetVisible(false);
         back->GetProperties().SetEnabled(false);
     }
