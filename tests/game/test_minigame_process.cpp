@@ -2,8 +2,7 @@
 // stand-in location whose script opens it through the "game" command.
 
 #include "support/DemoRoomRun.h"
-
-#include "support/GameLeakCheck.h"
+#include "support/GameProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -20,47 +19,10 @@ namespace
 {
 namespace fs = std::filesystem;
 
-class MinigameProcess : public ::testing::Test
+class MinigameProcess : public game_process::cGameProcess
 {
 protected:
-    void SetUp() override
-    {
-        m_root = fs::temp_directory_path() /
-                 ("kv2_minigame_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_root);
-        fs::create_directories(m_root / "home");
-        fs::copy(fs::path(KV2_SOURCE_DIR) / "demo", m_root / "game", fs::copy_options::recursive);
-    }
-    void TearDown() override { fs::remove_all(m_root); }
-
-    // The exit status; standard output and error are kept.
-    int Run(const std::string& arguments)
-    {
-        const std::string home = (m_root / "home").string();
-        const std::string command = "cd '" + (m_root / "game").string() +
-                                    "' && env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy HOME='" + home +
-                                    "' XDG_DATA_HOME='" + home + "/share' XDG_RUNTIME_DIR='" + home +
-                                    "' " + GameLeakCheckEnvironment() + "'" + KV2_BINARY + "' " + arguments +
-                                    " >'" + (m_root / "out.txt").string() + "' 2>'" +
-                                    (m_root / "err.txt").string() + "'";
-        const int status = std::system(command.c_str());
-        m_out = Read(m_root / "out.txt");
-        m_err = Read(m_root / "err.txt");
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-    static std::string Read(const fs::path& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-
-    fs::path m_root;
-    std::string m_out;
-    std::string m_err;
+    void SetUp() override { CopyDemo("minigame"); }
 };
 } // namespace
 
@@ -147,7 +109,7 @@ TEST_F(MinigameProcess, AClickOutsideClosesThePuzzleAndTheLocationsScriptOpensIt
         << m_err;
     // Two closes without a result (outside, then the close button), then the win.
     EXPECT_EQ(m_out, "(no result)\n(no result)\nwin\n") << m_err;
-    const std::string log = Read(m_root / "game" / "kv2.txt");
+    const std::string log = Log();
     EXPECT_NE(log.find("Location 'minigame_stand_in' shows"), std::string::npos) << log;
     EXPECT_EQ(log.find("error"), std::string::npos) << log;
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/graphics/ImageDecoding.h"
-#include "support/GameLeakCheck.h"
+#include "support/GameProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -18,11 +18,7 @@ namespace demo_room
 {
 namespace fs = std::filesystem;
 
-inline std::string ReadText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using game_process::ReadText;
 
 inline sImage LoadPicture(const fs::path& path)
 {
@@ -51,28 +47,21 @@ inline double MatchingShare(const sImage& a, const sImage& b)
 }
 
 // The folder of the steps files and reference pictures.
-inline fs::path TestData() { return fs::path(KV2_SOURCE_DIR) / "tests" / "game" / "data"; }
+inline fs::path TestData()
+{
+    return fs::path(KV2_SOURCE_DIR) / "tests" / "game" / "data";
+}
 
-class cDemoRoomRun : public ::testing::Test
+class cDemoRoomRun : public game_process::cGameProcess
 {
 protected:
     // A copy of the demo whose "Set sail" starts in ROOM, in a folder of its own for this test.
     void CopyDemo(const std::string& room)
     {
-        m_root = fs::temp_directory_path() /
-                 ("kv2_" + room + "_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_root);
-        fs::create_directories(m_root / "home");
+        cGameProcess::CopyDemo(room);
         fs::create_directories(Shots());
-        fs::copy(fs::path(KV2_SOURCE_DIR) / "demo", m_root / "game", fs::copy_options::recursive);
         // No line break: the loading form takes the file's text up to its end as the name.
-        std::ofstream(m_root / "game" / "startup.txt", std::ios::binary) << room;
-    }
-    void TearDown() override
-    {
-        if (!m_root.empty())
-            fs::remove_all(m_root);
+        std::ofstream(Game() / "startup.txt", std::ios::binary) << room;
     }
 
     fs::path Shots() const { return m_root / "shots"; }
@@ -82,22 +71,21 @@ protected:
     std::string PlaySteps(const std::string& steps, const std::string& runArguments)
     {
         const fs::path input = m_root / "input.txt";
-        const std::string convert = "python3 '" + (fs::path(KV2_SOURCE_DIR) / "tools" / "make_input.py").string() +
-                                    "' '" + (TestData() / steps).string() + "' '" + input.string() + "'";
+        const std::string convert = "python3 '" +
+                                    (fs::path(KV2_SOURCE_DIR) / "tools" / "make_input.py").string() + "' '" +
+                                    (TestData() / steps).string() + "' '" + input.string() + "'";
         EXPECT_EQ(WEXITSTATUS(std::system(convert.c_str())), 0) << convert;
-        const std::string home = (m_root / "home").string();
-        const std::string command = "cd '" + (m_root / "game").string() + "' && HOME='" + home +
-                                    "' XDG_DATA_HOME='" + home + "/share' XDG_RUNTIME_DIR='" + home +
-                                    "' SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + GameLeakCheckEnvironment() + "'" +
-                                    KV2_BINARY + "' " + runArguments + " --input '" + input.string() +
-                                    "' --screenshot '" + (Shots() / "end.png").string() + "' >/dev/null 2>&1";
-        EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 0) << command;
-        return ReadText(m_root / "game" / "kv2.txt");
+        EXPECT_EQ(Run(runArguments + " --input '" + input.string() + "' --screenshot '" +
+                      (Shots() / "end.png").string() + "'"),
+                  0)
+            << m_err;
+        return Log();
     }
 
     // The picture NAME.png of this run against REFERENCE of the test data: the share that matches,
     // and a picture that differs kept in the working folder as ACTUAL for review.
-    double CompareWithReference(const std::string& name, const std::string& reference, const std::string& actual)
+    double CompareWithReference(const std::string& name, const std::string& reference,
+                                const std::string& actual)
     {
         SCOPED_TRACE(name);
         const sImage expected = LoadPicture(TestData() / reference);
@@ -114,7 +102,5 @@ protected:
         }
         return share;
     }
-
-    fs::path m_root;
 };
 } // namespace demo_room
