@@ -1,13 +1,15 @@
 // Back to the main menu and on again from each of the demo's rooms, as a player does it: a copy of
 // the demo whose "Set sail" starts in the room (startup.txt), the real program driven by the step
-// tool's recording of tests/game/data/menu_round_trip_steps.txt with the room's name put in, the
-// panel's menu button, the in-game options' "Main menu", then "Set sail". The room is built again
-// from the saved progress and must show with its game panel: the strip and its buttons at the bottom
-// of "trip_back" as they were at the same moment of "trip_left" before the trip, and the buttons as
-// on the cabin's reviewed picture of the play-through (tests/game/data/playthrough/trip_back.png).
+// tool's recording of tests/game/data/menu_round_trip_steps.txt with the room's name and the row's
+// play before the trip put in, then the panel's menu button, the in-game options' "Main menu" and
+// "Set sail". The room is built again from the saved progress and must show with its game panel:
+// the strip and its buttons at the bottom of "trip_back" as they were at the same moment of
+// "trip_left" before the trip, and the buttons as on the cabin's reviewed picture of the
+// play-through (tests/game/data/playthrough/trip_back.png).
 #include "support/DemoRoomRun.h"
 
 #include <algorithm>
+#include <ostream>
 #include <sstream>
 
 using namespace demo_room;
@@ -40,20 +42,38 @@ double PanelShare(const sImage& a, const sImage& b, u32 from, u32 to)
     return double(same) / double(all);
 }
 
-class MenuRoundTrip : public cDemoRoomRun, public ::testing::WithParamInterface<const char*>
+// A room and what the keeper does there before the trip (steps, one a line).
+struct sTrip
+{
+    const char* name;
+    const char* room;
+    const char* play;
+};
+
+// Named by the test's row in its messages.
+void PrintTo(const sTrip& trip, std::ostream* out)
+{
+    *out << trip.name;
+}
+
+class MenuRoundTrip : public cDemoRoomRun, public ::testing::WithParamInterface<sTrip>
 {
 protected:
-    void SetUp() override { CopyDemo(GetParam()); }
+    void SetUp() override { CopyDemo(GetParam().room); }
 };
 
 TEST_P(MenuRoundTrip, TheRoomComesBackWithItsPanel)
 {
-    const std::string room = GetParam();
-    // The steps with the room's name in place of ROOM, beside the copy of the demo.
+    const std::string room = GetParam().room;
+    // The steps with the room's name in place of ROOM and the row's play in place of PLAY, beside
+    // the copy of the demo.
     std::string steps = ReadText(TestData() / "menu_round_trip_steps.txt");
     ASSERT_FALSE(steps.empty());
     for (size_t at = steps.find("ROOM"); at != std::string::npos; at = steps.find("ROOM", at + room.size()))
         steps.replace(at, 4, room);
+    const size_t play = steps.find("\nPLAY\n");
+    ASSERT_NE(play, std::string::npos);
+    steps.replace(play + 1, 5, GetParam().play);
     const fs::path stepsFile = m_root / "steps.txt";
     std::ofstream(stepsFile, std::ios::binary) << steps;
     // The length of the run: the recording's last frame and two more, so its last picture is taken.
@@ -93,14 +113,23 @@ TEST_P(MenuRoundTrip, TheRoomComesBackWithItsPanel)
     {
         std::error_code ignored;
         fs::copy_file(Shots() / "trip_back.png",
-                      fs::current_path() / ("menu_round_trip_" + room + "_actual.png"),
+                      fs::current_path() /
+                          ("menu_round_trip_" + std::string(GetParam().name) + "_actual.png"),
                       fs::copy_options::overwrite_existing, ignored);
     }
 }
 
-// The demo's four rooms: the cabin, the harbour, the stair and the lamp room.
-INSTANTIATE_TEST_SUITE_P(DemoRooms, MenuRoundTrip,
-                         ::testing::Values("location1", "location2", "location3", "location4"),
-                         [](const ::testing::TestParamInfo<const char*>& info)
-                         { return std::string(info.param); });
+// The demo's four rooms as they open (the cabin, the harbour, the stair and the lamp room), and the
+// cabin with two things taken into the strip, which must come back in their slots.
+const sTrip kTrips[] = {
+    {"location1", "location1", ""},
+    {"location2", "location2", ""},
+    {"location3", "location3", ""},
+    {"location4", "location4", ""},
+    {"location1_strip", "location1",
+     "click location1:lens_shard1\nwait 20\nclick location1:oil_flask\nwait 40\n"},
+};
+INSTANTIATE_TEST_SUITE_P(DemoRooms, MenuRoundTrip, ::testing::ValuesIn(kTrips),
+                         [](const ::testing::TestParamInfo<sTrip>& info)
+                         { return std::string(info.param.name); });
 } // namespace
