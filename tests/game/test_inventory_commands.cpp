@@ -338,6 +338,22 @@ TEST_F(InventoryCommandsTest, PanelReachesTheLocation)
     EXPECT_EQ(Progress()->hintCharge, 1.0f);
 }
 
+// The hint button pressed as a player presses it, the pointer on its drawn place and the click
+// through the input manager and the scene's input pass: with something to do the charge is spent;
+// a click beside it leaves the charge alone.
+TEST_F(InventoryCommandsTest, TheHintButtonClickedWhereItIsDrawnSpendsTheCharge)
+{
+    WriteScript("room", "");
+    Run("<click><addinventory result='door'><item name='rope'/></addinventory></click>");
+    Progress()->hintCharge = 1.0f;
+    Frame(0.0f);
+    ClickAt(600, 600);
+    EXPECT_EQ(Progress()->hintCharge, 1.0f);
+    // The button is a quad of 128 with its corner at (300, 400).
+    ClickAt(364, 464);
+    EXPECT_EQ(Progress()->hintCharge, 0.0f);
+}
+
 // As a player would: the key is taken from the strip by a click on its slot and used on the door by
 // a click there. A part of the panel over the door takes the click while it shows, and leaves it to
 // the door once it has faded out (the aim line does so after its "task").

@@ -374,6 +374,45 @@ TEST_F(LocationFormTest, ABackgroundWithoutABoxNeverClosesItsCloseUp)
     EXPECT_FALSE(Visible(closeUp));
 }
 
+// The close-up's close button pressed as a player presses it: the pointer on the drawn button, the
+// click through the input manager and the scene's input pass. The plate has no box, so no click
+// outside it closes the close-up: only the button does.
+TEST_F(LocationFormTest, TheCloseUpsCloseButtonClosesItWhenClickedWhereItIsDrawn)
+{
+    std::string templates = LocationTemplates();
+    for (
+        const auto& [from, to] :
+        {std::pair<std::string, std::string>{R"(<geometry name="plate" model="quad" )",
+                                             R"(<geometry name="plate" )"},
+         {R"(<object name="border"><object name="close"/></object>)",
+          R"(<object name="border" ignore="true"><button name="close" model="quad" local="1 0 0 0 1 0 0 0 1 800 600 5"/></object>)"}})
+    {
+        const size_t at = templates.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        templates.replace(at, from.size(), to);
+    }
+    cTestHome::WriteFile("data/locations.resource", templates);
+    WriteScript("room", R"(
+      <state name='startup'><state name='main'/></state>
+      <state name='main'><click><sublocation result='door'><item name='room_closeup'/></sublocation></click></state>)");
+    WriteScript("room_closeup", "<state name='startup'/>");
+    cLocationForm* room = OpenRoom();
+    cLocationForm* closeUp = room->GetCloseUps().at(0);
+    ClickAt(110, 110);
+    Frames(3);
+    ASSERT_TRUE(Visible(closeUp));
+    ASSERT_TRUE(Visible(closeUp->FindObject("border.close")));
+    // Beside the button: the close-up stays.
+    ClickAt(700, 700);
+    Frames(4);
+    EXPECT_TRUE(Visible(closeUp));
+    // On it (a quad of 128 from its corner): it closes and the room takes clicks again.
+    ClickAt(864, 664);
+    Frames(4);
+    EXPECT_FALSE(Visible(closeUp));
+    EXPECT_EQ(room->GetOpenCloseUp(), nullptr);
+}
+
 TEST_F(LocationFormTest, SearchPicksTheNearestEnabledItemAndCountsGroups)
 {
     WriteScript("room", R"(

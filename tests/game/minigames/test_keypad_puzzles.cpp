@@ -1,6 +1,7 @@
 #include "game/minigames/cMinigameL10Terminal.h"
 #include "game/minigames/cMinigameL6Box.h"
 #include "game/minigames/cMinigamePhone.h"
+#include "game/minigames/cMinigameTerminal.h"
 
 #include "PuzzleFixture.h"
 
@@ -138,6 +139,31 @@ TEST_F(KeypadPuzzles, TerminalPairInEitherOrderAndTheOldestReleased)
     ClickAt(ButtonX(first), kRowY);
     EXPECT_TRUE(IsPressed(terminal, "button_" + std::to_string(first)));
     ClickAt(ButtonX(second), kRowY);
+    EXPECT_TRUE(terminal->IsSolved());
+}
+
+// The terminal's eleven push buttons pressed where they are drawn, through the input manager and
+// the scene's input pass: a click in the gap between two enters nothing, the right code wins.
+TEST_F(KeypadPuzzles, TheTerminalTakesTheDigitsOfTheButtonsClickedWhereTheyAreDrawn)
+{
+    std::string body;
+    for (int i = 0; i <= 10; ++i)
+        body += "<button name=\"button" + std::to_string(i) +
+                "\" model=\"p_quad40\" local=\"1 0 0 0 1 0 0 0 1 " + std::to_string(100 + 50 * i) +
+                " 300 0\"/>";
+    for (int j = 0; j < 6; ++j)
+        body += "<object name=\"code" + std::to_string(j) + "\"/>";
+    WriteTemplate("terminal", body);
+    auto* terminal = Open<cMinigameTerminal>("terminal");
+    ASSERT_NE(terminal, nullptr);
+    ClickAt(ButtonX(0) + 25.0f, kRowY);
+    EXPECT_EQ(terminal->GetEntry(), "");
+    for (int digit : {4, 1, 8})
+        ClickAt(ButtonX(digit), kRowY);
+    EXPECT_EQ(terminal->GetEntry(), "418");
+    for (int digit : {2, 0, 6})
+        ClickAt(ButtonX(digit), kRowY);
+    EXPECT_EQ(terminal->GetEntry(), "418206");
     EXPECT_TRUE(terminal->IsSolved());
 }
 

@@ -1,0 +1,72 @@
+// The cabin's search played as a player plays it (tests/game/data/cabin_search_steps.txt, the real
+// program on a copy of the demo whose "Set sail" starts in the cabin): what the search asks for,
+// the starfish, the bottle and the anchor, is not on the wall before the sea chest opens the
+// search, shows while it runs, and is gone once found, so that the places where the three lie look
+// the same before the search and after it.
+#include "support/DemoRoomRun.h"
+
+using namespace demo_room;
+
+namespace
+{
+// The recording's last frame is 280; two more so that its last picture is taken.
+const char* const kRunArguments = "--frames 282 --fixed-step 0.0625";
+
+// A rectangle of the 1024 x 768 screen in pixels, y down, right and bottom excluded.
+struct sBox
+{
+    const char* name;
+    u32 left, top, right, bottom;
+};
+
+// Where the template puts the three (lower left corner and picture size, y up). The anchor's right
+// part is left out: after the search the help box over the door covers it.
+const sBox kItems[] = {
+    {"starfish", 300, 768 - 330 - 48, 300 + 48, 768 - 330},
+    {"bottle", 440, 768 - 250 - 48, 440 + 48, 768 - 250},
+    {"anchor", 620, 768 - 300 - 80, 656, 768 - 300},
+};
+
+// The share of the box's pixels whose colour channels are all within 6 of the other picture's.
+double BoxShare(const sImage& a, const sImage& b, const sBox& box)
+{
+    if (a.IsEmpty() || a.width != 1024 || a.height != 768 || b.width != a.width || b.height != a.height)
+        return 0.0;
+    size_t same = 0;
+    size_t all = 0;
+    for (u32 y = box.top; y < box.bottom; ++y)
+        for (u32 x = box.left; x < box.right; ++x, ++all)
+        {
+            const u8* p = a.At(x, y);
+            const u8* q = b.At(x, y);
+            same += std::abs(p[0] - q[0]) <= 6 && std::abs(p[1] - q[1]) <= 6 && std::abs(p[2] - q[2]) <= 6;
+        }
+    return double(same) / double(all);
+}
+
+class CabinSearch : public cDemoRoomRun
+{
+protected:
+    void SetUp() override { CopyDemo("location1"); }
+    sImage Shot(const std::string& name) { return LoadPicture(Shots() / (name + ".png")); }
+};
+} // namespace
+
+TEST_F(CabinSearch, WhatTheSearchAsksForShowsOnlyOnceItStarts)
+{
+    const std::string log = PlaySteps("cabin_search_steps.txt", kRunArguments);
+    for (const char* fault : {"Template not found", "Script not found", "error. Object", "not found!"})
+        EXPECT_EQ(log.find(fault), std::string::npos) << fault << " in\n" << log;
+    const sImage before = Shot("before");
+    const sImage search = Shot("search");
+    const sImage after = Shot("after");
+    ASSERT_FALSE(before.IsEmpty());
+    for (const sBox& box : kItems)
+    {
+        SCOPED_TRACE(box.name);
+        // Nothing lies there before the search: the place looks as when the item has been found.
+        EXPECT_GE(BoxShare(before, after, box), 0.97) << box.name << " shows before the search starts";
+        // During the search it does.
+        EXPECT_LT(BoxShare(search, before, box), 0.8) << box.name << " is missing during the search";
+    }
+}
