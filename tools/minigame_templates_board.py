@@ -280,6 +280,10 @@ def _later_templates(mm, geometry):
                               % (k, colour, local(sx * 0.6, sy * 0.6, -1)))
                     if isinstance(n, str):
                         fx, fy = x + flip * sx * 1.7, y + flip * sy * 1.7
+                        # An unlit fixed light is hidden: its dim mark below still shows its colour.
+                        fixed += ('\t\t<geometry name="mark_%s" model="puzzle_triangles_light_%s" '
+                                  'color="1 0.35 0.35 0.35" local="%s"/>\n'
+                                  % (n[len("light_"):], colour, local(fx, fy, -0.5)))
                         fixed += geometry(n, "puzzle_triangles_light_" + colour, fx, fy, -1)
                 for k, n in enumerate(neighbours[t]):
                     sx, sy = spots[spot_of[k]]
