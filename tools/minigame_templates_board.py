@@ -342,7 +342,8 @@ def _later_templates(mm, geometry):
         body += "\t" + geometry("lock", "puzzle_lock_lock", 512, 384, -1, "mg_spin4",
                                  [("rotate_lock", 0, 1, 0.8)]).replace("\n\t\t", "\n\t\t\t")
         body += "\t\t</object>\n"
-        body += geometry("shpilka", "puzzle_lock_pick", 560, 400, -3, "mg_spin4", [("rotate", 0, 0.6366, 1)])
+        # A clip runs between key times: the pick's range is its own motion's one radian, key 0 to key 1.
+        body += geometry("shpilka", "puzzle_lock_pick", 560, 400, -3, "mg_pick_turn", [("rotate", 0, 1, 1)])
         return resource("lock", body)
 
     return [picture(), skull(), tower(), triangles(), globe(), lock()]

@@ -865,8 +865,8 @@
 				<add_motion name="rotate_lock" first="0" last="1" length="0.8"/>
 			</geometry>
 		</object>
-		<geometry name="shpilka" model="puzzle_lock_pick" motion="mg_spin4" local="1 0 0 0 1 0 0 0 1 560 400 -3">
-			<add_motion name="rotate" first="0" last="0.6366" length="1"/>
+		<geometry name="shpilka" model="puzzle_lock_pick" motion="mg_pick_turn" local="1 0 0 0 1 0 0 0 1 560 400 -3">
+			<add_motion name="rotate" first="0" last="1" length="1"/>
 		</geometry>
 	</resource>
 </resources>

@@ -1031,3 +1031,32 @@ TEST_F(cPuzzleInput, TrianglesOuterLightsLeaveADimMarkOfTheirColourWhenOut)
     // The triangles start turned at random: some outer lights are out.
     EXPECT_GT(out, 0);
 }
+
+// The lock's pick is seen where its position says: turned clockwise by as many radians as the cursor
+// carried it round its middle, so that a player can steer it onto the spot.
+TEST_F(cPuzzleInput, LockPickTurnsOnScreenAsFarAsTheCursorCarriesIt)
+{
+    MakeVictoryEffect();
+    auto* lock = dynamic_cast<cMinigameLock*>(MakeAndOpen("lock"));
+    ASSERT_NE(lock, nullptr);
+    RunFor(0.5f);
+    cSceneObject* pick = Child(lock, "shpilka");
+    const f32 cx = 560.0f;
+    const f32 cy = 400.0f;
+    Press(cx + 50.0f, cy);
+    f32 angle = 0.0f;
+    for (f32 stop : {0.1f, 0.35f, 0.6f})
+    {
+        while (angle > -stop)
+        {
+            angle -= 0.02f;
+            MoveTo(cx + 50.0f * std::cos(angle), cy + 50.0f * std::sin(angle));
+            Frame();
+        }
+        Frame();
+        ASSERT_NEAR(lock->GetPickPosition(), stop, 0.03f);
+        const cMatrix& world = pick->GetTransform().GetWorldMatrix();
+        EXPECT_NEAR(std::atan2(world.m[0][1], world.m[0][0]), -lock->GetPickPosition(), 0.01f) << stop;
+    }
+    Release();
+}
