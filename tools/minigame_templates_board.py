@@ -280,6 +280,10 @@ def _later_templates(mm, geometry):
                               % (k, colour, local(sx * 0.6, sy * 0.6, -1)))
                     if isinstance(n, str):
                         fx, fy = x + flip * sx * 1.7, y + flip * sy * 1.7
+                        # An unlit fixed light is hidden: its dim mark below still shows its colour.
+                        fixed += ('\t\t<geometry name="mark_%s" model="puzzle_triangles_light_%s" '
+                                  'color="1 0.35 0.35 0.35" local="%s"/>\n'
+                                  % (n[len("light_"):], colour, local(fx, fy, -0.5)))
                         fixed += geometry(n, "puzzle_triangles_light_" + colour, fx, fy, -1)
                 for k, n in enumerate(neighbours[t]):
                     sx, sy = spots[spot_of[k]]
@@ -338,7 +342,8 @@ def _later_templates(mm, geometry):
         body += "\t" + geometry("lock", "puzzle_lock_lock", 512, 384, -1, "mg_spin4",
                                  [("rotate_lock", 0, 1, 0.8)]).replace("\n\t\t", "\n\t\t\t")
         body += "\t\t</object>\n"
-        body += geometry("shpilka", "puzzle_lock_pick", 560, 400, -3, "mg_spin4", [("rotate", 0, 0.6366, 1)])
+        # A clip runs between key times: the pick's range is its own motion's one radian, key 0 to key 1.
+        body += geometry("shpilka", "puzzle_lock_pick", 560, 400, -3, "mg_pick_turn", [("rotate", 0, 1, 1)])
         return resource("lock", body)
 
     return [picture(), skull(), tower(), triangles(), globe(), lock()]

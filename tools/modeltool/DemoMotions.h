@@ -196,6 +196,16 @@ inline cMotionKeyData MinigameSpin(int steps)
     return data;
 }
 
+// The lock's pick: from time 0 to 1 it turns one radian clockwise about z, as far as the cursor
+// travels round it over the pick's whole range.
+inline cMotionKeyData MinigamePickTurn()
+{
+    cMotionKeyData data;
+    data.keyTimes = {0, 1};
+    data.rotations = {{0, 0, 0, 1}, {0, 0, std::sin(-0.5f), std::cos(-0.5f)}};
+    return data;
+}
+
 // A piece that steps by one of several offsets: from 0 to 1 it rests (a "start" or "reset" clip), and
 // offset k (counted from 0) runs from time 2k + 1, at rest, to 2k + 2, moved by it. The templates
 // (tools/minigame_templates_board.py) list the same offsets in the same order.
@@ -300,6 +310,7 @@ inline std::vector<sDemoMotion> BuildDemoMotions()
             {"speaker_slide.motion", SpeakerSlide()},
             {"mg_spin4.motion", MinigameSpin(4)},
             {"mg_spin3.motion", MinigameSpin(3)},
+            {"mg_pick_turn.motion", MinigamePickTurn()},
             {"mg_tower_steps.motion", MinigameTowerSteps()},
             {"mg_picture_steps.motion", MinigamePictureSteps()},
             {"mg_scope_steps.motion", MinigameScopeSteps()},

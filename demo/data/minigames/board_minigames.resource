@@ -769,17 +769,29 @@
 			<geometry name="light_1_green" model="puzzle_triangles_light_green" local="1 0 0 0 1 0 0 0 1 18 10.3923 -2"/>
 			<geometry name="light_2_red" model="puzzle_triangles_light_red" local="1 0 0 0 1 0 0 0 1 0 -20.7846 -2"/>
 		</geometry>
+		<geometry name="mark_green_0" model="puzzle_triangles_light_green" color="1 0.35 0.35 0.35" local="1 0 0 0 1 0 0 0 1 461 552.0089 -0.5"/>
 		<geometry name="light_green_0" model="puzzle_triangles_light_green" local="1 0 0 0 1 0 0 0 1 461 552.0089 -1"/>
+		<geometry name="mark_white_1" model="puzzle_triangles_light_white" color="1 0.35 0.35 0.35" local="1 0 0 0 1 0 0 0 1 563 552.0089 -0.5"/>
 		<geometry name="light_white_1" model="puzzle_triangles_light_white" local="1 0 0 0 1 0 0 0 1 563 552.0089 -1"/>
+		<geometry name="mark_red_0" model="puzzle_triangles_light_red" color="1 0.35 0.35 0.35" local="1 0 0 0 1 0 0 0 1 401 448.0859 -0.5"/>
 		<geometry name="light_red_0" model="puzzle_triangles_light_red" local="1 0 0 0 1 0 0 0 1 401 448.0859 -1"/>
+		<geometry name="mark_yellow_4" model="puzzle_triangles_light_yellow" color="1 0.35 0.35 0.35" local="1 0 0 0 1 0 0 0 1 623 448.0859 -0.5"/>
 		<geometry name="light_yellow_4" model="puzzle_triangles_light_yellow" local="1 0 0 0 1 0 0 0 1 623 448.0859 -1"/>
+		<geometry name="mark_yellow_0" model="puzzle_triangles_light_yellow" color="1 0.35 0.35 0.35" local="1 0 0 0 1 0 0 0 1 341 344.1628 -0.5"/>
 		<geometry name="light_yellow_0" model="puzzle_triangles_light_yellow" local="1 0 0 0 1 0 0 0 1 341 344.1628 -1"/>
+		<geometry name="mark_red_4" model="puzzle_triangles_light_red" color="1 0.35 0.35 0.35" local="1 0 0 0 1 0 0 0 1 683 344.1628 -0.5"/>
 		<geometry name="light_red_4" model="puzzle_triangles_light_red" local="1 0 0 0 1 0 0 0 1 683 344.1628 -1"/>
+		<geometry name="mark_white_0" model="puzzle_triangles_light_white" color="1 0.35 0.35 0.35" local="1 0 0 0 1 0 0 0 1 281 240.2398 -0.5"/>
 		<geometry name="light_white_0" model="puzzle_triangles_light_white" local="1 0 0 0 1 0 0 0 1 281 240.2398 -1"/>
+		<geometry name="mark_yellow_13" model="puzzle_triangles_light_yellow" color="1 0.35 0.35 0.35" local="1 0 0 0 1 0 0 0 1 332 151.9052 -0.5"/>
 		<geometry name="light_yellow_13" model="puzzle_triangles_light_yellow" local="1 0 0 0 1 0 0 0 1 332 151.9052 -1"/>
+		<geometry name="mark_green_16" model="puzzle_triangles_light_green" color="1 0.35 0.35 0.35" local="1 0 0 0 1 0 0 0 1 452 151.9052 -0.5"/>
 		<geometry name="light_green_16" model="puzzle_triangles_light_green" local="1 0 0 0 1 0 0 0 1 452 151.9052 -1"/>
+		<geometry name="mark_white_13" model="puzzle_triangles_light_white" color="1 0.35 0.35 0.35" local="1 0 0 0 1 0 0 0 1 572 151.9052 -0.5"/>
 		<geometry name="light_white_13" model="puzzle_triangles_light_white" local="1 0 0 0 1 0 0 0 1 572 151.9052 -1"/>
+		<geometry name="mark_green_15" model="puzzle_triangles_light_green" color="1 0.35 0.35 0.35" local="1 0 0 0 1 0 0 0 1 743 240.2398 -0.5"/>
 		<geometry name="light_green_15" model="puzzle_triangles_light_green" local="1 0 0 0 1 0 0 0 1 743 240.2398 -1"/>
+		<geometry name="mark_red_13" model="puzzle_triangles_light_red" color="1 0.35 0.35 0.35" local="1 0 0 0 1 0 0 0 1 692 151.9052 -0.5"/>
 		<geometry name="light_red_13" model="puzzle_triangles_light_red" local="1 0 0 0 1 0 0 0 1 692 151.9052 -1"/>
 	</resource>
 	<resource name="globe" type="scene_resource">
@@ -853,8 +865,8 @@
 				<add_motion name="rotate_lock" first="0" last="1" length="0.8"/>
 			</geometry>
 		</object>
-		<geometry name="shpilka" model="puzzle_lock_pick" motion="mg_spin4" local="1 0 0 0 1 0 0 0 1 560 400 -3">
-			<add_motion name="rotate" first="0" last="0.6366" length="1"/>
+		<geometry name="shpilka" model="puzzle_lock_pick" motion="mg_pick_turn" local="1 0 0 0 1 0 0 0 1 560 400 -3">
+			<add_motion name="rotate" first="0" last="1" length="1"/>
 		</geometry>
 	</resource>
 </resources>

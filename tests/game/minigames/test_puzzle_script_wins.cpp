@@ -1001,3 +1001,62 @@ TEST_F(cPuzzleInput, KeyRubIsHeardAgainOnADragSoonAfterARelease)
     EXPECT_TRUE(player->IsSoundPlaying(sound));
     Release();
 }
+
+// An outer light of the triangles is hidden while the triangle edge facing it shows another colour;
+// a dim mark of its colour stays in its place, so the board shows what every edge must meet.
+TEST_F(cPuzzleInput, TrianglesOuterLightsLeaveADimMarkOfTheirColourWhenOut)
+{
+    MakeVictoryEffect();
+    auto* game = dynamic_cast<cMinigameBase*>(MakeAndOpen("triangles"));
+    ASSERT_NE(game, nullptr);
+    RunFor(0.5f);
+    int out = 0;
+    for (const char* name : {"light_green_0", "light_white_1", "light_red_0", "light_yellow_4",
+                             "light_yellow_0", "light_red_4", "light_white_0", "light_green_15",
+                             "light_yellow_13", "light_green_16", "light_white_13", "light_red_13"})
+    {
+        cSceneObject* light = Child(game, name);
+        // "light_green_0" leaves "mark_green_0".
+        cSceneObject* mark = Child(game, "mark_" + std::string(name).substr(6));
+        ASSERT_NE(mark, nullptr) << name;
+        out += !light->GetProperties().IsVisible();
+        EXPECT_TRUE(mark->GetProperties().IsVisible()) << name;
+        const cVector3d at = cMinigameBench::CentreOf(light);
+        const cVector3d dim = cMinigameBench::CentreOf(mark);
+        EXPECT_NEAR(dim.x, at.x, 0.5f) << name;
+        EXPECT_NEAR(dim.y, at.y, 0.5f) << name;
+        // Dimmed, as the triangles' own marks are.
+        EXPECT_LT(mark->GetTransform().GetColor().r, 0.5f) << name;
+    }
+    // The triangles start turned at random: some outer lights are out.
+    EXPECT_GT(out, 0);
+}
+
+// The lock's pick is seen where its position says: turned clockwise by as many radians as the cursor
+// carried it round its middle, so that a player can steer it onto the spot.
+TEST_F(cPuzzleInput, LockPickTurnsOnScreenAsFarAsTheCursorCarriesIt)
+{
+    MakeVictoryEffect();
+    auto* lock = dynamic_cast<cMinigameLock*>(MakeAndOpen("lock"));
+    ASSERT_NE(lock, nullptr);
+    RunFor(0.5f);
+    cSceneObject* pick = Child(lock, "shpilka");
+    const f32 cx = 560.0f;
+    const f32 cy = 400.0f;
+    Press(cx + 50.0f, cy);
+    f32 angle = 0.0f;
+    for (f32 stop : {0.1f, 0.35f, 0.6f})
+    {
+        while (angle > -stop)
+        {
+            angle -= 0.02f;
+            MoveTo(cx + 50.0f * std::cos(angle), cy + 50.0f * std::sin(angle));
+            Frame();
+        }
+        Frame();
+        ASSERT_NEAR(lock->GetPickPosition(), stop, 0.03f);
+        const cMatrix& world = pick->GetTransform().GetWorldMatrix();
+        EXPECT_NEAR(std::atan2(world.m[0][1], world.m[0][0]), -lock->GetPickPosition(), 0.01f) << stop;
+    }
+    Release();
+}
