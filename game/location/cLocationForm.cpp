@@ -962,8 +962,10 @@ void cLocationForm::Update(f32 dt)
     {
         std::string pending;
         {
+            // Taken once: this room stays the main one until the next is inserted, frames after
+            // its loader has ended.
             cScopedLock lock(&cSceneManager::GetInstance()->GetSceneLock());
-            pending = game.pendingLocation;
+            pending.swap(game.pendingLocation);
         }
         if (!pending.empty())
         {
