@@ -193,7 +193,7 @@ int LocationNumber(const std::string& name)
 }
 } // namespace
 
-cLocationForm::cLocationForm(const std::string& name, cLocationForm* parent)
+cLocationForm::cLocationForm(const std::string& name, cLocationForm* parent, bool takeOverNow)
     : cGameWindow(name, nullptr, false), m_activity(this, &m_fades), m_closeUp(parent != nullptr),
       m_parentLocation(parent)
 {
@@ -248,59 +248,62 @@ cLocationForm::cLocationForm(const std::string& name, cLocationForm* parent)
         KV2_LOG(2, "Location '%s' error. Template not found.\n", name.c_str());
     }
 
-    if (!m_closeUp)
-    {
-        // The room that is still on screen and the main thread read these while this one is
-        // built on the loader thread.
-        cScopedLock lock(&cSceneManager::GetInstance()->GetSceneLock());
-        sGameState& game = sGameState::Get();
-        cGamePanel* panel = Panel();
-        if (panel)
-            panel->ResetInventory();
-        game.mainLocation = this;
-        game.nextLocation = this;
-        game.leaveInstantly = false;
-        if (panel)
-            panel->ReleaseCursorObject(nullptr);
-        cGameProgress* progress = cGameProgress::GetCurrent();
-        if (RestoreFromProgress() && progress)
-        {
-            // The strip is filled again from the progress, which the panel then keeps.
-            if (panel)
-            {
-                const std::vector<sProgressRecord::sInventoryEntry> inventory =
-                    std::move(progress->inventory);
-                progress->inventory.clear();
-                for (const sProgressRecord::sInventoryEntry& entry : inventory)
-                    panel->AddInventoryItem(cMatrix::Identity, entry.item, entry.count, false);
-            }
-            if (progress->searchListOpen || game.searchListOpen)
-            {
-                game.searchListOpen = !progress->searchListOpen;
-                SetIspyListOpen(progress->currentSearchList, progress->searchListOpen, false);
-            }
-            const std::vector<std::string> items = progress->activeSearchItems;
-            for (const std::string& item : items)
-            {
-                if (!item.empty())
-                    AddIspyItem(item);
-            }
-            game.searchMode = progress->searchMode;
-            Update(0.0f);
-            m_foundCount = progress->searchFoundCount;
-            m_targetCount = progress->searchTargetCount;
-        }
-        else
-        {
-            Reset();
-        }
-        if (progress)
-            progress->currentLocation = name;
-        game.pendingLocation.clear();
-        m_closed = false;
-    }
+    if (!m_closeUp && takeOverNow)
+        TakeOverGame();
     SetChildEventHandler("border/close", "on_click",
                          cSceneEventHandler(MakeMemberDelegate(this, &cLocationForm::OnCloseClicked)));
+}
+
+void cLocationForm::TakeOverGame()
+{
+    if (m_closeUp)
+        return;
+    // The room still on screen reads these, and the panel is drawn, between the frames.
+    cScopedLock lock(&cSceneManager::GetInstance()->GetSceneLock());
+    sGameState& game = sGameState::Get();
+    cGamePanel* panel = Panel();
+    if (panel)
+        panel->ResetInventory();
+    game.mainLocation = this;
+    game.nextLocation = this;
+    game.leaveInstantly = false;
+    if (panel)
+        panel->ReleaseCursorObject(nullptr);
+    cGameProgress* progress = cGameProgress::GetCurrent();
+    if (RestoreFromProgress() && progress)
+    {
+        // The strip is filled again from the progress, which the panel then keeps.
+        if (panel)
+        {
+            const std::vector<sProgressRecord::sInventoryEntry> inventory = std::move(progress->inventory);
+            progress->inventory.clear();
+            for (const sProgressRecord::sInventoryEntry& entry : inventory)
+                panel->AddInventoryItem(cMatrix::Identity, entry.item, entry.count, false);
+        }
+        if (progress->searchListOpen || game.searchListOpen)
+        {
+            game.searchListOpen = !progress->searchListOpen;
+            SetIspyListOpen(progress->currentSearchList, progress->searchListOpen, false);
+        }
+        const std::vector<std::string> items = progress->activeSearchItems;
+        for (const std::string& item : items)
+        {
+            if (!item.empty())
+                AddIspyItem(item);
+        }
+        game.searchMode = progress->searchMode;
+        Update(0.0f);
+        m_foundCount = progress->searchFoundCount;
+        m_targetCount = progress->searchTargetCount;
+    }
+    else
+    {
+        Reset();
+    }
+    if (progress)
+        progress->currentLocation = GetName();
+    game.pendingLocation.clear();
+    m_closed = false;
 }
 
 cLocationForm::~cLocationForm()
@@ -425,8 +428,8 @@ void cLocationForm::Reset()
         state.second->Reset();
     // "startup" is the command to resume, run once by the next script run (Show's, which then goes
     // on into the state it chose, or the next frame's for a room already shown). Run here, a
-    // command that waits in it (a puzzle, a close-up) would start on the loader thread before the
-    // room shows, and the trees reset after it would start it a second time on Show.
+    // command that waits in it (a puzzle, a close-up) would start before the room shows, and the trees reset
+    // after it would start it a second time on Show.
     auto startup = GetStates().find("startup");
     if (startup != GetStates().end())
     {
@@ -959,8 +962,10 @@ void cLocationForm::Update(f32 dt)
     {
         std::string pending;
         {
+            // Taken once: this room stays the main one until the next is inserted, frames after
+            // its loader has ended.
             cScopedLock lock(&cSceneManager::GetInstance()->GetSceneLock());
-            pending = game.pendingLocation;
+            pending.swap(game.pendingLocation);
         }
         if (!pending.empty())
         {

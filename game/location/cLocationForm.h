@@ -34,8 +34,10 @@ class cLocationForm : public cGameWindow, public cScriptOwner
 public:
     static constexpr f32 kCloseUpFadeTime = 0.15f;
 
-    // A null parent makes a main location, any other a close-up of that location for life.
-    cLocationForm(const std::string& name, cLocationForm* parent);
+    // A null parent makes a main location, any other a close-up of that location for life. A main
+    // location takes over the game at once unless takeOverNow is false: one built off the main
+    // thread leaves that to the main thread's TakeOverGame.
+    cLocationForm(const std::string& name, cLocationForm* parent, bool takeOverNow = true);
     ~cLocationForm() override;
 
     // The location a script command runs in; null for other owners.
@@ -53,6 +55,10 @@ public:
     bool IsShownRoomOrCloseUp() const;
     cLocationForm* GetParentLocation() const { return m_parentLocation; }
 
+    // Makes this main location the game's: the main and next location, the panel's strip and
+    // cursor, and the script restored from the progress or reset (which hides the panel). Only on
+    // the main thread, between frames: the room on screen and the panel use all of it.
+    void TakeOverGame();
     // The two ways the script starts.
     bool RestoreFromProgress();
     void Reset();

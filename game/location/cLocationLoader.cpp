@@ -99,7 +99,9 @@ void cLocationLoader::DeleteMainLocation()
 bool cLocationLoader::Step()
 {
     SetCursor("hours");
-    auto* location = new cLocationForm(m_name, nullptr);
+    // The game, its panel and the room on screen are the main thread's: the new room takes them
+    // over when it is inserted.
+    auto* location = new cLocationForm(m_name, nullptr, false);
     SetCursor("cursor");
     cSceneManager* scene = cSceneManager::GetInstance();
     {
@@ -117,8 +119,9 @@ bool cLocationLoader::Step()
                 target = effect->GetLinks().FindByPath("rt/target");
             if (!target)
                 target = scene->GetCamera();
-            scene->QueueSetParent(location, target,
-                                  cSceneEventHandler(MakeFunctionDelegate(&cLocationLoader::OnLocationInserted)));
+            scene->QueueSetParent(
+                location, target,
+                cSceneEventHandler(MakeFunctionDelegate(&cLocationLoader::OnLocationInserted)));
         }
     }
     sGameState::Get().loading = false;
@@ -127,13 +130,13 @@ bool cLocationLoader::Step()
 
 void cLocationLoader::OnLocationInserted(cSceneObject* location)
 {
+    auto* form = dynamic_cast<cLocationForm*>(location);
+    if (form)
+        form->TakeOverGame();
     HideDialogs();
     // Without the map up in its loading mode nothing else would show the new room.
     cGameWindow* map = dynamic_cast<cGameWindow*>(s_transition);
     const bool mapShowsIt = s_transitionLoading && map && map->GetProperties().IsVisible();
-    if (!mapShowsIt)
-    {
-        if (auto* form = dynamic_cast<cLocationForm*>(location))
-            form->Show();
-    }
+    if (!mapShowsIt && form)
+        form->Show();
 }

@@ -21,6 +21,12 @@
 
 namespace
 {
+bool IsWindowWorking(cSceneObject* object)
+{
+    auto* window = dynamic_cast<cGameWindow*>(object);
+    return window && window->GetState() == cGameWindow::kWorking;
+}
+
 // The game's window templates on the window tests' motion, under the names the loading screen
 // asks for; "game_loading" has a "loading" motion of 2 s.
 std::string GameWindowTemplates()
@@ -387,13 +393,12 @@ TEST_F(LoadingFormTest, StartLoadsTheFirstLocationOnTheLoaderThread)
     cLoadingForm::StartFirstLocation(nullptr);
     cLocationLoader::WaitForLoader();
     EXPECT_FALSE(sGameState::Get().loading);
+    // Not the game's, not in the scene and not shown until the main thread inserts it.
+    EXPECT_EQ(sGameState::Get().mainLocation, nullptr);
+    Frame(0.0f);
     auto* room = dynamic_cast<cLocationForm*>(sGameState::Get().mainLocation);
     ASSERT_NE(room, nullptr);
     EXPECT_EQ(room->GetName(), "room");
-    // Not in the scene and not shown until the main thread inserts it.
-    EXPECT_EQ(room->GetParent(), nullptr);
-    EXPECT_FALSE(Visible(room));
-    Frame(0.0f);
     EXPECT_NE(room->GetParent(), nullptr);
     EXPECT_TRUE(Visible(room));
     EXPECT_FALSE(Visible(room->FindObject("door")));
@@ -423,6 +428,127 @@ TEST_F(LoadingFormTest, ALocationRequestClosesTheRoomAndLoadsTheNext)
     EXPECT_EQ(sGameState::Get().mainLocation, next);
     EXPECT_EQ(m_scene->GetRoot()->GetLinks().FindChild("room"), nullptr);
     (void)room;
+}
+
+// In play the next location loads while frames go on. Until the main thread inserts it, the game
+// (main location, panel, progress) stays the room's on screen, whose script and panel still run:
+// the new room takes it over on insertion, then shows, and its own script shows the panel again.
+TEST_F(LoadingFormTest, ALoadedLocationTakesOverTheGameOnlyWhenInserted)
+{
+    WriteScript("room", R"(
+      <state name='startup'><command><item name='show_panel'/><state name='main'/></command></state>
+      <state name='main'/>)");
+    WriteScript("room2", R"(
+      <state name='startup'><command><item name='show_panel'/><state name='main'/></command></state>
+      <state name='main'/>)");
+    cTestHome::WriteFile("data/room2.resource", R"(<?xml version="1.0" encoding="utf-8"?>
+<resources><resource name="room2" type="scene_resource">
+  <geometry name="gate" model="quad" tooltip="true" local="1 0 0 0 1 0 0 0 1 100 100 50"/>
+</resource></resources>
+)");
+    Mount();
+    cLoadingForm* loading = NewLoadingForm();
+    loading->Step();
+    Frame(0.0f);
+    sGameState& game = sGameState::Get();
+    ASSERT_TRUE(cLocationLoader::Start("room", false));
+    cLocationLoader::WaitForLoader();
+    Frames(3);
+    auto* room = dynamic_cast<cLocationForm*>(game.mainLocation);
+    ASSERT_NE(room, nullptr);
+    ASSERT_EQ(room->GetName(), "room");
+    cSceneObject* panel = game.gamePanel;
+    ASSERT_TRUE(Visible(panel));
+    ASSERT_TRUE(Progress()->panelShown);
+
+    // A loader for the next room, with frames of the room on screen still to come.
+    ASSERT_TRUE(cLocationLoader::Start("room2", false));
+    cLocationLoader::WaitForLoader();
+    EXPECT_EQ(game.mainLocation, room);
+    EXPECT_EQ(game.nextLocation, room);
+    EXPECT_TRUE(Visible(panel));
+    EXPECT_TRUE(Progress()->panelShown);
+    EXPECT_EQ(Progress()->currentLocation, "room");
+
+    // The frame that inserts it hands the game over; the old room is still there, not main.
+    Frame(0.0f);
+    auto* next = dynamic_cast<cLocationForm*>(game.mainLocation);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->GetName(), "room2");
+    EXPECT_EQ(game.nextLocation, next);
+    EXPECT_FALSE(room->IsMainLocation());
+    EXPECT_EQ(Progress()->currentLocation, "room2");
+    Frames(3);
+    EXPECT_EQ(next->GetCurrentStateName(), "main");
+    // The panel is shown, drawn and working for the new room.
+    EXPECT_TRUE(Progress()->panelShown);
+    EXPECT_TRUE(Visible(panel));
+    EXPECT_FALSE(panel->GetProperties().IsFresh());
+    EXPECT_TRUE(panel->GetProperties().IsEffectiveVisible());
+    EXPECT_EQ(dynamic_cast<cGameWindow*>(panel)->GetState(), cGameWindow::kWorking);
+}
+
+// A location request ("location" in a script) leaves at once: the panel starts closing with the
+// old room, and the next room loads on the loader thread while frames go on. Whether the room is
+// new (reset) or one visited before (restored, its saved panel flag set), and however soon its
+// loader ends, the room asked for is the one that shows (a restored room, updated as it takes
+// over, must not act again on the request that brought it), and the panel is up and working.
+TEST_F(LoadingFormTest, ThePanelComesBackAfterEachTripBetweenRooms)
+{
+    const char* const script = R"(
+      <state name='startup'><state name='main'/></state>
+      <state name='main'>
+        <command><item name='onshow'/><command><item name='show_panel'/></command></command>
+      </state>)";
+    WriteScript("room", script);
+    WriteScript("room2", script);
+    cTestHome::WriteFile("data/room2.resource", R"(<?xml version="1.0" encoding="utf-8"?>
+<resources><resource name="room2" type="scene_resource">
+  <geometry name="gate" model="quad" tooltip="true" local="1 0 0 0 1 0 0 0 1 100 100 50"/>
+</resource></resources>
+)");
+    Mount();
+    // The loading screen's work without its logos, which would start it again over the frames.
+    cLoadingForm* loading = NewLoadingForm();
+    loading->Step();
+    Frame(0.0f);
+    {
+        cScopedLock lock(&m_scene->GetSceneLock());
+        delete loading;
+    }
+    sGameState& game = sGameState::Get();
+    ASSERT_TRUE(cLocationLoader::Start("room", false));
+    cLocationLoader::WaitForLoader();
+    Frames(5);
+    cSceneObject* panel = game.gamePanel;
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(IsWindowWorking(panel));
+
+    // Each trip: the request, as the command makes it, then the loader ends before the next frame
+    // or after a few.
+    struct sTrip
+    {
+        const char* to;
+        int framesBeforeLoaded;
+    } trips[] = {{"room2", 0}, {"room", 0}, {"room2", 3}, {"room", 3}, {"room2", 1}};
+    for (const sTrip& trip : trips)
+    {
+        game.leaveInstantly = true;
+        cLocationForm::SetPendingLocation(trip.to);
+        Frame(0.0f);
+        ASSERT_TRUE(game.loading) << trip.to;
+        Frames(trip.framesBeforeLoaded);
+        cLocationLoader::WaitForLoader();
+        Frames(10);
+        auto* shown = dynamic_cast<cLocationForm*>(game.mainLocation);
+        ASSERT_NE(shown, nullptr) << trip.to;
+        EXPECT_EQ(shown->GetName(), trip.to);
+        EXPECT_EQ(shown->GetCurrentStateName(), "main") << trip.to;
+        EXPECT_TRUE(Progress()->panelShown) << trip.to;
+        EXPECT_TRUE(IsWindowWorking(panel))
+            << trip.to << " " << dynamic_cast<cGameWindow*>(panel)->GetState();
+        EXPECT_TRUE(panel->GetProperties().IsEffectiveVisible()) << trip.to;
+    }
 }
 
 // Quitting while the page turns (the room leaves for the main menu): the game's shutdown, as it

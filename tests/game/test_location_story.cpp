@@ -173,7 +173,10 @@ TEST_F(LocationStoryTest, MapMarksTheLocationAndItsChildLocationRunsAtOnce)
     Frame();
     // Without a map window the mark is simply appended after the old one is taken off.
     EXPECT_EQ(Progress()->mapMarks, (std::vector<i32>{0, 2}));
-    EXPECT_EQ(sGameState::Get().pendingLocation, "location2");
+    // The room took the request at once: its loader runs for it.
+    EXPECT_TRUE(sGameState::Get().loading);
+    EXPECT_EQ(Progress()->currentLocation, "location2");
+    EXPECT_TRUE(sGameState::Get().pendingLocation.empty());
 }
 
 TEST_F(LocationStoryTest, TheLocationShowsTheDiaryNextAndTheMapActionTheTransition)
