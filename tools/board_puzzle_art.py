@@ -339,6 +339,25 @@ def platens_pictures():
 # --- terminal, periscope, statue and tube: pictures of their own ------------------------------------
 
 GREEN_GLOW = (120, 240, 150)
+PAPER = (230, 218, 188)
+
+# The terminal's code, as cMinigameTerminal keeps it: written on a note pinned under the keys.
+TERMINAL_CODE = "418206"
+
+# The segments of a seven-segment figure lit for each digit: a top, b top right, c bottom right,
+# d bottom, e bottom left, f top left, g middle.
+SEGMENTS = {"0": "abcdef", "1": "bc", "2": "abged", "3": "abgcd", "4": "fgbc", "5": "afgcd",
+            "6": "afgedc", "7": "abc", "8": "abcdefg", "9": "abcdfg"}
+
+
+def figure(c, x0, y0, width, height, digit, stroke, colour):
+    """A digit as the seven-segment figure of width x height with its top left corner at (x0, y0)."""
+    x1, y1, ym = x0 + width, y0 + height, y0 + height / 2.0
+    bars = {"a": (x0, y0, x1, y0 + stroke), "d": (x0, y1 - stroke, x1, y1), "g": (x0, ym - stroke / 2.0, x1, ym + stroke / 2.0),
+            "f": (x0, y0, x0 + stroke, ym), "e": (x0, ym, x0 + stroke, y1),
+            "b": (x1 - stroke, y0, x1, ym), "c": (x1 - stroke, ym, x1, y1)}
+    for segment in SEGMENTS[digit]:
+        c.rect(*bars[segment], colour)
 
 
 def rivets(c, x0, y0, x1, y1, colour, step=40):
@@ -373,6 +392,12 @@ def terminal_pictures():
     # A strip of red and green tell-tales under the display.
     for k in range(8):
         panel.ellipse(40 + k * 40, 78, 3, 3, (200, 60, 50) if k % 3 == 0 else (70, 170, 90))
+    # The code on a note pinned under the keys' recess (screen y 548 to 620).
+    panel.rect(107, 213, 253, 249, shade(PAPER, 0.7))
+    panel.rect(108, 212, 252, 248, PAPER)
+    panel.ellipse(180, 215, 2, 2, (150, 40, 36))
+    for j, digit in enumerate(TERMINAL_CODE):
+        figure(panel, 120 + j * 22, 219, 12, 24, digit, 2, INK)
     key = Canvas(150, 24)
     key.rect(2, 0, 148, 24, (150, 118, 52))
     key.rect(4, 2, 146, 20, BRASS)

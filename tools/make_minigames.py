@@ -426,10 +426,42 @@ def slot_place(kind, a, b):
     return (xa + xb) / 2.0 - 32, (ya + yb) / 2.0 - 32
 
 
+# The wires laid on the board from the start, as cMinigameConnectors keeps them (node pairs).
+FIXED_LINKS = [(0, 1), (2, 3), (4, 5), (3, 8), (6, 7), (10, 11), (7, 12), (9, 14), (10, 15), (13, 18),
+               (16, 22), (17, 23), (19, 26), (15, 20), (22, 28), (24, 30), (25, 31), (27, 33), (31, 32),
+               (34, 35)]
+# The node the current must reach (cMinigameConnectors::kGoal).
+CONNECTORS_GOAL = 29
+
+
+def link_local(a, b, z):
+    """The wire picture "mg_wire_h" (80 x 12, its copper along the middle) stretched and turned to run
+    from node a's centre to node b's."""
+    (xa, ya), (xb, yb) = node_place(a), node_place(b)
+    length = math.hypot(xb - xa, yb - ya)
+    cos, sin = (xb - xa) / length, (yb - ya) / length
+    x, y = xa + 6 * sin, ya - 6 * cos
+
+    def num(v):
+        text = ("%.4f" % v).rstrip("0").rstrip(".")
+        return "0" if text in ("-0", "") else text
+
+    return " ".join(num(v) for v in (cos * length / 80, sin * length / 80, 0, -sin, cos, 0, 0, 0, 1, x, y, z))
+
+
 def connectors_template():
     body = border()
     # The camera is clipped to the board: it spans the whole frame, so that the frame is not cut.
     body += '\t\t<geometry name="back" model="mg_board" local="%s"/>\n' % local(112, 64, 0, 1.25, 640 / 480.0)
+    # What the player goes by: a dark socket under every lamp (the goal's green), the wires laid
+    # from the start, and a faint wire of the kind that fits in every free place.
+    for n in range(36):
+        x, y = node_place(n)
+        colour = "1 0.25 0.8 0.35" if n == CONNECTORS_GOAL else "1 0.3 0.26 0.22"
+        body += ('\t\t<geometry name="socket_%d" model="mg_lamp" color="%s" local="%s"/>\n'
+                 % (n + 1, colour, local(x - 12, y - 12, -0.5)))
+    for a, b in FIXED_LINKS:
+        body += '\t\t<geometry name="laid_%d_%d" model="mg_wire_h" local="%s"/>\n' % (a, b, link_local(a, b, -0.25))
     for n in range(36):
         x, y = node_place(n)
         body += '\t\t<geometry name="lamp_%d" model="mg_lamp" local="%s"/>\n' % (n + 1, local(x - 12, y - 12, -1))
@@ -438,8 +470,11 @@ def connectors_template():
         for i, link in enumerate(links):
             a, b = (int(v) for v in link.split("-"))
             x, y = slot_place(kind, a, b)
+            # A wire laid in a place takes the place's depth: in front of the board, as in the tray.
             body += ('\t\t<geometry name="%s_place_%d" model="%s" link="%s" local="%s"/>\n'
-                     % (kind, i + 1, models[kind], link, local(x, y)))
+                     % (kind, i + 1, models[kind], link, local(x, y, -2)))
+            body += ('\t\t<geometry name="free_%s_%d" model="%s" color="0.35 1 1 1" local="%s"/>\n'
+                     % (kind, i + 1, models[kind], local(x, y, -0.25)))
     # The loose wires wait in a tray along the bottom of the board.
     wires = [("wire_00", "mg_wire_h"), ("wire_02", "mg_wire_h"), ("wire_01", "mg_wire_d"),
              ("wire_03", "mg_wire_d"), ("wire_04", "mg_wire_d"), ("wire_05", "mg_wire_v")]
