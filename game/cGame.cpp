@@ -49,6 +49,7 @@ cGame::cGame() : m_debug(1024, 768, 1, 2000, cVector3d(0, 0, 0))
 {
     ReadGameConfig();
     m_replay.SetLoadingWait(&cLocationLoader::WaitForLoader);
+    cLocationLoader::SetWarming(true);
     m_menuMusic.SetByName("track00menu");
     cSoundManager::GetInstance()->PlayMusic(m_menuMusic);
     const std::u16string& title = cTextManager::GetInstance()->GetText("game_title");
@@ -62,6 +63,7 @@ cGame::~cGame()
         cLocationForm::SetClock(nullptr);
     // A loader takes the scene lock: it ends before anything is deleted under it.
     cLocationLoader::StopLoader();
+    cLocationLoader::SetWarming(false);
     if (m_started)
     {
         // The form stays in the scene, which goes after the game; its worker ends now.
@@ -275,6 +277,8 @@ void cGame::Render()
 {
     cGraphics* graphics = cGraphics::GetInstance();
     graphics->BeginFrame();
+    // While the loading screen shows, the next location is drawn once off screen.
+    cLocationLoader::WarmLoadedLocation();
     cSceneManager::GetInstance()->Render();
     cCursorManager::GetInstance()->Draw();
     if (m_showStatistics)
