@@ -49,6 +49,7 @@ cGame::cGame() : m_debug(1024, 768, 1, 2000, cVector3d(0, 0, 0))
 {
     ReadGameConfig();
     m_replay.SetLoadingWait(&cLocationLoader::WaitForLoader);
+    cLocationLoader::SetWarming(true);
     m_menuMusic.SetByName("track00menu");
     cSoundManager::GetInstance()->PlayMusic(m_menuMusic);
     const std::u16string& title = cTextManager::GetInstance()->GetText("game_title");
@@ -62,6 +63,7 @@ cGame::~cGame()
         cLocationForm::SetClock(nullptr);
     // A loader takes the scene lock: it ends before anything is deleted under it.
     cLocationLoader::StopLoader();
+    cLocationLoader::SetWarming(false);
     if (m_started)
     {
         // The form stays in the scene, which goes after the game; its worker ends now.
@@ -275,6 +277,8 @@ void cGame::Render()
 {
     cGraphics* graphics = cGraphics::GetInstance();
     graphics->BeginFrame();
+    // While the loading screen shows, the next location is drawn once off screen.
+    cLocationLoader::WarmLoadedLocation();
     cSceneManager::GetInstance()->Render();
     cCursorManager::GetInstance()->Draw();
     if (m_showStatistics)
@@ -303,6 +307,7 @@ void cGame::EndFrameTiming()
         return;
     }
     m_frameSum += seconds;
+    ++m_frameHistogram[std::min<size_t>(size_t(seconds * 1e5), m_frameHistogram.size() - 1)];
     if (seconds > m_frameWorst)
     {
         m_frameWorst = seconds;
@@ -313,8 +318,21 @@ void cGame::EndFrameTiming()
 
 void cGame::LogFrameTimes() const
 {
-    LOG_TEXT("Frame CPU time: %u frames, average %.3f ms, worst %.3f ms (frame %u); %u frames while loading, "
-             "worst %.3f ms",
-             m_timedFrames, m_timedFrames ? m_frameSum * 1000.0 / m_timedFrames : 0.0, m_frameWorst * 1000.0,
-             m_worstFrame, m_loadingFrames, m_loadingWorst * 1000.0);
+    // The median tells a hitch from a frame that is slow throughout.
+    double median = 0.0;
+    u32 below = 0;
+    for (size_t bucket = 0; bucket < m_frameHistogram.size() && m_timedFrames; ++bucket)
+    {
+        below += m_frameHistogram[bucket];
+        if (below * 2 > m_timedFrames)
+        {
+            median = (double(bucket) + 0.5) * 1e-5;
+            break;
+        }
+    }
+    LOG_TEXT("Frame CPU time: %u frames, average %.3f ms, median %.3f ms, worst %.3f ms (frame %u); %u "
+             "frames while "
+             "loading, worst %.3f ms",
+             m_timedFrames, m_timedFrames ? m_frameSum * 1000.0 / m_timedFrames : 0.0, median * 1000.0,
+             m_frameWorst * 1000.0, m_worstFrame, m_loadingFrames, m_loadingWorst * 1000.0);
 }

@@ -6,6 +6,7 @@
 #include "engine/resources/cResourceHandle.h"
 #include "engine/sound/cSoundResource.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -105,6 +106,9 @@ private:
     bool m_frameLoading = false;
     u32 m_timedFrames = 0;
     double m_frameSum = 0.0;
+    // Timed frames by CPU time in steps of 10 us (the last step holds the rest), for the median: a
+    // long run keeps no list of them.
+    std::array<u32, 10000> m_frameHistogram{};
     double m_frameWorst = 0.0;
     u32 m_worstFrame = 0;
     u32 m_loadingFrames = 0;

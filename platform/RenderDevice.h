@@ -298,6 +298,13 @@ public:
         return ReadPixels(kNoTexture, rgba, width, height);
     }
 
+    // Main thread. While on, draws and clears change no pixel of any target, yet the driver meets each
+    // drawing state as it would in a shown frame, and builds then what it needs for it (the program of
+    // a combination of blend, depth, texture stages, samplers, texture formats and vertex layout): a
+    // loading screen draws the next scene this way, so that its first frames do not wait for that.
+    virtual void SetWarming(bool on) { (void)on; }
+    virtual bool IsWarming() const { return false; }
+
     // Shows the back buffer in the window, letterboxed when the window's aspect differs.
     virtual void Present() = 0;
     // Keeps every presented frame readable by ReadBackBuffer until the next one is drawn, for runs

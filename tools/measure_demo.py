@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Plays the demo's walkthrough headless and reports what it cost, or plays it in a loop (soak).
 
-    python3 tools/measure_demo.py [--binary BIN] [--steps STEPS...]
+    python3 tools/measure_demo.py [--binary BIN] [--steps STEPS...] [--times N]
     python3 tools/measure_demo.py --soak MINUTES [--binary BIN] [--steps STEPS...]
 
 BIN is the game built in Release (default build/bench/bin/kv2: cmake -S . -B build/bench -G Ninja
@@ -12,10 +12,15 @@ tools/make_input.py. The game runs on a copy of demo/ with a HOME of its own, wi
 SDL_VIDEODRIVER=offscreen and SDL_AUDIODRIVER=dummy, frames of 1/16 s, both removed at the end.
 
 One play-through prints, over all its runs:
-- the main thread's CPU time per frame, average and worst, over the frames in which nothing loaded,
-  and the worst frame while something loaded (the game's own "Frame CPU time" log line);
+- the main thread's CPU time per frame, average, median and worst, over the frames in which nothing
+  loaded, the worst against the median (the largest of its runs'), and the worst frame while
+  something loaded (the game's own "Frame CPU time" log line), with the machine's load average;
 - the peak resident memory of the process;
 - every log line of level 2 or 3 ("Error:", "PROGRAM ABORTING!").
+
+With --times N the play-through is played N times and a last line sums them up: the range of the
+worst frame outside loading, in how many it passed 16 ms, and the ranges of the median frame and
+of the worst against the median.
 
 The soak plays the walkthrough again and again. With one steps file it loops in one process: the
 steps from the first "click mainmenu:start" on are the loop (they must end back in the main menu,
@@ -115,8 +120,10 @@ def prepare(work):
     return game, home, shots
 
 
-FRAME_LINE = re.compile(r"Frame CPU time: (\d+) frames, average ([\d.]+) ms, worst ([\d.]+) ms \(frame (\d+)\); "
-                        r"(\d+) frames while loading, worst ([\d.]+) ms")
+FRAME_LINE = re.compile(r"Frame CPU time: (\d+) frames, average ([\d.]+) ms, median ([\d.]+) ms, worst ([\d.]+) ms "
+                        r"\(frame (\d+)\); (\d+) frames while loading, worst ([\d.]+) ms")
+# A frame outside loading over this is a hitch a player sees at 60 frames a second.
+HITCH_MS = 16.0
 
 
 class Totals:
@@ -131,6 +138,8 @@ class Totals:
         self.peak_kb = 0
         self.bad = []
         self.failed = False
+        # (frames, median ms, worst ms) of each run of the game.
+        self.runs = []
 
     def add(self, name, status, peak_kb, log):
         self.failed |= status != 0
@@ -140,7 +149,8 @@ class Totals:
         if not match:
             self.failed = True
             return
-        frames, average, worst, at, loading, loading_worst = match.groups()
+        frames, average, median, worst, at, loading, loading_worst = match.groups()
+        self.runs.append((int(frames), float(median), float(worst)))
         self.frames += int(frames)
         self.cpu_ms += int(frames) * float(average)
         if float(worst) > self.worst[0]:
@@ -148,10 +158,21 @@ class Totals:
         self.loading_frames += int(loading)
         self.loading_worst = max(self.loading_worst, float(loading_worst))
 
+    def median(self):
+        """The runs' medians weighted by their frames (each run logs its own)."""
+        frames = sum(run[0] for run in self.runs)
+        return sum(run[0] * run[1] for run in self.runs) / frames if frames else 0.0
+
+    def ratio(self):
+        """The largest ratio of a run's worst frame to its median frame."""
+        return max([run[2] / run[1] for run in self.runs if run[1] > 0] or [0.0])
+
     def report(self):
         if self.frames:
-            print("frame CPU (main thread), %d frames outside loading: average %.3f ms, worst %.3f ms (%s)" %
-                  (self.frames, self.cpu_ms / self.frames, self.worst[0], self.worst[1]))
+            print("frame CPU (main thread), %d frames outside loading: average %.3f ms, median %.3f ms, "
+                  "worst %.3f ms (%s), worst against median %.1f" %
+                  (self.frames, self.cpu_ms / self.frames, self.median(), self.worst[0], self.worst[1],
+                   self.ratio()))
         print("%d frames while loading, worst %.3f ms" % (self.loading_frames, self.loading_worst))
         print("peak resident memory: %.1f MB" % (self.peak_kb / 1024.0))
         print("log lines of level 2 or 3: %d" % len(self.bad))
@@ -175,15 +196,35 @@ def play_walk(binary, inputs, work, totals, on_last=None):
     shutil.rmtree(work, ignore_errors=True)
 
 
-def play_once(binary, walk, work):
+def load_average():
+    return "load average %.1f %.1f %.1f on %d cores" % (os.getloadavg() + (os.cpu_count() or 1,))
+
+
+def play_once(binary, walk, work, times=1):
     inputs = [(name,) + make_input(text, work, "run%d" % i) for i, (name, text) in enumerate(walk)]
-    totals = Totals()
-    started = time.monotonic()
-    play_walk(binary, inputs, os.path.join(work, "walk"), totals)
-    print("play-through: %d runs in %.1f s%s" % (len(inputs), time.monotonic() - started,
-                                                 ", a run failed" if totals.failed else ""))
-    totals.report()
-    return 0 if not totals.failed and not totals.bad else 1
+    failed = False
+    rows = []
+    for n in range(1, times + 1):
+        totals = Totals()
+        started = time.monotonic()
+        load = load_average()
+        play_walk(binary, inputs, os.path.join(work, "walk%d" % n), totals)
+        print("play-through%s: %d runs in %.1f s, %s%s" %
+              (" %d of %d" % (n, times) if times > 1 else "", len(inputs), time.monotonic() - started, load,
+               ", a run failed" if totals.failed else ""))
+        totals.report()
+        failed |= totals.failed or bool(totals.bad)
+        rows.append((totals.worst[0], totals.median(), totals.ratio()))
+        sys.stdout.flush()
+    if times > 1:
+        worst = [row[0] for row in rows]
+        medians = [row[1] for row in rows]
+        ratios = [row[2] for row in rows]
+        print("over %d play-throughs: worst frame outside loading %.3f-%.3f ms, over %.0f ms in %d of %d; "
+              "median frame %.3f-%.3f ms; worst against median %.1f-%.1f; %s" %
+              (times, min(worst), max(worst), HITCH_MS, sum(w > HITCH_MS for w in worst), times, min(medians),
+               max(medians), min(ratios), max(ratios), load_average()))
+    return 1 if failed else 0
 
 
 def soak(binary, walk, work, minutes):
@@ -246,6 +287,7 @@ def main():
     parser.add_argument("--steps", nargs="+", default=[os.path.join(data, "playthrough_steps.txt"),
                                                        os.path.join(data, "playthrough_harbour_steps.txt")])
     parser.add_argument("--soak", type=float, metavar="MINUTES")
+    parser.add_argument("--times", type=int, default=1, metavar="N", help="play the walkthrough N times")
     args = parser.parse_args()
     walk = []
     for path in args.steps:
@@ -255,7 +297,7 @@ def main():
     try:
         if args.soak:
             return soak(os.path.abspath(args.binary), walk, work, args.soak)
-        return play_once(os.path.abspath(args.binary), walk, work)
+        return play_once(os.path.abspath(args.binary), walk, work, max(1, args.times))
     finally:
         shutil.rmtree(work, ignore_errors=True)
 

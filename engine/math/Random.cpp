@@ -21,6 +21,17 @@ void SeedRandom(u32 seed)
     t_threadsStarted = 0;
 }
 
+sRandomState SaveRandom()
+{
+    return {t_randomState, t_threadsStarted};
+}
+
+void RestoreRandom(const sRandomState& saved)
+{
+    t_randomState = saved.state;
+    t_threadsStarted = saved.threadsStarted;
+}
+
 i32 Random()
 {
     // Unsigned arithmetic wraps modulo 2^32, as the generator requires.

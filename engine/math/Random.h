@@ -12,6 +12,15 @@
 void SeedRandom();
 // Seeds this thread's generator with a given value, for reproducible sequences.
 void SeedRandom(u32 seed);
+// This thread's generator as it stands, to go back to with RestoreRandom: work done ahead of time
+// (a scene drawn off screen while loading) leaves the sequence as it found it.
+struct sRandomState
+{
+    u32 state = 1;
+    u32 threadsStarted = 0;
+};
+sRandomState SaveRandom();
+void RestoreRandom(const sRandomState& saved);
 // The next value of this thread's generator, 0 to 32767.
 i32 Random();
 // A seed for a thread being started from this one: made from this thread's generator without moving

@@ -147,13 +147,49 @@ void cSceneManager::Render()
         graphics->SetLighting(true);
 }
 
+void cSceneManager::DrawOffScreen(cSceneObject* root)
+{
+    cGraphics* graphics = cGraphics::PeekInstance();
+    platform::RenderDevice* device = graphics ? graphics->GetDevice() : nullptr;
+    if (!root || !device)
+        return;
+    cScopedLock lock(&m_lock);
+    ForceUpdateWorld(root);
+    cRenderList list;
+    root->CollectEveryRenderEntry(list);
+    std::vector<sRenderOrderKey> order;
+    order.reserve(list.size());
+    for (size_t i = 0; i < list.size(); ++i)
+        order.push_back({list[i].order, u32(i)});
+    SortRenderOrder(order);
+    const bool wasWarming = device->IsWarming();
+    device->SetWarming(true);
+    // Lighting switches the stages' setup, as in a shown frame.
+    const bool lighting = graphics->IsLightingEnabled();
+    bool lightingNow = lighting;
+    for (const sRenderOrderKey& key : order)
+    {
+        cSceneObject* object = list[key.index].object;
+        if (lighting && object->GetLightRec() != lightingNow)
+        {
+            lightingNow = object->GetLightRec();
+            graphics->SetLighting(lightingNow);
+        }
+        object->Render();
+    }
+    if (lighting)
+        graphics->SetLighting(true);
+    device->SetWarming(wasWarming);
+}
+
 void cSceneManager::SortRenderOrder(std::vector<sRenderOrderKey>& keys)
 {
     const size_t count = keys.size();
     if (count < kRadixSortFrom)
     {
         std::stable_sort(keys.begin(), keys.end(),
-                         [](const sRenderOrderKey& a, const sRenderOrderKey& b) { return a.order < b.order; });
+                         [](const sRenderOrderKey& a, const sRenderOrderKey& b)
+                         { return a.order < b.order; });
         return;
     }
     // A radix sort, least significant byte first: every pass is stable, so the whole is a stable sort

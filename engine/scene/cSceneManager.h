@@ -54,6 +54,12 @@ public:
     // Between the graphics device's BeginFrame and EndFrame.
     void Render();
 
+    // Main thread, between frames or inside one. Draws every object of the subtree once, shown or
+    // not, in draw order, with the device warming: no pixel changes, but the driver meets every
+    // drawing state the subtree uses, so that the frames that show it later do not stop for that.
+    // The subtree may be detached (a location built on a loader thread that waits meanwhile).
+    void DrawOffScreen(cSceneObject* root);
+
     // Any thread. The next Update makes object the last child of newParent (keeping its
     // local matrix), then calls done with it, on the main thread under the scene lock.
     void QueueSetParent(cSceneObject* object, cSceneObject* newParent, const cSceneEventHandler& done);

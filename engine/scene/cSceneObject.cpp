@@ -168,8 +168,15 @@ void cSceneObject::PrefetchFirst(const std::vector<cSceneObject*>& children, Pas
 
 sRenderEntry cSceneObject::MakeRenderEntry(cCamera* camera)
 {
-    return {this, camera,
-            cSceneManager::MakeRenderOrder(m_sortKey, m_transform.GetWorldDepth())};
+    return {this, camera, cSceneManager::MakeRenderOrder(m_sortKey, m_transform.GetWorldDepth())};
+}
+
+void cSceneObject::CollectEveryRenderEntry(cRenderList& list)
+{
+    if (m_controller || m_alwaysCollect)
+        list.push_back(MakeRenderEntry(nullptr));
+    for (cSceneObject* child : m_links.GetChildren())
+        child->CollectEveryRenderEntry(list);
 }
 
 void cSceneObject::CollectRenderEntries(cRenderList& list, cCamera*& currentCamera)

@@ -75,6 +75,9 @@ public:
 
     // The entry of this object for a draw list, its place in the draw order taken now.
     sRenderEntry MakeRenderEntry(cCamera* camera);
+    // Appends an entry for every object of the subtree that draws, shown or not, transparent or
+    // not: what the subtree may draw in any of its states.
+    void CollectEveryRenderEntry(cRenderList& list);
 
     // Builds the object's state and children from a template node.
     void ApplyDesc(const cSceneNodeDesc& node);

@@ -157,8 +157,19 @@ bool cDirectSound::Step()
     }
     // A timed wait, not a sleep: a stop request ends it at once.
     std::unique_lock<std::mutex> wait(m_waitMutex);
-    m_wake.wait_for(wait, std::chrono::milliseconds(kStepMilliseconds), [this] { return m_wakeRequested; });
+    m_wake.wait_for(wait, std::chrono::milliseconds(kStepMilliseconds),
+                    [this] { return m_wakeRequested || m_tickRequested; });
+    m_tickRequested = false;
     return !m_wakeRequested;
+}
+
+void cDirectSound::RequestTick()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_waitMutex);
+        m_tickRequested = true;
+    }
+    m_wake.notify_all();
 }
 
 void cDirectSound::OnStop()

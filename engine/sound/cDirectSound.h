@@ -50,6 +50,8 @@ public:
     // Run once per step with the sound lock held.
     void SetTickDelegate(std::function<void()> tick) { m_tick = std::move(tick); }
     void StopThread() { Stop(); }
+    // Any thread: the next step runs at once rather than at the end of the wait.
+    void RequestTick();
     // Pauses the whole output while the application is inactive; repeats change nothing.
     void SetPaused(bool paused);
 
@@ -72,4 +74,5 @@ private:
     std::mutex m_waitMutex;
     std::condition_variable m_wake;
     bool m_wakeRequested = false;
+    bool m_tickRequested = false;
 };

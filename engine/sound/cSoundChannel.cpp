@@ -136,9 +136,13 @@ void cSoundChannel::Start(bool fadeIn)
     m_buffer->SetPosition(0);
     m_pending = 0;
     m_writeOffset = 0;
+    m_ahead = 0;
+    m_filled = false;
     m_playedTotal = 0;
     m_state = kNew;
-    Tick(0.0f);
+    // A start costs the caller one step of decoding, not the whole ring.
+    Refill(GetStartBytes());
+    manager->GetDevice().RequestTick();
     if (m_cursor.loop && fadeIn)
     {
         ApplyVolume(0.0f);
@@ -197,26 +201,37 @@ void cSoundChannel::Tick(float dt)
     }
 }
 
-void cSoundChannel::Refill()
+u32 cSoundChannel::GetStartBytes() const
+{
+    if (!m_buffer)
+        return 0;
+    const platform::AudioFormat& format = m_buffer->Format();
+    const u32 align = u32(format.BlockAlign());
+    const u32 bytes = u32(u64(format.BytesPerSecond()) * kStartMilliseconds / 1000);
+    return align ? std::min(bytes - bytes % align, m_bufferSize) : 0;
+}
+
+void cSoundChannel::Refill(u32 decode)
 {
     if (!m_buffer || !m_decoder || m_bufferSize == 0)
         return;
     const u32 playCursor = m_buffer->PlayCursor();
-    u32 freeBytes;
-    u32 playedTotal;
-    if (m_pending == 0)
-    {
-        freeBytes = m_bufferSize;
-        playedTotal = 0;
-    }
-    else
+    u32 played = 0;
+    if (m_filled)
+        played =
+            playCursor >= m_lastCursor ? playCursor - m_lastCursor : m_bufferSize - m_lastCursor + playCursor;
+    const u32 ahead = m_ahead > played ? m_ahead - played : 0;
+    // Up to the play cursor, never past it: what lies ahead of it is still to be played.
+    u32 freeBytes = m_bufferSize;
+    if (m_filled)
     {
         freeBytes = m_writeOffset <= playCursor ? playCursor - m_writeOffset
                                                 : m_bufferSize - m_writeOffset + playCursor;
-        playedTotal = m_playedTotal + freeBytes;
+        if (freeBytes == 0 && ahead == 0)
+            freeBytes = m_bufferSize;
     }
     if (freeBytes == 0)
-        return; // nothing played since the last refill (a stopped or suspended buffer)
+        return; // the ring holds nothing played since the last refill (a stopped or suspended buffer)
 
     void* part1 = nullptr;
     void* part2 = nullptr;
@@ -225,14 +240,17 @@ void cSoundChannel::Refill()
     // A region the buffer refuses is skipped whole, the counters left as they were.
     if (!m_buffer->Lock(m_writeOffset, freeBytes, &part1, &bytes1, &part2, &bytes2))
         return;
-    m_playedTotal = playedTotal;
-    m_pending = m_pending < freeBytes ? 0 : m_pending - freeBytes;
+    m_playedTotal += played;
+    m_lastCursor = playCursor;
+    m_filled = true;
+    m_pending = m_pending < played ? 0 : m_pending - played;
     u32 read1 = 0;
     u32 read2 = 0;
+    const u32 want1 = std::min(bytes1, decode);
     if (!m_cursor.ended)
-        read1 = m_decoder->Read(&m_cursor, part1, bytes1);
-    if (!m_cursor.ended && read1 == bytes1 && part2)
-        read2 = m_decoder->Read(&m_cursor, part2, bytes2);
+        read1 = m_decoder->Read(&m_cursor, part1, want1);
+    if (!m_cursor.ended && read1 == bytes1 && part2 && decode > bytes1)
+        read2 = m_decoder->Read(&m_cursor, part2, std::min(bytes2, decode - bytes1));
     const u32 decoded = read1 + read2;
     m_pending += decoded;
     // The rest of the region, from where the decoded bytes ended, is silence.
@@ -241,13 +259,17 @@ void cSoundChannel::Refill()
     if (part2 && read2 < bytes2)
         std::memset(static_cast<u8*>(part2) + read2, 0, bytes2 - read2);
     m_buffer->Unlock(part1, bytes1, part2, bytes2);
+    // After the end the silence is what plays; before it, the silence is only a stopgap that the
+    // next refill overwrites with the audio that follows.
+    const u32 written = m_cursor.ended ? freeBytes : decoded;
+    m_ahead = ahead + written;
+    m_writeOffset = (m_writeOffset + written) % m_bufferSize;
 
     if (m_cursor.ended && m_playedTotal >= m_decoder->GetLength())
     {
         m_state = kFinished;
         StopBuffer();
     }
-    m_writeOffset = playCursor;
 }
 
 void cSoundChannel::UpdateMain(float)
@@ -302,6 +324,8 @@ void cSoundChannel::Rewind()
     StopBuffer();
     m_pending = 0;
     m_writeOffset = 0;
+    m_ahead = 0;
+    m_filled = false;
 }
 
 void cSoundChannel::SetEnabled(bool on)

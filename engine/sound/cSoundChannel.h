@@ -32,6 +32,9 @@ public:
 
     // Every fade-in lasts this long.
     static constexpr float kFadeInSeconds = 1.1f;
+    // Start decodes this much on the caller's thread (one streaming step); the streaming
+    // thread, woken at once, decodes the rest of the ring.
+    static constexpr u32 kStartMilliseconds = 200;
 
     // Takes a buffer for the decoder's format from the sound manager's device; without one the
     // channel never plays.
@@ -56,7 +59,8 @@ public:
     // Fades from the level reached to silence over seconds; a channel already fading out
     // keeps the shorter fade.
     void FadeOut(float seconds);
-    // Rewinds, fills the whole ring under the sound lock and plays.
+    // Rewinds, decodes the first step of the ring under the sound lock (the rest is silence
+    // until the streaming thread, woken here, fills it) and plays.
     void Start(bool fadeIn);
     // Streaming step, with the sound lock held: fades, then refill.
     void Tick(float dt);
@@ -83,8 +87,13 @@ public:
     u32 GetPlayedTotal() const { return m_playedTotal; }
     u32 GetPending() const { return m_pending; }
 
+    // Bytes of one step of the buffer's format, whole frames.
+    u32 GetStartBytes() const;
+
 private:
-    void Refill();
+    // Writes from the end of what is written up to the play cursor; decodes at most `decode`
+    // bytes of it, the rest is silence left free for the next refill.
+    void Refill(u32 decode = ~0u);
     void StopBuffer();
     // The fade's current level as a fraction of the target volume.
     float CurrentFadeLevel() const;
@@ -103,7 +112,14 @@ private:
     // The level a fade-out starts from, as a fraction of the target volume.
     float m_fadeStartLevel = 1.0f;
     u32 m_bufferSize = 0;
+    // Decoded bytes not yet played.
     u32 m_pending = 0;
+    // Where the next bytes go, and the bytes before it that are written and not yet played (the
+    // silence after a sound's end counts).
     u32 m_writeOffset = 0;
+    u32 m_ahead = 0;
+    // The play cursor at the last refill; false until the first refill after a rewind.
+    u32 m_lastCursor = 0;
+    bool m_filled = false;
     u32 m_playedTotal = 0;
 };

@@ -4,21 +4,30 @@
 #include "engine/core/cScopedLock.h"
 #include "engine/cursor/cCursorManager.h"
 #include "engine/graphics/cGraphics.h"
+#include "engine/math/Random.h"
 #include "engine/scene/cSceneCamera.h"
 #include "engine/scene/cSceneLinks.h"
 #include "engine/scene/cSceneManager.h"
 #include "engine/windows/MessageBoxes.h"
 #include "game/location/cLocationForm.h"
+#include "game/panel/cGamePanel.h"
 #include "game/sGameState.h"
 #include "game/story/cMapForm.h"
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 namespace
 {
 std::unique_ptr<cLocationLoader> s_loader;
 cSceneObject* s_transition = nullptr;
 bool s_transitionLoading = false;
+std::atomic<bool> s_warming{false};
+// The location a loader waits with until the main thread has drawn it off screen.
+std::atomic<cSceneObject*> s_warmRequest{nullptr};
+std::atomic<bool> s_warmed{false};
 
 void SetCursor(const char* name)
 {
@@ -71,9 +80,38 @@ void cLocationLoader::StopLoader()
 
 void cLocationLoader::WaitForLoader()
 {
-    // Not Stop: a stopped loader drops its location. The flag clears once it is queued.
+    // Not Stop: a stopped loader drops its location. The flag clears once it is queued, after the
+    // location has been drawn off screen here.
     cGraphics::GetInstance()->WaitSendingTextures(
-        [](const void*) { return s_loader && sGameState::Get().loading; }, nullptr);
+        [](const void*)
+        {
+            WarmLoadedLocation();
+            return s_loader && sGameState::Get().loading;
+        },
+        nullptr);
+}
+
+void cLocationLoader::SetWarming(bool on)
+{
+    s_warming = on;
+}
+
+void cLocationLoader::WarmLoadedLocation()
+{
+    // The loader waits until s_warmed is set, and a stop comes from this thread: the tree lives
+    // while it is drawn.
+    cSceneObject* location = s_warmRequest.exchange(nullptr);
+    if (!location)
+        return;
+    // Drawing ahead of time leaves this thread's random sequence as it was, so replays repeat.
+    const sRandomState random = SaveRandom();
+    if (cSceneManager* scene = cSceneManager::PeekInstance())
+        scene->DrawOffScreen(location);
+    // The panel's effects start in the room on demand: they are met here too.
+    if (auto* panel = dynamic_cast<cGamePanel*>(sGameState::Get().gamePanel))
+        panel->DrawEffectsOffScreen();
+    RestoreRandom(random);
+    s_warmed = true;
 }
 
 cSceneObject* cLocationLoader::SetTransitionWindow(cSceneObject* window)
@@ -103,6 +141,16 @@ bool cLocationLoader::Step()
     // over when it is inserted.
     auto* location = new cLocationForm(m_name, nullptr, false);
     SetCursor("cursor");
+    if (s_warming && !IsStopRequested())
+    {
+        s_warmed = false;
+        s_warmRequest = location;
+        while (!s_warmed && !IsStopRequested())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // Stopped before the main thread took it: it must not draw a tree deleted below.
+        cSceneObject* expected = location;
+        s_warmRequest.compare_exchange_strong(expected, nullptr);
+    }
     cSceneManager* scene = cSceneManager::GetInstance();
     {
         cScopedLock lock(&scene->GetSceneLock());

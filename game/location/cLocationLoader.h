@@ -26,6 +26,13 @@ public:
     // Waits until the slot's loader has finished (tests and the headless replay).
     static void WaitForLoader();
 
+    // With on, a loader that has built its location waits until the main thread has drawn it off
+    // screen (WarmLoadedLocation) before handing it over, so that the location's drawing states
+    // are met while the loading screen shows. The game turns it on; off by default.
+    static void SetWarming(bool on);
+    // Main thread: draws off screen the location a loader waits with; nothing when none waits.
+    static void WarmLoadedLocation();
+
     // The window loaders show between two locations.
     static cSceneObject* SetTransitionWindow(cSceneObject* window);
     static cSceneObject* GetTransitionWindow();

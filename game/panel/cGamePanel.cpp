@@ -26,6 +26,7 @@
 #include "game/sGameState.h"
 #include "game/story/cDialogManager.h"
 #include "game/story/cMapForm.h"
+#include "platform/RenderDevice.h"
 
 #include <algorithm>
 
@@ -727,6 +728,29 @@ cVector3d cGamePanel::SlotHome(std::size_t index) const
     if (index < m_slotHomes.size() && m_strip)
         TransformPoint(&out, m_slotHomes[index].GetTranslation(), m_strip->GetTransform().GetWorldMatrix());
     return out;
+}
+
+void cGamePanel::DrawEffectsOffScreen() const
+{
+    cGraphics* graphics = cGraphics::GetInstance();
+    platform::RenderDevice* device = graphics->GetDevice();
+    if (!device)
+        return;
+    const bool wasWarming = device->IsWarming();
+    device->SetWarming(true);
+    for (const auto& entry : m_effects.GetTable())
+    {
+        std::shared_ptr<cParticleSystem> system = m_effects.Spawn(entry.first, cVector3d());
+        if (!system)
+            continue;
+        // A few steps, so that there are particles to draw; drawn as the panel draws its flights.
+        for (int step = 0; step < 4; ++step)
+            system->Update(0.1f);
+        graphics->SetZEnable(false);
+        system->Render();
+        graphics->SetZEnable(true);
+    }
+    device->SetWarming(wasWarming);
 }
 
 std::shared_ptr<cParticleSystem> cGamePanel::SpawnEffect(const std::string& name, const cVector3d& position,

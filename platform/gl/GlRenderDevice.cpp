@@ -399,6 +399,8 @@ struct GlRenderDevice::State
     const std::uint16_t* indices = nullptr;
     std::uint32_t indexCount = 0;
 
+    // Draws clipped away whole, for SetWarming.
+    bool warming = false;
     bool projectionDirty = true;
     bool worldViewDirty = true;
     bool eyeSpaceDirty = true; // clip planes and lights, given in world space
@@ -821,12 +823,21 @@ struct GlRenderDevice::State
 
     void SetGlViewport()
     {
-        glViewport(viewport.x, GlRow(viewport.y, viewport.height), viewport.width, viewport.height);
+        if (warming)
+            SetWarmingViewport();
+        else
+            glViewport(viewport.x, GlRow(viewport.y, viewport.height), viewport.width, viewport.height);
     }
+
+    // One pixel beside the target: everything drawn is clipped away, while the driver still builds
+    // the program of the draw's state. The target's own format stays the one the program is for.
+    static void SetWarmingViewport() { glViewport(-2, -2, 1, 1); }
 
     // A draw into the back buffer puts its frame where the device now draws.
     void MarkBackDrawn()
     {
+        if (warming)
+            return;
         backInWindow = drawDirect;
         backPresented = false;
         backKept = false;
@@ -1344,7 +1355,10 @@ struct GlRenderDevice::State
             const float h = static_cast<float>(TargetHeight());
             const float m[16] = {2.0f / w,        0,  0, 0, 0, 2.0f / h, 0, 0, 0, 0, 2, 0, 1.0f / w - 1.0f,
                                  1.0f / h - 1.0f, -1, 1};
-            glViewport(0, 0, TargetWidth(), TargetHeight());
+            if (warming)
+                SetWarmingViewport();
+            else
+                glViewport(0, 0, TargetWidth(), TargetHeight());
             glMatrixMode(GL_PROJECTION);
             glLoadMatrixf(m);
             glMatrixMode(GL_MODELVIEW);
@@ -1874,6 +1888,8 @@ void GlRenderDevice::SetMaterial(const Material& material)
 
 void GlRenderDevice::Clear(std::uint32_t flags, std::uint32_t argb, float depth)
 {
+    if (m->warming)
+        return;
     GLbitfield bits = 0;
     if (flags & ClearTarget)
     {
@@ -2157,6 +2173,20 @@ bool GlRenderDevice::ReadPixels(TextureHandle target, std::vector<std::uint8_t>&
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     m->BindTarget();
     return glGetError() == GL_NO_ERROR;
+}
+
+void GlRenderDevice::SetWarming(bool on)
+{
+    if (m->warming == on)
+        return;
+    m->warming = on;
+    // The viewport follows at the next draw.
+    m->projectionDirty = true;
+}
+
+bool GlRenderDevice::IsWarming() const
+{
+    return m->warming;
 }
 
 void GlRenderDevice::Present()

@@ -67,6 +67,9 @@ public:
     void ColorFill(TextureHandle target, std::uint32_t argb) override;
     bool ReadPixels(TextureHandle target, std::vector<std::uint8_t>& rgba, int& width, int& height) override;
 
+    void SetWarming(bool on) override;
+    bool IsWarming() const override;
+
     void Present() override;
     void KeepFramesReadable(bool keep) override;
     bool GetWindowPlacement(int& x, int& y, int& width, int& height) const override;

@@ -224,6 +224,26 @@ void RecordingRenderDevice::RecordDraw(RecordedCall c, const std::vector<std::ui
     c.layout = m_layout;
     c.vertexCount = static_cast<std::uint32_t>(vertexOrder.size());
     c.viewport = m_viewport;
+    c.warming = m_warming;
+    for (int i = 0; i < static_cast<int>(RenderState::Count); ++i)
+        if (i != static_cast<int>(RenderState::Ambient) && i != static_cast<int>(RenderState::TextureFactor))
+            c.drawingState.push_back(m_renderStates[i]);
+    for (int stage = 0; stage < kMaxTextureStages; ++stage)
+    {
+        if (m_stageStates[stage][static_cast<int>(TextureStageState::ColorOp)] == TextureOpDisable)
+            break;
+        c.drawingState.insert(c.drawingState.end(), std::begin(m_stageStates[stage]),
+                              std::end(m_stageStates[stage]));
+        c.drawingState.insert(c.drawingState.end(), std::begin(m_samplerStates[stage]),
+                              std::end(m_samplerStates[stage]));
+        std::lock_guard lock(m_lock);
+        auto texture = m_textures.find(m_stageTextures[stage]);
+        c.drawingState.push_back(
+            texture == m_textures.end() ? 0u : static_cast<std::uint32_t>(texture->second.format));
+    }
+    c.drawingState.push_back(m_layout.GetFvf());
+    c.drawingState.push_back(m_layout.GetStride());
+    c.drawingState.push_back(m_target == kNoTexture ? 1u : 0u);
     c.vertices.resize(vertexOrder.size() * stride);
     for (std::size_t i = 0; i < vertexOrder.size(); ++i)
         std::memcpy(&c.vertices[i * stride], m_vertices + static_cast<std::size_t>(vertexOrder[i]) * stride,

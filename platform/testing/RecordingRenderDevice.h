@@ -58,6 +58,12 @@ struct RecordedCall
     std::int32_t baseVertex = 0;
     VertexLayout layout;
     std::vector<std::uint8_t> vertices;
+    // Draws: made while the device was warming (no pixel changes), and the drawing state in effect as
+    // a driver builds a program for it: the render states but the colours, the stages up to the first
+    // disabled one with their sampler states and texture formats, the vertex layout, and whether the
+    // target is the back buffer.
+    bool warming = false;
+    std::vector<std::uint32_t> drawingState;
 
     // The position of drawn vertex i, or {0, 0, 0} when there is none.
     std::array<float, 3> GetPosition(std::uint32_t i) const;
@@ -107,6 +113,9 @@ public:
     void ColorFill(TextureHandle target, std::uint32_t argb) override;
     // Nothing is drawn, so there is nothing to read: false.
     bool ReadPixels(TextureHandle target, std::vector<std::uint8_t>& rgba, int& width, int& height) override;
+
+    void SetWarming(bool on) override { m_warming = on; }
+    bool IsWarming() const override { return m_warming; }
 
     void Present() override;
 
@@ -175,5 +184,6 @@ private:
     const std::uint16_t* m_indices = nullptr;
     std::uint32_t m_indexCount = 0;
     int m_rejectedDraws = 0;
+    bool m_warming = false;
 };
 } // namespace platform

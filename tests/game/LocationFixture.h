@@ -47,7 +47,10 @@ class cTestLight : public cSceneGeometry
 {
 public:
     using cSceneGeometry::cSceneGeometry;
-    static cSceneObject* Create(const std::string& name, cSceneObject* parent) { return new cTestLight(name, parent); }
+    static cSceneObject* Create(const std::string& name, cSceneObject* parent)
+    {
+        return new cTestLight(name, parent);
+    }
     const char* GetTypeName() const override { return "light"; }
 };
 
@@ -125,6 +128,7 @@ protected:
     void TearDown() override
     {
         cLocationLoader::StopLoader();
+        cLocationLoader::SetWarming(false);
         {
             cScopedLock lock(&m_scene->GetSceneLock());
             m_scene->DeleteScene();
@@ -199,10 +203,7 @@ protected:
         Mouse(platform::EventType::MouseButtonUp, x, y);
         Frame(0.0f);
     }
-    void MoveTo(float x, float y)
-    {
-        Mouse(platform::EventType::MouseMotion, x, y);
-    }
+    void MoveTo(float x, float y) { Mouse(platform::EventType::MouseMotion, x, y); }
     static void Mouse(platform::EventType type, float x, float y)
     {
         platform::Event e;

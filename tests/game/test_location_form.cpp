@@ -6,6 +6,8 @@
 #include "engine/math/Random.h"
 #include "game/scenario/cStateDeclaration.h"
 
+#include <set>
+
 namespace
 {
 using LocationFormTest = LocationFixture;
@@ -600,3 +602,61 @@ TEST_F(LocationFormTest, AmbientPickWithAFixedSeed)
     EXPECT_EQ(picks(), first);
 }
 } // namespace
+
+// A loader waits until the main thread has drawn its location off screen, every object of it, the
+// hidden close-up too, so that the drawing states of the frames that show it are all met while the
+// loading screen shows.
+TEST_F(LocationFormTest, ALoadedLocationIsDrawnOffScreenBeforeItsFirstFrame)
+{
+    WriteScript("room", R"(
+      <state name='startup'><state name='main'/></state>
+      <state name='main'><click><sublocation result='door'><item name='room_closeup'/></sublocation></click></state>)");
+    WriteScript("room_closeup", "<state name='startup'/>");
+    Mount();
+    platform::RecordingRenderDevice* device = cRecordingGraphics::Device();
+    ASSERT_NE(device, nullptr);
+    device->ClearCalls();
+    cLocationLoader::SetWarming(true);
+    ASSERT_TRUE(cLocationLoader::Start("room", false));
+    cLocationLoader::WaitForLoader();
+    cLocationLoader::SetWarming(false);
+    const std::vector<platform::RecordedCall> warm = device->GetDraws();
+    std::set<std::vector<std::uint32_t>> warmed;
+    for (const platform::RecordedCall& draw : warm)
+    {
+        EXPECT_TRUE(draw.warming);
+        warmed.insert(draw.drawingState);
+    }
+    ASSERT_FALSE(warmed.empty());
+
+    // Handed over, shown, and drawn as the player sees it.
+    device->ClearCalls();
+    Frames(2, 0.0f);
+    auto* room = dynamic_cast<cLocationForm*>(sGameState::Get().mainLocation);
+    ASSERT_NE(room, nullptr);
+    ASSERT_TRUE(Visible(room));
+    cLocationForm* closeUp = room->GetCloseUps().at(0);
+    ASSERT_FALSE(Visible(closeUp));
+    m_scene->Render();
+    const std::vector<platform::RecordedCall> shown = device->GetDraws();
+    ASSERT_FALSE(shown.empty());
+    // The hidden close-up was drawn off screen too.
+    EXPECT_GT(warm.size(), shown.size());
+    for (const platform::RecordedCall& draw : shown)
+    {
+        EXPECT_FALSE(draw.warming);
+        EXPECT_TRUE(warmed.count(draw.drawingState)) << "a drawing state first met in a shown frame";
+    }
+
+    // The close-up opens: what it draws was met before too.
+    Frames(8);
+    ClickAt(110, 110);
+    Frames(4);
+    ASSERT_TRUE(Visible(closeUp));
+    device->ClearCalls();
+    m_scene->Render();
+    const std::vector<platform::RecordedCall> closeUpFrame = device->GetDraws();
+    EXPECT_GT(closeUpFrame.size(), shown.size());
+    for (const platform::RecordedCall& draw : closeUpFrame)
+        EXPECT_TRUE(warmed.count(draw.drawingState)) << "a drawing state first met in a shown frame";
+}

@@ -27,6 +27,9 @@ public:
         return graphics->Init(settings) ? s_device : nullptr;
     }
 
+    // The device of the last Start; null when none is up.
+    static cFailingRecordingDevice* Device() { return s_device; }
+
     // After the singletons are gone: later tests get the platform's own device and screen again.
     static void Stop()
     {

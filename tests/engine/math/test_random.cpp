@@ -131,3 +131,20 @@ TEST(Random, SeedsForNewThreadsComeFromTheStarterWithoutMovingIt)
     EXPECT_EQ(SeedForNewThread(), a);
     EXPECT_EQ(SeedForNewThread(), b);
 }
+
+TEST(Random, RestoringASavedStateRepeatsTheSequenceAndTheSeedsOfNewThreads)
+{
+    SeedRandom(1234);
+    Random();
+    SeedForNewThread();
+    const sRandomState saved = SaveRandom();
+    std::vector<i32> first;
+    for (int i = 0; i < 5; ++i)
+        first.push_back(Random());
+    const u32 seed = SeedForNewThread();
+    // Draws made meanwhile, as by work done ahead of time, are forgotten.
+    RestoreRandom(saved);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(Random(), first[size_t(i)]) << i;
+    EXPECT_EQ(SeedForNewThread(), seed);
+}

@@ -1,8 +1,12 @@
 #include "SoundFixture.h"
 
 #include "engine/sound/cSoundChannel.h"
+#include "engine/sound/cSoundDecoder.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 using namespace wavbytes;
 
@@ -75,6 +79,7 @@ std::unique_ptr<platform::AudioDevice> MakeFakeDevice(std::string*)
 }
 
 constexpr uint32_t kRing = 529200; // three seconds of 44.1 kHz 16-bit stereo
+constexpr uint32_t kStep = 35280;  // the 200 ms that a start decodes
 
 // Stereo 44.1 kHz: byte i of the audio is (i * 7 + i / 251) & 0xFF, so every stretch is
 // recognisable.
@@ -141,36 +146,105 @@ protected:
 };
 } // namespace
 
-TEST_F(SoundChannel, FirstFillDecodesTheWholeRingThenRefillsWrapInTwoParts)
+TEST_F(SoundChannel, StartDecodesOneStepTheFirstTickTheRestOfTheRingThenRefillsWrapInTwoParts)
 {
     const uint32_t length = 5 * 176400;
     cSoundChannel* channel = Play("long", length, false);
+    ASSERT_EQ(channel->GetStartBytes(), kStep);
+    // The caller decodes one step; the rest of the ring is silence until the streaming thread
+    // fills it.
     ASSERT_EQ(m_buffer->locks.size(), 1u);
     EXPECT_EQ(m_buffer->locks[0].offset, 0u);
     EXPECT_EQ(m_buffer->locks[0].bytes, kRing);
-    EXPECT_TRUE(RingHolds(0, kRing, 0, length));
-    EXPECT_EQ(channel->GetPending(), kRing);
+    EXPECT_TRUE(RingHolds(0, kStep, 0, length));
+    EXPECT_TRUE(RingHolds(kStep, kRing - kStep, length, length)) << "silence after the first step";
+    EXPECT_EQ(channel->GetPending(), kStep);
     EXPECT_TRUE(m_buffer->playing);
+
+    // The first tick goes on from the end of the first step up to where the cursor has got to.
+    m_buffer->cursor = 20000;
+    Tick(channel, 0.0f);
+    ASSERT_EQ(m_buffer->locks.size(), 2u);
+    EXPECT_EQ(m_buffer->locks[1].offset, kStep);
+    EXPECT_EQ(m_buffer->locks[1].bytes, kRing - kStep + 20000);
+    EXPECT_TRUE(RingHolds(kStep, kRing - kStep + 20000, kStep, length));
+    EXPECT_EQ(channel->GetPending(), kRing);
+    EXPECT_EQ(channel->GetPlayedTotal(), 20000u);
 
     m_buffer->cursor = 400000;
     Tick(channel, 0.2f);
-    ASSERT_EQ(m_buffer->locks.size(), 2u);
-    EXPECT_EQ(m_buffer->locks[1].offset, 0u);
-    EXPECT_EQ(m_buffer->locks[1].bytes, 400000u);
-    EXPECT_TRUE(RingHolds(0, 400000, kRing, length));
+    ASSERT_EQ(m_buffer->locks.size(), 3u);
+    EXPECT_EQ(m_buffer->locks[2].offset, 20000u);
+    EXPECT_EQ(m_buffer->locks[2].bytes, 380000u);
+    EXPECT_TRUE(RingHolds(20000, 380000, kRing + 20000, length));
 
     // Past the end of the ring: the region wraps, and both parts get the next audio.
     m_buffer->cursor = 100000;
     Tick(channel, 0.2f);
-    ASSERT_EQ(m_buffer->locks.size(), 3u);
-    EXPECT_EQ(m_buffer->locks[2].offset, 400000u);
-    EXPECT_EQ(m_buffer->locks[2].bytes, kRing - 400000 + 100000);
+    ASSERT_EQ(m_buffer->locks.size(), 4u);
+    EXPECT_EQ(m_buffer->locks[3].offset, 400000u);
+    EXPECT_EQ(m_buffer->locks[3].bytes, kRing - 400000 + 100000);
     EXPECT_TRUE(RingHolds(400000, kRing - 400000 + 100000, kRing + 400000, length));
     EXPECT_EQ(channel->GetPlayedTotal(), 400000u + kRing - 400000 + 100000);
+    EXPECT_EQ(channel->GetPending(), length - channel->GetPlayedTotal()) << "the whole sound is decoded";
 
     // An unmoved cursor asks for nothing.
     Tick(channel, 0.2f);
-    EXPECT_EQ(m_buffer->locks.size(), 3u);
+    EXPECT_EQ(m_buffer->locks.size(), 4u);
+}
+
+TEST_F(SoundChannel, AStartDecodesOneStepOnTheCallersThreadAndTheStreamingThreadDecodesTheRest)
+{
+    // Counts the bytes it makes on the thread that starts the channel and on others.
+    class cCountingDecoder : public cSoundDecoder
+    {
+    public:
+        cCountingDecoder() : cSoundDecoder(nullptr)
+        {
+            m_format.wFormatTag = kWaveFormatPcm;
+            m_format.nChannels = 2;
+            m_format.nSamplesPerSec = 44100;
+            m_format.wBitsPerSample = 16;
+            m_format.nBlockAlign = 4;
+            m_format.nAvgBytesPerSec = 176400;
+        }
+        float GetDuration() const override { return 10.0f; }
+        float GetPosition() const override { return 0.0f; }
+        u32 GetLength() const override { return 10 * 176400; }
+        const WAVEFORMATEX* GetFormat() const override { return &m_format; }
+        u32 Read(sSoundCursor* cursor, void* buffer, u32 bytes) override
+        {
+            bytes = std::min<u32>(bytes, u32(GetLength() - cursor->position));
+            std::memset(buffer, 0x11, bytes);
+            cursor->position += bytes;
+            (std::this_thread::get_id() == caller ? callerBytes : otherBytes) += bytes;
+            return bytes;
+        }
+
+        std::thread::id caller = std::this_thread::get_id();
+        std::atomic<u32> callerBytes{0};
+        std::atomic<u32> otherBytes{0};
+
+    private:
+        WAVEFORMATEX m_format{};
+    };
+
+    cDirectSound::SetDeviceFactory(&MakeFakeDevice);
+    // The streaming thread runs, as in the game.
+    cSoundManager* manager = cSoundManager::GetInstance();
+    cCountingDecoder decoder;
+    cSoundChannel* channel = manager->CreateChannel(1, &decoder, true);
+    ASSERT_NE(channel, nullptr);
+    channel->Start(true);
+    EXPECT_EQ(decoder.callerBytes.load(), kStep);
+    // The thread fills the rest of the ring without the caller's help (a step is 200 ms).
+    for (int wait = 0; wait < 1000 && decoder.otherBytes.load() < kRing - kStep; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(decoder.otherBytes.load(), kRing - kStep);
+    EXPECT_EQ(decoder.callerBytes.load(), kStep);
+    manager->GetDevice().StopThread();
+    channel->Release();
+    delete channel;
 }
 
 TEST_F(SoundChannel, TheEndOfASoundIsFollowedBySilenceAndFinishesOnceItPlayed)
@@ -191,6 +265,7 @@ TEST_F(SoundChannel, TheEndOfASoundIsFollowedBySilenceAndFinishesOnceItPlayed)
     {
         SCOPED_TRACE(c.name);
         cSoundChannel* channel = Play(c.name, c.bytes, false);
+        Tick(channel, 0.0f); // the streaming thread's first tick, woken by the start
         EXPECT_TRUE(RingHolds(0, kRing, 0, c.bytes)) << "audio, then zeros to the end of the ring";
         EXPECT_EQ(channel->GetState(), cSoundChannel::kPlaying);
         EXPECT_TRUE(m_buffer->playing);
@@ -203,10 +278,10 @@ TEST_F(SoundChannel, TheEndOfASoundIsFollowedBySilenceAndFinishesOnceItPlayed)
     }
 }
 
-TEST_F(SoundChannel, ALoopingSoundShorterThanTheRingRepeatsInsideTheFirstFill)
+TEST_F(SoundChannel, ALoopingSoundShorterThanTheRingRepeatsToFillIt)
 {
     const uint32_t length = 100000; // a multiple of the 4-byte frame
-    Play("loop", length, true);
+    Tick(Play("loop", length, true), 0.0f);
     for (uint32_t start = 0; start < kRing; start += length)
         ASSERT_TRUE(RingHolds(start, std::min(length, kRing - start), 0, length)) << start;
 }
@@ -214,6 +289,7 @@ TEST_F(SoundChannel, ALoopingSoundShorterThanTheRingRepeatsInsideTheFirstFill)
 TEST_F(SoundChannel, ARefusedLockLeavesTheCountersAlone)
 {
     cSoundChannel* channel = Play("long", 5 * 176400, false);
+    Tick(channel, 0.0f);
     m_buffer->cursor = 200000;
     m_buffer->refuseLocks = true;
     Tick(channel, 0.2f);
