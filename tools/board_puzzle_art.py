@@ -239,59 +239,81 @@ SAFE_SECTORS = [0.0, 0.114394, 0.235817, 0.348047, 0.495622, 0.64781, 0.762566, 
 SAFE_COMBINATION = [2, 5, 0, 7]
 
 
-def glyph(c, kind, cx, cy, r, colour):
-    """One of the safe's eight symbols, r across from the middle."""
+def glyph(c, kind, cx, cy, r, colour, turn=0.0):
+    """One of the safe's eight symbols, r across from the middle, turned counter-clockwise by turn (a
+    share of a whole turn)."""
+    a = 2 * math.pi * turn
+    ca, sa = math.cos(a), math.sin(a)
+
+    def at(x, y):
+        dx, dy = x - cx, y - cy
+        return (cx + dx * ca + dy * sa, cy - dx * sa + dy * ca)
+
+    def line(x0, y0, x1, y1, width):
+        (ax, ay), (bx, by) = at(x0, y0), at(x1, y1)
+        c.line(ax, ay, bx, by, width, colour)
+
     if kind == 0:
         c.ring(cx, cy, r, r * 0.6, colour)
     elif kind == 1:
-        c.polygon([(cx, cy - r), (cx + r, cy + r * 0.8), (cx - r, cy + r * 0.8)], colour)
-    elif kind == 2:
+        c.polygon([at(cx, cy - r), at(cx + r, cy + r * 0.8), at(cx - r, cy + r * 0.8)], colour)
+    elif kind == 2 and turn == 0.0:
         c.rect(cx - r * 0.8, cy - r * 0.8, cx + r * 0.8, cy + r * 0.8, colour)
+    elif kind == 2:
+        k = r * 0.8
+        c.polygon([at(cx - k, cy - k), at(cx + k, cy - k), at(cx + k, cy + k), at(cx - k, cy + k)], colour)
     elif kind == 3:
-        c.line(cx - r, cy - r, cx + r, cy + r, r * 0.4, colour)
-        c.line(cx + r, cy - r, cx - r, cy + r, r * 0.4, colour)
+        line(cx - r, cy - r, cx + r, cy + r, r * 0.4)
+        line(cx + r, cy - r, cx - r, cy + r, r * 0.4)
     elif kind == 4:
         points = []
         for i in range(10):
-            a = math.pi / 2 + i * math.pi / 5
+            b = math.pi / 2 + i * math.pi / 5
             k = r if i % 2 == 0 else r * 0.45
-            points.append((cx + k * math.cos(a), cy - k * math.sin(a)))
+            points.append(at(cx + k * math.cos(b), cy - k * math.sin(b)))
         c.polygon(points, colour)
     elif kind == 5:
-        c.polygon([(cx, cy - r), (cx + r, cy), (cx, cy + r), (cx - r, cy)], colour)
+        c.polygon([at(cx, cy - r), at(cx + r, cy), at(cx, cy + r), at(cx - r, cy)], colour)
     elif kind == 6:
-        c.shape((cx - r, cy - r, cx + r, cy + r),
-                lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= r * r and (x - cx - r * 0.5) ** 2 + (y - cy) ** 2 > (r * 0.8) ** 2,
-                colour)
+        def inside(x, y):
+            # The point turned back into the upright symbol's frame.
+            dx, dy = x - cx, y - cy
+            ux, uy = dx * ca - dy * sa, dx * sa + dy * ca
+            return ux * ux + uy * uy <= r * r and (ux - r * 0.5) ** 2 + uy * uy > (r * 0.8) ** 2
+
+        c.shape((cx - r, cy - r, cx + r, cy + r), inside, colour)
     else:
         for k in (-1, 1):
-            c.line(cx - r, cy + k * r * 0.4, cx, cy + k * r * 0.4 - r * 0.4, r * 0.3, colour)
-            c.line(cx, cy + k * r * 0.4 - r * 0.4, cx + r, cy + k * r * 0.4, r * 0.3, colour)
+            line(cx - r, cy + k * r * 0.4, cx, cy + k * r * 0.4 - r * 0.4, r * 0.3)
+            line(cx, cy + k * r * 0.4 - r * 0.4, cx + r, cy + k * r * 0.4, r * 0.3)
 
 
 def safe_pictures():
-    door = Canvas(420, 200)
-    door.rect(0, 0, 420, 200, (96, 100, 110))
-    door.rect(6, 6, 414, 194, (120, 126, 136))
+    # The door reaches above the dial, so that the mark over its top shows.
+    door = Canvas(420, 320)
+    door.rect(0, 0, 420, 320, (96, 100, 110))
+    door.rect(6, 6, 414, 314, (120, 126, 136))
     for x in (16, 404):
-        for y in (16, 100, 184):
+        for y in (16, 160, 304):
             door.ellipse(x, y, 5, 5, (80, 84, 92))
     # The scratched note: the four symbols in order.
-    door.rect(300, 40, 400, 160, (226, 214, 178))
+    door.rect(300, 160, 400, 280, (226, 214, 178))
     for i, kind in enumerate(SAFE_COMBINATION):
-        glyph(door, kind, 325 + (i % 2) * 50, 70 + (i // 2) * 60, 14, INK)
-    # The mark the dial's symbol is read under.
-    door.polygon([(200, 2), (220, 2), (210, 14)], (200, 40, 30))
+        glyph(door, kind, 325 + (i % 2) * 50, 190 + (i // 2) * 60, 14, INK)
+    # The mark the dial's symbol is read under, just over the dial's top (the dial's middle is 120
+    # below the door's top, its radius 96).
+    door.polygon([(198, 4), (222, 4), (210, 22)], (200, 40, 30))
     out = {"safe_door": door}
     dial = Canvas(96, 96)
     dial.ellipse(48, 48, 47, 47, (60, 62, 70))
     dial.ellipse(48, 48, 40, 40, (150, 156, 166))
     dial.ellipse(48, 48, 12, 12, (90, 94, 104))
     # Turned by a position p, the dial goes p of a turn clockwise: the symbol read at the top is the one
-    # drawn p of a turn counter-clockwise from it.
+    # drawn p of a turn counter-clockwise from it, and turned as far, so that it stands upright there
+    # (a square and a diamond would otherwise read alike under the mark).
     for kind, middle in enumerate(SAFE_SECTORS):
         a = -2 * math.pi * middle
-        glyph(dial, kind, 48 + 30 * math.sin(a), 48 - 30 * math.cos(a), 7, INK)
+        glyph(dial, kind, 48 + 30 * math.sin(a), 48 - 30 * math.cos(a), 7, INK, middle)
     out["safe_dial"] = dial
     for kind in range(8):
         lamp = Canvas(24, 24)

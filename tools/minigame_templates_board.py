@@ -6,7 +6,8 @@ shared frame ("border" with close, skip, description and the skip bar's "fill" a
 holds the objects its puzzle refuses to open without, drawn with the puzzles' existing quads and
 moved by their existing motions:
 
-- "mg_roller" turns a tenth per second (the wire's blade, the platens' rollers, the safe's dial);
+- "mg_roller" turns a twentieth per second (the wire's blade, the platens' rollers);
+- "mg_dial" turns a tenth per second (the safe's dial);
 - "mg_flash" flashes green from 0 to 1 and red from 1 to 2 (screens and indicator lamps);
 - "mg_lid" lifts a picture away while it fades out (placed statue parts, opened doors);
 - "mg_window" fades a picture in from 0 to 1 and out from 1 to 2 (lamps and valves).
@@ -98,7 +99,7 @@ def _templates(mm):
         # The door shows the combination as a scratched note.
         body += geometry("door", "puzzle_safe_door", 302, 184)
         # The dial's "rotate" clip covers a whole turn; its position picks the time.
-        body += geometry("handle", "puzzle_safe_dial", 512, 384, -1, "mg_roller", [("rotate", 0, 10, 1)], 2.0, 2.0)
+        body += geometry("handle", "puzzle_safe_dial", 512, 384, -1, "mg_dial", [("rotate", 0, 10, 1)], 2.0, 2.0)
         for i in range(8):
             body += geometry("symbol_%d_active" % (i + 1), "puzzle_safe_symbol%d" % (i + 1), 272 + i * 64, 580, -1,
                              "mg_flash",

@@ -237,10 +237,12 @@ def hammer_pictures():
     crack.line(54, 40, 72, 60, 3, (30, 26, 22))
     crack.line(72, 60, 60, 88, 3, (30, 26, 22))
     out["hammer_crack.png"] = crack
+    # The sign's tip starts at the meter's top and slides 200 pixels down over a whole second of
+    # holding: green where letting go swings true, 0.2 to 0.55 s of holding.
     meter = Canvas(32, 192)
     for y in range(192):
-        t = y / 191.0
-        colour = GREEN if 0.2 / 1.6 <= (1 - t) * 1.0 <= 0.55 else RED
+        held = (y + 0.5) / 200.0
+        colour = GREEN if 0.2 <= held <= 0.55 else RED
         meter.rect(4, y, 28, y + 1, colour)
     out["hammer_meter.png"] = meter
     sign = Canvas(48, 16)

@@ -91,8 +91,29 @@ void cMinigameStatue::Update(f32 dt)
     SolveWithVictorySound();
 }
 
+void cMinigameStatue::RestoreParts(cSceneObject* under)
+{
+    for (cSceneObject* child : under->GetChildren())
+    {
+        const std::string clip = child->GetName() + "_" + kDone;
+        child->GetAnimationProxy().PlayAnimation(clip);
+        child->GetMotionProxy().PlayMotion(clip);
+        child->GetAnimationProxy().StopAnimation(clip);
+        child->GetMotionProxy().StopMotion(clip);
+        RestoreParts(child);
+    }
+}
+
 void cMinigameStatue::Show()
 {
+    // A reopened statue is whole again, its doors shut: its states start afresh below, so parts
+    // struck before the close would otherwise stay away and the head could never be taken.
+    GetAnimationProxy().PlayAnimation("open_doors");
+    GetMotionProxy().PlayMotion("open_doors");
+    GetAnimationProxy().StopAnimation("open_doors");
+    GetMotionProxy().StopMotion("open_doors");
+    if (m_body)
+        RestoreParts(m_body);
     cMinigameBase::Show();
     m_states.clear();
     m_complete = false;

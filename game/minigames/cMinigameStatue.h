@@ -24,6 +24,8 @@ public:
 private:
     // Depth-first below body: a child hit by the pick ray, else a hit below it.
     static cSceneObject* FindHitPart(cSceneObject* under);
+    // Puts every part below under back where its hit clip starts.
+    static void RestoreParts(cSceneObject* under);
 
     cSceneObject* m_body = nullptr;
     std::map<std::string, std::string> m_states;

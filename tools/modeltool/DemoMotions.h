@@ -129,6 +129,20 @@ inline cMotionKeyData MinigameRoller()
     return data;
 }
 
+// The safe's dial: keys 0 to 10 make one whole turn clockwise, so that a clip over them follows a
+// position that counts in whole turns.
+inline cMotionKeyData MinigameDial()
+{
+    cMotionKeyData data;
+    for (int i = 0; i <= 10; ++i)
+    {
+        const float half = -0.62831853f * float(i) * 0.5f;
+        data.keyTimes.push_back(float(i));
+        data.rotations.push_back({0, 0, std::sin(half), std::cos(half)});
+    }
+    return data;
+}
+
 // The victory star grows in while it fades in.
 inline cMotionKeyData MinigameEffect()
 {
@@ -303,6 +317,7 @@ inline std::vector<sDemoMotion> BuildDemoMotions()
             {"mg_window.motion", MinigameWindow()},
             {"mg_fill.motion", MinigameFill()},
             {"mg_roller.motion", MinigameRoller()},
+            {"mg_dial.motion", MinigameDial()},
             {"mg_effect.motion", MinigameEffect()},
             {"mg_lid.motion", MinigameLid()},
             {"mg_flash.motion", MinigameFlash()},

@@ -148,7 +148,7 @@ inline std::vector<sDemoModel> BuildPuzzleModels()
         out.push_back(PuzzleCentred(std::string("triangles_light_") + colour, 20, 20));
     // The safe's door with its note, its dial (turning about its middle) and its eight symbol lamps; the
     // wire's cable and the blade that cuts it; the platens' rollers and their stage lamps.
-    out.push_back(PuzzleQuad("safe_door", 420, 200));
+    out.push_back(PuzzleQuad("safe_door", 420, 320));
     out.push_back(PuzzleCentred("safe_dial", 96, 96));
     for (int n = 1; n <= 8; ++n)
         out.push_back(PuzzleQuad("safe_symbol" + std::to_string(n), 24, 24));

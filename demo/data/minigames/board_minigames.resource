@@ -147,7 +147,7 @@
 			<text name="description" model="widget_line" font_id="0" alignment="cc" local="1 0 0 0 1 0 0 0 1 382 660 0"/>
 		</object>
 		<geometry name="door" model="puzzle_safe_door" local="1 0 0 0 1 0 0 0 1 302 184 0"/>
-		<geometry name="handle" model="puzzle_safe_dial" motion="mg_roller" local="2 0 0 0 2 0 0 0 1 512 384 -1">
+		<geometry name="handle" model="puzzle_safe_dial" motion="mg_dial" local="2 0 0 0 2 0 0 0 1 512 384 -1">
 			<add_motion name="rotate" first="0" last="10" length="1"/>
 		</geometry>
 		<geometry name="symbol_1_active" model="puzzle_safe_symbol1" motion="mg_flash" local="1 0 0 0 1 0 0 0 1 272 580 -1">

@@ -1060,3 +1060,30 @@ TEST_F(cPuzzleInput, LockPickTurnsOnScreenAsFarAsTheCursorCarriesIt)
     }
     Release();
 }
+
+// The statue closed with its crown taken away and opened again: the states start afresh, so every
+// struck part must stand in its place again, where it can be struck anew.
+TEST_F(cPuzzleInput, StatueReopensWhole)
+{
+    MakeVictoryEffect();
+    auto* statue = dynamic_cast<cMinigameStatue*>(MakeAndOpen("statue"));
+    ASSERT_NE(statue, nullptr);
+    RunFor(0.5f);
+    cSceneObject* feather = Child(statue, "body/1_pero");
+    const cMatrix home = feather->GetTransform().GetLocalMatrix();
+    const f32 shown = feather->GetTransform().GetColor().a;
+    ClickOn(feather);
+    Settle(statue);
+    ASSERT_EQ(statue->GetStates().count("1_pero"), 1u);
+    ASSERT_NE(feather->GetTransform().GetLocalMatrix().GetTranslation().y, home.GetTranslation().y);
+
+    statue->Close();
+    RunFor(1.0f);
+    Open(statue);
+    RunFor(0.5f);
+    EXPECT_TRUE(statue->GetStates().empty());
+    EXPECT_EQ(feather->GetTransform().GetLocalMatrix().GetTranslation().y, home.GetTranslation().y);
+    EXPECT_EQ(feather->GetTransform().GetColor().a, shown);
+    ClickOn(feather);
+    EXPECT_EQ(statue->GetStates().count("1_pero"), 1u);
+}
