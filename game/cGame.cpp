@@ -281,8 +281,28 @@ void cGame::Render()
         m_debug.Draw();
     graphics->EndFrame();
     EndFrameTiming();
+    LogStartMoments();
     // The back buffer still holds this frame.
     m_replay.TakeScreenshots();
+}
+
+void cGame::LogStartMoments()
+{
+    if (m_firstFrameSeconds < 0.0)
+    {
+        m_firstFrameSeconds = platform::GetMonotonicSeconds();
+        LOG_TEXT("First frame presented %.3f s after the start (monotonic clock %.6f s)",
+                 m_firstFrameSeconds - platform::GetStartSeconds(), m_firstFrameSeconds);
+    }
+    if (m_menuLogged)
+        return;
+    const auto* menu = dynamic_cast<const cGameWindow*>(GetMainMenu());
+    if (!menu || menu->GetState() == cGameWindow::kIdle || menu->GetState() == cGameWindow::kClosed)
+        return;
+    m_menuLogged = true;
+    const double now = platform::GetMonotonicSeconds();
+    LOG_TEXT("Main menu shown %.3f s after the first frame (monotonic clock %.6f s)",
+             now - m_firstFrameSeconds, now);
 }
 
 bool cGame::IsLoading() const

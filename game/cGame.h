@@ -101,6 +101,11 @@ private:
     // The frame's CPU time so far, for LogFrameTimes; the start is below 0 outside a frame.
     bool IsLoading() const;
     void EndFrameTiming();
+    // Logs when the first frame is presented and when the main menu first shows, so that the
+    // start's length can be read from the log (tools/measure_start.py does).
+    void LogStartMoments();
+    double m_firstFrameSeconds = -1.0;
+    bool m_menuLogged = false;
     double m_frameStart = -1.0;
     bool m_frameLoading = false;
     u32 m_timedFrames = 0;
