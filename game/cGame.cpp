@@ -309,8 +309,9 @@ void cGame::LogStartMoments()
     if (m_firstFrameSeconds < 0.0)
     {
         m_firstFrameSeconds = platform::GetMonotonicSeconds();
-        LOG_TEXT("First frame presented %.3f s after the start (monotonic clock %.6f s)",
-                 m_firstFrameSeconds - platform::GetStartSeconds(), m_firstFrameSeconds);
+        LOG_TEXT("First frame presented %.3f s after the start, %.3f s of CPU (monotonic clock %.6f s)",
+                 m_firstFrameSeconds - platform::GetStartSeconds(), platform::GetProcessCpuSeconds(),
+                 m_firstFrameSeconds);
     }
     if (m_menuLogged)
         return;

@@ -9,4 +9,6 @@ double GetStartSeconds();
 // CPU seconds the calling thread has used since it started: the time its work took, without the
 // time it waited or the machine gave to others.
 double GetThreadCpuSeconds();
+// CPU seconds the whole process has used so far, every thread counted.
+double GetProcessCpuSeconds();
 } // namespace platform

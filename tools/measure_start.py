@@ -16,7 +16,8 @@ the game logs it in kv2.txt ("First frame presented ...", "Main menu shown ...")
 once its menu is shown.
 
 It prints the medians of: process start to the first frame presented, for the reference and the
-game, and their ratio; the game's first frame to its main menu; and the load average over the
+game, and their ratio; the CPU time each process (all its threads) had used by then, which the
+load changes less; the game's first frame to its main menu; and the load average over the
 measurement. The menu comes after the logos and the loading screen, whose clips in the demo's
 data last a few seconds by design.
 """
@@ -39,7 +40,7 @@ REFERENCE_SOURCE = os.path.join(HERE, "start_reference.cpp")
 # Seconds a game run may take to reach its menu before it counts as failed.
 TIMEOUT = 120.0
 
-FIRST_FRAME = re.compile(r"First frame presented .*\(monotonic clock ([\d.]+) s\)")
+FIRST_FRAME = re.compile(r"First frame presented.*?([\d.]+) s of CPU \(monotonic clock ([\d.]+) s\)")
 MENU_SHOWN = re.compile(r"Main menu shown .*\(monotonic clock ([\d.]+) s\)")
 
 
@@ -78,7 +79,7 @@ def environment(home):
 
 
 def run_reference(binary, work):
-    """Seconds from the process start to its presented frame."""
+    """(seconds from the process start to its presented frame, CPU seconds used by then)."""
     home = os.path.join(work, "reference-home")
     os.makedirs(home, exist_ok=True)
     env = environment(home)
@@ -87,11 +88,11 @@ def run_reference(binary, work):
     match = FIRST_FRAME.search(result.stdout)
     if result.returncode != 0 or not match:
         raise RuntimeError("the reference program failed: " + result.stderr.strip())
-    return float(match.group(1)) - start
+    return float(match.group(2)) - start, float(match.group(1))
 
 
 def run_game(binary, work, index):
-    """(process start to first frame, first frame to main menu) in seconds."""
+    """(process start to first frame, CPU seconds used by then, first frame to main menu) in seconds."""
     run = os.path.join(work, "game-%d" % index)
     game = os.path.join(run, "game")
     home = os.path.join(run, "home")
@@ -125,8 +126,8 @@ def run_game(binary, work, index):
     if not first or not menu:
         raise RuntimeError("the game run %d showed no %s; its log:\n%s" %
                            (index, "first frame" if not first else "main menu", log))
-    first_at = float(first.group(1))
-    return first_at - start, float(menu.group(1)) - first_at
+    first_at = float(first.group(2))
+    return first_at - start, float(first.group(1)), float(menu.group(1)) - first_at
 
 
 def main():
@@ -146,19 +147,22 @@ def main():
         binary = build_game(args.jobs)
     reference = build_reference(BUILD)
 
-    references, firsts, menus = [], [], []
+    references, firsts, menus, reference_cpus, first_cpus = [], [], [], [], []
     loads = [os.getloadavg()[0]]
     work = tempfile.mkdtemp(prefix="kv2_start_")
     try:
         for index in range(args.runs):
-            references.append(run_reference(reference, work))
-            first, menu = run_game(binary, work, index)
+            seconds, cpu = run_reference(reference, work)
+            references.append(seconds)
+            reference_cpus.append(cpu)
+            first, cpu, menu = run_game(binary, work, index)
             firsts.append(first)
+            first_cpus.append(cpu)
             menus.append(menu)
             loads.append(os.getloadavg()[0])
             if args.verbose:
-                print("run %2d: reference %.3f s, game first frame %.3f s, menu %.3f s later, load %.1f" %
-                      (index + 1, references[-1], first, menu, loads[-1]))
+                print("run %2d: reference %.3f s (CPU %.3f s), game first frame %.3f s (CPU %.3f s), menu %.3f s "
+                      "later, load %.1f" % (index + 1, references[-1], reference_cpus[-1], first, cpu, menu, loads[-1]))
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
@@ -172,6 +176,10 @@ def main():
     print("  process start to first frame, game:      median %.3f s (%.3f to %.3f)" %
           (first_median, min(firsts), max(firsts)))
     print("  ratio game / reference: %.2f (goal: at most 2)" % (first_median / reference_median))
+    reference_cpu = statistics.median(reference_cpus)
+    first_cpu = statistics.median(first_cpus)
+    print("  CPU time of the process (all threads) by its first frame: reference %.3f s, game %.3f s, ratio %.2f" %
+          (reference_cpu, first_cpu, first_cpu / reference_cpu))
     print("  first frame to main menu shown, game:    median %.3f s (%.3f to %.3f)" %
           (statistics.median(menus), min(menus), max(menus)))
     return 0

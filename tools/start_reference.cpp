@@ -1,7 +1,7 @@
 // The plainest SDL2 + OpenGL 2.1 program that shows a frame in the game's window: it opens a 1024 x 768
 // window with the game's pixel format, clears it, swaps once and exits. tools/measure_start.py times the
-// game's start against it; it prints the monotonic clock when its frame was presented, as the game logs
-// it.
+// game's start against it; it prints the CPU time used and the monotonic clock when its frame was presented,
+// as the game logs them.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_opengl.h>
 
@@ -35,7 +35,10 @@ int main(int, char**)
     SDL_GL_SwapWindow(window);
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
-    std::printf("First frame presented (monotonic clock %.6f s)\n",
+    timespec cpu{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+    std::printf("First frame presented, %.3f s of CPU (monotonic clock %.6f s)\n",
+                double(cpu.tv_sec) + double(cpu.tv_nsec) * 1e-9,
                 double(now.tv_sec) + double(now.tv_nsec) * 1e-9);
     std::fflush(stdout);
     SDL_GL_DeleteContext(context);
