@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Times the game's start against the plainest SDL2 + OpenGL program that opens the same window.
 
-    python3 tools/measure_start.py [--runs N] [--binary BIN] [--no-build] [--jobs J]
+    python3 tools/measure_start.py [--runs N] [--binary BIN...] [--no-build] [--jobs J] [--verbose]
 
 The reference is tools/start_reference.cpp: it opens a 1024 x 768 window with the game's pixel
 format, clears it, swaps once and exits. It is compiled into the build folder with the system's
 C++ compiler, SDL2 and OpenGL. The game is the Release build of ./play (build/release/bin/kv2,
-built first unless --no-build or --binary is given).
+built first unless --no-build or --binary is given). Several binaries (a build before a change and
+one after it) take turns with the reference, so that all are measured under the same load.
 
 Both programs run one after the other, N times each (default 10), so that the machine's load
 falls on both alike; each game run gets a fresh copy of demo/ and a HOME of its own, with
@@ -133,21 +134,25 @@ def run_game(binary, work, index):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--runs", type=int, default=10, help="runs of each program (default 10)")
-    parser.add_argument("--binary", help="the game to time (default: build/release/bin/kv2, built first)")
+    parser.add_argument("--binary", nargs="+",
+                        help="the game to time (default: build/release/bin/kv2, built first); several builds "
+                        "given take turns with the reference")
     parser.add_argument("--no-build", action="store_true", help="time build/release/bin/kv2 as it is")
     parser.add_argument("--jobs", type=int, default=0, help="ninja's parallel jobs for the build")
     parser.add_argument("--verbose", action="store_true", help="print every run's figures")
     args = parser.parse_args()
 
     if args.binary:
-        binary = os.path.abspath(args.binary)
+        binaries = [os.path.abspath(b) for b in args.binary]
     elif args.no_build:
-        binary = os.path.join(BUILD, "bin", "kv2")
+        binaries = [os.path.join(BUILD, "bin", "kv2")]
     else:
-        binary = build_game(args.jobs)
+        binaries = [build_game(args.jobs)]
     reference = build_reference(BUILD)
 
-    references, firsts, menus, reference_cpus, first_cpus = [], [], [], [], []
+    references, reference_cpus = [], []
+    # Per game binary: first frames, their CPU times, menus.
+    games = [([], [], []) for _ in binaries]
     loads = [os.getloadavg()[0]]
     work = tempfile.mkdtemp(prefix="kv2_start_")
     try:
@@ -155,33 +160,36 @@ def main():
             seconds, cpu = run_reference(reference, work)
             references.append(seconds)
             reference_cpus.append(cpu)
-            first, cpu, menu = run_game(binary, work, index)
-            firsts.append(first)
-            first_cpus.append(cpu)
-            menus.append(menu)
+            line = "run %2d: reference %.3f s (CPU %.3f s)" % (index + 1, seconds, cpu)
+            for binary, (firsts, cpus, menus) in zip(binaries, games):
+                first, cpu, menu = run_game(binary, work, index)
+                firsts.append(first)
+                cpus.append(cpu)
+                menus.append(menu)
+                line += "; game first frame %.3f s (CPU %.3f s), menu %.3f s later" % (first, cpu, menu)
             loads.append(os.getloadavg()[0])
             if args.verbose:
-                print("run %2d: reference %.3f s (CPU %.3f s), game first frame %.3f s (CPU %.3f s), menu %.3f s "
-                      "later, load %.1f" % (index + 1, references[-1], reference_cpus[-1], first, cpu, menu, loads[-1]))
+                print(line + ", load %.1f" % loads[-1])
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
     reference_median = statistics.median(references)
-    first_median = statistics.median(firsts)
+    reference_cpu = statistics.median(reference_cpus)
     print("Start of the game against a plain SDL2 + OpenGL program, %d runs each, alternately" % args.runs)
     print("  load average (1 min) over the runs: %.1f to %.1f, median %.1f, on %d cores" %
           (min(loads), max(loads), statistics.median(loads), os.cpu_count() or 0))
-    print("  process start to first frame, reference: median %.3f s (%.3f to %.3f)" %
-          (reference_median, min(references), max(references)))
-    print("  process start to first frame, game:      median %.3f s (%.3f to %.3f)" %
-          (first_median, min(firsts), max(firsts)))
-    print("  ratio game / reference: %.2f (goal: at most 2)" % (first_median / reference_median))
-    reference_cpu = statistics.median(reference_cpus)
-    first_cpu = statistics.median(first_cpus)
-    print("  CPU time of the process (all threads) by its first frame: reference %.3f s, game %.3f s, ratio %.2f" %
-          (reference_cpu, first_cpu, first_cpu / reference_cpu))
-    print("  first frame to main menu shown, game:    median %.3f s (%.3f to %.3f)" %
-          (statistics.median(menus), min(menus), max(menus)))
+    print("  reference, process start to first frame: median %.3f s (%.3f to %.3f), CPU %.3f s" %
+          (reference_median, min(references), max(references), reference_cpu))
+    for binary, (firsts, cpus, menus) in zip(binaries, games):
+        first_median = statistics.median(firsts)
+        first_cpu = statistics.median(cpus)
+        print("  %s" % binary)
+        print("    process start to first frame: median %.3f s (%.3f to %.3f), ratio to the reference %.2f "
+              "(goal: at most 2)" % (first_median, min(firsts), max(firsts), first_median / reference_median))
+        print("    CPU time of the process (all threads) by then: median %.3f s, ratio %.2f" %
+              (first_cpu, first_cpu / reference_cpu))
+        print("    first frame to main menu shown: median %.3f s (%.3f to %.3f)" %
+              (statistics.median(menus), min(menus), max(menus)))
     return 0
 
 
