@@ -463,14 +463,15 @@ TEST_F(Kv2Process, UnusableVideoSettingsAreIgnoredAndTheGameStarts)
 }
 
 // A broken image and an empty model file are named: the resource, its type, its group and its
-// file, and the object that is not drawn for want of its model.
+// file, and the object that is not drawn for want of its model. Both belong to the title scene,
+// which is built when the game starts on it.
 TEST_F(Kv2Process, BrokenDataIsNamedInTheLog)
 {
     const fs::path models = m_root / "game" / "data" / "models";
     std::ofstream(models / "room_lamp.model", std::ios::binary | std::ios::trunc).flush();
     const fs::path table = m_root / "game" / "data" / "room" / "lamp_room_table.png";
     std::ofstream(table, std::ios::binary | std::ios::trunc) << "\x89PNG broken";
-    ASSERT_EQ(Run("--frames 2"), 0);
+    ASSERT_EQ(Run("--frames 2 --skip-menu"), 0);
     const std::string log = Log();
     EXPECT_NE(
         log.find("Error: The texture resource lamp_room_table of the group data could not be loaded from " +
