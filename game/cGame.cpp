@@ -105,11 +105,26 @@ void cGame::ReadGameConfig()
 
 void cGame::ReadScene(const cXmlNode* element)
 {
-    const std::string name = GetXmlAttribute(element, "name", "");
-    cResourceHandle<cSceneResource> resource(name);
+    m_titleScenes.push_back(
+        {nullptr, GetXmlAttribute(element, "name", ""), GetXmlAttribute(element, "motion", ""),
+         GetXmlAttribute(element, "animation", ""), GetXmlAttribute(element, "music", "")});
+}
+
+void cGame::BuildTitleScenes()
+{
+    if (m_titleScenesBuilt)
+        return;
+    m_titleScenesBuilt = true;
+    for (sTitleScene& title : m_titleScenes)
+        BuildTitleScene(title);
+}
+
+void cGame::BuildTitleScene(sTitleScene& title)
+{
+    cResourceHandle<cSceneResource> resource(title.name);
     if (!resource || !resource->GetRoot())
     {
-        LOG_ERROR("The scene \"%s\" named in game_config has no template", name.c_str());
+        LOG_ERROR("The scene \"%s\" named in game_config has no template", title.name.c_str());
         return;
     }
     cSceneManager* manager = cSceneManager::GetInstance();
@@ -117,20 +132,17 @@ void cGame::ReadScene(const cXmlNode* element)
     // Built detached, then handed to the scene through the queue like any loaded tree.
     cSceneObject* scene = new cSceneObject(resource->GetRoot()->name, nullptr);
     scene->ApplyDesc(*resource->GetRoot());
-    const std::string motion = GetXmlAttribute(element, "motion", "");
-    if (!motion.empty())
-        scene->GetMotionProxy().PlayMotion(motion);
-    const std::string animation = GetXmlAttribute(element, "animation", "");
-    if (!animation.empty())
-        scene->GetAnimationProxy().PlayAnimation(animation);
-    const std::string music = GetXmlAttribute(element, "music", "");
-    if (!music.empty())
+    if (!title.motion.empty())
+        scene->GetMotionProxy().PlayMotion(title.motion);
+    if (!title.animation.empty())
+        scene->GetAnimationProxy().PlayAnimation(title.animation);
+    if (!title.music.empty())
     {
-        m_sceneMusic.SetByName(music.c_str());
+        m_sceneMusic.SetByName(title.music.c_str());
         m_musicScene = scene;
-        m_sceneMotion = motion;
+        m_sceneMotion = title.motion;
     }
-    m_titleScenes.push_back({scene, motion, animation});
+    title.scene = scene;
     manager->QueueSetParent(scene, manager->GetRoot(),
                             cSceneEventHandler(MakeMemberDelegate(this, &cGame::OnSceneAttached)));
 }
@@ -173,6 +185,8 @@ void cGame::StartMenu()
         cScopedLock lock(&cSceneManager::GetInstance()->GetSceneLock());
         for (const sTitleScene& title : m_titleScenes)
         {
+            if (!title.scene)
+                continue;
             title.scene->GetProperties().SetVisible(false);
             title.scene->GetMotionProxy().StopMotions();
             title.scene->GetAnimationProxy().StopAnimations();
@@ -227,6 +241,10 @@ bool cGame::Update(float dt)
         cLocationForm::SetClock(&FixedTime);
     }
     m_debug.Update(dt);
+    // The title scenes are built when the game starts on them, not behind the logos and menu, which
+    // would hide them: their pictures would only hold up the first frame.
+    if (!m_started)
+        BuildTitleScenes();
     // The window may show the back buffer scaled or between bars; the pick ray wants back-buffer
     // pixels.
     f32 scaleX = 1.0f;
@@ -285,8 +303,29 @@ void cGame::Render()
         m_debug.Draw();
     graphics->EndFrame();
     EndFrameTiming();
+    LogStartMoments();
     // The back buffer still holds this frame.
     m_replay.TakeScreenshots();
+}
+
+void cGame::LogStartMoments()
+{
+    if (m_firstFrameSeconds < 0.0)
+    {
+        m_firstFrameSeconds = platform::GetMonotonicSeconds();
+        LOG_TEXT("First frame presented %.3f s after the start, %.3f s of CPU (monotonic clock %.6f s)",
+                 m_firstFrameSeconds - platform::GetStartSeconds(), platform::GetProcessCpuSeconds(),
+                 m_firstFrameSeconds);
+    }
+    if (m_menuLogged)
+        return;
+    const auto* menu = dynamic_cast<const cGameWindow*>(GetMainMenu());
+    if (!menu || menu->GetState() == cGameWindow::kIdle || menu->GetState() == cGameWindow::kClosed)
+        return;
+    m_menuLogged = true;
+    const double now = platform::GetMonotonicSeconds();
+    LOG_TEXT("Main menu shown %.3f s after the first frame (monotonic clock %.6f s)",
+             now - m_firstFrameSeconds, now);
 }
 
 bool cGame::IsLoading() const

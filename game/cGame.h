@@ -60,9 +60,8 @@ public:
 
 private:
     void ReadTexts(const cXmlNode* texts);
-    // <scene name="template" motion="clip" animation="clip" music="sound"/>: builds the template and
-    // attaches it under the scene root, playing the motion and the model animation over the whole
-    // tree; its music cross-fades in once the scene is shown (its motion, if any, has played).
+    // <scene name="template" motion="clip" animation="clip" music="sound"/>: noted, and built by the
+    // first update unless the menu was started first (StartMenu hides the title scenes).
     void ReadScene(const cXmlNode* element);
     void OnSceneAttached(cSceneObject* scene);
     // <font name="resource" id="N"/>: each font set in the text renderer under its id (0 when missing).
@@ -73,13 +72,21 @@ private:
     bool m_showStatistics = false;
     // The scenes of game_config in the order they were attached.
     std::vector<cSceneObject*> m_scenes;
-    // The scenes as they were built, with the motion and animation they start with.
+    // The scenes of game_config, with the motion and animation they start with; the object once built.
     struct sTitleScene
     {
         cSceneObject* scene = nullptr;
+        std::string name;
         std::string motion;
         std::string animation;
+        std::string music;
     };
+    void BuildTitleScenes();
+    // Builds the template and queues it under the scene root, playing the motion and the model
+    // animation over the whole tree; its music cross-fades in once the scene is shown (its motion,
+    // if any, has played).
+    void BuildTitleScene(sTitleScene& title);
+    bool m_titleScenesBuilt = false;
     void OnGame(cSceneObject* menu);
     std::vector<sTitleScene> m_titleScenes;
     // The loading screen until it deletes itself.
@@ -102,6 +109,11 @@ private:
     // The frame's CPU time so far, for LogFrameTimes; the start is below 0 outside a frame.
     bool IsLoading() const;
     void EndFrameTiming();
+    // Logs when the first frame is presented and when the main menu first shows, so that the
+    // start's length can be read from the log (tools/measure_start.py does).
+    void LogStartMoments();
+    double m_firstFrameSeconds = -1.0;
+    bool m_menuLogged = false;
     double m_frameStart = -1.0;
     bool m_frameLoading = false;
     u32 m_timedFrames = 0;

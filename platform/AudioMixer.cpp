@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace platform
 {
@@ -22,11 +24,16 @@ class MixerBuffer : public AudioBuffer
 public:
     MixerBuffer(const AudioFormat& format, uint32_t bytes)
         : m_format(format), m_blockAlign(uint32_t(format.BlockAlign())), m_frames(bytes / m_blockAlign),
-          m_size(m_frames * m_blockAlign), m_data(new uint8_t[m_size]),
+          m_size(m_frames * m_blockAlign), m_data(static_cast<uint8_t*>(std::calloc(m_size, 1))),
           m_step((uint64_t(uint32_t(format.samplesPerSecond)) << 32) / AudioMixer::kOutputRate)
     {
-        // Silence in the format: 8-bit samples are unsigned.
-        std::memset(m_data.get(), format.bitsPerSample == 8 ? 0x80 : 0, m_size);
+        if (!m_data)
+            throw std::bad_alloc();
+        // Silence in the format. Zeros come from calloc, which for a large ring takes fresh pages the
+        // system zeroes when they are first touched: the pool's 40 rings cost nothing at start.
+        // 8-bit samples are unsigned.
+        if (format.bitsPerSample == 8)
+            std::memset(m_data.get(), 0x80, m_size);
     }
 
     const AudioFormat& Format() const override { return m_format; }
@@ -140,7 +147,11 @@ private:
     const uint32_t m_blockAlign;
     const uint32_t m_frames;
     const uint32_t m_size;
-    std::unique_ptr<uint8_t[]> m_data;
+    struct sFree
+    {
+        void operator()(uint8_t* data) const { std::free(data); }
+    };
+    std::unique_ptr<uint8_t[], sFree> m_data;
     // Source frames per output frame, 32.32 fixed point.
     const uint64_t m_step;
     // The read position in frames, 32.32 fixed point.

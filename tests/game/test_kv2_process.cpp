@@ -21,6 +21,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -160,6 +162,43 @@ TEST_F(Kv2Process, RunsAFixedNumberOfFramesAndEndsWithTheLogFooter)
     const std::string log = ReadFile(m_root / "game" / "kv2.txt");
     EXPECT_EQ(log.rfind("======== kv2 Log: ", 0), 0u) << log;
     EXPECT_NE(log.find("\n======== kv2 Log end: "), std::string::npos) << log;
+}
+
+// The log tells when the first frame was presented and when the main menu first showed, once each,
+// on the monotonic clock: tools/measure_start.py times the start from them. A run that ends before
+// the menu has only the first.
+TEST_F(Kv2Process, LogTellsWhenTheFirstFrameAndTheMainMenuShowed)
+{
+    const std::regex first(R"(First frame presented ([0-9.]+) s after the start, ([0-9.]+) s of CPU )"
+                           R"(\(monotonic clock ([0-9.]+) s\))");
+    const std::regex menu(
+        R"(Main menu shown ([0-9.]+) s after the first frame \(monotonic clock ([0-9.]+) s\))");
+    auto count = [](const std::string& log, const std::regex& line)
+    { return std::distance(std::sregex_iterator(log.begin(), log.end(), line), std::sregex_iterator()); };
+
+    ASSERT_EQ(Run("--frames 5"), 0) << m_said;
+    std::string log = Log();
+    EXPECT_EQ(count(log, first), 1) << log;
+    EXPECT_EQ(count(log, menu), 0) << log;
+
+    // The first logo cut short by a click, so that the menu comes within the run.
+    std::ofstream(m_root / "logo_click.txt", std::ios::binary) << "2 move 512 384\n6 down left\n7 up left\n";
+    ASSERT_EQ(Run("--frames 90 --fixed-step 0.0625 --input ../logo_click.txt"), 0) << m_said;
+    log = Log();
+    std::smatch firstLine;
+    std::smatch menuLine;
+    ASSERT_TRUE(std::regex_search(log, firstLine, first)) << log;
+    ASSERT_TRUE(std::regex_search(log, menuLine, menu)) << log;
+    EXPECT_EQ(count(log, first), 1) << log;
+    EXPECT_EQ(count(log, menu), 1) << log;
+    EXPECT_LT(firstLine.position(), menuLine.position());
+    EXPECT_GT(std::stod(firstLine[1]), 0.0);
+    EXPECT_GT(std::stod(firstLine[2]), 0.0);
+    // The menu's clock and its time after the first frame agree with the first frame's clock.
+    const double firstClock = std::stod(firstLine[3]);
+    const double menuClock = std::stod(menuLine[2]);
+    EXPECT_GT(menuClock, firstClock);
+    EXPECT_NEAR(std::stod(menuLine[1]), menuClock - firstClock, 0.002);
 }
 
 // "-pack" says what it wrote, where and how big, on the console and in the log.
@@ -424,14 +463,15 @@ TEST_F(Kv2Process, UnusableVideoSettingsAreIgnoredAndTheGameStarts)
 }
 
 // A broken image and an empty model file are named: the resource, its type, its group and its
-// file, and the object that is not drawn for want of its model.
+// file, and the object that is not drawn for want of its model. Both belong to the title scene,
+// which is built when the game starts on it.
 TEST_F(Kv2Process, BrokenDataIsNamedInTheLog)
 {
     const fs::path models = m_root / "game" / "data" / "models";
     std::ofstream(models / "room_lamp.model", std::ios::binary | std::ios::trunc).flush();
     const fs::path table = m_root / "game" / "data" / "room" / "lamp_room_table.png";
     std::ofstream(table, std::ios::binary | std::ios::trunc) << "\x89PNG broken";
-    ASSERT_EQ(Run("--frames 2"), 0);
+    ASSERT_EQ(Run("--frames 2 --skip-menu"), 0);
     const std::string log = Log();
     EXPECT_NE(
         log.find("Error: The texture resource lamp_room_table of the group data could not be loaded from " +

@@ -1,0 +1,197 @@
+#!/usr/bin/env python3
+"""Times the game's start against the plainest SDL2 + OpenGL program that opens the same window.
+
+    python3 tools/measure_start.py [--runs N] [--binary BIN...] [--no-build] [--jobs J] [--verbose]
+
+The reference is tools/start_reference.cpp: it opens a 1024 x 768 window with the game's pixel
+format, clears it, swaps once and exits. It is compiled into the build folder with the system's
+C++ compiler, SDL2 and OpenGL. The game is the Release build of ./play (build/release/bin/kv2,
+built first unless --no-build or --binary is given). Several binaries (a build before a change and
+one after it) take turns with the reference, so that all are measured under the same load.
+
+Both programs run one after the other, N times each (default 10), so that the machine's load
+falls on both alike; each game run gets a fresh copy of demo/ and a HOME of its own, with
+SDL_VIDEODRIVER=offscreen and SDL_AUDIODRIVER=dummy. Every moment is read on the monotonic clock:
+the script notes it just before it starts a process, the reference prints it after its swap and
+the game logs it in kv2.txt ("First frame presented ...", "Main menu shown ..."). A game run ends
+once its menu is shown.
+
+It prints the medians of: process start to the first frame presented, for the reference and the
+game, and their ratio; the CPU time each process (all its threads) had used by then, which the
+load changes less; the game's first frame to its main menu; and the load average over the
+measurement. The menu comes after the logos and the loading screen, whose clips in the demo's
+data last a few seconds by design.
+"""
+
+import argparse
+import os
+import re
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, os.pardir))
+BUILD = os.path.join(ROOT, "build", "release")
+REFERENCE_SOURCE = os.path.join(HERE, "start_reference.cpp")
+# Seconds a game run may take to reach its menu before it counts as failed.
+TIMEOUT = 120.0
+
+FIRST_FRAME = re.compile(r"First frame presented.*?([\d.]+) s of CPU \(monotonic clock ([\d.]+) s\)")
+MENU_SHOWN = re.compile(r"Main menu shown .*\(monotonic clock ([\d.]+) s\)")
+
+
+def build_game(jobs):
+    """Builds the game as ./play does (Release, no tests or benchmarks)."""
+    command = ["cmake", "-S", ROOT, "-B", BUILD, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release", "-DKV2_TESTS=OFF",
+               "-DKV2_BENCH=OFF"]
+    if shutil.which("ccache"):
+        command += ["-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"]
+    subprocess.run(command, check=True, stdout=subprocess.DEVNULL)
+    ninja = ["ninja", "-C", BUILD] + (["-j", str(jobs)] if jobs else []) + ["kv2"]
+    subprocess.run(ninja, check=True, stdout=subprocess.DEVNULL)
+    return os.path.join(BUILD, "bin", "kv2")
+
+
+def build_reference(folder):
+    """Compiles the reference program when it is missing or older than its source."""
+    binary = os.path.join(folder, "start_reference")
+    if os.path.exists(binary) and os.path.getmtime(binary) >= os.path.getmtime(REFERENCE_SOURCE):
+        return binary
+    os.makedirs(folder, exist_ok=True)
+    flags = subprocess.run(["pkg-config", "--cflags", "--libs", "sdl2"], check=True, capture_output=True,
+                           text=True).stdout.split()
+    compiler = os.environ.get("CXX", "c++")
+    subprocess.run([compiler, "-O2", "-o", binary, REFERENCE_SOURCE] + flags + ["-lGL"], check=True)
+    return binary
+
+
+def environment(home):
+    env = dict(os.environ)
+    env.update({"HOME": home, "XDG_DATA_HOME": os.path.join(home, "share"), "XDG_RUNTIME_DIR": home,
+                "XDG_CONFIG_HOME": os.path.join(home, "config"), "SDL_VIDEODRIVER": "offscreen",
+                "SDL_AUDIODRIVER": "dummy"})
+    env.pop("KV2_LOG_STDERR", None)
+    return env
+
+
+def run_reference(binary, work):
+    """(seconds from the process start to its presented frame, CPU seconds used by then)."""
+    home = os.path.join(work, "reference-home")
+    os.makedirs(home, exist_ok=True)
+    env = environment(home)
+    start = time.monotonic()
+    result = subprocess.run([binary], env=env, capture_output=True, text=True, timeout=TIMEOUT)
+    match = FIRST_FRAME.search(result.stdout)
+    if result.returncode != 0 or not match:
+        raise RuntimeError("the reference program failed: " + result.stderr.strip())
+    return float(match.group(2)) - start, float(match.group(1))
+
+
+def run_game(binary, work, index):
+    """(process start to first frame, CPU seconds used by then, first frame to main menu) in seconds."""
+    run = os.path.join(work, "game-%d" % index)
+    game = os.path.join(run, "game")
+    home = os.path.join(run, "home")
+    shutil.copytree(os.path.join(ROOT, "demo"), game)
+    os.makedirs(home)
+    log_path = os.path.join(game, "kv2.txt")
+    # No frame limit would ask for a display; this one is never reached before the menu.
+    command = [binary, "--frames", "1000000"]
+    start = time.monotonic()
+    process = subprocess.Popen(command, cwd=game, env=environment(home), stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    log = ""
+    first = menu = None
+    try:
+        while time.monotonic() - start < TIMEOUT:
+            time.sleep(0.02)
+            if os.path.exists(log_path):
+                with open(log_path, encoding="utf-8", errors="replace") as f:
+                    log = f.read()
+                first = FIRST_FRAME.search(log)
+                menu = MENU_SHOWN.search(log)
+                if menu:
+                    break
+            if process.poll() is not None:
+                break
+    finally:
+        if process.poll() is None:
+            process.send_signal(signal.SIGKILL)
+        process.wait()
+    shutil.rmtree(run, ignore_errors=True)
+    if not first or not menu:
+        raise RuntimeError("the game run %d showed no %s; its log:\n%s" %
+                           (index, "first frame" if not first else "main menu", log))
+    first_at = float(first.group(2))
+    return first_at - start, float(first.group(1)), float(menu.group(1)) - first_at
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--runs", type=int, default=10, help="runs of each program (default 10)")
+    parser.add_argument("--binary", nargs="+",
+                        help="the game to time (default: build/release/bin/kv2, built first); several builds "
+                        "given take turns with the reference")
+    parser.add_argument("--no-build", action="store_true", help="time build/release/bin/kv2 as it is")
+    parser.add_argument("--jobs", type=int, default=0, help="ninja's parallel jobs for the build")
+    parser.add_argument("--verbose", action="store_true", help="print every run's figures")
+    args = parser.parse_args()
+
+    if args.binary:
+        binaries = [os.path.abspath(b) for b in args.binary]
+    elif args.no_build:
+        binaries = [os.path.join(BUILD, "bin", "kv2")]
+    else:
+        binaries = [build_game(args.jobs)]
+    reference = build_reference(BUILD)
+
+    references, reference_cpus = [], []
+    # Per game binary: first frames, their CPU times, menus.
+    games = [([], [], []) for _ in binaries]
+    loads = [os.getloadavg()[0]]
+    work = tempfile.mkdtemp(prefix="kv2_start_")
+    try:
+        for index in range(args.runs):
+            seconds, cpu = run_reference(reference, work)
+            references.append(seconds)
+            reference_cpus.append(cpu)
+            line = "run %2d: reference %.3f s (CPU %.3f s)" % (index + 1, seconds, cpu)
+            for binary, (firsts, cpus, menus) in zip(binaries, games):
+                first, cpu, menu = run_game(binary, work, index)
+                firsts.append(first)
+                cpus.append(cpu)
+                menus.append(menu)
+                line += "; game first frame %.3f s (CPU %.3f s), menu %.3f s later" % (first, cpu, menu)
+            loads.append(os.getloadavg()[0])
+            if args.verbose:
+                print(line + ", load %.1f" % loads[-1])
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+    reference_median = statistics.median(references)
+    reference_cpu = statistics.median(reference_cpus)
+    print("Start of the game against a plain SDL2 + OpenGL program, %d runs each, alternately" % args.runs)
+    print("  load average (1 min) over the runs: %.1f to %.1f, median %.1f, on %d cores" %
+          (min(loads), max(loads), statistics.median(loads), os.cpu_count() or 0))
+    print("  reference, process start to first frame: median %.3f s (%.3f to %.3f), CPU %.3f s" %
+          (reference_median, min(references), max(references), reference_cpu))
+    for binary, (firsts, cpus, menus) in zip(binaries, games):
+        first_median = statistics.median(firsts)
+        first_cpu = statistics.median(cpus)
+        print("  %s" % binary)
+        print("    process start to first frame: median %.3f s (%.3f to %.3f), ratio to the reference %.2f "
+              "(goal: at most 2)" % (first_median, min(firsts), max(firsts), first_median / reference_median))
+        print("    CPU time of the process (all threads) by then: median %.3f s, ratio %.2f" %
+              (first_cpu, first_cpu / reference_cpu))
+        print("    first frame to main menu shown: median %.3f s (%.3f to %.3f)" %
+              (statistics.median(menus), min(menus), max(menus)))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
