@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <ostream>
 #include <string>
 
 namespace window_modes
@@ -32,6 +33,12 @@ inline const sWindowMode kWindowModes[] = {
 inline std::string ModeName(const ::testing::TestParamInfo<sWindowMode>& info)
 {
     return info.param.name;
+}
+
+// Test reports name the mode.
+inline void PrintTo(const sWindowMode& mode, std::ostream* out)
+{
+    *out << mode.name;
 }
 
 // The configuration that chooses the mode, where the game reads it with XDG_DATA_HOME = DATA_HOME.
