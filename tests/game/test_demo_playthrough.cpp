@@ -234,7 +234,9 @@ protected:
         ASSERT_FALSE(picture.IsEmpty()) << "no picture " << shot;
         const bool scaled = m_mode && !m_mode->windowed;
         if (scaled)
+        {
             EXPECT_GT(picture.width, reference.width) << "full screen, but not at the screen's size";
+        }
         // In full screen the game draws at the screen's size: its picture is scaled to the
         // reference's, its edges forgiven where they fall between the reference's colours.
         const sMatch match =

@@ -31,6 +31,11 @@ public:
             m_error = std::string("no pipe: ") + std::strerror(errno);
             return;
         }
+        // Xvfb writes the display number it chose to this descriptor, left open across exec, once
+        // it takes clients. Everything the child needs is made before the fork.
+        const int writeEnd = fcntl(ready[1], F_DUPFD, 3);
+        close(ready[1]);
+        const std::string writeNumber = std::to_string(writeEnd);
         const pid_t parent = getpid();
         m_pid = fork();
         if (m_pid == 0)
@@ -38,18 +43,15 @@ public:
             prctl(PR_SET_PDEATHSIG, SIGTERM);
             if (getppid() != parent)
                 _exit(1);
-            // Xvfb writes the display number it chose to this descriptor once it takes clients.
-            const int fd = dup(ready[1]);
             const int quiet = open("/dev/null", O_WRONLY);
             dup2(quiet, STDOUT_FILENO);
             dup2(quiet, STDERR_FILENO);
-            const std::string number = std::to_string(fd);
             // -noreset: the pointer stays where it was put when the last client leaves.
-            execlp("Xvfb", "Xvfb", "-displayfd", number.c_str(), "-screen", "0", size.c_str(), "-nolisten",
-                   "tcp", "-noreset", static_cast<char*>(nullptr));
+            execlp("Xvfb", "Xvfb", "-displayfd", writeNumber.c_str(), "-screen", "0", size.c_str(),
+                   "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
             _exit(127);
         }
-        close(ready[1]);
+        close(writeEnd);
         if (m_pid < 0)
         {
             close(ready[0]);
