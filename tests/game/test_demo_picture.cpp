@@ -312,15 +312,15 @@ TEST_F(DemoPicture, AMissingObjectDoesNotMatch)
 // drawn larger matches, and still does not once the smallest object of the room is taken out.
 TEST_F(DemoPicture, AFullScreenPictureIsComparedAtTheReferencesSize)
 {
-    sImage large = window_modes::ScaleTo(m_reference, 1600, 1200);
-    ASSERT_EQ(large.width, 1600u);
+    sImage large = window_modes::ScaleTo(m_reference, 1280, 960);
+    ASSERT_EQ(large.width, 1280u);
     const sComparison whole = Compare(window_modes::AsComparableWith(large, m_reference), m_reference);
     EXPECT_TRUE(whole.Matches()) << whole.Describe();
     // The key (x 300 to 364, rows 708 to 740) covered by the floor left of it.
-    const u8* floor = large.At(440, 1130);
+    const u8* floor = large.At(352, 904);
     const std::vector<u8> colour(floor, floor + 4);
-    for (u32 y = 1100; y < 1164; ++y)
-        for (u32 x = 465; x < 575; ++x)
+    for (u32 y = 880; y < 931; ++y)
+        for (u32 x = 372; x < 460; ++x)
             std::copy(colour.begin(), colour.end(), large.At(x, y));
     const sComparison missing = Compare(window_modes::AsComparableWith(large, m_reference), m_reference);
     EXPECT_FALSE(missing.Matches()) << missing.Describe();

@@ -27,7 +27,7 @@ struct sWindowMode
 
 inline const sWindowMode kWindowModes[] = {
     {"Windowed", "1280x1024x24", true},
-    {"FullScreen", "1600x1200x24", false},
+    {"FullScreen", "1280x960x24", false},
 };
 
 inline std::string ModeName(const ::testing::TestParamInfo<sWindowMode>& info)
