@@ -676,6 +676,18 @@ void cGraphics::SetVirtualRect(const i32 rect[4])
     std::copy(rect, rect + 4, m_virtualRect);
 }
 
+cVector3d cGraphics::ScreenFromBackBuffer(const cVector3d& point) const
+{
+    const sViewportRect& viewport = GetRenderState().gameViewport;
+    const f32 width = static_cast<f32>(m_virtualRect[2] - m_virtualRect[0]);
+    const f32 height = static_cast<f32>(m_virtualRect[3] - m_virtualRect[1]);
+    if (!(viewport.width > 0.0f && viewport.height > 0.0f && width > 0.0f && height > 0.0f))
+        return point;
+    return cVector3d(static_cast<f32>(m_virtualRect[0]) + (point.x - viewport.x) * width / viewport.width,
+                     static_cast<f32>(m_virtualRect[1]) + (point.y - viewport.y) * height / viewport.height,
+                     point.z);
+}
+
 void cGraphics::SelectTextureFormat(bool allowUncompressed)
 {
     i32 code = kTextureFormatDxt3;

@@ -120,6 +120,10 @@ public:
 
     void SetVirtualRect(const i32 rect[4]);
     const i32* GetVirtualRect() const { return m_virtualRect; }
+    // A back-buffer pixel (as the input manager gives the cursor) as a point of the virtual screen
+    // the game lays out in, through the game viewport that shows it: they differ when the back
+    // buffer has the screen's size, as in full screen. Unchanged while either is still empty.
+    cVector3d ScreenFromBackBuffer(const cVector3d& point) const;
 
     // Code 2 (32-bit) when uncompressed textures are allowed and the device has more
     // texture memory than the threshold, else 8 (compressed); a change reloads every

@@ -1,5 +1,6 @@
 #include "game/minigames/cMinigameGlobe.h"
 
+#include "engine/graphics/cGraphics.h"
 #include "engine/input/cInputManager.h"
 #include "engine/math/Random.h"
 #include "engine/math/cOrientedBox.h"
@@ -21,11 +22,12 @@ constexpr i32 kShark = 7;
 
 const char* const kAnimalPath = "glob_stoika/south_bottom/sever_top/";
 
-// The cursor in back-buffer pixels, y down, as every click reads it: the drag speed is the same in
-// any window size.
+// The cursor on the virtual screen, y down: the drag speed is the same in any window size and in
+// full screen, where the back buffer has the screen's size.
 cVector3d CursorPixels()
 {
-    return cInputManager::GetInstance()->GetPosition(cInputManager::kMouse);
+    return cGraphics::GetInstance()->ScreenFromBackBuffer(
+        cInputManager::GetInstance()->GetPosition(cInputManager::kMouse));
 }
 
 bool IsHit(cSceneObject* object)

@@ -72,9 +72,12 @@ bool IsAnimatingAnything(cSceneObject* object)
            object->GetMotionProxy().IsAnyMotionPlaying();
 }
 
+// The cursor on the virtual screen the panel is laid out in (the tooltip's limits, the cursor
+// objects), not in back-buffer pixels: in full screen the back buffer has the screen's size.
 cVector3d CursorPosition()
 {
-    return cInputManager::GetInstance()->GetPosition(cInputManager::kMouse);
+    return cGraphics::GetInstance()->ScreenFromBackBuffer(
+        cInputManager::GetInstance()->GetPosition(cInputManager::kMouse));
 }
 
 bool IsRightPressed()

@@ -5,10 +5,14 @@
 // The reference is reviewed by eye whenever it changes. To renew it after an intended change of
 // the scene, run the program the way Run below does, in a copy of demo/ (it writes its log
 // there), with these arguments and --screenshot pointing at the reference.
+//
+// The pictures compared with references are also drawn in a real window on an X server of the
+// test's own (DemoPictureInAWindow), windowed and full screen.
 #include "engine/graphics/ImageDecoding.h"
 #include "engine/models/cSkeletalAnimator.h"
-#include "tools/modeltool/DemoModels.h"
 #include "support/GameLeakCheck.h"
+#include "support/WindowModes.h"
+#include "tools/modeltool/DemoModels.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +22,7 @@
 #include <fstream>
 #include <future>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -156,17 +161,21 @@ protected:
     // or an empty one.
     sImage Run(const std::string& arguments) { return RunIn(m_root, arguments); }
 
-    // The same in another folder holding "game" and "home"; several may run side by side.
+    // The same in another folder holding "game" and "home"; several may run side by side. In a
+    // window test the run's configuration chooses the window.
     sImage RunIn(const fs::path& root, const std::string& arguments) const
     {
         const fs::path shot = root / "shot.png";
         fs::remove(shot);
         const std::string home = (root / "home").string();
-        const std::string command =
-            "cd '" + (root / "game").string() + "' && HOME='" + home + "' XDG_DATA_HOME='" + home +
-            "/share' XDG_RUNTIME_DIR='" + home +
-            "' SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + GameLeakCheckEnvironment() + "'" + KV2_BINARY +
-            "' " + (m_menu ? "" : "--skip-menu ") + arguments + " --screenshot '" + shot.string() + "' >/dev/null 2>&1";
+        if (m_mode)
+            window_modes::WriteModeConfig(root / "home" / "share", *m_mode);
+        const std::string command = "cd '" + (root / "game").string() + "' && HOME='" + home +
+                                    "' XDG_DATA_HOME='" + home + "/share' XDG_RUNTIME_DIR='" + home +
+                                    "' SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
+                                    GameLeakCheckEnvironment() + m_environment + "'" + KV2_BINARY + "' " +
+                                    (m_menu ? "" : "--skip-menu ") + arguments + " --screenshot '" +
+                                    shot.string() + "' >/dev/null 2>&1";
         const int status = std::system(command.c_str());
         EXPECT_EQ(WEXITSTATUS(status), 0) << command;
         sImage picture;
@@ -174,12 +183,25 @@ protected:
         return picture;
     }
 
+    // PICTURE against REFERENCE as the run's mode draws it: in full screen the game draws at the
+    // screen's size, so its picture is scaled to the reference's, its edges forgiven where they fall
+    // between the reference's colours.
+    sComparison CompareShown(const sImage& picture, const sImage& reference,
+                             const sRegion& region = sRegion()) const
+    {
+        if (!m_mode || m_mode->windowed)
+            return Compare(picture, reference, region);
+        EXPECT_GT(picture.width, reference.width) << "full screen, but not at the screen's size";
+        return Compare(window_modes::AsComparableWith(picture, reference), reference, region);
+    }
+
     // A failed comparison leaves the picture beside the test program, to be looked at.
     // A test comparing with several references names the one that differed.
     void KeepForReview(const fs::path& shot, const std::string& reference = "") const
     {
         const fs::path kept =
-            fs::current_path() / ("demo_picture_actual" + (reference.empty() ? "" : "_" + reference) + ".png");
+            fs::current_path() / ("demo_picture_actual" + (m_mode ? "_" + std::string(m_mode->name) : "") +
+                                  (reference.empty() ? "" : "_" + reference) + ".png");
         std::error_code ignored;
         fs::copy_file(shot, kept, fs::copy_options::overwrite_existing, ignored);
         ADD_FAILURE() << "the picture differs from the reference; it is kept at " << kept;
@@ -207,19 +229,56 @@ protected:
     sImage m_reference;
     // The scene pictures start on the title scene; the menu runs go through logos and menus.
     bool m_menu = false;
+    // Runs in a window: how it is opened, and the environment that names its X server.
+    const window_modes::sWindowMode* m_mode = nullptr;
+    std::string m_environment;
+
+    void ExpectTheDemoScene();
+    void ExpectTheGallery();
+    void ExpectTheMenuAndItsQuestion();
+    void ExpectTheLocations();
+    void ExpectTheDiary();
+};
+
+// The pictures compared with references, run in a real window on an X server of the test's own
+// through SDL's x11 driver, windowed and full screen: frames are read as a player's window shows
+// them.
+class DemoPictureInAWindow : public DemoPicture,
+                             public ::testing::WithParamInterface<window_modes::sWindowMode>
+{
+protected:
+    void SetUp() override
+    {
+        DemoPicture::SetUp();
+        m_mode = &GetParam();
+        m_server = window_modes::StartServer(*m_mode);
+        ASSERT_TRUE(m_server->Running());
+        m_environment = m_server->Environment();
+    }
+
+    std::unique_ptr<x_server::cXServer> m_server;
 };
 } // namespace
 
-TEST_F(DemoPicture, TheDemoSceneLooksLikeTheReference)
+void DemoPicture::ExpectTheDemoScene()
 {
+    m_menu = false;
     const sImage picture = Run(kRunArguments);
     ASSERT_FALSE(picture.IsEmpty());
-    EXPECT_EQ(picture.width, 1024u);
-    EXPECT_EQ(picture.height, 768u);
-    const sComparison comparison = Compare(picture, m_reference);
+    if (!m_mode || m_mode->windowed)
+    {
+        EXPECT_EQ(picture.width, 1024u);
+        EXPECT_EQ(picture.height, 768u);
+    }
+    const sComparison comparison = CompareShown(picture, m_reference);
     EXPECT_TRUE(comparison.Matches()) << comparison.Describe();
     if (!comparison.Matches())
         KeepForReview(m_root / "shot.png");
+}
+
+TEST_F(DemoPicture, TheDemoSceneLooksLikeTheReference)
+{
+    ExpectTheDemoScene();
 }
 
 // The comparison is only worth something if it refuses pictures that are wrong.
@@ -247,6 +306,27 @@ TEST_F(DemoPicture, AMissingObjectDoesNotMatch)
     EXPECT_GE(comparison.worstTileX, 288u);
     EXPECT_LT(comparison.worstTileX, 364u);
     EXPECT_GE(comparison.worstTileY, 672u);
+}
+
+// A full screen picture, drawn at the screen's size, is compared at the reference's: the reference
+// drawn larger matches, and still does not once the smallest object of the room is taken out.
+TEST_F(DemoPicture, AFullScreenPictureIsComparedAtTheReferencesSize)
+{
+    sImage large = window_modes::ScaleTo(m_reference, 1280, 960);
+    ASSERT_EQ(large.width, 1280u);
+    const sComparison whole = Compare(window_modes::AsComparableWith(large, m_reference), m_reference);
+    EXPECT_TRUE(whole.Matches()) << whole.Describe();
+    // The key (x 300 to 364, rows 708 to 740) covered by the floor left of it.
+    const u8* floor = large.At(352, 904);
+    const std::vector<u8> colour(floor, floor + 4);
+    for (u32 y = 880; y < 931; ++y)
+        for (u32 x = 372; x < 460; ++x)
+            std::copy(colour.begin(), colour.end(), large.At(x, y));
+    const sComparison missing = Compare(window_modes::AsComparableWith(large, m_reference), m_reference);
+    EXPECT_FALSE(missing.Matches()) << missing.Describe();
+    EXPECT_GE(missing.worstTileX, 288u);
+    EXPECT_LT(missing.worstTileX, 364u);
+    EXPECT_GE(missing.worstTileY, 672u);
 }
 
 // Stopped at another time, the flame shows another cell of its sprite sheet. The particles move
@@ -304,11 +384,10 @@ TEST_F(DemoPicture, TheSceneReadFromThePacksLooksTheSame)
 {
     const fs::path game = m_root / "game";
     const std::string home = (m_root / "home").string();
-    const std::string pack =
-        "cd '" + game.string() + "' && HOME='" + home + "' XDG_DATA_HOME='" + home +
-        "/share' XDG_RUNTIME_DIR='" + home +
-        "' SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + GameLeakCheckEnvironment() + "'" + KV2_BINARY +
-        "' -pack >/dev/null 2>&1";
+    const std::string pack = "cd '" + game.string() + "' && HOME='" + home + "' XDG_DATA_HOME='" + home +
+                             "/share' XDG_RUNTIME_DIR='" + home +
+                             "' SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
+                             GameLeakCheckEnvironment() + "'" + KV2_BINARY + "' -pack >/dev/null 2>&1";
     ASSERT_EQ(WEXITSTATUS(std::system(pack.c_str())), 0);
     // A file of the group's name is mounted as a pack.
     for (const char* group : {"data", "localization"})
@@ -352,26 +431,35 @@ TEST_F(DemoPicture, AnUnknownSceneIsLoggedAndLeavesTheScreenEmpty)
 // The widget gallery driven by recorded input: a check box and a radio clicked, a button pressed, a
 // menu item chosen, both sliders dragged, "Salé!" typed and the pointer resting on a text button.
 // Its reference shows all of that, the texts and their accents legible.
-TEST_F(DemoPicture, TheGalleryDrivenByRecordedInputLooksLikeItsReference)
+void DemoPicture::ExpectTheGallery()
 {
+    m_menu = false;
     const fs::path data = fs::path(KV2_SOURCE_DIR) / "tests" / "game" / "data";
     sImage reference;
     ASSERT_TRUE(LoadPicture(data / "gallery_reference.png", &reference));
     const sImage picture =
         Run("--frames 64 --fixed-step 0.015625 --input '" + (data / "gallery_input.txt").string() + "'");
     ASSERT_FALSE(picture.IsEmpty());
-    const sComparison comparison = Compare(picture, reference);
+    const sComparison comparison = CompareShown(picture, reference);
     EXPECT_TRUE(comparison.Matches()) << comparison.Describe();
     if (!comparison.Matches())
         KeepForReview(m_root / "shot.png");
+}
+
+TEST_F(DemoPicture, TheGalleryDrivenByRecordedInputLooksLikeItsReference)
+{
+    ExpectTheGallery();
     // Without the input the same frames look different: the input reached the widgets.
+    sImage reference;
+    ASSERT_TRUE(LoadPicture(fs::path(KV2_SOURCE_DIR) / "tests" / "game" / "data" / "gallery_reference.png",
+                            &reference));
     EXPECT_FALSE(Compare(Run("--frames 64 --fixed-step 0.015625"), reference).Matches());
 }
 
 // The game as it opens, driven by recorded input (menu_input.txt, frames of 1/32 s): the first logo
 // is cut short, the loading bar fills, then the main menu asks a new keeper's name. The open
 // question and the menu that greets the keeper look like their references.
-TEST_F(DemoPicture, TheMenuAndItsNameQuestionLookLikeTheirReferences)
+void DemoPicture::ExpectTheMenuAndItsQuestion()
 {
     m_menu = true;
     const fs::path data = fs::path(KV2_SOURCE_DIR) / "tests" / "game" / "data";
@@ -384,11 +472,16 @@ TEST_F(DemoPicture, TheMenuAndItsNameQuestionLookLikeTheirReferences)
         ASSERT_TRUE(LoadPicture(data / name, &reference));
         const sImage picture = Run("--frames " + std::to_string(frames) + input);
         ASSERT_FALSE(picture.IsEmpty());
-        const sComparison comparison = Compare(picture, reference);
+        const sComparison comparison = CompareShown(picture, reference);
         EXPECT_TRUE(comparison.Matches()) << comparison.Describe();
         if (!comparison.Matches())
-            KeepForReview(m_root / "shot.png");
+            KeepForReview(m_root / "shot.png", fs::path(name).stem().string());
     }
+}
+
+TEST_F(DemoPicture, TheMenuAndItsNameQuestionLookLikeTheirReferences)
+{
+    ExpectTheMenuAndItsQuestion();
 }
 
 // The whole recorded run: name, options (music slider, full screen off and on), a second keeper
@@ -398,7 +491,8 @@ TEST_F(DemoPicture, TheMenuRunLeavesTheConfigurationAndTheKeeper)
 {
     m_menu = true;
     const fs::path data = fs::path(KV2_SOURCE_DIR) / "tests" / "game" / "data";
-    const sImage last = Run("--frames 600 --fixed-step 0.03125 --input '" + (data / "menu_input.txt").string() + "'");
+    const sImage last =
+        Run("--frames 600 --fixed-step 0.03125 --input '" + (data / "menu_input.txt").string() + "'");
     // The yes ended the run in the next frame, the question still fading over the menu; had it not,
     // the menu alone would greet the keeper by the last frame.
     sImage menu;
@@ -421,7 +515,8 @@ TEST_F(DemoPicture, TheMenuRunLeavesTheConfigurationAndTheKeeper)
     const std::string value = config.str().substr(at + music.size(), 8);
     EXPECT_EQ(value.size(), 8u);
     EXPECT_EQ(value.substr(0, 2), "0.") << value;
-    EXPECT_NE(config.str().find("<item id=\"video.window\" value=\"false\"/>"), std::string::npos) << config.str();
+    EXPECT_NE(config.str().find("<item id=\"video.window\" value=\"false\"/>"), std::string::npos)
+        << config.str();
     // The keeper "Zoé" has a file (Z, o, then the two bytes of é as signed numbers) and is current:
     // the list ends with her name, three UTF-16 units.
     EXPECT_TRUE(fs::exists(folder / "90111-61-87.profile"));
@@ -441,22 +536,23 @@ TEST_F(DemoPicture, TheMenuRunLeavesTheConfigurationAndTheKeeper)
 // the strip while the keeper and the new keeper talk; the other shards fly while the aims window
 // lists the cabin's three aims in their order; the desk's close-up is open (shut by its close
 // button, opened again and shut by a click outside: the search list that follows would not look
-// like its reference under it); the sea chest's search list crosses out the starfish; the door, shown by the help arrow, opens the map between the cabin and the harbour.
-// Started again, the game comes back through the map to the harbour, where the gull's feathers,
-// counted in one slot, the rope and the hook fly into the strip.
-TEST_F(DemoPicture, TheLocationsPlayFromTheMenuAndComeBackAfterARestart)
+// like its reference under it); the sea chest's search list crosses out the starfish; the door, shown by the
+// help arrow, opens the map between the cabin and the harbour. Started again, the game comes back through the
+// map to the harbour, where the gull's feathers, counted in one slot, the rope and the hook fly into the
+// strip.
+void DemoPicture::ExpectTheLocations()
 {
     m_menu = true;
     const fs::path data = fs::path(KV2_SOURCE_DIR) / "tests" / "game" / "data";
     const std::string step = " --fixed-step 0.0625 --input '";
-    auto expectLike = [&](const sImage& picture, const fs::path& root, const char* name, const sRegion& region,
-                          const char* shot = "shot.png")
+    auto expectLike = [&](const sImage& picture, const fs::path& root, const char* name,
+                          const sRegion& region, const char* shot = "shot.png")
     {
         SCOPED_TRACE(name);
         sImage reference;
         ASSERT_TRUE(LoadPicture(data / name, &reference));
         ASSERT_FALSE(picture.IsEmpty());
-        const sComparison comparison = Compare(picture, reference, region);
+        const sComparison comparison = CompareShown(picture, reference, region);
         EXPECT_TRUE(comparison.Matches()) << comparison.Describe();
         if (!comparison.Matches())
             KeepForReview(root / shot, fs::path(name).stem().string());
@@ -466,50 +562,84 @@ TEST_F(DemoPicture, TheLocationsPlayFromTheMenuAndComeBackAfterARestart)
         std::stringstream log;
         log << logFile.rdbuf();
         EXPECT_NE(log.str().find("kv2 Log end"), std::string::npos);
-        for (const char* fault : {"error. Object", "not found!", "Template not found", "Script not found", "Aim '"})
+        for (const char* fault :
+             {"error. Object", "not found!", "Template not found", "Script not found", "Aim '"})
             EXPECT_EQ(log.str().find(fault), std::string::npos) << fault << " in\n" << log.str();
     };
-    // One copy of the demo and one new keeper for each picture of the walk, run side by side.
     const int frames[] = {170, 238, 318, 480};
-    std::vector<fs::path> roots;
-    std::vector<std::future<sImage>> walks;
-    for (int frame : frames)
-    {
-        roots.push_back(m_root / ("walk" + std::to_string(frame)));
-        fs::create_directories(roots.back() / "home");
-        fs::copy(m_root / "game", roots.back() / "game", fs::copy_options::recursive);
-        const std::string arguments =
-            "--frames " + std::to_string(frame) + step + (data / "location_input.txt").string() + "'";
-        walks.push_back(std::async(std::launch::async, [this, root = roots.back(), arguments]
-                                   { return RunIn(root, arguments); }));
-    }
-    const char* names[] = {"location_talk_reference.png", "location_aims_reference.png", "location_search_reference.png",
-                           "location_map_reference.png"};
+    const char* names[] = {"location_talk_reference.png", "location_aims_reference.png",
+                           "location_search_reference.png", "location_map_reference.png"};
     // The map's compass turns until the harbour is loaded, so where its needle stops depends on
     // the loader thread: the map is compared above it.
     sRegion aboveCompass;
     aboveCompass.y1 = 416;
-    for (size_t i = 0; i < walks.size(); ++i)
-        expectLike(walks[i].get(), roots[i], names[i], i + 1 == walks.size() ? aboveCompass : sRegion());
+    auto region = [&](size_t i) { return i + 1 == std::size(frames) ? aboveCompass : sRegion(); };
+    std::vector<fs::path> roots;
+    if (m_mode)
+    {
+        // In a window, one walk to the last picture, the others saved on its way by the recorded
+        // input's screenshot lines: a line of frame N saves the frame that --frames N + 1 ends on.
+        const std::vector<u8> bytes = ReadBytes(data / "location_input.txt");
+        std::string input(bytes.begin(), bytes.end());
+        if (!input.empty() && input.back() != '\n')
+            input += '\n';
+        for (size_t i = 0; i + 1 < std::size(frames); ++i)
+            input += std::to_string(frames[i] - 1) + " screenshot walk" + std::to_string(frames[i]) + "\n";
+        std::ofstream(m_root / "location_input.txt") << input;
+        const sImage last = Run("--frames " + std::to_string(frames[3]) + step +
+                                (m_root / "location_input.txt").string() + "'");
+        roots.assign(std::size(frames), m_root);
+        for (size_t i = 0; i + 1 < std::size(frames); ++i)
+        {
+            const std::string shot = "walk" + std::to_string(frames[i]) + ".png";
+            sImage picture;
+            EXPECT_TRUE(LoadPicture(m_root / shot, &picture)) << "no picture " << shot;
+            expectLike(picture, m_root, names[i], region(i), shot.c_str());
+        }
+        expectLike(last, m_root, names[3], aboveCompass);
+    }
+    else
+    {
+        // One copy of the demo and one new keeper for each picture of the walk, run side by side.
+        std::vector<std::future<sImage>> walks;
+        for (int frame : frames)
+        {
+            roots.push_back(m_root / ("walk" + std::to_string(frame)));
+            fs::create_directories(roots.back() / "home");
+            fs::copy(m_root / "game", roots.back() / "game", fs::copy_options::recursive);
+            const std::string arguments =
+                "--frames " + std::to_string(frame) + step + (data / "location_input.txt").string() + "'";
+            walks.push_back(std::async(std::launch::async, [this, root = roots.back(), arguments]
+                                       { return RunIn(root, arguments); }));
+        }
+        for (size_t i = 0; i < walks.size(); ++i)
+            expectLike(walks[i].get(), roots[i], names[i], region(i));
+    }
     // The walk to the search list saved the open close-up on its way.
     sImage closeUp;
     EXPECT_TRUE(LoadPicture(roots[2] / "closeup.png", &closeUp));
     expectLike(closeUp, roots[2], "location_closeup_reference.png", sRegion(), "closeup.png");
     // The keeper who left through the map starts again.
-    expectLike(RunIn(roots.back(), "--frames 190" + step + (data / "location_restart_input.txt").string() + "'"),
-               roots.back(), "location_restart_reference.png", sRegion());
+    expectLike(
+        RunIn(roots.back(), "--frames 190" + step + (data / "location_restart_input.txt").string() + "'"),
+        roots.back(), "location_restart_reference.png", sRegion());
+}
+
+TEST_F(DemoPicture, TheLocationsPlayFromTheMenuAndComeBackAfterARestart)
+{
+    ExpectTheLocations();
 }
 
 // The map shown a second time during play: a new keeper reaches the cabin through the map, whose
 // page then turns away, and opens the diary from the panel's room button (location_diary_input.txt,
 // frames of 1/16 s). The diary covers the cabin at its own size, on its first page, under the
 // panel's buttons.
-TEST_F(DemoPicture, TheDiaryOpenedFromThePanelAfterTheMapLooksLikeItsReference)
+void DemoPicture::ExpectTheDiary()
 {
     m_menu = true;
     const fs::path data = fs::path(KV2_SOURCE_DIR) / "tests" / "game" / "data";
-    const sImage picture =
-        Run("--frames 190 --fixed-step 0.0625 --input '" + (data / "location_diary_input.txt").string() + "'");
+    const sImage picture = Run("--frames 190 --fixed-step 0.0625 --input '" +
+                               (data / "location_diary_input.txt").string() + "'");
     sImage reference;
     ASSERT_TRUE(LoadPicture(data / "location_diary_reference.png", &reference));
     ASSERT_FALSE(picture.IsEmpty());
@@ -517,7 +647,7 @@ TEST_F(DemoPicture, TheDiaryOpenedFromThePanelAfterTheMapLooksLikeItsReference)
     // thread: the diary is compared above it.
     sRegion aboveCompass;
     aboveCompass.y1 = 416;
-    const sComparison comparison = Compare(picture, reference, aboveCompass);
+    const sComparison comparison = CompareShown(picture, reference, aboveCompass);
     EXPECT_TRUE(comparison.Matches()) << comparison.Describe();
     if (!comparison.Matches())
         KeepForReview(m_root / "shot.png");
@@ -525,6 +655,50 @@ TEST_F(DemoPicture, TheDiaryOpenedFromThePanelAfterTheMapLooksLikeItsReference)
     std::ifstream logFile(m_root / "game" / "kv2.txt");
     std::stringstream log;
     log << logFile.rdbuf();
-    EXPECT_NE(log.str().find("Location 'location1' shows with 0 pictures still to send to the GPU"), std::string::npos)
+    EXPECT_NE(log.str().find("Location 'location1' shows with 0 pictures still to send to the GPU"),
+              std::string::npos)
         << log.str();
 }
+
+TEST_F(DemoPicture, TheDiaryOpenedFromThePanelAfterTheMapLooksLikeItsReference)
+{
+    ExpectTheDiary();
+}
+
+// Each picture compared with a reference above, drawn in the window as a player sees it.
+TEST_P(DemoPictureInAWindow, TheReferencePicturesAreWhatThePlayerSees)
+{
+    // Each part starts with a new player, as its own test does.
+    auto freshHome = [this]
+    {
+        fs::remove_all(m_root / "home");
+        fs::create_directories(m_root / "home");
+    };
+    {
+        SCOPED_TRACE("the demo scene");
+        ExpectTheDemoScene();
+    }
+    {
+        SCOPED_TRACE("the gallery");
+        freshHome();
+        ExpectTheGallery();
+    }
+    {
+        SCOPED_TRACE("the menu");
+        freshHome();
+        ExpectTheMenuAndItsQuestion();
+    }
+    {
+        SCOPED_TRACE("the locations");
+        freshHome();
+        ExpectTheLocations();
+    }
+    {
+        SCOPED_TRACE("the diary");
+        freshHome();
+        ExpectTheDiary();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(XWindow, DemoPictureInAWindow, ::testing::ValuesIn(window_modes::kWindowModes),
+                         window_modes::ModeName);

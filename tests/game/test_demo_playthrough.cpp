@@ -4,7 +4,8 @@
 // is compared with tests/game/data/playthrough/NAME.png, pictures reviewed by eye; nothing of the
 // game is read but its log and, once it has ended, the player's profile file.
 //
-// Each test runs once on the demo's folders and once on the packs that "-pack" writes.
+// Each test runs once on the demo's folders and once on the packs that "-pack" writes. The whole
+// walk also runs in a real window on an X server of its own, windowed and full screen.
 //
 // To renew the pictures after an intended change, run the test: a picture that differs is kept
 // beside the test program as playthrough_<NAME>_actual.png; look at it and copy it over the
@@ -13,6 +14,7 @@
 #include "game/cGameProgress.h"
 #include "support/DemoRoomRun.h"
 #include "support/GameLeakCheck.h"
+#include "support/WindowModes.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +25,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -118,7 +121,7 @@ sInput ReadInput(const fs::path& path)
     return input;
 }
 
-class DemoPlaythrough : public ::testing::TestWithParam<bool>
+class DemoPlaythroughRun : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -134,8 +137,6 @@ protected:
         fs::create_directories(m_root / "home");
         fs::create_directories(m_root / "shots");
         fs::copy(fs::path(KV2_SOURCE_DIR) / "demo", m_root / "game", fs::copy_options::recursive);
-        if (GetParam())
-            Pack();
     }
     void TearDown() override { fs::remove_all(m_root); }
 
@@ -143,7 +144,8 @@ protected:
     {
         const std::string home = (m_root / "home").string();
         return "HOME='" + home + "' XDG_DATA_HOME='" + home + "/share' XDG_RUNTIME_DIR='" + home +
-               "' SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + GameLeakCheckEnvironment();
+               "' SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + GameLeakCheckEnvironment() +
+               m_environment;
     }
 
     // "-pack" writes the two packs; a packed game has them in place of the folders.
@@ -230,7 +232,15 @@ protected:
         const fs::path shot = m_root / "shots" / (name + ".png");
         const sImage picture = LoadPicture(shot);
         ASSERT_FALSE(picture.IsEmpty()) << "no picture " << shot;
-        const sMatch match = Compare(picture, reference);
+        const bool scaled = m_mode && !m_mode->windowed;
+        if (scaled)
+        {
+            EXPECT_GT(picture.width, reference.width) << "full screen, but not at the screen's size";
+        }
+        // In full screen the game draws at the screen's size: its picture is scaled to the
+        // reference's, its edges forgiven where they fall between the reference's colours.
+        const sMatch match =
+            Compare(scaled ? window_modes::AsComparableWith(picture, reference) : picture, reference);
         // The diary's compass needle stops where the loader thread's progress left it, so a map's
         // picture is held to the whole picture's share only, not to its worst tile.
         const bool map = name.rfind("walk_map", 0) == 0;
@@ -240,8 +250,11 @@ protected:
         if (!match.Good())
         {
             std::error_code ignored;
-            fs::copy_file(shot, fs::current_path() / ("playthrough_" + name + "_actual.png"),
-                          fs::copy_options::overwrite_existing, ignored);
+            fs::copy_file(
+                shot,
+                fs::current_path() /
+                    ("playthrough_" + (m_mode ? std::string(m_mode->name) + "_" : "") + name + "_actual.png"),
+                fs::copy_options::overwrite_existing, ignored);
         }
     }
 
@@ -281,14 +294,50 @@ protected:
         return found == progress.stateMap.end() ? 0 : found->second;
     }
 
+    void PlayTheWholeWalk();
+
     fs::path m_root;
+    // Runs in a window: how it is opened, and the environment that names its X server.
+    const window_modes::sWindowMode* m_mode = nullptr;
+    std::string m_environment;
+};
+
+// Each test runs on the demo's folders and on the packs.
+class DemoPlaythrough : public DemoPlaythroughRun, public ::testing::WithParamInterface<bool>
+{
+protected:
+    void SetUp() override
+    {
+        DemoPlaythroughRun::SetUp();
+        if (GetParam())
+            Pack();
+    }
+};
+
+// The whole walk played in a real window on an X server of the test's own, through SDL's x11
+// driver, windowed and full screen: its pictures are read as the player's window shows them.
+class DemoPlaythroughInAWindow : public DemoPlaythroughRun,
+                                 public ::testing::WithParamInterface<window_modes::sWindowMode>
+{
+protected:
+    void SetUp() override
+    {
+        DemoPlaythroughRun::SetUp();
+        m_mode = &GetParam();
+        m_server = window_modes::StartServer(*m_mode);
+        ASSERT_TRUE(m_server->Running());
+        m_environment = m_server->Environment();
+        window_modes::WriteModeConfig(m_root / "home" / "share", *m_mode);
+    }
+
+    std::unique_ptr<x_server::cXServer> m_server;
 };
 } // namespace
 
 // From the main menu, where a new keeper is named, through every location of the story to the
 // credits and back to the main menu, in one run: a picture at each location, in and after each
 // puzzle and at the credits, and the profile that the game then leaves says the story is done.
-TEST_P(DemoPlaythrough, FromTheMainMenuToTheCreditsAndBack)
+void DemoPlaythroughRun::PlayTheWholeWalk()
 {
     const fs::path input = Convert(kWholeWalk);
     const sInput recorded = ReadInput(input);
@@ -311,6 +360,16 @@ TEST_P(DemoPlaythrough, FromTheMainMenuToTheCreditsAndBack)
     // The lamp room was played, not skipped: each of its aims was set and solved (2).
     for (const char* aim : {"clean_glass", "sound_horn", "wind_clock", "light_great_lamp"})
         EXPECT_EQ(AimOf(progress, aim), 2) << aim;
+}
+
+TEST_P(DemoPlaythrough, FromTheMainMenuToTheCreditsAndBack)
+{
+    PlayTheWholeWalk();
+}
+
+TEST_P(DemoPlaythroughInAWindow, FromTheMainMenuToTheCreditsAndBack)
+{
+    PlayTheWholeWalk();
 }
 
 // Quit in the middle of the harbour and started again: the same location, its objects, the
@@ -388,3 +447,6 @@ TEST_P(DemoPlaythrough, TheCabinComesBackWithItsPanelFromTheMainMenu)
 INSTANTIATE_TEST_SUITE_P(TreesAndPacks, DemoPlaythrough, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info)
                          { return info.param ? "FromThePacks" : "FromTheFolders"; });
+
+INSTANTIATE_TEST_SUITE_P(XWindow, DemoPlaythroughInAWindow, ::testing::ValuesIn(window_modes::kWindowModes),
+                         window_modes::ModeName);

@@ -4,6 +4,8 @@
 #include "PanelFixture.h"
 
 #include "engine/core/TextUtils.h"
+#include "engine/graphics/cGraphics.h"
+#include "engine/graphics/sRenderState.h"
 #include "engine/math/cBoundingBox.h"
 #include "engine/models/cModel.h"
 #include "engine/models/cModelInstance.h"
@@ -451,6 +453,51 @@ TEST_F(GamePanelTest, CursorObjectsFollowAndReturn)
     EXPECT_FLOAT_EQ(object->GetTransform().GetWorldMatrix().GetTranslation().z, 30.0f);
     panel->ReleaseCursorObject(nullptr);
     EXPECT_EQ(object->GetTransform().GetWorldMatrix().GetTranslation(), cVector3d(10.0f, 20.0f, 30.0f));
+}
+
+// In full screen the back buffer has the screen's size and the game viewport shows the 1024 x 768
+// picture scaled in it (between bars when the shapes differ); the input manager gives the cursor in
+// back-buffer pixels. What follows the cursor (cursor objects, the cursor item, the tooltip) is
+// laid out on the virtual screen, so the cursor is brought there first.
+TEST_F(GamePanelTest, CursorObjectsFollowTheCursorOnTheVirtualScreenInFullScreen)
+{
+    struct sCase
+    {
+        const char* screen;
+        sViewportRect viewport;
+        int cursorX, cursorY;
+        cVector3d at;
+    };
+    const sCase cases[] = {
+        {"1024 x 768", {0, 0, 1024, 768, 0, 1}, 300, 200, {300, 200, 30}},
+        {"1600 x 1200", {0, 0, 1600, 1200, 0, 1}, 800, 600, {512, 384, 30}},
+        {"1600 x 1200, near the bottom right", {0, 0, 1600, 1200, 0, 1}, 1500, 1150, {960, 736, 30}},
+        {"1280 x 960", {0, 0, 1280, 960, 0, 1}, 640, 120, {512, 96, 30}},
+        {"1920 x 1080, between bars", {240, 0, 1440, 1080, 0, 1}, 960, 540, {512, 384, 30}},
+        {"1920 x 1080, on the left bar", {240, 0, 1440, 1080, 0, 1}, 100, 540, {0, 384, 30}},
+    };
+    auto* object = new cSceneObject("rope_end", cSceneManager::GetInstance()->GetRoot());
+    object->GetTransform().SetLocalMatrix(cMatrix(cVector3d(10.0f, 20.0f, 30.0f)));
+    Steps(1, 0.0f);
+    panel->AttachToCursor(object);
+    const i32 virtualRect[4] = {0, 0, 1024, 768};
+    cGraphics::GetInstance()->SetVirtualRect(virtualRect);
+    const sViewportRect saved = GetRenderState().gameViewport;
+    cInputManager* input = cInputManager::GetInstance();
+    for (const sCase& c : cases)
+    {
+        GetRenderState().gameViewport = c.viewport;
+        platform::Event motion;
+        motion.type = platform::EventType::MouseMotion;
+        motion.x = c.cursorX;
+        motion.y = c.cursorY;
+        input->HandleEvent(motion);
+        input->Update(0.0f);
+        panel->HandleInput();
+        EXPECT_EQ(object->GetTransform().GetWorldMatrix().GetTranslation(), c.at) << c.screen;
+    }
+    GetRenderState().gameViewport = saved;
+    panel->ReleaseCursorObject(nullptr);
 }
 
 class GamePanelBareTest : public GamePanelTest
