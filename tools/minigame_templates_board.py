@@ -325,9 +325,11 @@ def _later_templates(mm, geometry):
                  '\t\t\t\t\t<add_motion name="nail_hit" first="0" last="4" length="0.4"/>\n'
                  '\t\t\t\t</geometry>\n\t\t\t</geometry>\n' % (local(cx - 16, cy + 150, -3), local(4, -22, 1)))
         body += "\t\t</object>\n"
-        # The tables show the animal asked for next; each fades in when its turn comes.
+        # The tables show the animal asked for next; the house card, first in the column, is there from the
+        # start, and each table below it fades in when its turn comes.
+        body += geometry("table_house", "puzzle_globe_table_house", 740, 560, -1)
         for i, table in enumerate(("sprut", "alifant", "tiger", "shark")):
-            body += geometry("table_" + table, "puzzle_globe_table_" + table, 740, 560 - i * 90, -1, "mg_window",
+            body += geometry("table_" + table, "puzzle_globe_table_" + table, 740, 470 - i * 90, -1, "mg_window",
                              [("fade_on", 0, 1, 0.4), ("fade_off", 1, 2, 0.4)]).replace(
                                  " local=", ' color="0 1 1 1" local=', 1)
         return resource("globe", body)

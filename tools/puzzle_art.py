@@ -204,8 +204,8 @@ def globe_pictures():
     out["globe_nail.png"] = nail
     for name in ANIMALS:
         out["globe_%s.png" % name] = animal(name)
-    # Each clue table shows the animal asked for next.
-    for table, shown in (("sprut", "octopus"), ("alifant", "alifant"), ("tiger", "tiger"), ("shark", "shark")):
+    # Each clue table shows the animal asked for next; the house card is the first, shown from the start.
+    for table, shown in (("house", "withe_house"), ("sprut", "octopus"), ("alifant", "alifant"), ("tiger", "tiger"), ("shark", "shark")):
         c = Canvas(96, 64)
         c.rect(0, 0, 96, 64, (120, 90, 60))
         c.rect(4, 4, 92, 60, PAPER)

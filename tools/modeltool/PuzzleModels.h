@@ -107,7 +107,7 @@ inline std::vector<sDemoModel> BuildPuzzleModels()
     for (const char* animal :
          {"withe_house", "eagle", "octopus", "alifant", "bear", "tiger", "camel", "shark"})
         out.push_back(PuzzleQuad(std::string("globe_") + animal, 40, 40));
-    for (const char* table : {"sprut", "alifant", "tiger", "shark"})
+    for (const char* table : {"house", "sprut", "alifant", "tiger", "shark"})
         out.push_back(PuzzleQuad(std::string("globe_table_") + table, 96, 64));
     for (int n = 0; n < 6; ++n)
         out.push_back(PuzzleQuad("terminal_button" + std::to_string(n), 48, 48));

@@ -830,19 +830,20 @@
 				</geometry>
 			</geometry>
 		</object>
-		<geometry name="table_sprut" model="puzzle_globe_table_sprut" motion="mg_window" color="0 1 1 1" local="1 0 0 0 1 0 0 0 1 740 560 -1">
+		<geometry name="table_house" model="puzzle_globe_table_house" local="1 0 0 0 1 0 0 0 1 740 560 -1"/>
+		<geometry name="table_sprut" model="puzzle_globe_table_sprut" motion="mg_window" color="0 1 1 1" local="1 0 0 0 1 0 0 0 1 740 470 -1">
 			<add_motion name="fade_on" first="0" last="1" length="0.4"/>
 			<add_motion name="fade_off" first="1" last="2" length="0.4"/>
 		</geometry>
-		<geometry name="table_alifant" model="puzzle_globe_table_alifant" motion="mg_window" color="0 1 1 1" local="1 0 0 0 1 0 0 0 1 740 470 -1">
+		<geometry name="table_alifant" model="puzzle_globe_table_alifant" motion="mg_window" color="0 1 1 1" local="1 0 0 0 1 0 0 0 1 740 380 -1">
 			<add_motion name="fade_on" first="0" last="1" length="0.4"/>
 			<add_motion name="fade_off" first="1" last="2" length="0.4"/>
 		</geometry>
-		<geometry name="table_tiger" model="puzzle_globe_table_tiger" motion="mg_window" color="0 1 1 1" local="1 0 0 0 1 0 0 0 1 740 380 -1">
+		<geometry name="table_tiger" model="puzzle_globe_table_tiger" motion="mg_window" color="0 1 1 1" local="1 0 0 0 1 0 0 0 1 740 290 -1">
 			<add_motion name="fade_on" first="0" last="1" length="0.4"/>
 			<add_motion name="fade_off" first="1" last="2" length="0.4"/>
 		</geometry>
-		<geometry name="table_shark" model="puzzle_globe_table_shark" motion="mg_window" color="0 1 1 1" local="1 0 0 0 1 0 0 0 1 740 290 -1">
+		<geometry name="table_shark" model="puzzle_globe_table_shark" motion="mg_window" color="0 1 1 1" local="1 0 0 0 1 0 0 0 1 740 200 -1">
 			<add_motion name="fade_on" first="0" last="1" length="0.4"/>
 			<add_motion name="fade_off" first="1" last="2" length="0.4"/>
 		</geometry>

@@ -1087,3 +1087,29 @@ TEST_F(cPuzzleInput, StatueReopensWhole)
     ClickOn(feather);
     EXPECT_EQ(statue->GetStates().count("1_pero"), 1u);
 }
+
+// The globe asks for the white house first, before any table has faded in: its card is on show from
+// the opening, at the head of the column, and each table fades in below it in its own place.
+TEST_F(cPuzzleInput, GlobeShowsTheHouseCardFromTheOpening)
+{
+    MakeVictoryEffect();
+    auto* globe = dynamic_cast<cMinigameGlobe*>(MakeAndOpen("globe"));
+    ASSERT_NE(globe, nullptr);
+    RunFor(0.5f);
+    ASSERT_EQ(globe->GetStep(), 0);
+    cSceneObject* house = Child(globe, "table_house");
+    ASSERT_NE(house, nullptr);
+    EXPECT_TRUE(house->GetProperties().IsVisible());
+    EXPECT_EQ(house->GetTransform().GetColor().a, 1.0f);
+    f32 above = cMinigameBench::CentreOf(house).y;
+    for (const char* name : {"table_sprut", "table_alifant", "table_tiger", "table_shark"})
+    {
+        cSceneObject* table = Child(globe, name);
+        ASSERT_NE(table, nullptr) << name;
+        EXPECT_EQ(table->GetTransform().GetColor().a, 0.0f) << name;
+        // The scene's y grows upward: each card a whole card's height below the one before.
+        const f32 y = cMinigameBench::CentreOf(table).y;
+        EXPECT_GE(above - y, 64.0f) << name;
+        above = y;
+    }
+}
