@@ -73,3 +73,26 @@ TEST_P(PuzzleInput, AWrongPlayDoesNotWinAndThePlayThePicturesShowDoes)
 
 INSTANTIATE_TEST_SUITE_P(Puzzles, PuzzleInput, ::testing::ValuesIn(RecordedKeys()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+// Every puzzle the program knows has its recording: the keys it lists for an unknown one.
+class PuzzleRecordings : public game_process::cGameProcess
+{
+protected:
+    void SetUp() override { CopyDemo("puzzle_recordings"); }
+};
+
+TEST_F(PuzzleRecordings, EveryPuzzleOfTheDemoHasOne)
+{
+    EXPECT_EQ(Run("--minigame none --frames 5"), 1);
+    const std::string intro = "the keys are: ";
+    const size_t start = m_err.find(intro);
+    ASSERT_NE(start, std::string::npos) << m_err;
+    std::istringstream list(
+        m_err.substr(start + intro.size(), m_err.find('\n', start) - start - intro.size()));
+    std::vector<std::string> keys;
+    for (std::string key; std::getline(list, key, ',');)
+        keys.push_back(key.substr(key.find_first_not_of(' ')));
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(keys.size(), 28u);
+    EXPECT_EQ(keys, RecordedKeys());
+}
