@@ -116,31 +116,30 @@ inline cMotionKeyData MinigameFill()
     return data;
 }
 
-// A code roller's dial: key n is position n, a tenth of a turn further each (key 10 is key 0 again).
-inline cMotionKeyData MinigameRoller()
+// Keys 0 to 10 turning clockwise about z, STEP radians from each key to the next.
+inline cMotionKeyData ClockwiseSteps(float step)
 {
     cMotionKeyData data;
     for (int i = 0; i <= 10; ++i)
     {
-        const float half = -0.31415927f * float(i) * 0.5f;
+        const float half = -step * float(i) * 0.5f;
         data.keyTimes.push_back(float(i));
         data.rotations.push_back({0, 0, std::sin(half), std::cos(half)});
     }
     return data;
 }
 
+// A code roller's dial: key n is position n.
+inline cMotionKeyData MinigameRoller()
+{
+    return ClockwiseSteps(0.31415927f);
+}
+
 // The safe's dial: keys 0 to 10 make one whole turn clockwise, so that a clip over them follows a
 // position that counts in whole turns.
 inline cMotionKeyData MinigameDial()
 {
-    cMotionKeyData data;
-    for (int i = 0; i <= 10; ++i)
-    {
-        const float half = -0.62831853f * float(i) * 0.5f;
-        data.keyTimes.push_back(float(i));
-        data.rotations.push_back({0, 0, std::sin(half), std::cos(half)});
-    }
-    return data;
+    return ClockwiseSteps(0.62831853f);
 }
 
 // The victory star grows in while it fades in.

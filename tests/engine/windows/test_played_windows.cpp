@@ -17,6 +17,7 @@
 #include "platform/KeyCodes.h"
 #include "support/DefaultCamera.h"
 #include "support/ModelFiles.h"
+#include "support/PlayerPointer.h"
 #include "tools/modeltool/DemoModels.h"
 
 #include <regex>
@@ -105,15 +106,7 @@ protected:
         cTestHome::WriteFile("data/windows.resource", PlayableTemplates());
     }
 
-    // The centre of an object's box on the virtual screen (y up).
-    static cVector3d Centre(cSceneObject* object)
-    {
-        const cBoundingBox& box = object->GetTransform().GetLocalBounds();
-        const cVector3d local = (box.min + box.max) * 0.5f;
-        cVector3d world;
-        TransformPoint(&world, local, object->GetTransform().GetWorldMatrix());
-        return world;
-    }
+    static cVector3d Centre(cSceneObject* object) { return player_pointer::Centre(object); }
     void MoveTo(f32 x, f32 y)
     {
         platform::Event e;
