@@ -369,9 +369,8 @@ void cGame::LogFrameTimes() const
             break;
         }
     }
-    LOG_TEXT("Frame CPU time: %u frames, average %.3f ms, median %.3f ms, worst %.3f ms (frame %u); %u "
-             "frames while "
-             "loading, worst %.3f ms",
+    LOG_TEXT("Frame CPU time: %u frames, average %.3f ms, median %.3f ms, worst %.3f ms (frame %u); "
+             "%u frames while loading, worst %.3f ms",
              m_timedFrames, m_timedFrames ? m_frameSum * 1000.0 / m_timedFrames : 0.0, median * 1000.0,
              m_frameWorst * 1000.0, m_worstFrame, m_loadingFrames, m_loadingWorst * 1000.0);
 }

@@ -110,11 +110,16 @@ void cSceneManager::Render()
     m_root->CollectRenderEntries(m_renderList, current);
     lights->ApplyCollected();
 
+    DrawSorted(m_renderList, m_order);
+}
+
+void cSceneManager::DrawSorted(const cRenderList& list, std::vector<sRenderOrderKey>& order)
+{
     // The keys were taken as the objects were collected: only the list is read here, in order.
-    m_order.clear();
-    for (size_t i = 0; i < m_renderList.size(); ++i)
-        m_order.push_back({m_renderList[i].order, u32(i)});
-    SortRenderOrder(m_order);
+    order.clear();
+    for (size_t i = 0; i < list.size(); ++i)
+        order.push_back({list[i].order, u32(i)});
+    SortRenderOrder(order);
 
     cGraphics* graphics = cGraphics::GetInstance();
     const bool lighting = graphics->IsLightingEnabled();
@@ -124,11 +129,11 @@ void cSceneManager::Render()
     // pointer and controller, the lighting flag) are asked for some entries ahead, so that the waits
     // overlap.
     constexpr size_t kAhead = 12;
-    for (size_t k = 0; k < m_order.size(); ++k)
+    for (size_t k = 0; k < order.size(); ++k)
     {
-        if (k + kAhead < m_order.size())
-            m_renderList[m_order[k + kAhead].index].object->PrefetchForDraw();
-        const sRenderEntry& entry = m_renderList[m_order[k].index];
+        if (k + kAhead < order.size())
+            list[order[k + kAhead].index].object->PrefetchForDraw();
+        const sRenderEntry& entry = list[order[k].index];
         if (entry.camera && entry.camera != applied)
         {
             entry.camera->Apply();
@@ -158,27 +163,9 @@ void cSceneManager::DrawOffScreen(cSceneObject* root)
     cRenderList list;
     root->CollectEveryRenderEntry(list);
     std::vector<sRenderOrderKey> order;
-    order.reserve(list.size());
-    for (size_t i = 0; i < list.size(); ++i)
-        order.push_back({list[i].order, u32(i)});
-    SortRenderOrder(order);
     const bool wasWarming = device->IsWarming();
     device->SetWarming(true);
-    // Lighting switches the stages' setup, as in a shown frame.
-    const bool lighting = graphics->IsLightingEnabled();
-    bool lightingNow = lighting;
-    for (const sRenderOrderKey& key : order)
-    {
-        cSceneObject* object = list[key.index].object;
-        if (lighting && object->GetLightRec() != lightingNow)
-        {
-            lightingNow = object->GetLightRec();
-            graphics->SetLighting(lightingNow);
-        }
-        object->Render();
-    }
-    if (lighting)
-        graphics->SetLighting(true);
+    DrawSorted(list, order);
     device->SetWarming(wasWarming);
 }
 

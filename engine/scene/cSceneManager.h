@@ -125,6 +125,10 @@ public:
     static void SortRenderOrder(std::vector<sRenderOrderKey>& keys);
 
 private:
+    // Sorts the list's entries into draw order (into ORDER, kept for its storage) and draws them,
+    // each under its camera and lighting.
+    void DrawSorted(const cRenderList& list, std::vector<sRenderOrderKey>& order);
+
     struct sQueuedParent
     {
         cSceneObject* object = nullptr;

@@ -87,6 +87,16 @@ private:
     float m_at;
 };
 
+// A second room for trips between rooms: one clickable gate.
+void WriteSecondRoom()
+{
+    cTestHome::WriteFile("data/room2.resource", R"(<?xml version="1.0" encoding="utf-8"?>
+<resources><resource name="room2" type="scene_resource">
+  <geometry name="gate" model="quad" tooltip="true" local="1 0 0 0 1 0 0 0 1 100 100 50"/>
+</resource></resources>
+)");
+}
+
 class LoadingFormTest : public LocationFixture
 {
 protected:
@@ -441,11 +451,7 @@ TEST_F(LoadingFormTest, ALoadedLocationTakesOverTheGameOnlyWhenInserted)
     WriteScript("room2", R"(
       <state name='startup'><command><item name='show_panel'/><state name='main'/></command></state>
       <state name='main'/>)");
-    cTestHome::WriteFile("data/room2.resource", R"(<?xml version="1.0" encoding="utf-8"?>
-<resources><resource name="room2" type="scene_resource">
-  <geometry name="gate" model="quad" tooltip="true" local="1 0 0 0 1 0 0 0 1 100 100 50"/>
-</resource></resources>
-)");
+    WriteSecondRoom();
     Mount();
     cLoadingForm* loading = NewLoadingForm();
     loading->Step();
@@ -502,11 +508,7 @@ TEST_F(LoadingFormTest, ThePanelComesBackAfterEachTripBetweenRooms)
       </state>)";
     WriteScript("room", script);
     WriteScript("room2", script);
-    cTestHome::WriteFile("data/room2.resource", R"(<?xml version="1.0" encoding="utf-8"?>
-<resources><resource name="room2" type="scene_resource">
-  <geometry name="gate" model="quad" tooltip="true" local="1 0 0 0 1 0 0 0 1 100 100 50"/>
-</resource></resources>
-)");
+    WriteSecondRoom();
     Mount();
     // The loading screen's work without its logos, which would start it again over the frames.
     cLoadingForm* loading = NewLoadingForm();
