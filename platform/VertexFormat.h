@@ -115,6 +115,7 @@ struct VertexComponent
     int count = 0;
 
     bool IsPresent() const { return offset != kComponentNotPresent; }
+    bool operator==(const VertexComponent&) const = default;
 };
 
 // A decoded vertex format: stride and the place of every component the drawing layer uses. Built once

@@ -175,7 +175,10 @@ void cParticleSystem::Burst()
     const cVector3d origin = m_transform.GetTranslation();
     for (u32 i = 0; i < count; ++i)
     {
-        cVector3d direction(RandomFloatInRange(-1.0f, 1.0f), RandomFloatInRange(-1.0f, 1.0f), 0.0f);
+        // One draw at a time: the order in which a call's arguments are evaluated is the compiler's.
+        const f32 dy = RandomFloatInRange(-1.0f, 1.0f);
+        const f32 dx = RandomFloatInRange(-1.0f, 1.0f);
+        cVector3d direction(dx, dy, 0.0f);
         cVector3d offset;
         if (direction.Length() > 0.00001f)
         {

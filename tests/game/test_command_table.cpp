@@ -55,11 +55,14 @@ TEST(CommandTable, TagsAreExact)
     for (const char* tag : {"Show", "SHOW", "show ", "", "item", "state_declaration", "cShow"})
         EXPECT_EQ(factory->Create(tag, &owner), nullptr) << tag;
     std::unique_ptr<cCommand> show(factory->Create("show", &owner));
-    EXPECT_EQ(typeid(*show), typeid(cShow));
+    const cCommand& showMade = *show;
+    EXPECT_EQ(typeid(showMade), typeid(cShow));
     std::unique_ptr<cCommand> action(factory->Create("command", &owner));
-    EXPECT_EQ(typeid(*action), typeid(cGameAction));
+    const cCommand& actionMade = *action;
+    EXPECT_EQ(typeid(actionMade), typeid(cGameAction));
     std::unique_ptr<cCommand> game(factory->Create("game", &owner));
-    EXPECT_EQ(typeid(*game), typeid(cStartGame));
+    const cCommand& gameMade = *game;
+    EXPECT_EQ(typeid(gameMade), typeid(cStartGame));
 }
 
 // The factory keeps the creators it found by the address of the tag's string: a string rewritten in

@@ -20,7 +20,7 @@
 // Crashes on purpose. Exported (the program is linked with its symbols exported) so that the
 // report can name them, never inlined, and left alone by the sanitizers, which would otherwise
 // stop the program before the fault happens.
-#define KV2_CRASHING extern "C" __attribute__((noinline, no_sanitize_address, no_sanitize_undefined))
+#define KV2_CRASHING extern "C" __attribute__((noinline, no_sanitize("address", "undefined")))
 
 KV2_CRASHING void CrashByNullWrite()
 {
@@ -114,8 +114,9 @@ int RunCrashingChild(void (*crash)(), const std::filesystem::path& log, const st
     {
         platform::SetCrashReportFiles(log.string(), folder.string());
         platform::InstallCrashHandlers();
-        // Nothing of the test framework may catch what the child throws.
-        [crash]() noexcept { crash(); }();
+        // On a thread of its own, so that nothing of the test framework catches what the child
+        // throws and no frame unwinds before the report is written.
+        std::thread(crash).join();
         _exit(0);
     }
     int status = 0;

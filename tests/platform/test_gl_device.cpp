@@ -742,8 +742,8 @@ TEST_F(GlDeviceTest, TextureFromWorkerThreadIsDrawnByMainThread)
 TEST_F(GlDeviceTest, LoaderTexturesReachTheGpuInStepsAheadOfTheirFirstDraw)
 {
     // 512 by 512, red rows above blue ones, so rows sent in bands must land where they belong.
-    const int big = 512;
-    auto halves = [big](std::uint8_t top, std::uint8_t bottom)
+    constexpr int big = 512;
+    auto halves = [](std::uint8_t top, std::uint8_t bottom)
     {
         std::vector<std::uint8_t> rgba(static_cast<std::size_t>(big) * big * 4);
         for (std::size_t i = 0; i < rgba.size(); i += 4)

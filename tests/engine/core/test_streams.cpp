@@ -210,7 +210,8 @@ TEST(MemoryStream, CopiesOwnTheirBytes)
 
     cMemoryStream assigned;
     assigned = original;
-    assigned = assigned;
+    cMemoryStream& same = assigned;
+    assigned = same;
     EXPECT_EQ(Contents(assigned), Contents(original));
 }
 

@@ -205,7 +205,8 @@ TEST_F(ResourceManagerTest, HandlesHoldExactlyOneReference)
 
         // Assigning a handle to itself keeps the resource loaded.
         const int unloads = cCountedResource::s_unloads;
-        other = other;
+        auto& same = other;
+        other = same;
         EXPECT_EQ(a->GetReferenceCount(), 3);
         EXPECT_EQ(cCountedResource::s_unloads, unloads);
 
