@@ -12,7 +12,6 @@
 #include "engine/scene/cSceneVisitor.h"
 
 #include <atomic>
-#include <cstdlib>
 #include <mutex>
 #include <new>
 #include <typeinfo>

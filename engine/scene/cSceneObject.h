@@ -196,8 +196,8 @@ private:
         Update,
         World
     };
-    // The lines of an object each pass reads (see the layout below): the update walk and the
-    // collection its first two, the world update the third too (the world matrix).
+    // The lines of an object each pass reads (see the layout below): the update walk its first two,
+    // the world update the third too (the world matrix).
     static constexpr int PassLines(Pass pass) { return pass == Pass::World ? 3 : 2; }
     // Asks for the first `lines` cache lines of an object.
     static void PrefetchLines(const cSceneObject* object, int lines);
