@@ -6,11 +6,10 @@
 // - one collect-and-sort pass (Render with objects that draw nothing, so the collection, the
 //   sort and the walk over the sorted list are what is timed), with mixed keys and depths and
 //   with everything at key 0 and z 0.
-// And the same passes at scale: scenes of 1,000, 10,000 and 100,000 objects (ten wide, built
-// depth-first as a template builds them) under the root, one shown at a time, taking turns within one
-// benchmark; the costs per object at 10,000 and 100,000 over the cost at 1,000 are printed last. The
-// update is timed twice: over the plain objects, which have nothing to do once shown (the walk passes
-// by idle subtrees), and with a controller on every object, so that the walk visits each one.
+// And at scale: scenes of 1,000, 10,000 and 100,000 objects (ten wide, built depth-first as a template
+// builds them) under the root, one shown at a time, taking turns within one benchmark: the collect, sort
+// and draw walks of the render pass each on its own, and the update with and without a visual on every
+// object; the costs per object, and those at 10,000 and 100,000 over the cost at 1,000, are printed last.
 
 #include "bench/MedianReporter.h"
 #include "bench/ThreadClock.h"
@@ -248,22 +247,50 @@ std::vector<std::unique_ptr<cScaleScene>>& ScaleScenes()
 
 // Every iteration gives each scene one turn, the first scene taking turns, each timed on its own. A turn
 // shows that scene alone (the shared scene hidden too) and does what a run of frames does to it: one
-// untimed pass, as the frame before would have made, then passes over 100,000 objects in all are timed
-// (100 at 1,000 objects, one at 100,000). Argument: the pass (kScaleUpdate, kScaleCollect,
-// kScaleUpdateBusy).
+// untimed frame (update and render), as the frame before would have made, then passes over 100,000
+// objects in all are timed (100 at 1,000 objects, one at 100,000). Argument: the pass:
+// - kScaleUpdate: the update of the plain objects, which have nothing to do once shown (the walk passes
+//   by idle subtrees);
+// - kScaleRender: the three steps of the render pass, each timed over its own passes: the collection
+//   of the render list, the draw order (keys and sort) of that list, and the draw walk over it. Every
+//   object has a visual that draws nothing and the bench opens no render device, so the draw walk is
+//   the walk itself: camera and lighting checks and the object's and the visual's draw calls;
+// - kScaleUpdateBusy: the update with a visual on every object, so that the walk visits each one.
 // Repeated, and the ratios are taken from the medians: on a machine shared with builds a single run
 // now and then lands on a burst of load in one scene's turns.
 enum : int64_t
 {
     kScaleUpdate,
-    kScaleCollect,
+    kScaleRender,
     kScaleUpdateBusy
 };
 
+// What a pass times, with the name of its figures.
+enum ScaleStep : size_t
+{
+    kStepUpdate,
+    kStepCollect,
+    kStepSort,
+    kStepDraw,
+    kStepCount
+};
+constexpr std::array<const char*, kStepCount> kStepNames = {"update", "collect", "sort", "draw"};
+
+using cScaleTimes = std::array<sThreadClock::duration, kScaleSizes.size()>;
+
+// Runs fn `passes` times and adds the thread time it took.
+template <typename Fn> void Timed(sThreadClock::duration& spent, int passes, Fn fn)
+{
+    const sThreadClock::time_point start = sThreadClock::now();
+    for (int pass = 0; pass < passes; ++pass)
+        fn();
+    spent += sThreadClock::now() - start;
+}
+
 void BM_ScaleInterleaved(benchmark::State& state)
 {
-    const bool collect = state.range(0) == kScaleCollect;
-    const bool busy = state.range(0) == kScaleUpdateBusy;
+    const bool render = state.range(0) == kScaleRender;
+    const bool busy = state.range(0) != kScaleUpdate;
     cSceneBench& shared = Scene();
     cSceneManager* manager = shared.manager;
     std::vector<std::unique_ptr<cScaleScene>>& scenes = ScaleScenes();
@@ -271,8 +298,10 @@ void BM_ScaleInterleaved(benchmark::State& state)
         scene->SetBusy(busy);
     for (cSceneObject* object : shared.top)
         object->GetProperties().SetVisible(false);
-    std::array<sThreadClock::duration, kScaleSizes.size()> spent{};
+    std::array<cScaleTimes, kStepCount> spent{};
     std::array<double, kScaleSizes.size()> objects{};
+    std::vector<cSceneManager::sRenderOrderKey> order;
+    order.reserve(size_t(kScaleSizes.back()));
     const int perTurn = kScaleSizes.back();
     size_t first = 0;
     for (auto _ : state)
@@ -284,21 +313,22 @@ void BM_ScaleInterleaved(benchmark::State& state)
             for (const std::unique_ptr<cScaleScene>& other : scenes)
                 other->Show(other.get() == &scene);
             manager->Update(0.016f);
-            if (collect)
-                manager->Render();
+            manager->Render();
             const int passes = perTurn / scene.GetSize();
-            const sThreadClock::time_point start = sThreadClock::now();
-            for (int pass = 0; pass < passes; ++pass)
+            if (render)
             {
-                if (collect)
-                    manager->Render();
-                else
-                    manager->Update(0.016f);
+                const cRenderList& list = manager->GetRenderList();
+                Timed(spent[kStepCollect][s], passes, [&] { manager->CollectRenderList(); });
+                Timed(spent[kStepSort][s], passes, [&] { cSceneManager::MakeDrawOrder(list, order); });
+                Timed(spent[kStepDraw][s], passes, [&] { manager->DrawInOrder(list, order); });
+                if (list.size() != size_t(scene.GetSize()) || order.size() != list.size())
+                    state.SkipWithError("not every object was collected");
             }
-            spent[s] += sThreadClock::now() - start;
+            else
+            {
+                Timed(spent[kStepUpdate][s], passes, [&] { manager->Update(0.016f); });
+            }
             objects[s] += double(passes) * scene.GetSize();
-            if (collect && manager->GetRenderList().size() != size_t(scene.GetSize()))
-                state.SkipWithError("not every object was collected");
         }
         first = (first + 1) % scenes.size();
     }
@@ -310,14 +340,19 @@ void BM_ScaleInterleaved(benchmark::State& state)
     for (cSceneObject* object : shared.top)
         object->GetProperties().SetVisible(true);
     manager->Update(0.0f);
-    for (size_t s = 0; s < scenes.size(); ++s)
-        state.counters["ns_per_object_" + std::to_string(scenes[s]->GetSize())] =
-            std::chrono::duration<double, std::nano>(spent[s]).count() / objects[s];
+    for (size_t step = 0; step < kStepCount; ++step)
+    {
+        if ((step == kStepUpdate) == render)
+            continue;
+        for (size_t s = 0; s < scenes.size(); ++s)
+            state.counters[std::string(kStepNames[step]) + "_" + std::to_string(scenes[s]->GetSize())] =
+                std::chrono::duration<double, std::nano>(spent[step][s]).count() / objects[s];
+    }
 }
 BENCHMARK(BM_ScaleInterleaved)
     ->ArgName("pass")
     ->Arg(kScaleUpdate)
-    ->Arg(kScaleCollect)
+    ->Arg(kScaleRender)
     ->Arg(kScaleUpdateBusy)
     ->Repetitions(7)
     ->ReportAggregatesOnly(true)
@@ -329,35 +364,44 @@ class cScaleReporter : public cMedianReporter
 public:
     void Keep(const std::string& name, const Run& run) override
     {
-        std::array<double, kScaleSizes.size()> perObject{};
-        for (size_t s = 0; s < kScaleSizes.size(); ++s)
+        const bool busy = name.find("pass:2") != std::string::npos;
+        for (const char* step : kStepNames)
         {
-            const auto it = run.counters.find("ns_per_object_" + std::to_string(kScaleSizes[s]));
-            if (it == run.counters.end())
-                return;
-            perObject[s] = it->second.value;
+            std::array<double, kScaleSizes.size()> perObject{};
+            bool found = true;
+            for (size_t s = 0; s < kScaleSizes.size() && found; ++s)
+            {
+                const auto it = run.counters.find(std::string(step) + "_" + std::to_string(kScaleSizes[s]));
+                found = it != run.counters.end();
+                if (found)
+                    perObject[s] = it->second.value;
+            }
+            if (!found)
+                continue;
+            std::string label = step;
+            if (label == "update")
+                label = busy ? "update, a visual on every object" : "update, idle objects";
+            else if (label != "sort")
+                label += " walk";
+            m_scale.push_back({label, perObject});
         }
-        m_scale[name] = perObject;
     }
 
     void PrintRatios() const
     {
-        for (const auto& [name, f] : m_scale)
+        std::printf("ns per object at 1,000 / 10,000 / 100,000 objects, and ratios to 1,000:\n");
+        for (const auto& [label, f] : m_scale)
         {
-            const char* pass = name.find("pass:1") != std::string::npos ? "collect and sort"
-                               : name.find("pass:2") != std::string::npos
-                                   ? "update, a controller on every object"
-                                   : "update";
             if (f[0] <= 0.0)
                 continue;
-            std::printf("%s per object, 1,000 / 10,000 / 100,000 objects: %.1f / %.1f / %.1f ns; "
-                        "10,000 over 1,000: %.2f (target <= 2), 100,000 over 1,000: %.2f\n",
-                        pass, f[0], f[1], f[2], f[1] / f[0], f[2] / f[0]);
+            std::printf("  %-36s %6.1f / %6.1f / %6.1f ns;  10,000: %.2f  100,000: %.2f%s\n", label.c_str(),
+                        f[0], f[1], f[2], f[1] / f[0], f[2] / f[0],
+                        label == "collect walk" ? " (target <= 1.5)" : "");
         }
     }
 
 private:
-    std::map<std::string, std::array<double, kScaleSizes.size()>> m_scale;
+    std::vector<std::pair<std::string, std::array<double, kScaleSizes.size()>>> m_scale;
 };
 } // namespace
 

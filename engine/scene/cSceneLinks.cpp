@@ -20,7 +20,14 @@ void cSceneLinks::DeleteChildren()
         // it did not, so that the loop always ends.
         delete child;
         if (!m_children.empty() && m_children.back() == child)
+        {
+            // Gone without leaving: the chain ends before it (its node is not read).
             m_children.pop_back();
+            if (m_children.empty())
+                m_owner->m_collect->firstChild = nullptr;
+            else
+                m_children.back()->m_collect->nextSibling = nullptr;
+        }
     }
 }
 
@@ -106,7 +113,10 @@ void cSceneLinks::AddChild(cSceneObject* child)
 {
     m_walkValid = false;
     if (std::find(m_children.begin(), m_children.end(), child) == m_children.end())
+    {
         m_children.push_back(child);
+        ChainAt(m_children.size() - 1);
+    }
     child->GetTransform().SetParent(&m_owner->GetTransform());
     // The owner's update walk has a new child to look at.
     m_owner->WakeUpdate();
@@ -117,11 +127,13 @@ void cSceneLinks::MoveChild(cSceneObject* child, bool toFirst)
     auto it = std::find(m_children.begin(), m_children.end(), child);
     if (it == m_children.end())
         return;
+    UnchainAt(static_cast<std::size_t>(it - m_children.begin()));
     m_children.erase(it);
     if (toFirst)
         m_children.insert(m_children.begin(), child);
     else
         m_children.push_back(child);
+    ChainAt(toFirst ? 0 : m_children.size() - 1);
     m_walkValid = false;
 }
 
@@ -130,6 +142,7 @@ cSceneObject* cSceneLinks::TakeChildAt(std::size_t index)
     if (index >= m_children.size())
         return nullptr;
     cSceneObject* child = m_children[index];
+    UnchainAt(index);
     m_children.erase(m_children.begin() + static_cast<std::ptrdiff_t>(index));
     return child;
 }
@@ -139,7 +152,26 @@ bool cSceneLinks::RemoveChild(cSceneObject* child)
     auto it = std::find(m_children.begin(), m_children.end(), child);
     if (it == m_children.end())
         return false;
+    UnchainAt(static_cast<std::size_t>(it - m_children.begin()));
     m_children.erase(it);
     m_walkValid = false;
     return true;
+}
+
+void cSceneLinks::UnchainAt(std::size_t index)
+{
+    sSceneCollectNode* node = m_children[index]->m_collect;
+    sSceneCollectNode*& link =
+        index == 0 ? m_owner->m_collect->firstChild : m_children[index - 1]->m_collect->nextSibling;
+    link = node->nextSibling;
+    node->nextSibling = nullptr;
+}
+
+void cSceneLinks::ChainAt(std::size_t index)
+{
+    sSceneCollectNode* node = m_children[index]->m_collect;
+    node->nextSibling = index + 1 < m_children.size() ? m_children[index + 1]->m_collect : nullptr;
+    sSceneCollectNode*& link =
+        index == 0 ? m_owner->m_collect->firstChild : m_children[index - 1]->m_collect->nextSibling;
+    link = node;
 }

@@ -57,6 +57,10 @@ public:
 private:
     // False when the child was not here.
     bool RemoveChild(cSceneObject* child);
+    // The children's collection nodes are chained in the order of the vector: the child at index
+    // leaves the chain before it leaves the vector, and joins it once it is in place.
+    void UnchainAt(std::size_t index);
+    void ChainAt(std::size_t index);
 
     cSceneObject* m_owner;
     cSceneObject* m_parent = nullptr;

@@ -103,24 +103,34 @@ void cSceneManager::Update(f32 dt)
 void cSceneManager::Render()
 {
     cScopedLock lock(&m_lock);
+    CollectRenderList();
+    MakeDrawOrder(m_renderList, m_order);
+    DrawInOrder(m_renderList, m_order);
+}
+
+void cSceneManager::CollectRenderList()
+{
+    cScopedLock lock(&m_lock);
     m_renderList.clear();
     cCamera* current = nullptr;
     cLightList* lights = cLightList::GetInstance();
     lights->ClearCollected();
     m_root->CollectRenderEntries(m_renderList, current);
     lights->ApplyCollected();
-
-    DrawSorted(m_renderList, m_order);
 }
 
-void cSceneManager::DrawSorted(const cRenderList& list, std::vector<sRenderOrderKey>& order)
+void cSceneManager::MakeDrawOrder(const cRenderList& list, std::vector<sRenderOrderKey>& order)
 {
     // The keys were taken as the objects were collected: only the list is read here, in order.
     order.clear();
     for (size_t i = 0; i < list.size(); ++i)
         order.push_back({list[i].order, u32(i)});
     SortRenderOrder(order);
+}
 
+void cSceneManager::DrawInOrder(const cRenderList& list, const std::vector<sRenderOrderKey>& order)
+{
+    cScopedLock lock(&m_lock);
     cGraphics* graphics = cGraphics::GetInstance();
     const bool lighting = graphics->IsLightingEnabled();
     bool lightingNow = lighting;
@@ -165,7 +175,8 @@ void cSceneManager::DrawOffScreen(cSceneObject* root)
     std::vector<sRenderOrderKey> order;
     const bool wasWarming = device->IsWarming();
     device->SetWarming(true);
-    DrawSorted(list, order);
+    MakeDrawOrder(list, order);
+    DrawInOrder(list, order);
     device->SetWarming(wasWarming);
 }
 

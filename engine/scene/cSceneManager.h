@@ -53,6 +53,11 @@ public:
     // Collects the visible objects, switches the lights they reach, sorts and draws them.
     // Between the graphics device's BeginFrame and EndFrame.
     void Render();
+    // The three steps of Render, each on its own: the collection of the render list (and the lights
+    // it reaches), the draw order of a list, and the draw walk over a list in that order.
+    void CollectRenderList();
+    static void MakeDrawOrder(const cRenderList& list, std::vector<sRenderOrderKey>& order);
+    void DrawInOrder(const cRenderList& list, const std::vector<sRenderOrderKey>& order);
 
     // Main thread, between frames or inside one. Draws every object of the subtree once, shown or
     // not, in draw order, with the device warming: no pixel changes, but the driver meets every
@@ -125,10 +130,6 @@ public:
     static void SortRenderOrder(std::vector<sRenderOrderKey>& keys);
 
 private:
-    // Sorts the list's entries into draw order (into ORDER, kept for its storage) and draws them,
-    // each under its camera and lighting.
-    void DrawSorted(const cRenderList& list, std::vector<sRenderOrderKey>& order);
-
     struct sQueuedParent
     {
         cSceneObject* object = nullptr;

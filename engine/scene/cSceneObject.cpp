@@ -12,7 +12,10 @@
 #include "engine/scene/cSceneVisitor.h"
 
 #include <atomic>
+#include <mutex>
+#include <new>
 #include <typeinfo>
+#include <vector>
 
 namespace
 {
@@ -29,6 +32,60 @@ constexpr std::size_t kPrefetchAhead = 8;
 constexpr std::size_t kPrefetchPointedAhead = 4;
 constexpr std::size_t kPrefetchBelowAhead = 2;
 constexpr std::size_t kPrefetchBelow = 4;
+
+// The collection nodes of every object, in blocks that are never given back: nodes are handed out in
+// the order they are asked for (a tree built depth-first gets them in the order of its walk), and
+// those of deleted objects are taken again first, the last given back first (a subtree is deleted
+// last child first, so a tree built in its place gets them in walk order again). Objects are made on
+// loader threads too, hence the lock.
+class cCollectNodePool
+{
+public:
+    sSceneCollectNode* Take(cSceneObject* object)
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        sSceneCollectNode* node = m_free;
+        if (node)
+            m_free = node->nextSibling;
+        else
+        {
+            if (m_used == kBlockNodes)
+            {
+                void* block = ::operator new(sizeof(sSceneCollectNode) * kBlockNodes, std::align_val_t(64));
+                m_blocks.push_back(static_cast<sSceneCollectNode*>(block));
+                m_used = 0;
+            }
+            node = m_blocks.back() + m_used++;
+        }
+        node = new (node) sSceneCollectNode();
+        node->object = object;
+        return node;
+    }
+
+    void Give(sSceneCollectNode* node)
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        node->object = nullptr;
+        node->firstChild = nullptr;
+        node->nextSibling = m_free;
+        m_free = node;
+    }
+
+private:
+    static constexpr std::size_t kBlockNodes = 4096;
+    std::mutex m_lock;
+    std::vector<sSceneCollectNode*> m_blocks;
+    std::size_t m_used = kBlockNodes;
+    sSceneCollectNode* m_free = nullptr;
+};
+
+cCollectNodePool& CollectNodes()
+{
+    // Never destroyed: objects may outlive the static objects of the program (singletons torn down at
+    // exit).
+    static cCollectNodePool* pool = new cCollectNodePool();
+    return *pool;
+}
 } // namespace
 
 cSceneObject* cSceneObject::Create(const std::string& name, cSceneObject* parent)
@@ -42,12 +99,14 @@ void cSceneObject::SetDeletionHook(DeletionHook hook)
 }
 
 cSceneObject::cSceneObject(const std::string& name, cSceneObject* parent)
-    : m_links(this), m_motionProxy(this), m_properties(this), m_animationProxy(this), m_name(name)
+    : m_links(this), m_motionProxy(this), m_properties(this), m_animationProxy(this), m_name(name),
+      m_collect(CollectNodes().Take(this))
 {
+    m_transform.SetDrawValuesCopy(&m_collect->world);
     m_links.SetParent(parent, false);
     UpdateWorld(true, true);
     PropertyMap& map = m_properties.GetMap();
-    map.BindInt("sort", &m_sortKey);
+    map.BindInt("sort", &m_collect->sortKey);
     map.BindBool("light_rec", &m_lightRec);
 }
 
@@ -67,6 +126,10 @@ cSceneObject::~cSceneObject()
     m_links.DeleteChildren();
     // The motion player goes with its proxy, after the body; it holds nothing the controller needs.
     m_controller.reset();
+    // Nothing after the body reads it: the members left own no children and set no flags.
+    m_transform.SetDrawValuesCopy(nullptr);
+    CollectNodes().Give(m_collect);
+    m_collect = nullptr;
 }
 
 void cSceneObject::OnLoaded() {}
@@ -116,8 +179,6 @@ bool cSceneObject::WillVisit(const cSceneObject* child, Pass pass)
     {
     case Pass::Update:
         return p.IsVisible() && !child->m_updateIdle;
-    case Pass::Collect:
-        return p.IsVisible() && !p.IsFresh();
     case Pass::World:
         break;
     }
@@ -168,7 +229,7 @@ void cSceneObject::PrefetchFirst(const std::vector<cSceneObject*>& children, Pas
 
 sRenderEntry cSceneObject::MakeRenderEntry(cCamera* camera)
 {
-    return {this, camera, cSceneManager::MakeRenderOrder(m_sortKey, m_transform.GetWorldDepth())};
+    return {this, camera, cSceneManager::MakeRenderOrder(m_collect->sortKey, m_transform.GetWorldDepth())};
 }
 
 void cSceneObject::CollectEveryRenderEntry(cRenderList& list)
@@ -181,20 +242,31 @@ void cSceneObject::CollectEveryRenderEntry(cRenderList& list)
 
 void cSceneObject::CollectRenderEntries(cRenderList& list, cCamera*& currentCamera)
 {
+    CollectNode(*m_collect, list, currentCamera);
+}
+
+void cSceneObject::CollectNode(sSceneCollectNode& node, cRenderList& list, cCamera*& currentCamera)
+{
     // Written so that a NaN alpha skips too.
-    if (!(m_transform.GetWorldColor().a > kMinVisibleAlpha))
+    if (!(node.world.alpha > kMinVisibleAlpha))
         return;
-    if (m_controller || m_alwaysCollect)
-        list.push_back(MakeRenderEntry(currentCamera));
-    const std::vector<cSceneObject*>& children = m_links.GetChildren();
-    PrefetchFirst(children, Pass::Collect);
-    for (std::size_t i = 0; i < children.size(); ++i)
+    if (node.draws)
+        list.push_back(
+            {node.object, currentCamera, cSceneManager::MakeRenderOrder(node.sortKey, node.world.depth)});
+    for (sSceneCollectNode* child = node.firstChild; child; child = child->nextSibling)
     {
-        PrefetchAhead(children, i, Pass::Collect);
-        cSceneObject* child = children[i];
-        const cSceneProperties& p = child->m_properties;
-        if (p.IsVisible() && !p.IsFresh())
-            child->CollectRenderEntries(list, currentCamera);
+        if (!child->visible || child->fresh)
+            continue;
+        // Only the plain type is known to collect as the walk does; any other is asked, once, through
+        // its table. The type of an object never changes.
+        if (child->collection == sSceneCollectNode::kCollectionUnknown)
+            child->collection = typeid(*child->object) == typeid(cSceneObject)
+                                    ? sSceneCollectNode::kCollectionBase
+                                    : sSceneCollectNode::kCollectionOwn;
+        if (child->collection == sSceneCollectNode::kCollectionBase)
+            CollectNode(*child, list, currentCamera);
+        else
+            child->object->CollectRenderEntries(list, currentCamera);
     }
 }
 
@@ -478,7 +550,7 @@ void cSceneObject::FireEvent(const std::string& event)
 
 void cSceneObject::SetSortKeyRecursive(i32 key)
 {
-    m_sortKey = key;
+    m_collect->sortKey = key;
     for (cSceneObject* child : m_links.GetChildren())
         child->SetSortKeyRecursive(key);
 }
@@ -486,5 +558,6 @@ void cSceneObject::SetSortKeyRecursive(i32 key)
 void cSceneObject::SetController(cSceneControllerBase* controller)
 {
     m_controller.reset(controller);
+    m_collect->draws = controller || m_alwaysCollect;
     WakeUpdate();
 }

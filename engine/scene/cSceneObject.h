@@ -35,6 +35,32 @@ struct sRenderEntry
 };
 using cRenderList = std::vector<sRenderEntry>;
 
+// What the render collection reads of an object, kept out of the object in a pool of such nodes: a large
+// scene's walk then reads a few dense lines in the order the objects were made (a tree is built
+// depth-first, the order of the walk) instead of lines spread over the heap, one page apart. The
+// object's own fields stay the ones its other users read; these are copies (but the sort key, which
+// lives here) kept by the setters, and the children's chain follows the order of its children.
+struct sSceneCollectNode
+{
+    enum : u8
+    {
+        kCollectionUnknown, // not looked at yet
+        kCollectionBase,    // a plain object: collected by the walk itself
+        kCollectionOwn      // a type that may collect its own way: asked through its virtual operation
+    };
+
+    cSceneObject* object = nullptr;
+    sSceneCollectNode* firstChild = nullptr;
+    sSceneCollectNode* nextSibling = nullptr;
+    sWorldDrawValues world;
+    i32 sortKey = 0;
+    bool visible = true;
+    bool fresh = false;
+    // A controller or the always-collect flag.
+    bool draws = false;
+    u8 collection = kCollectionUnknown;
+};
+
 // The node of the scene graph. Every widget, text, camera, window and effect is one.
 // It owns its children, its visual (controller) and its two proxies; names need not
 // be unique. Objects are built detached on any thread and attached through the scene
@@ -129,8 +155,8 @@ public:
     cTransform& GetTransform() { return m_transform; }
     const cTransform& GetTransform() const { return m_transform; }
 
-    i32 GetSortKey() const { return m_sortKey; }
-    void SetSortKey(i32 key) { m_sortKey = key; }
+    i32 GetSortKey() const { return m_collect->sortKey; }
+    void SetSortKey(i32 key) { m_collect->sortKey = key; }
     void SetSortKeyRecursive(i32 key);
     bool GetLightRec() const { return m_lightRec; }
     void SetLightRec(bool on) { m_lightRec = on; }
@@ -142,7 +168,11 @@ public:
         __builtin_prefetch(this);
         __builtin_prefetch(&m_lightRec);
     }
-    void SetAlwaysCollect(bool on) { m_alwaysCollect = on; }
+    void SetAlwaysCollect(bool on)
+    {
+        m_alwaysCollect = on;
+        m_collect->draws = m_controller || on;
+    }
 
     cSceneControllerBase* GetController() const { return m_controller.get(); }
     // Takes ownership; the controller installed before is deleted.
@@ -164,14 +194,15 @@ private:
     enum class Pass
     {
         Update,
-        Collect,
         World
     };
-    // The lines of an object each pass reads (see the layout below): the update walk and the
-    // collection its first two, the world update the third too (the world matrix).
+    // The lines of an object each pass reads (see the layout below): the update walk its first two,
+    // the world update the third too (the world matrix).
     static constexpr int PassLines(Pass pass) { return pass == Pass::World ? 3 : 2; }
     // Asks for the first `lines` cache lines of an object.
     static void PrefetchLines(const cSceneObject* object, int lines);
+    // The render collection from that node, over its children's nodes.
+    static void CollectNode(sSceneCollectNode& node, cRenderList& list, cCamera*& currentCamera);
     // Whether the pass goes down into that child, judged from its first two lines.
     static bool WillVisit(const cSceneObject* child, Pass pass);
     // At the child at index of a walk: asks for the lines of the children some places ahead and
@@ -186,12 +217,11 @@ private:
     // memory rather than compute: the object starts on a cache line (alignas above), and the update
     // walk reads its first two lines only (and none of an idle subtree's) (the table pointer, links and
     // controller; the flags, the motion player, the state flags, the transform's flags, world depth and
-    // colour), the collection and the draw walk the same two, the world update the third too (the world
-    // matrix). Names, events, the property slots and the rest of the transform, which a frame never
-    // reads, come after.
+    // colour), the draw walk the same two, the world update the third too (the world matrix). The
+    // render collection reads the object's node instead (m_collect). Names, events, the property slots
+    // and the rest of the transform, which a frame never reads, come after.
     cSceneLinks m_links;
     std::unique_ptr<cSceneControllerBase> m_controller;
-    i32 m_sortKey = 0;
     bool m_deleted = false;
     bool m_alwaysCollect = false;
     bool m_lightRec = false;
@@ -207,5 +237,8 @@ private:
     cDelegateMap<cSceneObject*> m_events;
     // The named properties of m_properties, kept out of the lines the passes read.
     PropertyMap m_propertyMap;
+    // Owned: taken from the pool as the object is made, given back as it goes.
+    sSceneCollectNode* m_collect = nullptr;
     friend class cSceneProperties;
+    friend class cSceneLinks;
 };

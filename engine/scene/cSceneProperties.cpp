@@ -39,8 +39,17 @@ void cSceneProperties::SetEnabled(bool enabled)
 void cSceneProperties::SetVisibleChanged(bool visible)
 {
     m_visible = visible;
+    m_owner->m_collect->visible = visible;
     m_owner->GetTransform().MarkStale();
     if (visible)
+        WakeOwner();
+}
+
+void cSceneProperties::SetFresh(bool fresh)
+{
+    m_fresh = fresh;
+    m_owner->m_collect->fresh = fresh;
+    if (fresh)
         WakeOwner();
 }
 

@@ -42,12 +42,7 @@ public:
     }
     // A fresh object was just shown; it is not drawn before its next update.
     bool IsFresh() const { return m_fresh; }
-    void SetFresh(bool fresh)
-    {
-        m_fresh = fresh;
-        if (fresh)
-            WakeOwner();
-    }
+    void SetFresh(bool fresh);
 
 private:
     // Sets the flag and has the world update visit the owner, whose effective flags follow it.

@@ -2,6 +2,13 @@
 
 cTransform::cTransform() = default;
 
+void cTransform::SetDrawValuesCopy(sWorldDrawValues* copy)
+{
+    m_drawValuesCopy = copy;
+    if (copy)
+        *copy = {m_worldDepth, m_worldColor.a};
+}
+
 void cTransform::SetLocalMatrix(const cMatrix& m)
 {
     m_local = m;
@@ -12,6 +19,8 @@ void cTransform::SetWorldMatrix(const cMatrix& m)
 {
     m_world = m;
     m_worldDepth = m.m[3][2];
+    if (m_drawValuesCopy)
+        m_drawValuesCopy->depth = m_worldDepth;
     m_inverseValid = false;
     SetMatrixDirty();
     MarkWorldChanged();
@@ -45,6 +54,8 @@ void cTransform::UpdateWorldMatrix(bool& force)
     m_matrixDirty = false;
     m_world = m_parent ? m_local * m_parent->m_world : m_local;
     m_worldDepth = m_world.m[3][2];
+    if (m_drawValuesCopy)
+        m_drawValuesCopy->depth = m_worldDepth;
     force = true;
     m_inverseValid = false;
     MarkWorldChanged();
@@ -55,6 +66,8 @@ void cTransform::UpdateWorldColor(bool& force)
     if (!force && !m_colorDirty)
         return;
     m_worldColor = m_parent ? m_parent->m_worldColor.Min(m_localColor) : m_localColor;
+    if (m_drawValuesCopy)
+        m_drawValuesCopy->alpha = m_worldColor.a;
     m_colorDirty = false;
     force = true;
 }

@@ -11,10 +11,21 @@
 // colour is the channel-wise minimum of the parent's world colour and the local one.
 // World values are refreshed by the scene's world update, only where something is
 // dirty or forced.
+// The two world values the render collection reads of an object (the draw order's depth, the opacity
+// that skips a subtree), copied where its walk finds them without reading the transform.
+struct sWorldDrawValues
+{
+    f32 depth = 0.0f;
+    f32 alpha = 1.0f;
+};
+
 class cTransform
 {
 public:
     cTransform();
+
+    // Where the world depth and opacity are copied whenever they change, from now on (null: nowhere).
+    void SetDrawValuesCopy(sWorldDrawValues* copy);
 
     cTransform* GetParent() const { return m_parent; }
     // A new parent changes what the world values derive from, so the world update visits it.
@@ -103,6 +114,7 @@ private:
     sColor m_worldColor{1.0f, 1.0f, 1.0f, 1.0f};
     cMatrix m_world;
     cTransform* m_parent = nullptr;
+    sWorldDrawValues* m_drawValuesCopy = nullptr;
     sColor m_localColor{1.0f, 1.0f, 1.0f, 1.0f};
     cMatrix m_local;
     cBoundingBox m_localBounds;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -726,6 +727,91 @@ TEST_F(SceneObjectTest, CollectionSkipsTransparentHiddenAndFreshSubtrees)
     EXPECT_EQ(list[1].object->GetName(), "fresh");
 }
 
+TEST_F(SceneObjectTest, CollectionFollowsTheChildrenThroughEveryChangeOfTheTree)
+{
+    // One tree changed step by step in every way the children, the visuals and the flags change; after
+    // each step the collection must be the depth-first child order of what is shown and draws.
+    cSceneObject root("root", nullptr);
+    std::map<std::string, cSceneObject*> o;
+    auto make = [&](const std::string& name, cSceneObject* parent)
+    {
+        cSceneObject* object = new cSceneObject(name, parent);
+        object->SetAlwaysCollect(true);
+        o[name] = object;
+    };
+    for (const char* name : {"a", "b", "c", "d"})
+        make(name, &root);
+    make("b1", o["b"]);
+    make("b2", o["b"]);
+    o["p"] = new cProbe("p", o["b"]); // a subclass: collected through its own operation
+    struct sStep
+    {
+        const char* what;
+        std::function<void()> change;
+        std::vector<std::string> expected;
+    };
+    const std::vector<sStep> steps = {
+        {"as built", [] {}, {"a", "b", "b1", "b2", "p", "c", "d"}},
+        {"c moved to the front", [&] { o["c"]->MoveInParent(true); }, {"c", "a", "b", "b1", "b2", "p", "d"}},
+        {"a moved to the back", [&] { o["a"]->MoveInParent(false); }, {"c", "b", "b1", "b2", "p", "d", "a"}},
+        {"the last child moved to the back",
+         [&] { o["a"]->MoveInParent(false); },
+         {"c", "b", "b1", "b2", "p", "d", "a"}},
+        {"b1 moved to the back among its siblings",
+         [&] { o["b1"]->MoveInParent(false); },
+         {"c", "b", "b2", "p", "b1", "d", "a"}},
+        {"b re-parented under d",
+         [&] { o["b"]->GetLinks().SetParent(o["d"], false); },
+         {"c", "d", "b", "b2", "p", "b1", "a"}},
+        {"p, in the middle, flagged and deleted by the update",
+         [&]
+         {
+             o["p"]->FlagForDeletion();
+             root.Update(0.0f);
+         },
+         {"c", "d", "b", "b2", "b1", "a"}},
+        {"the first child deleted directly", [&] { delete o["c"]; }, {"d", "b", "b2", "b1", "a"}},
+        {"children appended",
+         [&] { make("e", &root), make("f", o["a"]), make("g", o["b"]); },
+         {"d", "b", "b2", "b1", "g", "a", "f", "e"}},
+        {"d, with its subtree, deleted directly", [&] { delete o["d"]; }, {"a", "f", "e"}},
+        {"a hidden", [&] { o["a"]->GetProperties().SetVisible(false); }, {"e"}},
+        {"a shown, fresh",
+         [&]
+         {
+             o["a"]->GetProperties().SetVisible(true);
+             o["a"]->GetProperties().SetFresh(true);
+         },
+         {"e"}},
+        {"a updated", [&] { root.Update(0.0f); }, {"a", "f", "e"}},
+        {"a collected no more", [&] { o["a"]->SetAlwaysCollect(false); }, {"f", "e"}},
+        {"a given a visual", [&] { o["a"]->SetController(new cStubController(o["a"])); }, {"a", "f", "e"}},
+        {"a without its visual", [&] { o["a"]->SetController(nullptr); }, {"f", "e"}},
+        {"e taken out of the tree and f put last",
+         [&]
+         {
+             o["e"]->GetLinks().SetParent(nullptr, false);
+             delete o["e"];
+             o["f"]->GetLinks().SetParent(&root, false);
+         },
+         {"f"}},
+        {"a collected again", [&] { o["a"]->SetAlwaysCollect(true); }, {"a", "f"}},
+    };
+    for (const sStep& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        step.change();
+        root.UpdateWorld(false, false);
+        cRenderList list;
+        cCamera* camera = nullptr;
+        root.CollectRenderEntries(list, camera);
+        std::vector<std::string> names;
+        for (const sRenderEntry& e : list)
+            names.push_back(e.object->GetName());
+        EXPECT_EQ(names, step.expected);
+    }
+}
+
 TEST_F(SceneObjectTest, CollectionCarriesTheCurrentCameraOfTheWalk)
 {
     // An object that stands in for a camera object: it stores its camera into the walk.
@@ -777,7 +863,8 @@ TEST_F(SceneObjectTest, CollectedEntriesCarryTheDrawOrderOfTheirSortKeyAndWorldD
          0.0f},
         {"sort property", [](cSceneObject* c) { c->GetProperties().SetProperty("sort", "9"); }, 9, 5.0f},
         {"scaled parent space",
-         [](cSceneObject* c) {
+         [](cSceneObject* c)
+         {
              c->GetParent()->GetTransform().SetLocalMatrix(cMatrix(cVector3d(0, 0, 5), cVector3d(2, 2, 2)));
              c->GetTransform().SetLocalMatrix(Translation(0, 0, 4));
          },
