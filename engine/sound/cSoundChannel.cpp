@@ -232,6 +232,11 @@ void cSoundChannel::Refill(u32 decode)
     }
     if (freeBytes == 0)
         return; // the ring holds nothing played since the last refill (a stopped or suspended buffer)
+    // A start writes its step and one step of silence after it, not the whole ring: a fresh ring's
+    // pages cost a fault each when first written, and the streaming thread, woken at once, writes
+    // the rest.
+    if (decode < freeBytes)
+        freeBytes = u32(std::min<u64>(freeBytes, u64(decode) * 2));
 
     void* part1 = nullptr;
     void* part2 = nullptr;

@@ -59,8 +59,9 @@ public:
     // Fades from the level reached to silence over seconds; a channel already fading out
     // keeps the shorter fade.
     void FadeOut(float seconds);
-    // Rewinds, decodes the first step of the ring under the sound lock (the rest is silence
-    // until the streaming thread, woken here, fills it) and plays.
+    // Rewinds, decodes the first step of the ring under the sound lock, writes one step of
+    // silence after it (the rest of the ring is left as it is until the streaming thread, woken
+    // here, fills it) and plays.
     void Start(bool fadeIn);
     // Streaming step, with the sound lock held: fades, then refill.
     void Tick(float dt);
@@ -92,7 +93,8 @@ public:
 
 private:
     // Writes from the end of what is written up to the play cursor; decodes at most `decode`
-    // bytes of it, the rest is silence left free for the next refill.
+    // bytes of it, the rest is silence left free for the next refill. With a limit, the region
+    // written ends twice `decode` bytes from its start.
     void Refill(u32 decode = ~0u);
     void StopBuffer();
     // The fade's current level as a fraction of the target volume.
