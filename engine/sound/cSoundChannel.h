@@ -2,6 +2,7 @@
 
 #include "engine/core/NoCopy.h"
 #include "engine/core/Types.h"
+#include "engine/core/cScopedLock.h"
 #include "engine/sound/sSoundCursor.h"
 
 #include <atomic>
@@ -65,6 +66,15 @@ public:
     void Start(bool fadeIn);
     // Streaming step, with the sound lock held: fades, then refill.
     void Tick(float dt);
+    // The fades of one streaming step, with the sound lock held; true when the ring is due a
+    // refill.
+    bool Advance(float dt);
+    // Streaming thread, with the sound lock held: takes the refill lock, which a release, a start
+    // and a rewind wait for, so that the sound lock can be let go before the refill.
+    void LockRefill() { m_refillLock.lock(); }
+    // Streaming thread, after LockRefill, without the sound lock: decodes into the ring's free
+    // space and lets the refill lock go. The main thread's other sound calls never wait for it.
+    void RefillAndUnlock();
     // Main-thread check: a playing channel whose buffer stopped is finished.
     void UpdateMain(float dt);
 
@@ -101,6 +111,9 @@ private:
     float CurrentFadeLevel() const;
 
     cSoundDecoder* m_decoder;
+    // Held by whoever writes the ring or moves the counters below and the cursor (refill, start,
+    // rewind, release); taken after the sound lock, before the decoder's read lock.
+    cCriticalSection m_refillLock;
     sSoundCursor m_cursor;
     std::atomic<eState> m_state{kNew};
     eState m_savedState = kNew;
