@@ -290,7 +290,9 @@ void cSoundChannel::Refill(u32 decode)
     m_ahead = ahead + written;
     m_writeOffset = (m_writeOffset + written) % m_bufferSize;
 
-    if (m_cursor.ended && m_playedTotal >= m_decoder->GetLength())
+    // Once played: a sound without audio too, as a start leaves most of the ring for the next
+    // refill, which may come before anything has played.
+    if (m_cursor.ended && m_playedTotal >= m_decoder->GetLength() && m_playedTotal > 0)
     {
         m_state = kFinished;
         StopBuffer();
