@@ -213,8 +213,14 @@ void cGame::WaitForLoadingWorker()
 {
     if (m_fixedStep <= 0.0f || !m_loading)
         return;
+    // The worker may wait for its windows to be drawn off screen, which this frame then does.
     cGraphics::GetInstance()->WaitSendingTextures(
-        [](const void* form) { return static_cast<const cLoadingForm*>(form)->IsWorkerBusy(); }, m_loading);
+        [](const void* form)
+        {
+            cLocationLoader::WarmLoadedLocation();
+            return static_cast<const cLoadingForm*>(form)->IsWorkerBusy();
+        },
+        m_loading);
 }
 
 void cGame::OnGame(cSceneObject* menu)

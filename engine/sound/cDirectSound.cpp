@@ -150,11 +150,9 @@ void cDirectSound::SetPaused(bool paused)
 
 bool cDirectSound::Step()
 {
-    {
-        cScopedLock lock(&m_lock);
-        if (m_tick)
-            m_tick();
-    }
+    // The tick takes the sound lock itself, and lets it go while it decodes.
+    if (m_tick)
+        m_tick();
     // A timed wait, not a sleep: a stop request ends it at once.
     std::unique_lock<std::mutex> wait(m_waitMutex);
     m_wake.wait_for(wait, std::chrono::milliseconds(kStepMilliseconds),

@@ -14,7 +14,7 @@
 // The sound device and the streaming thread. It opens the platform's audio output, keeps a
 // pool of ring buffers in the common format (44.1 kHz 16-bit stereo, 3 s each) that channels
 // borrow, makes buffers of other formats on demand, and runs the sound manager's tick every
-// 200 ms under the sound lock, which the whole sound subsystem shares.
+// 200 ms. The sound lock, which the whole sound subsystem shares, lives here.
 class cDirectSound : public cThread
 {
 public:
@@ -47,7 +47,7 @@ public:
     void Unlock() { m_lock.unlock(); }
     cCriticalSection* GetLock() { return &m_lock; }
 
-    // Run once per step with the sound lock held.
+    // Run once per step; it takes the sound lock itself.
     void SetTickDelegate(std::function<void()> tick) { m_tick = std::move(tick); }
     void StopThread() { Stop(); }
     // Any thread: the next step runs at once rather than at the end of the wait.

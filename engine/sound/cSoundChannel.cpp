@@ -57,6 +57,8 @@ void cSoundChannel::Release()
     if (cSoundManager* manager = cSoundManager::PeekInstance())
     {
         cScopedLock lock(manager->GetLock());
+        // A refill in progress ends before the buffer goes back.
+        cScopedLock refill(&m_refillLock);
         manager->RemoveChannel(this);
         if (m_buffer)
             manager->GetDevice().ReleaseBuffer(m_buffer);
@@ -67,6 +69,7 @@ void cSoundChannel::Release()
 void cSoundChannel::SetLoop(bool loop)
 {
     cChannelLock lock;
+    cScopedLock refill(&m_refillLock);
     m_cursor.loop = loop ? 1 : 0;
 }
 
@@ -131,6 +134,7 @@ void cSoundChannel::Start(bool fadeIn)
     // The whole rewind and first fill under the sound lock: a streaming tick in between would
     // refill from half-reset counters.
     cScopedLock lock(manager->GetLock());
+    cScopedLock refill(&m_refillLock);
     m_decoder->ResetCursor(&m_cursor);
     m_buffer->Stop();
     m_buffer->SetPosition(0);
@@ -171,19 +175,25 @@ void cSoundChannel::StopBuffer()
 
 void cSoundChannel::Tick(float dt)
 {
+    if (!Advance(dt))
+        return;
+    cScopedLock refill(&m_refillLock);
+    Refill();
+}
+
+bool cSoundChannel::Advance(float dt)
+{
     m_fadeTimer -= dt;
     switch (m_state.load())
     {
     case kNew:
     case kPlaying:
-        Refill();
-        break;
+        return true;
     case kFadingIn:
         ApplyVolume(std::clamp((kFadeInSeconds - m_fadeTimer) * m_volume / kFadeInSeconds, 0.0f, 1.0f));
         if (m_fadeTimer <= 0.0f)
             m_state = kPlaying;
-        Refill();
-        break;
+        return true;
     case kFadingOut:
         ApplyVolume(m_fadeLength > 0.0f
                         ? std::clamp(m_fadeTimer * m_volume * m_fadeStartLevel / m_fadeLength, 0.0f, 1.0f)
@@ -193,12 +203,18 @@ void cSoundChannel::Tick(float dt)
             m_state = kFinished;
             StopBuffer();
         }
-        Refill();
-        break;
+        return true;
     case kPaused:
     case kFinished:
         break;
     }
+    return false;
+}
+
+void cSoundChannel::RefillAndUnlock()
+{
+    Refill();
+    m_refillLock.unlock();
 }
 
 u32 cSoundChannel::GetStartBytes() const
@@ -232,6 +248,11 @@ void cSoundChannel::Refill(u32 decode)
     }
     if (freeBytes == 0)
         return; // the ring holds nothing played since the last refill (a stopped or suspended buffer)
+    // A start writes its step and one step of silence after it, not the whole ring: a fresh ring's
+    // pages cost a fault each when first written, and the streaming thread, woken at once, writes
+    // the rest.
+    if (decode < freeBytes)
+        freeBytes = u32(std::min<u64>(freeBytes, u64(decode) * 2));
 
     void* part1 = nullptr;
     void* part2 = nullptr;
@@ -247,10 +268,14 @@ void cSoundChannel::Refill(u32 decode)
     u32 read1 = 0;
     u32 read2 = 0;
     const u32 want1 = std::min(bytes1, decode);
-    if (!m_cursor.ended)
-        read1 = m_decoder->Read(&m_cursor, part1, want1);
-    if (!m_cursor.ended && read1 == bytes1 && part2 && decode > bytes1)
-        read2 = m_decoder->Read(&m_cursor, part2, std::min(bytes2, decode - bytes1));
+    {
+        // Other channels of the same sound read from the same decoder.
+        cScopedLock read(m_decoder->GetReadLock());
+        if (!m_cursor.ended)
+            read1 = m_decoder->Read(&m_cursor, part1, want1);
+        if (!m_cursor.ended && read1 == bytes1 && part2 && decode > bytes1)
+            read2 = m_decoder->Read(&m_cursor, part2, std::min(bytes2, decode - bytes1));
+    }
     const u32 decoded = read1 + read2;
     m_pending += decoded;
     // The rest of the region, from where the decoded bytes ended, is silence.
@@ -265,7 +290,9 @@ void cSoundChannel::Refill(u32 decode)
     m_ahead = ahead + written;
     m_writeOffset = (m_writeOffset + written) % m_bufferSize;
 
-    if (m_cursor.ended && m_playedTotal >= m_decoder->GetLength())
+    // Once played: a sound without audio too, as a start leaves most of the ring for the next
+    // refill, which may come before anything has played.
+    if (m_cursor.ended && m_playedTotal >= m_decoder->GetLength() && m_playedTotal > 0)
     {
         m_state = kFinished;
         StopBuffer();
@@ -319,6 +346,7 @@ void cSoundChannel::Rewind()
     if (!manager)
         return;
     cScopedLock lock(manager->GetLock());
+    cScopedLock refill(&m_refillLock);
     if (m_decoder)
         m_decoder->ResetCursor(&m_cursor);
     StopBuffer();

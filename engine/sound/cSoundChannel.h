@@ -2,6 +2,7 @@
 
 #include "engine/core/NoCopy.h"
 #include "engine/core/Types.h"
+#include "engine/core/cScopedLock.h"
 #include "engine/sound/sSoundCursor.h"
 
 #include <atomic>
@@ -59,11 +60,21 @@ public:
     // Fades from the level reached to silence over seconds; a channel already fading out
     // keeps the shorter fade.
     void FadeOut(float seconds);
-    // Rewinds, decodes the first step of the ring under the sound lock (the rest is silence
-    // until the streaming thread, woken here, fills it) and plays.
+    // Rewinds, decodes the first step of the ring under the sound lock, writes one step of
+    // silence after it (the rest of the ring is left as it is until the streaming thread, woken
+    // here, fills it) and plays.
     void Start(bool fadeIn);
     // Streaming step, with the sound lock held: fades, then refill.
     void Tick(float dt);
+    // The fades of one streaming step, with the sound lock held; true when the ring is due a
+    // refill.
+    bool Advance(float dt);
+    // Streaming thread, with the sound lock held: takes the refill lock, which a release, a start
+    // and a rewind wait for, so that the sound lock can be let go before the refill.
+    void LockRefill() { m_refillLock.lock(); }
+    // Streaming thread, after LockRefill, without the sound lock: decodes into the ring's free
+    // space and lets the refill lock go. The main thread's other sound calls never wait for it.
+    void RefillAndUnlock();
     // Main-thread check: a playing channel whose buffer stopped is finished.
     void UpdateMain(float dt);
 
@@ -92,13 +103,17 @@ public:
 
 private:
     // Writes from the end of what is written up to the play cursor; decodes at most `decode`
-    // bytes of it, the rest is silence left free for the next refill.
+    // bytes of it, the rest is silence left free for the next refill. With a limit, the region
+    // written ends twice `decode` bytes from its start.
     void Refill(u32 decode = ~0u);
     void StopBuffer();
     // The fade's current level as a fraction of the target volume.
     float CurrentFadeLevel() const;
 
     cSoundDecoder* m_decoder;
+    // Held by whoever writes the ring or moves the counters below and the cursor (refill, start,
+    // rewind, release); taken after the sound lock, before the decoder's read lock.
+    cCriticalSection m_refillLock;
     sSoundCursor m_cursor;
     std::atomic<eState> m_state{kNew};
     eState m_savedState = kNew;

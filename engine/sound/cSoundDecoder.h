@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/NoCopy.h"
+#include "engine/core/cScopedLock.h"
 #include "engine/sound/WaveFormat.h"
 #include "engine/sound/sSoundCursor.h"
 
@@ -8,7 +9,7 @@ class cStream;
 
 // Turns the bytes of one sound into PCM. One decoder serves every channel that plays its
 // sound: each read seeks to the channel's own cursor first. Reads are serialised by the
-// sound lock.
+// decoder's read lock, not the sound lock, so that a long decode holds up no other sound.
 class cSoundDecoder : private NoCopy
 {
 public:
@@ -36,8 +37,13 @@ public:
     virtual u32 Read(sSoundCursor* cursor, void* buffer, u32 bytes) = 0;
 
     cStream* GetSourceStream() const { return m_source; }
+    // Held around every Read; taken after a channel's refill lock.
+    cCriticalSection* GetReadLock() { return &m_readLock; }
 
 protected:
     i64 m_dataStart = 0;
     cStream* m_source;
+
+private:
+    cCriticalSection m_readLock;
 };

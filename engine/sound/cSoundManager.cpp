@@ -255,17 +255,38 @@ void cSoundManager::OnActivate(bool active)
 
 void cSoundManager::Tick()
 {
-    const double now = Now();
-    // A step longer than the cap (a stalled thread) moves fades by the cap only; the cap is
-    // above the 200 ms period so that fades follow real time.
-    float dt = std::clamp(float(now - m_lastTickTime), 0.0f, kMaxTickSeconds);
-    m_lastTickTime = now;
-    if (m_musicEnabled)
-        for (cSoundChannel* channel : m_musicChannels)
-            channel->Tick(dt);
-    if (m_soundEnabled)
-        for (cSoundChannel* channel : m_soundChannels)
-            channel->Tick(dt);
+    // The fades under the sound lock; the refills without it, so that the main thread's sound
+    // calls never wait for a decode (a channel's first refill decodes nearly a whole ring).
+    m_due.clear();
+    {
+        cScopedLock lock(GetLock());
+        const double now = Now();
+        // A step longer than the cap (a stalled thread) moves fades by the cap only; the cap is
+        // above the 200 ms period so that fades follow real time.
+        float dt = std::clamp(float(now - m_lastTickTime), 0.0f, kMaxTickSeconds);
+        m_lastTickTime = now;
+        if (m_musicEnabled)
+            for (cSoundChannel* channel : m_musicChannels)
+                if (channel->Advance(dt))
+                    m_due.push_back(channel);
+        if (m_soundEnabled)
+            for (cSoundChannel* channel : m_soundChannels)
+                if (channel->Advance(dt))
+                    m_due.push_back(channel);
+    }
+    for (cSoundChannel* channel : m_due)
+    {
+        {
+            cScopedLock lock(GetLock());
+            // A channel released since is no longer listed; a listed one, once its refill lock is
+            // taken, outlives the refill, as a release waits for it.
+            if (std::find(m_musicChannels.begin(), m_musicChannels.end(), channel) == m_musicChannels.end() &&
+                std::find(m_soundChannels.begin(), m_soundChannels.end(), channel) == m_soundChannels.end())
+                continue;
+            channel->LockRefill();
+        }
+        channel->RefillAndUnlock();
+    }
 }
 
 void cSoundManager::GetMusicVolume(float* out)

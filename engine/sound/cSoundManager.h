@@ -57,7 +57,8 @@ public:
 
     // Activation listener: silence while inactive.
     void OnActivate(bool active);
-    // The streaming thread's step; the sound lock is held.
+    // The streaming thread's step: fades under the sound lock, then each channel's refill with
+    // only its own refill lock held.
     void Tick();
 
     // The bound configuration keys' delegates.
@@ -77,6 +78,8 @@ private:
     double m_lastTickTime = 0.0;
     std::vector<cSoundChannel*> m_soundChannels;
     std::vector<cSoundChannel*> m_musicChannels;
+    // The channels that the streaming tick refills after letting the sound lock go.
+    std::vector<cSoundChannel*> m_due;
     // Each music channel keeps its sound loaded, so its decoder never goes while it streams.
     std::map<cSoundChannel*, cResourceHandle<cSoundResource>> m_musicResources;
     cDirectSound m_device;

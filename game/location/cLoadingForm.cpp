@@ -344,6 +344,19 @@ bool cLoadingForm::Step()
         return false;
     }
 
+    // The menu with its windows and the layers are drawn once off screen while the bar shows, so
+    // that their drawing states meet the driver now rather than in the menu's first frames.
+    for (cSceneObject* root : {static_cast<cSceneObject*>(menu), appear, static_cast<cSceneObject*>(effect),
+                               static_cast<cSceneObject*>(mapLayer)})
+        cLocationLoader::WaitUntilDrawnOffScreen(
+            root, false,
+            [](const void* self) { return static_cast<const cLoadingForm*>(self)->IsStopWanted(); }, this);
+    if (IsStopWanted())
+    {
+        DiscardUnsent(effect, mapLayer, menu, appear);
+        return false;
+    }
+
     m_progress = 1.0f;
     cSceneManager* scene = cSceneManager::GetInstance();
     cScopedLock lock(&scene->GetSceneLock());

@@ -25,9 +25,11 @@ std::unique_ptr<cLocationLoader> s_loader;
 cSceneObject* s_transition = nullptr;
 bool s_transitionLoading = false;
 std::atomic<bool> s_warming{false};
-// The location a loader waits with until the main thread has drawn it off screen.
+// The tree a loading thread waits with until the main thread has drawn it off screen.
 std::atomic<cSceneObject*> s_warmRequest{nullptr};
 std::atomic<bool> s_warmed{false};
+// The panel's effects are drawn with the tree (a location's request).
+std::atomic<bool> s_warmEffects{false};
 
 void SetCursor(const char* name)
 {
@@ -100,18 +102,34 @@ void cLocationLoader::WarmLoadedLocation()
 {
     // The loader waits until s_warmed is set, and a stop comes from this thread: the tree lives
     // while it is drawn.
-    cSceneObject* location = s_warmRequest.exchange(nullptr);
-    if (!location)
+    cSceneObject* root = s_warmRequest.exchange(nullptr);
+    if (!root)
         return;
     // Drawing ahead of time leaves this thread's random sequence as it was, so replays repeat.
     const sRandomState random = SaveRandom();
     if (cSceneManager* scene = cSceneManager::PeekInstance())
-        scene->DrawOffScreen(location);
+        scene->DrawOffScreen(root);
     // The panel's effects start in the room on demand: they are met here too.
-    if (auto* panel = dynamic_cast<cGamePanel*>(sGameState::Get().gamePanel))
-        panel->DrawEffectsOffScreen();
+    if (s_warmEffects)
+        if (auto* panel = dynamic_cast<cGamePanel*>(sGameState::Get().gamePanel))
+            panel->DrawEffectsOffScreen();
     RestoreRandom(random);
     s_warmed = true;
+}
+
+void cLocationLoader::WaitUntilDrawnOffScreen(cSceneObject* root, bool withPanelEffects,
+                                              bool (*stopped)(const void*), const void* context)
+{
+    if (!s_warming || !root || stopped(context))
+        return;
+    s_warmed = false;
+    s_warmEffects = withPanelEffects;
+    s_warmRequest = root;
+    while (!s_warmed && !stopped(context))
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // Stopped before the main thread took it: it must not draw a tree deleted below.
+    cSceneObject* expected = root;
+    s_warmRequest.compare_exchange_strong(expected, nullptr);
 }
 
 cSceneObject* cLocationLoader::SetTransitionWindow(cSceneObject* window)
@@ -141,16 +159,9 @@ bool cLocationLoader::Step()
     // over when it is inserted.
     auto* location = new cLocationForm(m_name, nullptr, false);
     SetCursor("cursor");
-    if (s_warming && !IsStopRequested())
-    {
-        s_warmed = false;
-        s_warmRequest = location;
-        while (!s_warmed && !IsStopRequested())
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        // Stopped before the main thread took it: it must not draw a tree deleted below.
-        cSceneObject* expected = location;
-        s_warmRequest.compare_exchange_strong(expected, nullptr);
-    }
+    WaitUntilDrawnOffScreen(
+        location, true,
+        [](const void* self) { return static_cast<const cLocationLoader*>(self)->IsStopRequested(); }, this);
     cSceneManager* scene = cSceneManager::GetInstance();
     {
         cScopedLock lock(&scene->GetSceneLock());

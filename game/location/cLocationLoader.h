@@ -30,8 +30,14 @@ public:
     // screen (WarmLoadedLocation) before handing it over, so that the location's drawing states
     // are met while the loading screen shows. The game turns it on; off by default.
     static void SetWarming(bool on);
-    // Main thread: draws off screen the location a loader waits with; nothing when none waits.
+    // Main thread: draws off screen the tree a loading thread waits with (a location, with the
+    // panel's effects); nothing when none waits.
     static void WarmLoadedLocation();
+    // A loading thread, with warming on: waits until the main thread has drawn root off screen at
+    // its next frame, or until stopped(context) says so. One such wait at a time (a location loader
+    // starts once the loading screen's worker has finished).
+    static void WaitUntilDrawnOffScreen(cSceneObject* root, bool withPanelEffects,
+                                        bool (*stopped)(const void*), const void* context);
 
     // The window loaders show between two locations.
     static cSceneObject* SetTransitionWindow(cSceneObject* window);

@@ -10,6 +10,7 @@
 #include "engine/windows/cMessageBoxYesNo.h"
 #include "game/GameShutdown.h"
 #include "game/location/cLoadingForm.h"
+#include "game/location/cLocationLoader.h"
 #include "game/minigames/sMinigameHost.h"
 #include "game/panel/cGamePanel.h"
 #include "game/story/cDialogManager.h"
@@ -17,6 +18,7 @@
 #include "game/story/cMapForm.h"
 
 #include <chrono>
+#include <set>
 #include <thread>
 
 namespace
@@ -166,6 +168,60 @@ TEST_F(LoadingFormTest, TheBarFollowsTheProgressAndHandsOverToTheMenu)
     EXPECT_TRUE(Visible(loading->GetMainMenu()));
     Frames(10);
     EXPECT_TRUE(deleted);
+}
+
+// With warming on (as in the game) the worker waits until the main thread has drawn the menu with
+// its windows and the layers off screen, so the frames that show the menu meet no drawing state that
+// the loading screen's frames did not.
+TEST_F(LoadingFormTest, TheMenuAndTheLayersAreDrawnOffScreenBeforeTheMenuShows)
+{
+    // A picture in the menu, so that it draws.
+    std::string windows = WindowTemplates();
+    const std::string welcome = "<text name=\"text_profile_welcome\"/>";
+    ASSERT_NE(windows.find(welcome), std::string::npos);
+    windows.replace(windows.find(welcome), welcome.size(),
+                    welcome +
+                        "<geometry name=\"picture\" model=\"quad\" local=\"1 0 0 0 1 0 0 0 1 0 0 50\"/>");
+    cTestHome::WriteFile("data/windows.resource", windows);
+    WriteScript("room", "<state name='startup'/>");
+    Mount();
+    platform::RecordingRenderDevice* device = cRecordingGraphics::Device();
+    ASSERT_NE(device, nullptr);
+    cLocationLoader::SetWarming(true);
+    cLoadingForm* loading = NewLoadingForm();
+    loading->Show();
+    device->ClearCalls();
+    // The main thread's frames make the warming draw the worker waits for.
+    while (loading->IsWorkerBusy())
+    {
+        cLocationLoader::WarmLoadedLocation();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    cLocationLoader::SetWarming(false);
+    std::set<std::vector<std::uint32_t>> warmed;
+    for (const platform::RecordedCall& draw : device->GetDraws())
+    {
+        EXPECT_TRUE(draw.warming);
+        warmed.insert(draw.drawingState);
+    }
+    ASSERT_FALSE(warmed.empty()) << "nothing was drawn off screen";
+
+    // The bar runs to its end, the menu shows and the loading screen goes.
+    for (int frame = 0; frame < 50 && loading->GetState() != cGameWindow::kDisappear; ++frame)
+        Frame(0.1f);
+    cSceneObject* menu = sGameState::Get().mainMenu;
+    ASSERT_NE(menu, nullptr);
+    Frames(10);
+    ASSERT_TRUE(Visible(menu));
+    device->ClearCalls();
+    m_scene->Render();
+    const std::vector<platform::RecordedCall> shown = device->GetDraws();
+    ASSERT_FALSE(shown.empty());
+    for (const platform::RecordedCall& draw : shown)
+    {
+        EXPECT_FALSE(draw.warming);
+        EXPECT_TRUE(warmed.count(draw.drawingState)) << "a drawing state first met in a shown frame";
+    }
 }
 
 // The close question outlives the loading screen: once it has gone, closing the window asks

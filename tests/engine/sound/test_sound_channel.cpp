@@ -3,6 +3,7 @@
 #include "engine/sound/cSoundChannel.h"
 #include "engine/sound/cSoundDecoder.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -151,13 +152,16 @@ TEST_F(SoundChannel, StartDecodesOneStepTheFirstTickTheRestOfTheRingThenRefillsW
     const uint32_t length = 5 * 176400;
     cSoundChannel* channel = Play("long", length, false);
     ASSERT_EQ(channel->GetStartBytes(), kStep);
-    // The caller decodes one step; the rest of the ring is silence until the streaming thread
-    // fills it.
+    // The caller decodes one step and writes one step of silence after it; the rest of the ring
+    // is left untouched (a fresh ring's pages are not faulted in on the caller's thread) until
+    // the streaming thread fills it.
     ASSERT_EQ(m_buffer->locks.size(), 1u);
     EXPECT_EQ(m_buffer->locks[0].offset, 0u);
-    EXPECT_EQ(m_buffer->locks[0].bytes, kRing);
+    EXPECT_EQ(m_buffer->locks[0].bytes, 2 * kStep);
     EXPECT_TRUE(RingHolds(0, kStep, 0, length));
-    EXPECT_TRUE(RingHolds(kStep, kRing - kStep, length, length)) << "silence after the first step";
+    EXPECT_TRUE(RingHolds(kStep, kStep, length, length)) << "silence after the first step";
+    const auto untouched = std::count(m_buffer->data.begin() + 2 * kStep, m_buffer->data.end(), 0xEE);
+    EXPECT_EQ(untouched, kRing - 2 * kStep) << "the start wrote past its two steps";
     EXPECT_EQ(channel->GetPending(), kStep);
     EXPECT_TRUE(m_buffer->playing);
 

@@ -1,9 +1,14 @@
 #include "SoundFixture.h"
 
 #include "engine/sound/cSoundChannel.h"
+#include "engine/sound/cSoundDecoder.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
 #include <thread>
 
 using namespace wavbytes;
@@ -70,4 +75,100 @@ TEST_F(SoundThreads, MainStreamingAndAudioThreadsMeetWithoutHarm)
     EXPECT_GT(loudFrames.load(), 0);
     EXPECT_TRUE(manager->GetMusicChannels().empty());
     EXPECT_TRUE(manager->GetSoundChannels().empty());
+}
+
+namespace
+{
+// Stereo 44.1 kHz silence of ten seconds; a read on any thread but the one that made it waits in
+// the middle of its decode until the test lets it go (or, should the test never do so, until a
+// long time has passed, so that a failing run still ends).
+class cHeldDecoder : public cSoundDecoder
+{
+public:
+    cHeldDecoder() : cSoundDecoder(nullptr)
+    {
+        m_format.wFormatTag = kWaveFormatPcm;
+        m_format.nChannels = 2;
+        m_format.nSamplesPerSec = 44100;
+        m_format.wBitsPerSample = 16;
+        m_format.nBlockAlign = 4;
+        m_format.nAvgBytesPerSec = 176400;
+    }
+    float GetDuration() const override { return 10.0f; }
+    float GetPosition() const override { return 0.0f; }
+    u32 GetLength() const override { return 10 * 176400; }
+    const WAVEFORMATEX* GetFormat() const override { return &m_format; }
+    u32 Read(sSoundCursor* cursor, void* buffer, u32 bytes) override
+    {
+        if (std::this_thread::get_id() != m_maker)
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_held = true;
+            m_changed.notify_all();
+            m_changed.wait_for(lock, std::chrono::seconds(10), [this] { return m_letGo; });
+            m_held = false;
+        }
+        bytes = std::min<u32>(bytes, u32(GetLength() - cursor->position));
+        std::memset(buffer, 0, bytes);
+        cursor->position += bytes;
+        return bytes;
+    }
+
+    // Waits until a read is held (or a long time has passed); whether one is.
+    bool WaitUntilHeld()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait_for(lock, std::chrono::seconds(10), [this] { return m_held; });
+        return m_held;
+    }
+    bool IsHeld()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_held;
+    }
+    void LetGo()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_letGo = true;
+        m_changed.notify_all();
+    }
+
+private:
+    WAVEFORMATEX m_format{};
+    std::thread::id m_maker = std::this_thread::get_id();
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_held = false;
+    bool m_letGo = false;
+};
+} // namespace
+
+// The streaming thread's first refill after a start decodes nearly a whole ring; the main thread's
+// sound calls of those frames (the per-frame update, volumes, fades, another sound's start) go on
+// while it decodes, rather than waiting for the sound lock.
+TEST_F(SoundThreads, TheMainThreadsSoundCallsDoNotWaitForADecodeInProgress)
+{
+    WriteWav("click", Wav16(2, 44100, std::vector<int16_t>(8820, 9000)));
+    cSoundManager* manager = cSoundManager::GetInstance(); // the streaming thread runs
+    auto click = Sound("click");
+    cHeldDecoder decoder;
+    cSoundChannel* music = manager->CreateChannel(1, &decoder, true);
+    ASSERT_NE(music, nullptr);
+    music->Start(false); // the first step on this thread; the streaming thread is woken for the rest
+    ASSERT_TRUE(decoder.WaitUntilHeld()) << "the streaming thread never refilled the ring";
+
+    manager->Update(0.05f);
+    music->SetVolume(0.5f);
+    manager->SetSoundVolume(70);
+    cSoundPlayer::GetInstance()->PlaySound(click, false);
+    cSoundPlayer::GetInstance()->Update();
+    music->FadeOut(1.0f);
+    EXPECT_TRUE(decoder.IsHeld()) << "a sound call waited for the decode to end";
+    EXPECT_TRUE(cSoundPlayer::GetInstance()->IsSoundPlaying(click));
+
+    decoder.LetGo();
+    // A release waits for the refill in progress, so the decoder outlives its last read.
+    music->Release();
+    delete music;
+    EXPECT_FALSE(decoder.IsHeld());
 }
