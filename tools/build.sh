@@ -43,7 +43,9 @@ kv2_progress() {
 # What a first build costs, in minutes of one core (user + system time, measured on a clean
 # clone): the wait is that shared among the machine's cores.
 KV2_GAME_CPU_MINUTES=25
-KV2_TESTS_CPU_MINUTES=60
+# The sanitized builds of run-tests and tools/tsan: see run-tests.
+KV2_SANITIZED_BUILD="-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS_DEBUG=-g1"
+KV2_TESTS_CPU_MINUTES=32
 
 # kv2_build BUILD_DIR WHAT CPU_MINUTES [CMAKE_OPTION...] [-- NINJA_ARGUMENT...]
 # Configures BUILD_DIR from the source tree and builds it; says in one line what it builds
