@@ -19,6 +19,18 @@ namespace
 // Every pass in a test writes what it did here, in order.
 std::vector<std::string> g_log;
 
+// The names of what the render collection takes from root, in its order.
+std::vector<std::string> CollectedNames(cSceneObject& root)
+{
+    cRenderList list;
+    cCamera* camera = nullptr;
+    root.CollectRenderEntries(list, camera);
+    std::vector<std::string> names;
+    for (const sRenderEntry& e : list)
+        names.push_back(e.object->GetName());
+    return names;
+}
+
 // A visual that draws nothing and notes each call in the log.
 class cStubController : public cSceneControllerBase
 {
@@ -711,20 +723,13 @@ TEST_F(SceneObjectTest, CollectionSkipsTransparentHiddenAndFreshSubtrees)
     fresh->GetProperties().SetFresh(true);
     root.UpdateWorld(false, false);
 
-    cRenderList list;
-    cCamera* camera = nullptr;
-    root.CollectRenderEntries(list, camera);
-    std::vector<std::string> names;
-    for (const sRenderEntry& e : list)
-        names.push_back(e.object->GetName());
-    EXPECT_EQ(names, (std::vector<std::string>{"root", "custom"}));
+    EXPECT_EQ(CollectedNames(root), (std::vector<std::string>{"root", "custom"}));
 
     // A fresh object is drawn from the update after it was shown.
     root.Update(0.0f);
-    list.clear();
-    root.CollectRenderEntries(list, camera);
-    ASSERT_EQ(list.size(), 4u);
-    EXPECT_EQ(list[1].object->GetName(), "fresh");
+    const std::vector<std::string> names = CollectedNames(root);
+    ASSERT_EQ(names.size(), 4u);
+    EXPECT_EQ(names[1], "fresh");
 }
 
 TEST_F(SceneObjectTest, CollectionFollowsTheChildrenThroughEveryChangeOfTheTree)
@@ -802,13 +807,7 @@ TEST_F(SceneObjectTest, CollectionFollowsTheChildrenThroughEveryChangeOfTheTree)
         SCOPED_TRACE(step.what);
         step.change();
         root.UpdateWorld(false, false);
-        cRenderList list;
-        cCamera* camera = nullptr;
-        root.CollectRenderEntries(list, camera);
-        std::vector<std::string> names;
-        for (const sRenderEntry& e : list)
-            names.push_back(e.object->GetName());
-        EXPECT_EQ(names, step.expected);
+        EXPECT_EQ(CollectedNames(root), step.expected);
     }
 }
 

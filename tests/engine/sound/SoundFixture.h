@@ -10,6 +10,7 @@
 #include "engine/core/cConfig.h"
 #include "engine/resources/cResourceHandle.h"
 #include "engine/resources/cResourceManager.h"
+#include "engine/sound/cSoundDecoder.h"
 #include "engine/sound/cSoundManager.h"
 #include "engine/sound/cSoundPlayer.h"
 #include "engine/sound/cSoundResource.h"
@@ -25,6 +26,28 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+
+// Ten seconds of 16-bit stereo at 44.1 kHz, whatever its Read writes.
+class cTenSecondStereoDecoder : public cSoundDecoder
+{
+public:
+    cTenSecondStereoDecoder() : cSoundDecoder(nullptr)
+    {
+        m_format.wFormatTag = kWaveFormatPcm;
+        m_format.nChannels = 2;
+        m_format.nSamplesPerSec = 44100;
+        m_format.wBitsPerSample = 16;
+        m_format.nBlockAlign = 4;
+        m_format.nAvgBytesPerSec = 176400;
+    }
+    float GetDuration() const override { return 10.0f; }
+    float GetPosition() const override { return 0.0f; }
+    u32 GetLength() const override { return 10 * 176400; }
+    const WAVEFORMATEX* GetFormat() const override { return &m_format; }
+
+private:
+    WAVEFORMATEX m_format{};
+};
 
 class cSoundFixture : public ::testing::Test
 {

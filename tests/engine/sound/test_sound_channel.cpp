@@ -200,22 +200,9 @@ TEST_F(SoundChannel, StartDecodesOneStepTheFirstTickTheRestOfTheRingThenRefillsW
 TEST_F(SoundChannel, AStartDecodesOneStepOnTheCallersThreadAndTheStreamingThreadDecodesTheRest)
 {
     // Counts the bytes it makes on the thread that starts the channel and on others.
-    class cCountingDecoder : public cSoundDecoder
+    class cCountingDecoder : public cTenSecondStereoDecoder
     {
     public:
-        cCountingDecoder() : cSoundDecoder(nullptr)
-        {
-            m_format.wFormatTag = kWaveFormatPcm;
-            m_format.nChannels = 2;
-            m_format.nSamplesPerSec = 44100;
-            m_format.wBitsPerSample = 16;
-            m_format.nBlockAlign = 4;
-            m_format.nAvgBytesPerSec = 176400;
-        }
-        float GetDuration() const override { return 10.0f; }
-        float GetPosition() const override { return 0.0f; }
-        u32 GetLength() const override { return 10 * 176400; }
-        const WAVEFORMATEX* GetFormat() const override { return &m_format; }
         u32 Read(sSoundCursor* cursor, void* buffer, u32 bytes) override
         {
             bytes = std::min<u32>(bytes, u32(GetLength() - cursor->position));
@@ -228,9 +215,6 @@ TEST_F(SoundChannel, AStartDecodesOneStepOnTheCallersThreadAndTheStreamingThread
         std::thread::id caller = std::this_thread::get_id();
         std::atomic<u32> callerBytes{0};
         std::atomic<u32> otherBytes{0};
-
-    private:
-        WAVEFORMATEX m_format{};
     };
 
     cDirectSound::SetDeviceFactory(&MakeFakeDevice);

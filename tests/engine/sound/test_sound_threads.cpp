@@ -82,22 +82,9 @@ namespace
 // Stereo 44.1 kHz silence of ten seconds; a read on any thread but the one that made it waits in
 // the middle of its decode until the test lets it go (or, should the test never do so, until a
 // long time has passed, so that a failing run still ends).
-class cHeldDecoder : public cSoundDecoder
+class cHeldDecoder : public cTenSecondStereoDecoder
 {
 public:
-    cHeldDecoder() : cSoundDecoder(nullptr)
-    {
-        m_format.wFormatTag = kWaveFormatPcm;
-        m_format.nChannels = 2;
-        m_format.nSamplesPerSec = 44100;
-        m_format.wBitsPerSample = 16;
-        m_format.nBlockAlign = 4;
-        m_format.nAvgBytesPerSec = 176400;
-    }
-    float GetDuration() const override { return 10.0f; }
-    float GetPosition() const override { return 0.0f; }
-    u32 GetLength() const override { return 10 * 176400; }
-    const WAVEFORMATEX* GetFormat() const override { return &m_format; }
     u32 Read(sSoundCursor* cursor, void* buffer, u32 bytes) override
     {
         if (std::this_thread::get_id() != m_maker)
@@ -134,7 +121,6 @@ public:
     }
 
 private:
-    WAVEFORMATEX m_format{};
     std::thread::id m_maker = std::this_thread::get_id();
     std::mutex m_mutex;
     std::condition_variable m_changed;
