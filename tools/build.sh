@@ -75,7 +75,11 @@ kv2_build() {
     echo "Building $what for the first time, $duration; the log is $log"
     header=
   fi
-  if ! cmake -S . -B "$build" -G Ninja "${options[@]}" >"$log" 2>&1; then
+  if ! cmake -S . -B "$build" -G Ninja "${options[@]}" >"$log" 2>&1 ||
+    # A folder configured for another compiler loses its cache and, with it, the options given
+    # with the change: they are given again.
+    { grep -q "require your cache to be deleted" "$log" &&
+      ! cmake -S . -B "$build" -G Ninja "${options[@]}" >>"$log" 2>&1; }; then
     cat "$log" >&2
     echo "Configuring $build failed; the log is $log" >&2
     return 1
