@@ -27,26 +27,31 @@
 
 namespace fs = std::filesystem;
 
-// Ten seconds of 16-bit stereo at 44.1 kHz, whatever its Read writes.
+// 16-bit PCM stereo at 44.1 kHz.
+inline WAVEFORMATEX StereoFormat()
+{
+    WAVEFORMATEX format{};
+    format.wFormatTag = kWaveFormatPcm;
+    format.nChannels = 2;
+    format.nSamplesPerSec = 44100;
+    format.wBitsPerSample = 16;
+    format.nBlockAlign = 4;
+    format.nAvgBytesPerSec = 176400;
+    return format;
+}
+
+// Ten seconds of StereoFormat(), whatever its Read writes.
 class cTenSecondStereoDecoder : public cSoundDecoder
 {
 public:
-    cTenSecondStereoDecoder() : cSoundDecoder(nullptr)
-    {
-        m_format.wFormatTag = kWaveFormatPcm;
-        m_format.nChannels = 2;
-        m_format.nSamplesPerSec = 44100;
-        m_format.wBitsPerSample = 16;
-        m_format.nBlockAlign = 4;
-        m_format.nAvgBytesPerSec = 176400;
-    }
+    cTenSecondStereoDecoder() : cSoundDecoder(nullptr) {}
     float GetDuration() const override { return 10.0f; }
     float GetPosition() const override { return 0.0f; }
     u32 GetLength() const override { return 10 * 176400; }
     const WAVEFORMATEX* GetFormat() const override { return &m_format; }
 
 private:
-    WAVEFORMATEX m_format{};
+    WAVEFORMATEX m_format = StereoFormat();
 };
 
 class cSoundFixture : public ::testing::Test

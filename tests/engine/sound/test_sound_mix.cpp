@@ -140,13 +140,7 @@ TEST_F(SoundMix, TheFortyFirstStereoSoundWaitsForAFreeBuffer)
 TEST_F(SoundMix, PoolBuffersGoBackToTheFirstEmptySlotAndTheRoundGoesOn)
 {
     cDirectSound& device = StartManager()->GetDevice();
-    WAVEFORMATEX pool;
-    pool.wFormatTag = kWaveFormatPcm;
-    pool.nChannels = 2;
-    pool.nSamplesPerSec = 44100;
-    pool.wBitsPerSample = 16;
-    pool.nBlockAlign = 4;
-    pool.nAvgBytesPerSec = 176400;
+    WAVEFORMATEX pool = StereoFormat();
     platform::AudioBuffer* a = device.AcquireBuffer(&pool, 0);
     platform::AudioBuffer* b = device.AcquireBuffer(&pool, 0);
     ASSERT_TRUE(a && b && a != b);
