@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Times the game's start against the plainest SDL2 + OpenGL program that opens the same window.
 
-    python3 tools/measure_start.py [--runs N] [--binary BIN...] [--no-build] [--jobs J] [--verbose]
+    python3 tools/measure_start.py [--runs N] [--binary BIN...] [--no-build] [--jobs J] [--click-logos] [--verbose]
 
 The reference is tools/start_reference.cpp: it opens a 1024 x 768 window with the game's pixel
 format, clears it, swaps once and exits. It is compiled into the build folder with the system's
@@ -20,7 +20,9 @@ It prints the medians of: process start to the first frame presented, for the re
 game, and their ratio; the CPU time each process (all its threads) had used by then, which the
 load changes less; the game's first frame to its main menu; and the load average over the
 measurement. The menu comes after the logos and the loading screen, whose clips in the demo's
-data last a few seconds by design.
+data last a few seconds by design. With --click-logos the game is played by a player in a hurry:
+recorded input clicks the left button in a corner of the screen every few frames, which cuts each
+logo short as soon as it takes a click; the loading screen's bar still fills at its own pace.
 """
 
 import argparse
@@ -92,7 +94,16 @@ def run_reference(binary, work):
     return float(match.group(2)) - start, float(match.group(1))
 
 
-def run_game(binary, work, index):
+def write_clicks(path):
+    """Recorded input that clicks in the screen's top left corner, where no window has a button,
+    every 20 frames: the frames are not paced, so that is every few milliseconds."""
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("0 move 4 4\n")
+        for frame in range(10, 400000, 20):
+            f.write("%d down left\n%d up left\n" % (frame, frame + 1))
+
+
+def run_game(binary, work, index, clicks=None):
     """(process start to first frame, CPU seconds used by then, first frame to main menu) in seconds."""
     run = os.path.join(work, "game-%d" % index)
     game = os.path.join(run, "game")
@@ -101,7 +112,7 @@ def run_game(binary, work, index):
     os.makedirs(home)
     log_path = os.path.join(game, "kv2.txt")
     # No frame limit would ask for a display; this one is never reached before the menu.
-    command = [binary, "--frames", "1000000"]
+    command = [binary, "--frames", "1000000"] + (["--input", clicks] if clicks else [])
     start = time.monotonic()
     process = subprocess.Popen(command, cwd=game, env=environment(home), stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)
@@ -139,6 +150,7 @@ def main():
                         "given take turns with the reference")
     parser.add_argument("--no-build", action="store_true", help="time build/release/bin/kv2 as it is")
     parser.add_argument("--jobs", type=int, default=0, help="ninja's parallel jobs for the build")
+    parser.add_argument("--click-logos", action="store_true", help="click each logo away as soon as it lets itself")
     parser.add_argument("--verbose", action="store_true", help="print every run's figures")
     args = parser.parse_args()
 
@@ -155,6 +167,10 @@ def main():
     games = [([], [], []) for _ in binaries]
     loads = [os.getloadavg()[0]]
     work = tempfile.mkdtemp(prefix="kv2_start_")
+    clicks = None
+    if args.click_logos:
+        clicks = os.path.join(work, "clicks.txt")
+        write_clicks(clicks)
     try:
         for index in range(args.runs):
             seconds, cpu = run_reference(reference, work)
@@ -162,7 +178,7 @@ def main():
             reference_cpus.append(cpu)
             line = "run %2d: reference %.3f s (CPU %.3f s)" % (index + 1, seconds, cpu)
             for binary, (firsts, cpus, menus) in zip(binaries, games):
-                first, cpu, menu = run_game(binary, work, index)
+                first, cpu, menu = run_game(binary, work, index, clicks)
                 firsts.append(first)
                 cpus.append(cpu)
                 menus.append(menu)
@@ -188,8 +204,8 @@ def main():
               "(goal: at most 2)" % (first_median, min(firsts), max(firsts), first_median / reference_median))
         print("    CPU time of the process (all threads) by then: median %.3f s, ratio %.2f" %
               (first_cpu, first_cpu / reference_cpu))
-        print("    first frame to main menu shown: median %.3f s (%.3f to %.3f)" %
-              (statistics.median(menus), min(menus), max(menus)))
+        print("    first frame to main menu shown%s: median %.3f s (%.3f to %.3f)" %
+              (", the logos clicked away" if clicks else "", statistics.median(menus), min(menus), max(menus)))
     return 0
 
 
