@@ -428,7 +428,10 @@ int GameMain(const sApplicationParams* params)
                 device->KeepFramesReadable(true);
         // Logos and the main menu first, unless asked to start on the title scene or a puzzle.
         if (!refused && !minigame.empty())
+        {
+            game.LeaveOutTitleScenes();
             refused = !cMinigameLauncher::Start(minigame);
+        }
         else if (!refused && !HasCommandLineSwitch(params->arguments, "--skip-menu"))
             game.StartMenu();
         application->SetFrameLimit(GetFrameLimit(params->arguments));

@@ -52,6 +52,9 @@ public:
     // Opens like the game: the splash logos lead to the loading screen, whose worker builds the
     // dialogs and the main menu; the scenes of game_config stay hidden until the menu's "on_game".
     void StartMenu();
+    // A puzzle opened from the command line plays alone: the title scenes are never built, as
+    // their widgets would show through the puzzle's frame and their music play under it.
+    void LeaveOutTitleScenes() { m_titleScenesBuilt = true; }
     // The menu once the worker has built it; null before (or without StartMenu).
     cSceneObject* GetMainMenu() const;
 

@@ -123,4 +123,12 @@ TEST_F(MinigameProcess, AClickOutsideClosesThePuzzleAndTheLocationsScriptOpensIt
     const u8* bar = early.At(500, 70);
     EXPECT_GT(int(bar[0]), 100);
     EXPECT_GT(int(bar[0]), int(bar[2]) + 30);
+    // Nothing of the title scenes shows through the puzzle: inside the frame, above the bag, where
+    // the widget gallery's labels "Hoist" and "Locked" would be, the frame is black.
+    for (int y = 118; y < 140; ++y)
+        for (int x = 270; x < 530; ++x)
+        {
+            const u8* pixel = early.At(x, y);
+            ASSERT_LT(int(pixel[0]) + int(pixel[1]) + int(pixel[2]), 60) << "at " << x << ", " << y;
+        }
 }
