@@ -93,4 +93,11 @@ void cMinigamePlatens::Show()
     m_pauseTimer = kPause;
     m_demonstrating = true;
     m_stage = 0;
+    // Lamps lit in an earlier opening go out: the first pose of their fade shows them unlit.
+    for (const std::vector<cSceneObject*>* lamps : {&m_redLamps, &m_greenLamps})
+        for (cSceneObject* lamp : *lamps)
+        {
+            lamp->GetMotionProxy().PlayMotion("fadeon");
+            lamp->GetMotionProxy().StopMotions();
+        }
 }

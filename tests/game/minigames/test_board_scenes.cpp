@@ -269,6 +269,68 @@ TEST_F(BoardScenes, PlatensFiveStagesOfTwoToSixNotesAWrongNoteRepeatsTheStage)
     EXPECT_EQ(RunToClose(platens), "win");
 }
 
+TEST_F(BoardScenes, PlatensLampsLitInAnEarlierOpeningAreOutWhenItOpensAgain)
+{
+    // The lamps start unlit and "fadeon" fades them in, as in the game's template.
+    cMotionKeyData fade;
+    fade.keyTimes = {0, 1};
+    fade.colors = {{1, 1, 1, 0}, {1, 1, 1, 1}};
+    const std::vector<u8> bytes = demo_motions::EncodeMotion(fade);
+    cTestHome::WriteFile("puzzles/p_lamp.motion", std::string(bytes.begin(), bytes.end()));
+    std::string body;
+    for (int k = 1; k <= 3; ++k)
+        body += Quad("walik_" + std::to_string(k), 64, RollerX(k - 1) - 32.0f, 300.0f, "motion=\"p_still\"",
+                     Clips({"wal1"}, 0.2f));
+    for (int i = 1; i <= 5; ++i)
+        for (const char* colour : {"red", "green"})
+            body += "<object name=\"lamp_" + std::string(colour) + "_" + std::to_string(i) +
+                    "\" motion=\"p_lamp\" color=\"0\">" + Clips({"fadeon"}, 0.2f) + "</object>";
+    WriteTemplate("platens", body);
+    auto* platens = Open<cMinigamePlatens>("platens");
+    ASSERT_NE(platens, nullptr);
+    auto alpha = [&](const char* colour, int i)
+    {
+        return platens->GetLinks()
+            .FindChild(std::string("lamp_") + colour + "_" + std::to_string(i))
+            ->GetTransform()
+            .GetColor()
+            .a;
+    };
+    auto waitForAnswer = [&]
+    {
+        for (int i = 0; i < 500 && platens->IsDemonstrating(); ++i)
+            Frame();
+        Frames(2);
+        ASSERT_FALSE(platens->IsDemonstrating());
+    };
+
+    // The first stage right (green lamp 1), then a wrong note in the second (red lamps 2 to 5).
+    waitForAnswer();
+    for (i32 note : std::vector<i32>(platens->GetSequence()))
+    {
+        ClickAt(RollerX(note), kRollerY);
+        Frames(12);
+    }
+    ASSERT_EQ(platens->GetStage(), 1);
+    waitForAnswer();
+    ClickAt(RollerX((platens->GetSequence()[0] + 1) % 3), kRollerY);
+    Frames(30);
+    EXPECT_EQ(alpha("green", 1), 1.0f);
+    EXPECT_EQ(alpha("red", 1), 0.0f);
+    for (int i = 2; i <= 5; ++i)
+        EXPECT_EQ(alpha("red", i), 1.0f) << i;
+
+    // Opened again, it starts at the first stage with every lamp out.
+    platens->Show();
+    Frames(2);
+    EXPECT_EQ(platens->GetStage(), 0);
+    for (int i = 1; i <= 5; ++i)
+    {
+        EXPECT_EQ(alpha("red", i), 0.0f) << i;
+        EXPECT_EQ(alpha("green", i), 0.0f) << i;
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Tube
 
