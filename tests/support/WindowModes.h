@@ -62,6 +62,9 @@ inline std::unique_ptr<x_server::cXServer> StartServer(const sWindowMode& mode)
 // PICTURE brought to WIDTH x HEIGHT by the mean of the pixels each target pixel covers, parts of
 // pixels weighed by their share: a full screen picture, drawn at the screen's size, compared with
 // the 1024 x 768 reference. A picture of that size already is given back as it is.
+// The loops below run on raw rows with the column weights worked out once: the tests build without
+// optimisation, where a call per pixel and channel made these pictures cost more than the game's
+// run that drew them. The sums are the same, taken in the same order.
 inline sImage ScaleTo(const sImage& picture, u32 width, u32 height)
 {
     if (picture.IsEmpty() || (picture.width == width && picture.height == height))
@@ -72,34 +75,62 @@ inline sImage ScaleTo(const sImage& picture, u32 width, u32 height)
     out.pixels.assign(size_t(width) * height * 4, 0);
     const double sx = double(picture.width) / width;
     const double sy = double(picture.height) / height;
+    // Each target column's source pixels and their weights.
+    std::vector<u32> firstColumn(width);
+    std::vector<u32> endColumn(width);
+    std::vector<size_t> weightStart(width + 1, 0);
+    std::vector<double> columnWeights;
+    for (u32 x = 0; x < width; ++x)
+    {
+        const double x0 = x * sx;
+        const double x1 = x0 + sx;
+        firstColumn[x] = u32(x0);
+        u32 px = u32(x0);
+        for (; px < (double(picture.width) < x1 ? double(picture.width) : x1); ++px)
+        {
+            const double right = x1 < px + 1.0 ? x1 : px + 1.0;
+            const double left = x0 > double(px) ? x0 : double(px);
+            columnWeights.push_back(right - left);
+        }
+        endColumn[x] = px;
+        weightStart[x + 1] = columnWeights.size();
+    }
+    const u8* source = picture.pixels.data();
+    u8* target = out.pixels.data();
     for (u32 y = 0; y < height; ++y)
     {
         const double y0 = y * sy;
         const double y1 = y0 + sy;
         for (u32 x = 0; x < width; ++x)
         {
-            const double x0 = x * sx;
-            const double x1 = x0 + sx;
             double sum[4] = {};
             double weight = 0.0;
-            for (u32 py = u32(y0); py < std::min(double(picture.height), y1); ++py)
+            for (u32 py = u32(y0); py < (double(picture.height) < y1 ? double(picture.height) : y1); ++py)
             {
-                const double wy = std::min(y1, py + 1.0) - std::max(y0, double(py));
-                for (u32 px = u32(x0); px < std::min(double(picture.width), x1); ++px)
+                const double wy = (y1 < py + 1.0 ? y1 : py + 1.0) - (y0 > double(py) ? y0 : double(py));
+                const double* wx = columnWeights.data() + weightStart[x];
+                const u8* p = source + (size_t(py) * picture.width + firstColumn[x]) * 4;
+                for (u32 px = firstColumn[x]; px < endColumn[x]; ++px, ++wx, p += 4)
                 {
-                    const double w = wy * (std::min(x1, px + 1.0) - std::max(x0, double(px)));
-                    const u8* p = picture.At(px, py);
-                    for (int c = 0; c < 4; ++c)
-                        sum[c] += w * p[c];
+                    const double w = wy * *wx;
+                    sum[0] += w * p[0];
+                    sum[1] += w * p[1];
+                    sum[2] += w * p[2];
+                    sum[3] += w * p[3];
                     weight += w;
                 }
             }
+            u8* q = target + (size_t(y) * width + x) * 4;
             for (int c = 0; c < 4; ++c)
-                out.At(x, y)[c] = u8(std::clamp(sum[c] / weight + 0.5, 0.0, 255.0));
+            {
+                const double v = sum[c] / weight + 0.5;
+                q[c] = u8(v < 0.0 ? 0.0 : v > 255.0 ? 255.0 : v);
+            }
         }
     }
     return out;
 }
+
 // The full screen PICTURE made comparable with REFERENCE: scaled to its size, and each pixel whose
 // colour lies, channel by channel, within the colours of the reference's pixels around it (3 x 3,
 // widened by TOLERANCE) taken as the reference's own. Edges of shapes and letters, drawn at
@@ -110,26 +141,63 @@ inline sImage AsComparableWith(const sImage& picture, const sImage& reference, i
     sImage out = ScaleTo(picture, reference.width, reference.height);
     if (out.width != reference.width || out.height != reference.height)
         return out;
-    for (u32 y = 0; y < out.height; ++y)
-        for (u32 x = 0; x < out.width; ++x)
+    const u32 width = out.width;
+    const u32 height = out.height;
+    // The lowest and highest value of each colour channel around each pixel of the reference (3 x 3,
+    // cut at the edges), as a row's three neighbours first and then a column's three of those.
+    const size_t count = size_t(width) * height * 4;
+    std::vector<u8> rowLow(count);
+    std::vector<u8> rowHigh(count);
+    const u8* ref = reference.pixels.data();
+    for (u32 y = 0; y < height; ++y)
+        for (u32 x = 0; x < width; ++x)
         {
-            u8* p = out.At(x, y);
+            const size_t at = (size_t(y) * width + x) * 4;
+            const size_t from = (size_t(y) * width + (x ? x - 1 : 0)) * 4;
+            const size_t to = (size_t(y) * width + (x + 1 < width ? x + 1 : x)) * 4;
+            for (int c = 0; c < 3; ++c)
+            {
+                u8 low = 255;
+                u8 high = 0;
+                for (size_t n = from; n <= to; n += 4)
+                {
+                    low = ref[n + c] < low ? ref[n + c] : low;
+                    high = ref[n + c] > high ? ref[n + c] : high;
+                }
+                rowLow[at + c] = low;
+                rowHigh[at + c] = high;
+            }
+        }
+    u8* p = out.pixels.data();
+    for (u32 y = 0; y < height; ++y)
+    {
+        const u32 top = y ? y - 1 : 0;
+        const u32 bottom = y + 1 < height ? y + 1 : y;
+        for (u32 x = 0; x < width; ++x, p += 4)
+        {
             bool within = true;
             for (int c = 0; c < 3 && within; ++c)
             {
                 int low = 255;
                 int high = 0;
-                for (u32 ny = y ? y - 1 : 0; ny <= std::min(y + 1, out.height - 1); ++ny)
-                    for (u32 nx = x ? x - 1 : 0; nx <= std::min(x + 1, out.width - 1); ++nx)
-                    {
-                        low = std::min<int>(low, reference.At(nx, ny)[c]);
-                        high = std::max<int>(high, reference.At(nx, ny)[c]);
-                    }
+                for (u32 ny = top; ny <= bottom; ++ny)
+                {
+                    const size_t n = (size_t(ny) * width + x) * 4 + c;
+                    low = rowLow[n] < low ? rowLow[n] : low;
+                    high = rowHigh[n] > high ? rowHigh[n] : high;
+                }
                 within = p[c] + tolerance >= low && p[c] <= high + tolerance;
             }
             if (within)
-                std::copy_n(reference.At(x, y), 4, p);
+            {
+                const u8* r = ref + (size_t(y) * width + x) * 4;
+                p[0] = r[0];
+                p[1] = r[1];
+                p[2] = r[2];
+                p[3] = r[3];
+            }
         }
+    }
     return out;
 }
 } // namespace window_modes
