@@ -1560,6 +1560,14 @@ std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(SDL_Window* window, int w
     // in again by the next, which costs more than the draw itself; keeping freed memory avoids it.
     mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
 #endif
+#ifdef M_MMAP_THRESHOLD
+    // Setting the trim threshold fixes the mapping threshold at 128 KiB. Larger blocks, the driver's 1 MiB
+    // vertex stream buffers renewed every few hundred frames and the storage of textures and targets,
+    // would each be mapped afresh, their pages faulted in and zeroed in the frame that asks for them
+    // (several milliseconds when the machine is busy), and unmapped again when freed. From the heap they
+    // reuse pages already in.
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+#endif
     auto s = std::make_unique<State>();
     s->window = window;
     s->mainThread = std::this_thread::get_id();
