@@ -301,6 +301,24 @@ constexpr std::size_t kSpareTextureBytes = 16 * 1024 * 1024;
 // ...for at most this many frames; then one a frame is deleted.
 constexpr std::uint64_t kSpareTextureFrames = 120;
 
+// Heap faulted in once the pictures waiting for the GPU are all sent (a location loaded): a software
+// driver's first real frames of a new room need about a megabyte more for binning its triangles than the
+// frames before, and growing the heap then faults fresh pages in inside a draw.
+constexpr std::size_t kDriverHeapReserve = 4 * 1024 * 1024;
+
+void ReserveHeap(std::size_t bytes)
+{
+    // Freed, the block stays with the process (the trim threshold is far above it) with its pages in,
+    // for the next allocations of this thread's heap.
+    void* block = std::malloc(bytes);
+    if (!block)
+        return;
+    std::memset(block, 1, bytes);
+    // The compiler must not drop the writes as dead.
+    asm volatile("" : : "r"(block) : "memory");
+    std::free(block);
+}
+
 // Reported when the driver has no memory query: above any threshold the engine uses.
 constexpr std::uint64_t kDefaultTextureMemory = 1ull << 30;
 } // namespace
@@ -2028,7 +2046,10 @@ std::size_t GlRenderDevice::UploadWaitingTextures(double seconds)
     while (Clock::now() < end && m->UploadWaitingStep())
     {
     }
-    return GetWaitingTextureCount();
+    const std::size_t waiting = GetWaitingTextureCount();
+    if (waiting == 0)
+        ReserveHeap(kDriverHeapReserve);
+    return waiting;
 }
 
 std::size_t GlRenderDevice::GetWaitingTextureCount() const
