@@ -4,6 +4,9 @@
 #include "LocationFixture.h"
 
 #include "engine/core/cWin32Application.h"
+#include "engine/resources/cResourceHandle.h"
+#include "engine/text/cFontResource.h"
+#include "engine/text/cGraphicsText.h"
 #include "engine/windows/MessageBoxes.h"
 #include "engine/windows/WindowsFixture.h"
 #include "engine/windows/cGameMainMenu.h"
@@ -334,6 +337,52 @@ TEST_F(LoadingFormTest, TheWorkerBuildsThePanelAndTheStoryWindowsIntoItsLayers)
     host.StartDialog("nowhere", "nothing");
     EXPECT_FALSE(host.IsDialogBusy());
     EXPECT_FALSE(host.IsObjectivesVisible());
+}
+
+// A tooltip shows only while the pointer is over something; its text is drawn off screen with the
+// panel's effects, so the frame that first shows one meets no drawing state of its own.
+TEST_F(LoadingFormTest, TheTooltipsTextIsDrawnOffScreenWithThePanelsEffects)
+{
+    cTestHome::WriteFile("data/story_windows.resource", kStoryTemplates);
+    // A font for the tooltip: one letter in a white picture.
+    cFontResource::RegisterResourceType();
+    ASSERT_TRUE(platform::SavePng("data/letters.png", std::vector<std::uint8_t>(64 * 32 * 4, 255), 64, 32));
+    cTestHome::WriteFile("data/fonts.resource", R"(<?xml version="1.0" encoding="utf-8"?>
+<resources>
+  <resource name="tip" type="font" space="4"><texture name="letters"/><symbol char="65" rect="0 0 10 16"/></resource>
+</resources>
+)");
+    Mount();
+    cResourceHandle<cFontResource> font("tip");
+    ASSERT_TRUE(font);
+    cLoadingForm* loading = NewLoadingForm();
+    loading->Step();
+    Frame(0.0f);
+    auto* panel = dynamic_cast<cGamePanel*>(sGameState::Get().gamePanel);
+    ASSERT_NE(panel, nullptr);
+    // Font 6 is the tooltip's.
+    cGraphicsText::GetInstance()->SetFont(6, font.Get());
+    platform::RecordingRenderDevice* device = cRecordingGraphics::Device();
+    ASSERT_NE(device, nullptr);
+    device->ClearCalls();
+    panel->DrawEffectsOffScreen();
+    std::set<std::vector<std::uint32_t>> warmed;
+    for (const platform::RecordedCall& draw : device->GetDraws())
+    {
+        EXPECT_TRUE(draw.warming);
+        warmed.insert(draw.drawingState);
+    }
+
+    panel->SetTooltip(u"A");
+    device->ClearCalls();
+    panel->Render();
+    const std::vector<platform::RecordedCall> shown = device->GetDraws();
+    ASSERT_FALSE(shown.empty()) << "the tooltip drew nothing";
+    for (const platform::RecordedCall& draw : shown)
+    {
+        EXPECT_FALSE(draw.warming);
+        EXPECT_TRUE(warmed.count(draw.drawingState)) << "a drawing state first met in a shown frame";
+    }
 }
 
 TEST_F(LoadingFormTest, WithoutTheirTemplatesTheWindowsAreEmptyAndTheMapIsNoTransition)
