@@ -305,6 +305,13 @@ void cGame::Render()
     cLocationLoader::WarmLoadedLocation();
     cSceneManager::GetInstance()->Render();
     cCursorManager::GetInstance()->Draw();
+    // The first frame, a loading one, meets the logos' and the sprite cursors' drawing states.
+    if (m_frame == 1)
+    {
+        if (m_loading)
+            m_loading->DrawLogosOffScreen();
+        cCursorManager::GetInstance()->DrawSpritesOffScreen();
+    }
     if (m_showStatistics)
         m_debug.Draw();
     graphics->EndFrame();

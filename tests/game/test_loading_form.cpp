@@ -339,6 +339,54 @@ TEST_F(LoadingFormTest, TheWorkerBuildsThePanelAndTheStoryWindowsIntoItsLayers)
     EXPECT_FALSE(host.IsObjectivesVisible());
 }
 
+// The logos come first, before any loading screen could draw them ahead: the game's first frame (a
+// loading one) draws them all off screen, so the frames that show them meet no drawing state anew.
+TEST_F(LoadingFormTest, TheLogosAreDrawnOffScreenBeforeTheFirstShows)
+{
+    // A picture in each logo, so that they draw.
+    std::string windows = GameWindowTemplates();
+    const std::string picture = "<object name=\"picture\" motion=\"win\">";
+    for (size_t at = windows.find(picture); at != std::string::npos; at = windows.find(picture, at + 1))
+        windows.insert(at + picture.size(),
+                       "<geometry name=\"mark\" model=\"quad\" local=\"1 0 0 0 1 0 0 0 1 0 0 50\"/>");
+    cTestHome::WriteFile("data/game_windows.resource", windows);
+    WriteScript("room", "<state name='startup'/>");
+    Mount();
+    platform::RecordingRenderDevice* device = cRecordingGraphics::Device();
+    ASSERT_NE(device, nullptr);
+    cLoadingForm* loading = NewLoadingForm();
+    ASSERT_EQ(loading->GetLogoCount(), 2);
+    device->ClearCalls();
+    loading->DrawLogosOffScreen();
+    std::set<std::vector<std::uint32_t>> warmed;
+    for (const platform::RecordedCall& draw : device->GetDraws())
+    {
+        EXPECT_TRUE(draw.warming);
+        warmed.insert(draw.drawingState);
+    }
+
+    // The first logo plays (the next waits for its end or a click).
+    std::set<std::string> shownLogos;
+    int drawnFrames = 0;
+    for (int frame = 0; frame < 150; ++frame)
+    {
+        Frame(0.1f);
+        for (cSceneObject* child : loading->GetParent()->GetChildren())
+            if (child != loading && Visible(child))
+                shownLogos.insert(child->GetName());
+        device->ClearCalls();
+        m_scene->Render();
+        for (const platform::RecordedCall& draw : device->GetDraws())
+        {
+            EXPECT_FALSE(draw.warming);
+            EXPECT_TRUE(warmed.count(draw.drawingState)) << "a drawing state first met in a shown frame";
+        }
+        drawnFrames += !device->GetDraws().empty();
+    }
+    EXPECT_EQ(shownLogos, std::set<std::string>{"brenok_logo"});
+    EXPECT_GT(drawnFrames, 0) << "the logo drew nothing";
+}
+
 // A tooltip shows only while the pointer is over something; its text is drawn off screen with the
 // panel's effects, so the frame that first shows one meets no drawing state of its own.
 TEST_F(LoadingFormTest, TheTooltipsTextIsDrawnOffScreenWithThePanelsEffects)
