@@ -305,18 +305,19 @@ void cGame::Render()
     cLocationLoader::WarmLoadedLocation();
     cSceneManager::GetInstance()->Render();
     cCursorManager::GetInstance()->Draw();
-    // The first frame, a loading one, meets the logos' and the sprite cursors' drawing states.
+    if (m_showStatistics)
+        m_debug.Draw();
+    graphics->EndFrame();
+    LogStartMoments();
+    // Once the first frame is on screen, the rest of it (a loading frame) meets the logos' and the
+    // sprite cursors' drawing states, ahead of the frames that show them; no pixel changes.
     if (m_frame == 1)
     {
         if (m_loading)
             m_loading->DrawLogosOffScreen();
         cCursorManager::GetInstance()->DrawSpritesOffScreen();
     }
-    if (m_showStatistics)
-        m_debug.Draw();
-    graphics->EndFrame();
     EndFrameTiming();
-    LogStartMoments();
     // The back buffer still holds this frame.
     m_replay.TakeScreenshots();
 }
