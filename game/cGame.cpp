@@ -308,8 +308,16 @@ void cGame::Render()
     if (m_showStatistics)
         m_debug.Draw();
     graphics->EndFrame();
-    EndFrameTiming();
     LogStartMoments();
+    // Once the first frame is on screen, the rest of it (a loading frame) meets the logos' and the
+    // sprite cursors' drawing states, ahead of the frames that show them; no pixel changes.
+    if (m_frame == 1)
+    {
+        if (m_loading)
+            m_loading->DrawLogosOffScreen();
+        cCursorManager::GetInstance()->DrawSpritesOffScreen();
+    }
+    EndFrameTiming();
     // The back buffer still holds this frame.
     m_replay.TakeScreenshots();
 }

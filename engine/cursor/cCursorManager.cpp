@@ -12,6 +12,7 @@
 #include "engine/input/cInputManager.h"
 #include "engine/models/cAnimator.h"
 #include "engine/resources/cResourceManager.h"
+#include "platform/RenderDevice.h"
 
 namespace
 {
@@ -249,6 +250,32 @@ void cCursorManager::Update(float dt)
     cAnimator* animator = m_currentSprite->GetAnimator();
     if (animator && animator->IsRunning())
         animator->Update(dt);
+}
+
+void cCursorManager::DrawSpritesOffScreen()
+{
+    cGraphics* graphics = cGraphics::PeekInstance();
+    platform::RenderDevice* device = graphics ? graphics->GetDevice() : nullptr;
+    if (m_systemMode || !device)
+        return;
+    const bool wasWarming = device->IsWarming();
+    device->SetWarming(true);
+    m_camera.Apply();
+    const bool zEnabled = graphics->IsZEnabled();
+    const bool lighting = graphics->IsLightingEnabled();
+    graphics->SetZEnable(false);
+    graphics->SetLighting(false);
+    for (auto& [name, sprite] : m_sprites)
+    {
+        // A lookup that adds no hot spot: a sprite without one keeps that.
+        const auto hotSpot = m_hotSpots.find(name);
+        const cVector3d at = hotSpot == m_hotSpots.end() ? cVector3d(0, 0, 0) : hotSpot->second;
+        graphics->SetWorldMatrix(cMatrix(cVector3d(at.x, at.y, 0)));
+        sprite.Draw(1.0f, 1.0f, 1.0f, 1.0f);
+    }
+    graphics->SetZEnable(zEnabled);
+    graphics->SetLighting(lighting);
+    device->SetWarming(wasWarming);
 }
 
 void cCursorManager::Draw()

@@ -61,6 +61,9 @@ public:
     // In sprite mode, when visible and with a current sprite: draws it at the mouse,
     // moved by its hot spot, with depth test and lighting off.
     void Draw();
+    // In sprite mode: draws every sprite cursor once with the device warming (no pixel changes), so
+    // that their drawing states are met before one first shows.
+    void DrawSpritesOffScreen();
 
     // The applied state.
     const std::string& GetCursorName() const { return m_name; }

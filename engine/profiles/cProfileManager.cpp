@@ -73,7 +73,7 @@ cProfile* cProfileManager::MakeProfile(const std::u16string& name) const
     return profile;
 }
 
-bool cProfileManager::CreateProfile(const std::u16string& name)
+bool cProfileManager::CreateProfile(const std::u16string& name, bool makeCurrent)
 {
     // An empty name would be a player indistinguishable from no player, stored as ".profile".
     if (name.empty() || m_profiles.count(name))
@@ -85,6 +85,8 @@ bool cProfileManager::CreateProfile(const std::u16string& name)
     RemoveFile(profile->GetFilePath());
     if (m_listener)
         m_listener->OnCreated(profile);
+    if (makeCurrent)
+        profile->MakeCurrent();
     Save();
     return true;
 }

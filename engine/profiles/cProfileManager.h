@@ -29,9 +29,10 @@ public:
     // list and selects the last current profile.
     void Init(tCreator creator, cProfileListener* listener, u32 version);
 
-    // False for an empty name or one that exists. The new profile is not made current;
-    // a stale file of an earlier profile with the same file name is deleted.
-    bool CreateProfile(const std::u16string& name);
+    // False for an empty name or one that exists. The new profile is made current only when
+    // asked (the old one saved), with one write of the list for both; a stale file of an
+    // earlier profile with the same file name is deleted.
+    bool CreateProfile(const std::u16string& name, bool makeCurrent = false);
     // False for an unknown name; otherwise that profile becomes current (the old one saved).
     bool SelectProfile(const std::u16string& name);
     // False when the old name is unknown or the new one is empty or exists; the file follows.

@@ -305,9 +305,10 @@ void cGameMainMenu::OnNameAccepted(cSceneObject*)
 {
     const std::u16string name = ToUtf16(GetEditBoxText());
     cProfileManager* profiles = cProfileManager::GetInstance();
-    // An existing name is simply selected; an empty one is refused by the manager.
-    profiles->CreateProfile(name);
-    profiles->SelectProfile(name);
+    // An existing name is simply selected; an empty one is refused by the manager. A new one is
+    // created current, so that the list is written (and flushed to disk) once, not twice.
+    if (!profiles->CreateProfile(name, true))
+        profiles->SelectProfile(name);
 }
 
 void cGameMainMenu::OnNameCancelled(cSceneObject*)

@@ -129,9 +129,8 @@ void cProfileMenu::OnCreate(cSceneObject* sender)
     }
     const std::u16string name = ToUtf16(GetEditBoxText());
     cProfileManager* profiles = cProfileManager::GetInstance();
-    if (profiles->CreateProfile(name))
+    if (profiles->CreateProfile(name, true))
     {
-        profiles->SelectProfile(name);
         Refresh();
         FireEvent("on_create_new");
     }

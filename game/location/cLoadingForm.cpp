@@ -4,6 +4,7 @@
 #include "engine/core/cScopedLock.h"
 #include "engine/core/cWin32Application.h"
 #include "engine/graphics/cTextureResource.h"
+#include "engine/math/Random.h"
 #include "engine/resources/cResourceHandle.h"
 #include "engine/resources/cTextManager.h"
 #include "engine/scene/cAnimationProxy.h"
@@ -115,6 +116,21 @@ int cLoadingForm::GetLogoCount() const
 {
     return int(
         std::count_if(std::begin(m_logos), std::end(m_logos), [](cGameWindow* w) { return w != nullptr; }));
+}
+
+void cLoadingForm::DrawLogosOffScreen() const
+{
+    cSceneManager* scene = cSceneManager::PeekInstance();
+    if (!scene)
+        return;
+    // Drawing ahead of time leaves this thread's random sequence as it was, so replays repeat.
+    const sRandomState random = SaveRandom();
+    for (cGameWindow* logo : m_logos)
+    {
+        if (logo)
+            scene->DrawOffScreen(logo);
+    }
+    RestoreRandom(random);
 }
 
 void cLoadingForm::OnLogoDeleted(cSceneObject* logo)

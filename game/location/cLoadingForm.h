@@ -38,6 +38,9 @@ public:
     bool IsDone() const { return m_done; }
     // The number of logos of the splash chain (three with the "splash" texture, else two).
     int GetLogoCount() const;
+    // Main thread: draws every logo, shown or not, with the device warming, so that the first frame
+    // (a loading one) meets their drawing states rather than the frames that show them.
+    void DrawLogosOffScreen() const;
     cGameMainMenu* GetMainMenu() const { return m_menu.load(std::memory_order_acquire); }
 
     // The start-game handler: the first location's name, then its loader; the menu closes.

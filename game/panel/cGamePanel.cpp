@@ -753,6 +753,23 @@ void cGamePanel::DrawEffectsOffScreen() const
         system->Render();
         graphics->SetZEnable(true);
     }
+    // So is the tooltip, drawn only while the pointer is over something: its text in its own state.
+    std::vector<sTextVertex> vertices(TextVertexCapacity(3));
+    cTextLayout tooltip;
+    tooltip.vertices = vertices.data();
+    tooltip.vertexCapacity = static_cast<u32>(vertices.size());
+    const i32* virtualRect = graphics->GetVirtualRect();
+    const i32 rect[4] = {0, 0, virtualRect[2] - virtualRect[0], virtualRect[3] - virtualRect[1]};
+    cGraphicsText* text = cGraphicsText::GetInstance();
+    text->BuildText(m_tooltipFont, rect, &tooltip, u"Aa0", 0);
+    if (tooltip.vertexCount > 0)
+    {
+        graphics->SetWorldMatrix(cMatrix(PlaceTooltip(0.0f, 0.0f, 0.0f)));
+        graphics->SetZEnable(false);
+        const f32 white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+        text->DrawText(tooltip, white);
+        graphics->SetZEnable(true);
+    }
     device->SetWarming(wasWarming);
 }
 

@@ -76,8 +76,8 @@ public:
     // Null releases every attached object, the last first.
     void ReleaseCursorObject(cSceneObject* object);
     // Main thread. Starts each effect of the table once and draws it with the device warming (no
-    // pixel changes), so that the drawing states of the effects are met while a loading screen
-    // shows, not in the frame that first starts one.
+    // pixel changes), and a tooltip's text, so that the drawing states of the effects and the
+    // tooltip are met while a loading screen shows, not in the frame that first shows one.
     void DrawEffectsOffScreen() const;
     std::shared_ptr<cParticleSystem> SpawnEffect(const std::string& name, const cVector3d& position,
                                                  cMatrix* out = nullptr) const;

@@ -301,6 +301,24 @@ constexpr std::size_t kSpareTextureBytes = 16 * 1024 * 1024;
 // ...for at most this many frames; then one a frame is deleted.
 constexpr std::uint64_t kSpareTextureFrames = 120;
 
+// Heap faulted in once the pictures waiting for the GPU are all sent (a location loaded): a software
+// driver's first real frames of a new room need about a megabyte more for binning its triangles than the
+// frames before, and growing the heap then faults fresh pages in inside a draw.
+constexpr std::size_t kDriverHeapReserve = 4 * 1024 * 1024;
+
+void ReserveHeap(std::size_t bytes)
+{
+    // Freed, the block stays with the process (the trim threshold is far above it) with its pages in,
+    // for the next allocations of this thread's heap.
+    void* block = std::malloc(bytes);
+    if (!block)
+        return;
+    std::memset(block, 1, bytes);
+    // The compiler must not drop the writes as dead.
+    asm volatile("" : : "r"(block) : "memory");
+    std::free(block);
+}
+
 // Reported when the driver has no memory query: above any threshold the engine uses.
 constexpr std::uint64_t kDefaultTextureMemory = 1ull << 30;
 } // namespace
@@ -1560,6 +1578,14 @@ std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(SDL_Window* window, int w
     // in again by the next, which costs more than the draw itself; keeping freed memory avoids it.
     mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
 #endif
+#ifdef M_MMAP_THRESHOLD
+    // Setting the trim threshold fixes the mapping threshold at 128 KiB. Larger blocks, the driver's 1 MiB
+    // vertex stream buffers renewed every few hundred frames and the storage of textures and targets,
+    // would each be mapped afresh, their pages faulted in and zeroed in the frame that asks for them
+    // (several milliseconds when the machine is busy), and unmapped again when freed. From the heap they
+    // reuse pages already in.
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+#endif
     auto s = std::make_unique<State>();
     s->window = window;
     s->mainThread = std::this_thread::get_id();
@@ -2020,7 +2046,10 @@ std::size_t GlRenderDevice::UploadWaitingTextures(double seconds)
     while (Clock::now() < end && m->UploadWaitingStep())
     {
     }
-    return GetWaitingTextureCount();
+    const std::size_t waiting = GetWaitingTextureCount();
+    if (waiting == 0)
+        ReserveHeap(kDriverHeapReserve);
+    return waiting;
 }
 
 std::size_t GlRenderDevice::GetWaitingTextureCount() const

@@ -4,6 +4,9 @@
 #include "LocationFixture.h"
 
 #include "engine/core/cWin32Application.h"
+#include "engine/resources/cResourceHandle.h"
+#include "engine/text/cFontResource.h"
+#include "engine/text/cGraphicsText.h"
 #include "engine/windows/MessageBoxes.h"
 #include "engine/windows/WindowsFixture.h"
 #include "engine/windows/cGameMainMenu.h"
@@ -334,6 +337,100 @@ TEST_F(LoadingFormTest, TheWorkerBuildsThePanelAndTheStoryWindowsIntoItsLayers)
     host.StartDialog("nowhere", "nothing");
     EXPECT_FALSE(host.IsDialogBusy());
     EXPECT_FALSE(host.IsObjectivesVisible());
+}
+
+// The logos come first, before any loading screen could draw them ahead: the game's first frame (a
+// loading one) draws them all off screen, so the frames that show them meet no drawing state anew.
+TEST_F(LoadingFormTest, TheLogosAreDrawnOffScreenBeforeTheFirstShows)
+{
+    // A picture in each logo, so that they draw.
+    std::string windows = GameWindowTemplates();
+    const std::string picture = "<object name=\"picture\" motion=\"win\">";
+    for (size_t at = windows.find(picture); at != std::string::npos; at = windows.find(picture, at + 1))
+        windows.insert(at + picture.size(),
+                       "<geometry name=\"mark\" model=\"quad\" local=\"1 0 0 0 1 0 0 0 1 0 0 50\"/>");
+    cTestHome::WriteFile("data/game_windows.resource", windows);
+    WriteScript("room", "<state name='startup'/>");
+    Mount();
+    platform::RecordingRenderDevice* device = cRecordingGraphics::Device();
+    ASSERT_NE(device, nullptr);
+    cLoadingForm* loading = NewLoadingForm();
+    ASSERT_EQ(loading->GetLogoCount(), 2);
+    device->ClearCalls();
+    loading->DrawLogosOffScreen();
+    std::set<std::vector<std::uint32_t>> warmed;
+    for (const platform::RecordedCall& draw : device->GetDraws())
+    {
+        EXPECT_TRUE(draw.warming);
+        warmed.insert(draw.drawingState);
+    }
+
+    // The first logo plays (the next waits for its end or a click).
+    std::set<std::string> shownLogos;
+    int drawnFrames = 0;
+    for (int frame = 0; frame < 150; ++frame)
+    {
+        Frame(0.1f);
+        for (cSceneObject* child : loading->GetParent()->GetChildren())
+            if (child != loading && Visible(child))
+                shownLogos.insert(child->GetName());
+        device->ClearCalls();
+        m_scene->Render();
+        for (const platform::RecordedCall& draw : device->GetDraws())
+        {
+            EXPECT_FALSE(draw.warming);
+            EXPECT_TRUE(warmed.count(draw.drawingState)) << "a drawing state first met in a shown frame";
+        }
+        drawnFrames += !device->GetDraws().empty();
+    }
+    EXPECT_EQ(shownLogos, std::set<std::string>{"brenok_logo"});
+    EXPECT_GT(drawnFrames, 0) << "the logo drew nothing";
+}
+
+// A tooltip shows only while the pointer is over something; its text is drawn off screen with the
+// panel's effects, so the frame that first shows one meets no drawing state of its own.
+TEST_F(LoadingFormTest, TheTooltipsTextIsDrawnOffScreenWithThePanelsEffects)
+{
+    cTestHome::WriteFile("data/story_windows.resource", kStoryTemplates);
+    // A font for the tooltip: one letter in a white picture.
+    cFontResource::RegisterResourceType();
+    ASSERT_TRUE(platform::SavePng("data/letters.png", std::vector<std::uint8_t>(64 * 32 * 4, 255), 64, 32));
+    cTestHome::WriteFile("data/fonts.resource", R"(<?xml version="1.0" encoding="utf-8"?>
+<resources>
+  <resource name="tip" type="font" space="4"><texture name="letters"/><symbol char="65" rect="0 0 10 16"/></resource>
+</resources>
+)");
+    Mount();
+    cResourceHandle<cFontResource> font("tip");
+    ASSERT_TRUE(font);
+    cLoadingForm* loading = NewLoadingForm();
+    loading->Step();
+    Frame(0.0f);
+    auto* panel = dynamic_cast<cGamePanel*>(sGameState::Get().gamePanel);
+    ASSERT_NE(panel, nullptr);
+    // Font 6 is the tooltip's.
+    cGraphicsText::GetInstance()->SetFont(6, font.Get());
+    platform::RecordingRenderDevice* device = cRecordingGraphics::Device();
+    ASSERT_NE(device, nullptr);
+    device->ClearCalls();
+    panel->DrawEffectsOffScreen();
+    std::set<std::vector<std::uint32_t>> warmed;
+    for (const platform::RecordedCall& draw : device->GetDraws())
+    {
+        EXPECT_TRUE(draw.warming);
+        warmed.insert(draw.drawingState);
+    }
+
+    panel->SetTooltip(u"A");
+    device->ClearCalls();
+    panel->Render();
+    const std::vector<platform::RecordedCall> shown = device->GetDraws();
+    ASSERT_FALSE(shown.empty()) << "the tooltip drew nothing";
+    for (const platform::RecordedCall& draw : shown)
+    {
+        EXPECT_FALSE(draw.warming);
+        EXPECT_TRUE(warmed.count(draw.drawingState)) << "a drawing state first met in a shown frame";
+    }
 }
 
 TEST_F(LoadingFormTest, WithoutTheirTemplatesTheWindowsAreEmptyAndTheMapIsNoTransition)

@@ -2,6 +2,7 @@
 #include "engine/core/cConfig.h"
 #include "engine/core/cMemoryStream.h"
 #include "engine/profiles/cProfile.h"
+#include "engine/profiles/cProfileListener.h"
 #include "engine/profiles/cProfileManager.h"
 #include "support/TestHome.h"
 
@@ -245,6 +246,53 @@ TEST_F(ProfileTest, SelectSavesTheOldProfileThenLoadsTheNewOne)
     EXPECT_EQ(Names(), (std::vector<std::u16string>{u"Anna", u"bob"}));
     EXPECT_EQ(Manager()->GetCurrentProfileName(), u"Anna");
     EXPECT_EQ(g_events, (std::vector<std::string>{"load Anna:Anna's progress"}));
+}
+
+// Counts the list's writes: each writes the listener's block once.
+class cCountingListener : public cProfileListener
+{
+public:
+    void WriteBlock(cStream&) override { ++writes; }
+    bool ReadBlock(cStream&) override { return true; }
+    void OnCreated(cProfile*) override {}
+    void OnRenamed(cProfile*, const std::u16string&) override {}
+    void OnDeleted(cProfile*) override {}
+
+    int writes = 0;
+};
+
+TEST_F(ProfileTest, ANewProfileMadeCurrentWritesTheListOnce)
+{
+    // Each write of the list is flushed to disk: a name typed in must not cost two.
+    cCountingListener listener;
+    Manager()->Init(&cTestProfile::Create, &listener, 18);
+    Manager()->CreateProfile(u"Anna", true);
+    EXPECT_EQ(listener.writes, 1);
+    EXPECT_EQ(Manager()->GetCurrentProfileName(), u"Anna");
+    const std::string listWithAnna = ReadFile(Folder() / "profiles.data");
+
+    // The old current profile is saved as by a select; a name that exists is refused and
+    // changes nothing.
+    Find(u"Anna")->body = "Anna's progress";
+    g_events.clear();
+    listener.writes = 0;
+    EXPECT_TRUE(Manager()->CreateProfile(u"bob", true));
+    EXPECT_EQ(g_events, (std::vector<std::string>{"save Anna"}));
+    EXPECT_EQ(listener.writes, 1);
+    EXPECT_EQ(Manager()->GetCurrentProfileName(), u"bob");
+    EXPECT_FALSE(Manager()->CreateProfile(u"Anna", true));
+    EXPECT_EQ(listener.writes, 1);
+    EXPECT_EQ(Manager()->GetCurrentProfileName(), u"bob");
+    EXPECT_NE(ReadFile(Folder() / "profiles.data"), listWithAnna);
+
+    // A new manager finds bob current.
+    SingletoneBase::DestroyAll();
+    std::string folder = Folder().string();
+    std::replace(folder.begin(), folder.end(), '/', '\\');
+    cConfig::GetInstance()->SetValue("engine_directory", folder);
+    Manager()->Init(&cTestProfile::Create, &listener, 18);
+    EXPECT_EQ(Names(), (std::vector<std::u16string>{u"Anna", u"bob"}));
+    EXPECT_EQ(Manager()->GetCurrentProfileName(), u"bob");
 }
 
 TEST_F(ProfileTest, CreatingDeletesAStaleFileOfTheSameName)
