@@ -92,6 +92,19 @@ private:
     float m_at;
 };
 
+// The drawing states of the draws recorded since the last clear, each of them a warming draw.
+using tDrawingStates = std::set<std::vector<std::uint32_t>>;
+tDrawingStates WarmedDrawingStates(const platform::RecordingRenderDevice& device)
+{
+    tDrawingStates warmed;
+    for (const platform::RecordedCall& draw : device.GetDraws())
+    {
+        EXPECT_TRUE(draw.warming);
+        warmed.insert(draw.drawingState);
+    }
+    return warmed;
+}
+
 // A second room for trips between rooms: one clickable gate.
 void WriteSecondRoom()
 {
@@ -201,12 +214,7 @@ TEST_F(LoadingFormTest, TheMenuAndTheLayersAreDrawnOffScreenBeforeTheMenuShows)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     cLocationLoader::SetWarming(false);
-    std::set<std::vector<std::uint32_t>> warmed;
-    for (const platform::RecordedCall& draw : device->GetDraws())
-    {
-        EXPECT_TRUE(draw.warming);
-        warmed.insert(draw.drawingState);
-    }
+    const tDrawingStates warmed = WarmedDrawingStates(*device);
     ASSERT_FALSE(warmed.empty()) << "nothing was drawn off screen";
 
     // The bar runs to its end, the menu shows and the loading screen goes.
@@ -358,12 +366,7 @@ TEST_F(LoadingFormTest, TheLogosAreDrawnOffScreenBeforeTheFirstShows)
     ASSERT_EQ(loading->GetLogoCount(), 2);
     device->ClearCalls();
     loading->DrawLogosOffScreen();
-    std::set<std::vector<std::uint32_t>> warmed;
-    for (const platform::RecordedCall& draw : device->GetDraws())
-    {
-        EXPECT_TRUE(draw.warming);
-        warmed.insert(draw.drawingState);
-    }
+    const tDrawingStates warmed = WarmedDrawingStates(*device);
 
     // The first logo plays (the next waits for its end or a click).
     std::set<std::string> shownLogos;
@@ -414,12 +417,7 @@ TEST_F(LoadingFormTest, TheTooltipsTextIsDrawnOffScreenWithThePanelsEffects)
     ASSERT_NE(device, nullptr);
     device->ClearCalls();
     panel->DrawEffectsOffScreen();
-    std::set<std::vector<std::uint32_t>> warmed;
-    for (const platform::RecordedCall& draw : device->GetDraws())
-    {
-        EXPECT_TRUE(draw.warming);
-        warmed.insert(draw.drawingState);
-    }
+    const tDrawingStates warmed = WarmedDrawingStates(*device);
 
     panel->SetTooltip(u"A");
     device->ClearCalls();
