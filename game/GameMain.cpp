@@ -422,10 +422,8 @@ int GameMain(const sApplicationParams* params)
             slash == std::string::npos ? std::string() : lastShot.substr(0, slash + 1);
         game.SetReplayScreenshot([shotFolder](const std::string& name)
                                  { SaveScreenshot(shotFolder + name); });
-        // Screenshots read frames already shown: each is copied before its swap, drawn where a player's is.
         if (!lastShot.empty() || !input.empty())
-            if (platform::RenderDevice* device = cGraphics::GetInstance()->GetDevice())
-                device->KeepFramesReadable(true);
+            game.KeepFramesForScreenshots(!lastShot.empty());
         // Logos and the main menu first, unless asked to start on the title scene or a puzzle.
         if (!refused && !minigame.empty())
         {

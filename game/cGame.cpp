@@ -32,6 +32,7 @@
 #include "game/story/cHelpManager.h"
 #include "platform/Clock.h"
 #include "platform/KeyCodes.h"
+#include "platform/RenderDevice.h"
 
 #include <algorithm>
 
@@ -297,9 +298,23 @@ bool cGame::Update(float dt)
     return true;
 }
 
+void cGame::KeepShotFrameReadable()
+{
+    if (!m_keepShotFrames)
+        return;
+    const bool keep = m_replay.HasPendingScreenshots() ||
+                      (m_shotAtEnd && cWin32Application::GetInstance()->IsLastPass());
+    platform::RenderDevice* device = cGraphics::GetInstance()->GetDevice();
+    if (keep == m_shotFrameKept || !device)
+        return;
+    device->KeepFramesReadable(keep);
+    m_shotFrameKept = keep;
+}
+
 void cGame::Render()
 {
     cGraphics* graphics = cGraphics::GetInstance();
+    KeepShotFrameReadable();
     graphics->BeginFrame();
     // While the loading screen shows, the next location is drawn once off screen.
     cLocationLoader::WarmLoadedLocation();

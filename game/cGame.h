@@ -40,6 +40,14 @@ public:
     bool LoadInputReplay(const std::string& path) { return m_replay.Load(path); }
     // What the replay's "screenshot" lines call once their frame is drawn.
     void SetReplayScreenshot(cInputReplay::tScreenshot save) { m_replay.SetScreenshot(std::move(save)); }
+    // Screenshots read frames already shown, which a window keeps only when the frame is copied
+    // before its swap. The copy costs the rasterizer a full-screen pass, so it is made for the
+    // frames read: those the replay's "screenshot" lines name and, with atEnd, the run's last pass.
+    void KeepFramesForScreenshots(bool atEnd)
+    {
+        m_keepShotFrames = true;
+        m_shotAtEnd = atEnd;
+    }
 
     // Logs the main thread's CPU time per frame over the run (update and drawing, without the
     // replay's screenshots): the average and the worst of the frames in which nothing loaded, and
@@ -101,6 +109,10 @@ private:
     void WaitForLoadingWorker();
     cInputReplay m_replay;
     u32 m_frame = 0;
+    void KeepShotFrameReadable();
+    bool m_keepShotFrames = false;
+    bool m_shotAtEnd = false;
+    bool m_shotFrameKept = false;
     // Held for the whole game, so the menu music never reloads.
     cResourceHandle<cSoundResource> m_menuMusic;
     // The music of the scene that names one, started once that scene is shown.

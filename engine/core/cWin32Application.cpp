@@ -194,7 +194,7 @@ int cWin32Application::Run(cApplicationClient* client)
     m_active.store(true, std::memory_order_release);
     bool wasInactive = false;
     int retries = 0;
-    int frames = 0;
+    m_frames = 0;
 
     double last = GetTime();
     double carry = 0.0;
@@ -249,7 +249,7 @@ int cWin32Application::Run(cApplicationClient* client)
             if (!client->Update(dt))
                 RequestQuit();
             client->Render();
-            if (m_frameLimit > 0 && ++frames >= m_frameLimit)
+            if (m_frameLimit > 0 && ++m_frames >= m_frameLimit)
                 RequestQuit();
         }
     }

@@ -59,6 +59,9 @@ public:
     bool IsQuitRequested() const { return m_quit.load(std::memory_order_acquire); }
     // Ends the loop after this many frames (0: no limit); headless runs use it.
     void SetFrameLimit(int frames) { m_frameLimit = frames; }
+    // True while the client draws a pass after which the loop ends (a quit asked for, or the frame
+    // limit reached); a close event that ends the loop at once is not foreseen.
+    bool IsLastPass() const { return IsQuitRequested() || (m_frameLimit > 0 && m_frames + 1 >= m_frameLimit); }
 
     // Seconds on the monotonic clock, from an arbitrary origin.
     double GetTime() const { return m_window->GetSeconds(); }
@@ -117,4 +120,6 @@ private:
     cClickDelegate m_doubleClickHandlers[3];
     cInputDelegate m_inputHandler;
     int m_frameLimit = 0;
+    // Passes drawn since Run began, counted for the frame limit.
+    int m_frames = 0;
 };

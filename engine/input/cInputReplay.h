@@ -51,6 +51,8 @@ public:
     void SetScreenPlacement(f32 x, f32 y, f32 width, f32 height);
     // Called once a frame is drawn: hands the screenshots fed since the last call to the saver.
     void TakeScreenshots();
+    // Whether screenshots were fed since the last TakeScreenshots: the frame being drawn is read.
+    bool HasPendingScreenshots() const { return !m_pendingShots.empty(); }
 
     size_t GetEventCount() const { return m_events.size(); }
     bool IsEmpty() const { return m_events.empty(); }

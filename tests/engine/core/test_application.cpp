@@ -145,7 +145,10 @@ public:
         ++renders;
         if (!m_app.IsActive())
             ++inactiveRenders;
+        lastPass.push_back(m_app.IsLastPass());
     }
+    // IsLastPass as each Render saw it.
+    std::vector<bool> lastPass;
 
 private:
     cWin32Application& m_app;
@@ -243,6 +246,15 @@ TEST_F(ApplicationTest, UpdateAnsweringFalseEndsTheLoopAfterItsRender)
     EXPECT_EQ(app->Run(client.get()), 0);
     EXPECT_EQ(client->dts.size(), 3u);
     EXPECT_EQ(client->renders, 3);
+    // The last render knows it is the last: a screenshot taken after the run reads its frame.
+    EXPECT_EQ(client->lastPass, (std::vector<bool>{false, false, true}));
+}
+
+TEST_F(ApplicationTest, TheFrameLimitsLastRenderKnowsItIsTheLast)
+{
+    app->SetFrameLimit(3);
+    app->Run(client.get());
+    EXPECT_EQ(client->lastPass, (std::vector<bool>{false, false, true}));
 }
 
 TEST_F(ApplicationTest, QuitBeforeRunReturnsAtOnceClearingListenersAndStoppingThreads)
