@@ -45,7 +45,7 @@ kv2_progress() {
 KV2_GAME_CPU_MINUTES=25
 # The sanitized builds of run-tests and tools/tsan: see run-tests.
 KV2_SANITIZED_BUILD="-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS_DEBUG=-g1"
-KV2_TESTS_CPU_MINUTES=32
+KV2_TESTS_CPU_MINUTES=21
 
 # kv2_build BUILD_DIR WHAT CPU_MINUTES [CMAKE_OPTION...] [-- NINJA_ARGUMENT...]
 # Configures BUILD_DIR from the source tree and builds it; says in one line what it builds
