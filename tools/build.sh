@@ -43,8 +43,9 @@ kv2_progress() {
 # What a first build costs, in minutes of one core (user + system time, measured on a clean
 # clone): the wait is that shared among the machine's cores.
 KV2_GAME_CPU_MINUTES=25
-# The sanitized builds of run-tests and tools/tsan: see run-tests.
-KV2_SANITIZED_BUILD="-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS_DEBUG=-g1"
+# The sanitized builds of run-tests and tools/tsan: see run-tests. They link with lld, in less
+# than half of the default linker's time for each of their many test programs.
+KV2_SANITIZED_BUILD="-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld"
 KV2_TESTS_CPU_MINUTES=21
 
 # kv2_build BUILD_DIR WHAT CPU_MINUTES [CMAKE_OPTION...] [-- NINJA_ARGUMENT...]

@@ -232,7 +232,9 @@ TEST_F(ThreadTest, StopFromOwnStepThenOwnerDeletes)
 {
     auto thread = std::make_unique<cSelfStoppingThread>();
     thread->Start();
-    ASSERT_TRUE(WaitFor([&] { return !thread->IsRunning() && thread->steps >= 3; }));
+    // Steps first: a worker seen not running before it started would pass while its third step
+    // is still on its way to Stop.
+    ASSERT_TRUE(WaitFor([&] { return thread->steps >= 3 && !thread->IsRunning(); }));
     EXPECT_EQ(thread->steps, 3);
     EXPECT_EQ(thread->stops, 1);
     thread.reset(); // joins the worker that only requested its own stop
