@@ -46,7 +46,7 @@ KV2_GAME_CPU_MINUTES=25
 # The sanitized builds of run-tests and tools/tsan: see run-tests. They link with lld, in less
 # than half of the default linker's time for each of their many test programs.
 KV2_SANITIZED_BUILD="-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld"
-KV2_TESTS_CPU_MINUTES=21
+KV2_TESTS_CPU_MINUTES=15
 
 # kv2_build BUILD_DIR WHAT CPU_MINUTES [CMAKE_OPTION...] [-- NINJA_ARGUMENT...]
 # Configures BUILD_DIR from the source tree and builds it; says in one line what it builds
