@@ -1,8 +1,6 @@
 #include "platform/RenderDevice.h"
 
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
+#include <png.h>
 
 namespace platform
 {
@@ -80,6 +78,16 @@ bool SavePng(const std::string& path, const std::vector<std::uint8_t>& rgba, int
 {
     if (width <= 0 || height <= 0 || rgba.size() < static_cast<std::size_t>(width) * height * 4)
         return false;
-    return stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4) != 0;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_RGBA;
+    // Recorded play writes a screenshot after another and reads each back at once: writing fast matters
+    // more than the file's size (a frame's file is about a quarter larger).
+    image.flags = PNG_IMAGE_FLAG_FAST;
+    const bool written = png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), width * 4, nullptr) != 0;
+    png_image_free(&image);
+    return written;
 }
 } // namespace platform

@@ -7,15 +7,9 @@
 #include <mutex>
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define KV2_XML_ARENA_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KV2_XML_ARENA_ASAN 1
-#endif
-#endif
+#include "platform/Sanitizers.h"
 
-#ifdef KV2_XML_ARENA_ASAN
+#if KV2_ADDRESS_SANITIZER
 #include <sanitizer/asan_interface.h>
 // A node destroyed on its own stays unreadable until its block goes, so the sanitizer still
 // reports a use after delete.

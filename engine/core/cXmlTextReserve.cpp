@@ -1,20 +1,13 @@
 #include "engine/core/cXmlTextReserve.h"
 
+#include "platform/Sanitizers.h"
+
 #include <vector>
 
 namespace
 {
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kReserved = false; // the sanitizer must see every text's lifetime
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
-constexpr bool kReserved = false;
-#else
-constexpr bool kReserved = true;
-#endif
-#else
-constexpr bool kReserved = true;
-#endif
+// The sanitizer must see every text's lifetime.
+constexpr bool kReserved = !KV2_ADDRESS_SANITIZER && !KV2_MEMORY_SANITIZER;
 
 // The long texts of a document of some 10 MB, a few megabytes at most per thread: beyond the bound
 // every text is freed and allocated anew, so a larger document costs more per byte. Only texts that

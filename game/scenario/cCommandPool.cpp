@@ -7,14 +7,9 @@
 #include <set>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define KV2_COMMANDS_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KV2_COMMANDS_SANITIZED 1
-#endif
-#endif
-#if defined(KV2_COMMANDS_SANITIZED)
+#include "platform/Sanitizers.h"
+
+#if KV2_ADDRESS_SANITIZER
 #include <sanitizer/asan_interface.h>
 #endif
 
@@ -23,7 +18,7 @@ namespace
 // Under the sanitizer the free lists stay unused, so that it sees every command's lifetime. The
 // arenas still serve scripts, so that the sanitized tests read and take down trees as the game
 // does: a block of an arena is poisoned when its command goes, and a chunk when its arena goes.
-#if defined(KV2_COMMANDS_SANITIZED)
+#if KV2_ADDRESS_SANITIZER
 constexpr bool kPooled = false;
 void Poison(void* block, std::size_t size)
 {

@@ -1,5 +1,6 @@
 #include "platform/gl/GlRenderDevice.h"
 
+#include "platform/Sanitizers.h"
 #include "platform/sdl/SdlWindow.h"
 
 #include <SDL.h>
@@ -308,6 +309,10 @@ constexpr std::size_t kDriverHeapReserve = 4 * 1024 * 1024;
 
 void ReserveHeap(std::size_t bytes)
 {
+    // The sanitizer's allocator keeps freed blocks aside instead of handing them out again: the
+    // pages would only be faulted in for nothing.
+    if (KV2_ADDRESS_SANITIZER)
+        return;
     // Freed, the block stays with the process (the trim threshold is far above it) with its pages in,
     // for the next allocations of this thread's heap.
     void* block = std::malloc(bytes);

@@ -14,6 +14,7 @@
 #include "game/cGameProgress.h"
 #include "support/DemoRoomRun.h"
 #include "support/GameLeakCheck.h"
+#include "support/MakeInputCommand.h"
 #include "support/WindowModes.h"
 
 #include <gtest/gtest.h>
@@ -168,9 +169,7 @@ protected:
     fs::path Convert(const std::string& steps)
     {
         const fs::path out = m_root / (steps + ".input");
-        const std::string convert = "python3 '" +
-                                    (fs::path(KV2_SOURCE_DIR) / "tools" / "make_input.py").string() + "' '" +
-                                    (kData / steps).string() + "' '" + out.string() + "'";
+        const std::string convert = MakeInputCommand(kData / steps, out);
         EXPECT_EQ(WEXITSTATUS(std::system(convert.c_str())), 0) << convert;
         return out;
     }

@@ -3,6 +3,7 @@
 // drives the real game like a player would.
 #include "engine/graphics/ImageDecoding.h"
 #include "support/GameLeakCheck.h"
+#include "support/MakeInputCommand.h"
 
 #include <gtest/gtest.h>
 
@@ -41,9 +42,8 @@ protected:
         std::ofstream(m_root / "steps.txt", std::ios::binary) << steps;
         const fs::path out = m_root / "input.txt";
         fs::remove(out);
-        const std::string command = "python3 '" + (fs::path(KV2_SOURCE_DIR) / "tools" / "make_input.py").string() +
-                                    "' '" + (m_root / "steps.txt").string() + "' '" + out.string() + "' 2>'" +
-                                    (m_root / "errors.txt").string() + "'";
+        const std::string command =
+            MakeInputCommand(m_root / "steps.txt", out) + " 2>'" + (m_root / "errors.txt").string() + "'";
         const int status = std::system(command.c_str());
         *output = fs::exists(out) ? ReadText(out) : std::string();
         *errors = ReadText(m_root / "errors.txt");

@@ -7,6 +7,7 @@
 // "trip_left" before the trip, and the buttons as on the cabin's reviewed picture of the
 // play-through (tests/game/data/playthrough/trip_back.png).
 #include "support/DemoRoomRun.h"
+#include "support/MakeInputCommand.h"
 
 #include <algorithm>
 #include <ostream>
@@ -77,9 +78,7 @@ TEST_P(MenuRoundTrip, TheRoomComesBackWithItsPanel)
     const fs::path stepsFile = m_root / "steps.txt";
     std::ofstream(stepsFile, std::ios::binary) << steps;
     // The length of the run: the recording's last frame and two more, so its last picture is taken.
-    const std::string convert = "python3 '" +
-                                (fs::path(KV2_SOURCE_DIR) / "tools" / "make_input.py").string() + "' '" +
-                                stepsFile.string() + "' '" + (m_root / "frames.txt").string() + "'";
+    const std::string convert = MakeInputCommand(stepsFile, m_root / "frames.txt");
     ASSERT_EQ(WEXITSTATUS(std::system(convert.c_str())), 0) << convert;
     int lastFrame = 0;
     std::istringstream lines(ReadText(m_root / "frames.txt"));

@@ -5,6 +5,7 @@
 
 #include "engine/graphics/ImageDecoding.h"
 #include "support/GameProcess.h"
+#include "support/MakeInputCommand.h"
 
 #include <gtest/gtest.h>
 
@@ -71,9 +72,7 @@ protected:
     std::string PlaySteps(const std::string& steps, const std::string& runArguments)
     {
         const fs::path input = m_root / "input.txt";
-        const std::string convert = "python3 '" +
-                                    (fs::path(KV2_SOURCE_DIR) / "tools" / "make_input.py").string() + "' '" +
-                                    (TestData() / steps).string() + "' '" + input.string() + "'";
+        const std::string convert = MakeInputCommand(TestData() / steps, input);
         EXPECT_EQ(WEXITSTATUS(std::system(convert.c_str())), 0) << convert;
         EXPECT_EQ(Run(runArguments + " --input '" + input.string() + "' --screenshot '" +
                       (Shots() / "end.png").string() + "'"),

@@ -1,5 +1,6 @@
 #include "engine/graphics/DdsDecoding.h"
 #include "engine/graphics/ImageDecoding.h"
+#include "platform/Sanitizers.h"
 #include "tests/engine/graphics/ImageTestData.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,7 @@
 #include <utility>
 #include <zlib.h>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if KV2_ADDRESS_SANITIZER
 // A lying header must not make a decoder allocate what it declares: under AddressSanitizer any single
 // allocation above 64 MiB ends this program with a report.
 extern "C" const char* __asan_default_options()

@@ -91,7 +91,7 @@ TEST_F(SoundDecoders, WavFilesOfOtherMakersDecodeAsAPlainReaderReadsThem)
     const std::vector<std::string> files = FilesIn("/usr/share/sounds/alsa", ".wav");
     ASSERT_FALSE(files.empty()) << "the WAV files of the alsa-utils package are needed";
     // One run of Python's own WAV reader for every file: a 4-byte length, then the frames.
-    std::string command = "python3 -c 'import struct, sys, wave\n"
+    std::string command = KV2_PYTHON " -c 'import struct, sys, wave\n"
                           "for p in sys.argv[1:]:\n"
                           "  w = wave.open(p); d = w.readframes(w.getnframes())\n"
                           "  sys.stdout.buffer.write(struct.pack(\"<I\", len(d)) + d)'";
