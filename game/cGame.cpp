@@ -302,7 +302,9 @@ void cGame::KeepShotFrameReadable()
 {
     if (!m_keepShotFrames)
         return;
-    const bool keep = m_replay.HasPendingScreenshots() ||
+    // The first frame, a loading one, is copied too: the first copy has the driver build the copy's
+    // program, some 20 ms that belong to the loading screen rather than to the frame a screenshot reads.
+    const bool keep = m_frame == 1 || m_replay.HasPendingScreenshots() ||
                       (m_shotAtEnd && cWin32Application::GetInstance()->IsLastPass());
     platform::RenderDevice* device = cGraphics::GetInstance()->GetDevice();
     if (keep == m_shotFrameKept || !device)

@@ -42,7 +42,8 @@ public:
     void SetReplayScreenshot(cInputReplay::tScreenshot save) { m_replay.SetScreenshot(std::move(save)); }
     // Screenshots read frames already shown, which a window keeps only when the frame is copied
     // before its swap. The copy costs the rasterizer a full-screen pass, so it is made for the
-    // frames read: those the replay's "screenshot" lines name and, with atEnd, the run's last pass.
+    // frames read: those the replay's "screenshot" lines name and, with atEnd, the run's last pass;
+    // and for the first frame, which meets the copy's drawing state while it loads.
     void KeepFramesForScreenshots(bool atEnd)
     {
         m_keepShotFrames = true;

@@ -2259,6 +2259,11 @@ void GlRenderDevice::KeepFramesReadable(bool keep)
     m->RestoreAfterWindow();
 }
 
+bool GlRenderDevice::IsKeepingFramesReadable() const
+{
+    return m->keepReadable;
+}
+
 bool GlRenderDevice::GetWindowPlacement(int& x, int& y, int& width, int& height) const
 {
     if (!m->window)

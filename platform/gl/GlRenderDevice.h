@@ -72,6 +72,7 @@ public:
 
     void Present() override;
     void KeepFramesReadable(bool keep) override;
+    bool IsKeepingFramesReadable() const override;
     bool GetWindowPlacement(int& x, int& y, int& width, int& height) const override;
 
     // What the window shows once presented (the letterboxed back buffer), rows top-down, R, G, B, A.

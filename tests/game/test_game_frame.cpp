@@ -13,6 +13,7 @@
 #include "game/cGame.h"
 #include "game/sGameState.h"
 #include "platform/KeyCodes.h"
+#include "platform/RenderDevice.h"
 #include "platform/Window.h"
 #include "support/OffscreenWindow.h"
 #include "support/TestHome.h"
@@ -121,6 +122,28 @@ TEST_F(GameFrameTest, F1TogglesTheStatisticsOncePerPressInCheatModeOnly)
     EXPECT_TRUE(m_game->IsShowingStatistics());
     Frame();
     EXPECT_TRUE(m_game->IsShowingStatistics());
+}
+
+// Frames are copied before their swap only in runs that save screenshots, and there the first frame
+// is too: it loads, and meets the copy's drawing state ahead of the frames that screenshots read.
+TEST_F(GameFrameTest, ScreenshotRunsKeepTheirFirstFrameAndOnlyTheFramesRead)
+{
+    platform::RenderDevice* device = cGraphics::GetInstance()->GetDevice();
+    ASSERT_NE(device, nullptr);
+    Frame();
+    m_game->Render();
+    EXPECT_FALSE(device->IsKeepingFramesReadable()) << "a player's run copies no frame";
+
+    m_game.reset();
+    m_game = std::make_unique<cGame>();
+    m_game->KeepFramesForScreenshots(false);
+    const bool kept[] = {true, false, false};
+    for (bool expected : kept)
+    {
+        Frame();
+        m_game->Render();
+        EXPECT_EQ(device->IsKeepingFramesReadable(), expected);
+    }
 }
 
 TEST_F(GameFrameTest, ShutdownDeletesTheSceneAndTheQueueWhileTheServicesLive)
