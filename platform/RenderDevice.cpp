@@ -84,7 +84,7 @@ bool SavePng(const std::string& path, const std::vector<std::uint8_t>& rgba, int
     image.height = static_cast<png_uint_32>(height);
     image.format = PNG_FORMAT_RGBA;
     // Recorded play writes a screenshot after another and reads each back at once: writing fast matters
-    // more than the file's size (a frame's file is about a quarter larger).
+    // more than the file's size (some 400 KB for a 1024 x 768 frame of a room).
     image.flags = PNG_IMAGE_FLAG_FAST;
     const bool written = png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), width * 4, nullptr) != 0;
     png_image_free(&image);

@@ -312,6 +312,7 @@ public:
     // copy a frame, so it is off unless asked for; where frames are drawn stays the same. Call it between
     // frames.
     virtual void KeepFramesReadable(bool keep) { (void)keep; }
+    // What KeepFramesReadable last asked for.
     virtual bool IsKeepingFramesReadable() const { return false; }
     // Where Present shows the back buffer, in the window coordinates of mouse events: the top left
     // corner and the size. False when the back buffer is not shown in a window.
