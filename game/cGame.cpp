@@ -307,10 +307,8 @@ void cGame::KeepShotFrameReadable()
     const bool keep = m_frame == 1 || m_replay.HasPendingScreenshots() ||
                       (m_shotAtEnd && cWin32Application::GetInstance()->IsLastPass());
     platform::RenderDevice* device = cGraphics::GetInstance()->GetDevice();
-    if (keep == m_shotFrameKept || !device)
-        return;
-    device->KeepFramesReadable(keep);
-    m_shotFrameKept = keep;
+    if (device && device->IsKeepingFramesReadable() != keep)
+        device->KeepFramesReadable(keep);
 }
 
 void cGame::Render()

@@ -113,7 +113,6 @@ private:
     void KeepShotFrameReadable();
     bool m_keepShotFrames = false;
     bool m_shotAtEnd = false;
-    bool m_shotFrameKept = false;
     // Held for the whole game, so the menu music never reloads.
     cResourceHandle<cSoundResource> m_menuMusic;
     // The music of the scene that names one, started once that scene is shown.
