@@ -7,6 +7,8 @@
 #include <cstring>
 #include <new>
 
+#include <sys/mman.h>
+
 namespace platform
 {
 namespace
@@ -15,6 +17,17 @@ namespace
 // follow a fade, slow enough not to click.
 constexpr float kRampFrames = 220.0f;
 constexpr uint64_t kOne = uint64_t(1) << 32;
+
+// Zeroed memory straight from the system, whose pages are zeroed when first touched. calloc only
+// does that above malloc's mmap threshold, which glibc raises to the size of the largest block freed
+// so far: after the start's big file buffers, every ring would be written over with zeros at once.
+uint8_t* AllocateZeroedPages(size_t bytes)
+{
+    void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED)
+        throw std::bad_alloc();
+    return static_cast<uint8_t*>(memory);
+}
 } // namespace
 
 // One ring. The engine writes into it and moves its controls from its threads; the mixer
@@ -24,14 +37,10 @@ class MixerBuffer : public AudioBuffer
 public:
     MixerBuffer(const AudioFormat& format, uint32_t bytes)
         : m_format(format), m_blockAlign(uint32_t(format.BlockAlign())), m_frames(bytes / m_blockAlign),
-          m_size(m_frames * m_blockAlign), m_data(static_cast<uint8_t*>(std::calloc(m_size, 1))),
+          m_size(m_frames * m_blockAlign), m_data(AllocateZeroedPages(m_size), sUnmap{m_size}),
           m_step((uint64_t(uint32_t(format.samplesPerSecond)) << 32) / AudioMixer::kOutputRate)
     {
-        if (!m_data)
-            throw std::bad_alloc();
-        // Silence in the format. Zeros come from calloc, which for a large ring takes fresh pages the
-        // system zeroes when they are first touched: the pool's 40 rings cost nothing at start.
-        // 8-bit samples are unsigned.
+        // Silence in the format: the pool's 40 rings cost nothing at start. 8-bit samples are unsigned.
         if (format.bitsPerSample == 8)
             std::memset(m_data.get(), 0x80, m_size);
     }
@@ -147,11 +156,12 @@ private:
     const uint32_t m_blockAlign;
     const uint32_t m_frames;
     const uint32_t m_size;
-    struct sFree
+    struct sUnmap
     {
-        void operator()(uint8_t* data) const { std::free(data); }
+        size_t bytes;
+        void operator()(uint8_t* data) const { munmap(data, bytes); }
     };
-    std::unique_ptr<uint8_t[], sFree> m_data;
+    std::unique_ptr<uint8_t[], sUnmap> m_data;
     // Source frames per output frame, 32.32 fixed point.
     const uint64_t m_step;
     // The read position in frames, 32.32 fixed point.

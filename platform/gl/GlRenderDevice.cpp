@@ -344,6 +344,9 @@ struct GlRenderDevice::State
     bool fullscreen = false;
     GLuint backFbo = 0;
     GLuint backColor = 0;
+    // backFbo is made at the first draw into it rather than with the device: the start resets the
+    // device to its display mode at once, and the driver clears every buffer it allocates.
+    bool backPending = false;
     GLuint depth = 0;
     int depthWidth = 0;
     int depthHeight = 0;
@@ -856,9 +859,25 @@ struct GlRenderDevice::State
     // the program of the draw's state. The target's own format stays the one the program is for.
     static void SetWarmingViewport() { glViewport(-2, -2, 1, 1); }
 
+    // Makes backFbo when it is still pending, and binds where draws go again.
+    void EnsureBack()
+    {
+        if (!backPending)
+            return;
+        CreateBackBuffer(width, height);
+        // Making it rebound the active unit's texture and the framebuffer.
+        ForgetAppliedStages();
+        stagesDirty = true;
+        BindTarget();
+    }
+
     // A draw into the back buffer puts its frame where the device now draws.
     void MarkBackDrawn()
     {
+        // Warming draws need backFbo too: the program the driver builds depends on the format of the
+        // framebuffer bound.
+        if (!drawDirect)
+            EnsureBack();
         if (warming)
             return;
         backInWindow = drawDirect;
@@ -1429,6 +1448,7 @@ struct GlRenderDevice::State
 
     bool CreateBackBuffer(int w, int h)
     {
+        backPending = false;
         if (backFbo)
             gl.DeleteFramebuffers(1, &backFbo);
         if (backColor)
@@ -1491,6 +1511,7 @@ struct GlRenderDevice::State
     // the bars beside it are cleared, the copy covers the rest.
     void BlitToWindow(int& windowWidth, int& windowHeight)
     {
+        EnsureBack();
         SDL_GL_GetDrawableSize(window, &windowWidth, &windowHeight);
         gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
         glDisable(GL_SCISSOR_TEST);
@@ -1519,6 +1540,7 @@ struct GlRenderDevice::State
     // the window's back buffer undefined.
     void KeepWindowFrame()
     {
+        EnsureBack();
         gl.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
         glReadBuffer(doubleBuffered ? GL_BACK : GL_FRONT);
         gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, backFbo);
@@ -1554,6 +1576,40 @@ struct GlRenderDevice::State
     {
         BindTarget();
         SetGlViewport();
+    }
+
+    // The device at a new size with its states at their defaults. The back buffer is made now, which
+    // tells whether the driver takes that size, or lazily at its first use.
+    bool Resize(int w, int h, bool fs, bool lazily)
+    {
+        if (w <= 0 || h <= 0 || w > kMaxTextureSize || h > kMaxTextureSize)
+            return false;
+        fullscreen = fs;
+        targetRecord.reset();
+        target = kNoTexture;
+        // The window may not have its new size yet: the first present chooses where the frames go.
+        drawDirect = false;
+        backInWindow = false;
+        ReleaseDoomed();
+        if (lazily)
+        {
+            if (backFbo)
+                gl.DeleteFramebuffers(1, &backFbo);
+            if (backColor)
+                glDeleteTextures(1, &backColor);
+            backFbo = backColor = 0;
+            width = w;
+            height = h;
+            backPending = true;
+        }
+        else if (!CreateBackBuffer(w, h))
+            return false;
+        BindTarget();
+        ResetStates();
+        ApplyBlend();
+        viewport = Viewport{0, 0, w, h, 0.0f, 1.0f};
+        ApplyViewport();
+        return true;
     }
 };
 
@@ -1712,7 +1768,8 @@ std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(SDL_Window* window, int w
     }
 
     st.CreateWhite();
-    if (!device->Reset(width, height, fullscreen))
+    // Made lazily: the start resets the device to its display mode at once.
+    if (!st.Resize(width, height, fullscreen, true))
     {
         error = "the back buffer could not be created";
         return nullptr;
@@ -1753,23 +1810,7 @@ GlRenderDevice::~GlRenderDevice()
 
 bool GlRenderDevice::Reset(int width, int height, bool fullscreen)
 {
-    if (width <= 0 || height <= 0 || width > kMaxTextureSize || height > kMaxTextureSize)
-        return false;
-    m->fullscreen = fullscreen;
-    m->targetRecord.reset();
-    m->target = kNoTexture;
-    // The window may not have its new size yet: the first present chooses where the frames go.
-    m->drawDirect = false;
-    m->backInWindow = false;
-    m->ReleaseDoomed();
-    if (!m->CreateBackBuffer(width, height))
-        return false;
-    m->BindTarget();
-    m->ResetStates();
-    m->ApplyBlend();
-    m->viewport = Viewport{0, 0, width, height, 0.0f, 1.0f};
-    m->ApplyViewport();
-    return true;
+    return m->Resize(width, height, fullscreen, false);
 }
 
 int GlRenderDevice::GetBackBufferWidth() const
@@ -2164,7 +2205,7 @@ TextureHandle GlRenderDevice::GetRenderTarget() const
 
 void GlRenderDevice::ColorFill(TextureHandle target, std::uint32_t argb)
 {
-    GLuint fbo = m->BackFramebuffer();
+    GLuint fbo = 0;
     if (target != kNoTexture)
     {
         TexturePtr t = m->Find(target);
@@ -2173,7 +2214,10 @@ void GlRenderDevice::ColorFill(TextureHandle target, std::uint32_t argb)
         fbo = t->fbo;
     }
     else
+    {
         m->MarkBackDrawn();
+        fbo = m->BackFramebuffer();
+    }
     float c[4];
     ArgbToFloats(argb, c);
     m->gl.BindFramebuffer(GL_FRAMEBUFFER, fbo);
@@ -2186,6 +2230,7 @@ void GlRenderDevice::ColorFill(TextureHandle target, std::uint32_t argb)
 bool GlRenderDevice::ReadPixels(TextureHandle target, std::vector<std::uint8_t>& rgba, int& width,
                                 int& height)
 {
+    m->EnsureBack();
     GLuint fbo = m->backFbo;
     width = m->width;
     height = m->height;
