@@ -19,8 +19,8 @@ constexpr float kRampFrames = 220.0f;
 constexpr uint64_t kOne = uint64_t(1) << 32;
 
 // Zeroed memory straight from the system, whose pages are zeroed when first touched. calloc only
-// does that above malloc's mmap threshold, which glibc raises to the size of the largest block freed
-// so far: after the start's big file buffers, every ring would be written over with zeros at once.
+// does that above malloc's mmap threshold, which the render device raises to 32 MiB (and glibc to
+// the largest block freed so far): below it, every ring would be written over with zeros at once.
 uint8_t* AllocateZeroedPages(size_t bytes)
 {
     void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
