@@ -1446,9 +1446,9 @@ struct GlRenderDevice::State
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
     }
 
-    bool CreateBackBuffer(int w, int h)
+    // Forgets the back buffer and takes the new size; backFbo is made again at its first use.
+    void DropBackBuffer(int w, int h)
     {
-        backPending = false;
         if (backFbo)
             gl.DeleteFramebuffers(1, &backFbo);
         if (backColor)
@@ -1456,6 +1456,13 @@ struct GlRenderDevice::State
         backFbo = backColor = 0;
         width = w;
         height = h;
+        backPending = true;
+    }
+
+    bool CreateBackBuffer(int w, int h)
+    {
+        DropBackBuffer(w, h);
+        backPending = false;
         glGenTextures(1, &backColor);
         glBindTexture(GL_TEXTURE_2D, backColor);
         SetDefaultSampling(GL_NEAREST);
@@ -1592,16 +1599,7 @@ struct GlRenderDevice::State
         backInWindow = false;
         ReleaseDoomed();
         if (lazily)
-        {
-            if (backFbo)
-                gl.DeleteFramebuffers(1, &backFbo);
-            if (backColor)
-                glDeleteTextures(1, &backColor);
-            backFbo = backColor = 0;
-            width = w;
-            height = h;
-            backPending = true;
-        }
+            DropBackBuffer(w, h);
         else if (!CreateBackBuffer(w, h))
             return false;
         BindTarget();
