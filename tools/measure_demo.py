@@ -20,7 +20,10 @@ One play-through prints, over all its runs:
 
 With --times N the play-through is played N times and a last line sums them up: the range of the
 worst frame outside loading, in how many it passed 16 ms, and the ranges of the median frame and
-of the worst against the median.
+of the worst against the median. After each play-through the plainest frame loop
+(tools/frame_reference.cpp: the same work in every frame, as much as the play-through's median
+frame, as many frames) runs under the same load, and its worst against its median is printed too:
+what the machine alone adds to a frame.
 
 The soak plays the walkthrough again and again. With one steps file it loops in one process: the
 steps from the first "click mainmenu:start" on are the loop (they must end back in the main menu,
@@ -200,10 +203,27 @@ def load_average():
     return "load average %.1f %.1f %.1f on %d cores" % (os.getloadavg() + (os.cpu_count() or 1,))
 
 
+def build_frame_reference(folder):
+    binary = os.path.join(folder, "frame_reference")
+    compiler = os.environ.get("CXX", "c++")
+    subprocess.run([compiler, "-O2", "-o", binary, os.path.join(HERE, "frame_reference.cpp")], check=True)
+    return binary
+
+
+def run_frame_reference(binary, frames, median_ms):
+    """(median ms, worst ms) of the plain frame loop doing the median frame's work in each frame."""
+    out = subprocess.run([binary, str(max(1, frames)), "%.3f" % median_ms], check=True, capture_output=True,
+                         text=True).stdout
+    match = re.search(r"median ([\d.]+) ms, worst ([\d.]+) ms", out)
+    return float(match.group(1)), float(match.group(2))
+
+
 def play_once(binary, walk, work, times=1):
     inputs = [(name,) + make_input(text, work, "run%d" % i) for i, (name, text) in enumerate(walk)]
+    reference = build_frame_reference(work) if times > 1 else None
     failed = False
     rows = []
+    plain = []
     for n in range(1, times + 1):
         totals = Totals()
         started = time.monotonic()
@@ -215,15 +235,20 @@ def play_once(binary, walk, work, times=1):
         totals.report()
         failed |= totals.failed or bool(totals.bad)
         rows.append((totals.worst[0], totals.median(), totals.ratio()))
+        if reference:
+            median, worst = run_frame_reference(reference, totals.frames, totals.median())
+            plain.append(worst / median)
+            print("plain frame loop, the same work in each of %d frames: median %.3f ms, worst %.3f ms, "
+                  "worst against median %.1f" % (totals.frames, median, worst, plain[-1]))
         sys.stdout.flush()
     if times > 1:
         worst = [row[0] for row in rows]
         medians = [row[1] for row in rows]
         ratios = [row[2] for row in rows]
         print("over %d play-throughs: worst frame outside loading %.3f-%.3f ms, over %.0f ms in %d of %d; "
-              "median frame %.3f-%.3f ms; worst against median %.1f-%.1f; %s" %
+              "median frame %.3f-%.3f ms; worst against median %.1f-%.1f (the plain frame loop's %.1f-%.1f); %s" %
               (times, min(worst), max(worst), HITCH_MS, sum(w > HITCH_MS for w in worst), times, min(medians),
-               max(medians), min(ratios), max(ratios), load_average()))
+               max(medians), min(ratios), max(ratios), min(plain), max(plain), load_average()))
     return 1 if failed else 0
 
 
