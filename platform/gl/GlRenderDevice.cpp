@@ -1766,12 +1766,9 @@ std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(SDL_Window* window, int w
     }
 
     st.CreateWhite();
-    // Made lazily: the start resets the device to its display mode at once.
-    if (!st.Resize(width, height, fullscreen, true))
-    {
-        error = "the back buffer could not be created";
-        return nullptr;
-    }
+    // The back buffer is made at its first use: the start resets the device to its display mode at
+    // once. The size was checked on entry, so this cannot fail.
+    st.Resize(width, height, fullscreen, true);
     return device;
 }
 
