@@ -186,7 +186,6 @@ bool cSoundChannel::Advance(float dt)
     m_fadeTimer -= dt;
     switch (m_state.load())
     {
-    case kNew:
     case kPlaying:
         return true;
     case kFadingIn:
@@ -204,6 +203,9 @@ bool cSoundChannel::Advance(float dt)
             StopBuffer();
         }
         return true;
+    // A channel never started has nothing to stream: the start rewinds it and fills it itself,
+    // so a tick before that would decode a whole ring only to throw it away.
+    case kNew:
     case kPaused:
     case kFinished:
         break;

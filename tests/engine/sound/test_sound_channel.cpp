@@ -197,6 +197,26 @@ TEST_F(SoundChannel, StartDecodesOneStepTheFirstTickTheRestOfTheRingThenRefillsW
     EXPECT_EQ(m_buffer->locks.size(), 4u);
 }
 
+TEST_F(SoundChannel, AChannelNotYetStartedIsLeftAloneByTheStreamingThread)
+{
+    WriteWav("late", PatternWav(5 * 176400));
+    cDirectSound::SetDeviceFactory(&MakeFakeDevice);
+    cSoundManager* manager = StartManager();
+    m_sound = Sound("late");
+    cSoundChannel* channel = manager->CreateChannel(0, m_sound->GetDecoder(), false);
+    m_buffer = static_cast<cFakeBuffer*>(channel->GetBuffer());
+    // The thread's tick between the creation and the start decodes nothing: the start would
+    // throw that ring away.
+    manager->Tick();
+    EXPECT_TRUE(m_buffer->locks.empty());
+    channel->Start(false);
+    ASSERT_EQ(m_buffer->locks.size(), 1u);
+    EXPECT_EQ(m_buffer->locks[0].bytes, 2 * kStep);
+    manager->Tick();
+    ASSERT_EQ(m_buffer->locks.size(), 2u);
+    EXPECT_TRUE(RingHolds(0, kRing, 0, 5 * 176400));
+}
+
 TEST_F(SoundChannel, AStartDecodesOneStepOnTheCallersThreadAndTheStreamingThreadDecodesTheRest)
 {
     // Counts the bytes it makes on the thread that starts the channel and on others.
