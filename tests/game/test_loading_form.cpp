@@ -573,8 +573,13 @@ TEST_F(LoadingFormTest, ALocationRequestClosesTheRoomAndLoadsTheNext)
       <state name='main'><click><location result='door'><item name='room2'/></location></click></state>)");
     WriteScript("room2", "<state name='startup'/>");
     cLocationForm* room = OpenRoom();
-    ClickAt(110, 110);
-    EXPECT_TRUE(sGameState::Get().leaveInstantly);
+    {
+        // The loader waits for the scene lock to build the next room, so it cannot insert it (which
+        // ends the leaving) before the flag is read.
+        cScopedLock lock(&m_scene->GetSceneLock());
+        ClickAt(110, 110);
+        EXPECT_TRUE(sGameState::Get().leaveInstantly);
+    }
     // The request is acted on in the room's update: it closes at once and a loader starts.
     cLocationLoader::WaitForLoader();
     Frame(0.0f);
