@@ -203,8 +203,8 @@ bool cSoundChannel::Advance(float dt)
             StopBuffer();
         }
         return true;
-    // A channel never started has nothing to stream: the start rewinds it and fills it itself,
-    // so a tick before that would decode a whole ring only to throw it away.
+    // A channel never started has nothing to stream: the start rewinds it and fills it itself, so
+    // a tick before that would decode a whole ring to throw away, and the start would wait for it.
     case kNew:
     case kPaused:
     case kFinished:

@@ -67,7 +67,7 @@ public:
     // Streaming step, with the sound lock held: fades, then refill.
     void Tick(float dt);
     // The fades of one streaming step, with the sound lock held; true when the ring is due a
-    // refill.
+    // refill, which it never is before the first start.
     bool Advance(float dt);
     // Streaming thread, with the sound lock held: takes the refill lock, which a release, a start
     // and a rewind wait for, so that the sound lock can be let go before the refill.

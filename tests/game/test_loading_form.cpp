@@ -574,8 +574,8 @@ TEST_F(LoadingFormTest, ALocationRequestClosesTheRoomAndLoadsTheNext)
     WriteScript("room2", "<state name='startup'/>");
     cLocationForm* room = OpenRoom();
     {
-        // The loader waits for the scene lock to build the next room, so it cannot insert it (which
-        // ends the leaving) before the flag is read.
+        // The loader queues the next room under the scene lock, so it cannot insert it (which ends
+        // the leaving) before the flag is read.
         cScopedLock lock(&m_scene->GetSceneLock());
         ClickAt(110, 110);
         EXPECT_TRUE(sGameState::Get().leaveInstantly);
