@@ -2225,10 +2225,7 @@ void GlRenderDevice::ColorFill(TextureHandle target, std::uint32_t argb)
 bool GlRenderDevice::ReadPixels(TextureHandle target, std::vector<std::uint8_t>& rgba, int& width,
                                 int& height)
 {
-    m->EnsureBack();
-    GLuint fbo = m->backFbo;
-    width = m->width;
-    height = m->height;
+    GLuint fbo = 0;
     if (target != kNoTexture)
     {
         TexturePtr t = m->Find(target);
@@ -2237,6 +2234,14 @@ bool GlRenderDevice::ReadPixels(TextureHandle target, std::vector<std::uint8_t>&
         fbo = t->fbo;
         width = t->width;
         height = t->height;
+    }
+    else
+    {
+        // Only a read of the back buffer makes it, when nothing has drawn into it yet.
+        m->EnsureBack();
+        fbo = m->backFbo;
+        width = m->width;
+        height = m->height;
     }
     if (target == kNoTexture && m->backInWindow && !m->backKept)
         return m->ReadWindow(width, height, rgba);
