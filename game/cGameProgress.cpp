@@ -8,6 +8,7 @@
 #include "engine/scene/cMotionProxy.h"
 #include "engine/scene/cSceneObject.h"
 #include "engine/windows/MessageBoxes.h"
+#include "engine/windows/cEditBox.h"
 #include "engine/windows/cMessageBoxOk.h"
 #include "engine/windows/cMessageBoxYesNo.h"
 #include "game/scenario/cCommand.h"
@@ -309,6 +310,10 @@ void cGameProgress::ReadBody(cStream& stream)
     sProgressRecord record;
     cBodyReader reader(stream);
     ReadRecord(reader, record);
+    // The writer leaves nothing after the last field: bytes beyond it (a power cut's zeros read
+    // as empty fields, say) mean the file is not one this game wrote.
+    if (reader.Ok() && stream.GetRemaining() != 0)
+        reader.Fail("the end, followed by bytes that belong to no field");
     if (!reader.Ok())
         ReportDamagedBody();
     static_cast<sProgressRecord&>(*this) = std::move(record);
@@ -316,8 +321,6 @@ void cGameProgress::ReadBody(cStream& stream)
 
 namespace
 {
-// Copies kept aside that the player has not been told of yet.
-std::vector<std::string> g_untoldCopies;
 u32 g_toldSaveFailures = 0;
 
 void RetrySave(cSceneObject*)
@@ -325,38 +328,100 @@ void RetrySave(cSceneObject*)
     if (cProfile* current = cProfile::GetCurrent())
         current->Save();
 }
+
+std::string FileName(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool IsPlayerList(const cProfile::sUnreadableFile& file)
+{
+    return FileName(file.path) == "profiles.data";
+}
+
+// "a", "a and b", "a, b and c" of the copies' names, then the folder of the last one: a whole
+// path is one word too long for the box's lines.
+std::string CopyNames(const std::vector<const cProfile::sUnreadableFile*>& files)
+{
+    std::string text;
+    for (size_t i = 0; i < files.size(); ++i)
+    {
+        const std::string& copy = files[i]->copy;
+        text += (i == 0 ? "" : i + 1 == files.size() ? " and " : ", ") + FileName(copy);
+        const size_t slash = copy.find_last_of('/');
+        if (i + 1 == files.size() && slash != std::string::npos)
+            text += " in " + copy.substr(0, slash);
+    }
+    return text;
+}
+
+// One text for everything queued: a sentence for each kind of file and what became of it, in
+// the order they were met, naming "the player list" or "the saved game".
+std::string DescribeUnreadable(const std::vector<cProfile::sUnreadableFile>& files)
+{
+    using eKind = cProfile::sUnreadableFile::eKind;
+    struct sGroup
+    {
+        eKind kind;
+        bool list;
+        bool kept;
+        std::vector<const cProfile::sUnreadableFile*> files;
+    };
+    std::vector<sGroup> groups;
+    for (const cProfile::sUnreadableFile& file : files)
+    {
+        // Another version's files are one story: the list and the games it named.
+        const bool list = file.kind != eKind::kOtherVersion && IsPlayerList(file);
+        const bool kept = !file.copy.empty();
+        auto found = std::find_if(groups.begin(), groups.end(), [&](const sGroup& group)
+                                  { return group.kind == file.kind && group.list == list && group.kept == kept; });
+        if (found == groups.end())
+            found = groups.insert(groups.end(), sGroup{file.kind, list, kept, {}});
+        found->files.push_back(&file);
+    }
+    std::string text;
+    for (const sGroup& group : groups)
+    {
+        const std::string what = group.list ? "The player list" : "The saved game";
+        std::string sentence;
+        if (group.kind == eKind::kOtherVersion)
+            sentence = group.kept ? "Saved files of another version of the game were kept aside as " +
+                                        CopyNames(group.files) + "."
+                                  : "A saved file of another version of the game, " + group.files[0]->path +
+                                        ", could not be moved aside; it is not written over.";
+        else if (group.kind == eKind::kFolder)
+            sentence = what + " cannot be saved: " + group.files[0]->path + " is a folder.";
+        else if (group.kept)
+            sentence = what + " could not be read. A copy was kept as " + CopyNames(group.files) + ".";
+        else
+            sentence = what + " " + group.files[0]->path +
+                       " could not be read nor moved aside; it is not written over.";
+        text += (text.empty() ? "" : " ") + sentence;
+    }
+    return text;
+}
 } // namespace
 
 void cGameProgress::ShowSaveNotices()
 {
-    for (std::string& copy : cProfile::TakeKeptCopies())
-        g_untoldCopies.push_back(std::move(copy));
     const bool newFailure = cProfile::GetSaveFailureCount() != g_toldSaveFailures;
-    if (g_untoldCopies.empty() && !newFailure)
+    if (!cProfile::HasUnreadableFiles() && !newFailure)
         return;
+    // One dialog at a time: a notice waits for the one shown, the name question included.
     cMessageBoxOk* ok = GetMessageBoxOk();
     cMessageBoxYesNo* yesNo = GetMessageBoxYesNo();
-    if (!ok || !yesNo || ok->GetProperties().IsVisible() || yesNo->GetProperties().IsVisible())
+    cEditBox* edit = GetEditBox();
+    if (!ok || !yesNo || ok->GetProperties().IsVisible() || yesNo->GetProperties().IsVisible() ||
+        (edit && edit->GetProperties().IsVisible()))
         return;
-    if (!g_untoldCopies.empty())
+    if (cProfile::HasUnreadableFiles())
     {
-        // The name apart from its folder: a whole path is one word too long for the box's lines.
-        std::string text = "The saved game could not be read. A copy was kept as ";
-        for (size_t i = 0; i < g_untoldCopies.size(); ++i)
-        {
-            const std::string& copy = g_untoldCopies[i];
-            const size_t slash = copy.find_last_of('/');
-            text += (i == 0                           ? ""
-                     : i + 1 == g_untoldCopies.size() ? " and "
-                                                      : ", ") +
-                    (slash == std::string::npos ? copy : copy.substr(slash + 1));
-            if (i + 1 == g_untoldCopies.size() && slash != std::string::npos)
-                text += " in " + copy.substr(0, slash);
-        }
-        text += ".";
-        g_untoldCopies.clear();
+        const std::vector<cProfile::sUnreadableFile> files = cProfile::TakeUnreadableFiles();
+        const bool list = std::all_of(files.begin(), files.end(), IsPlayerList);
+        const std::string text = DescribeUnreadable(files);
         LOG_TEXT("Told the player: %s", text.c_str());
-        ShowMessageBoxOk(u"Saved game", ToUtf16(text), cSceneEventHandler());
+        ShowMessageBoxOk(list ? u"Player list" : u"Saved game", ToUtf16(text), cSceneEventHandler());
         return;
     }
     g_toldSaveFailures = cProfile::GetSaveFailureCount();

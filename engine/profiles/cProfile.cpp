@@ -7,13 +7,26 @@
 #include "engine/core/cLog.h"
 #include "engine/core/cMemoryStream.h"
 
+#include <cctype>
 #include <cstdint>
 #include <ctime>
+#include <set>
+
+namespace
+{
+// The file layer matches names ignoring case, so a copy's name is free only in every case.
+std::string ToLowerAscii(std::string text)
+{
+    for (char& c : text)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+} // namespace
 
 cProfile* cProfile::s_current = nullptr;
 std::string cProfile::s_lastSaveError;
 u32 cProfile::s_saveFailures = 0;
-std::vector<std::string> cProfile::s_keptCopies;
+std::vector<cProfile::sUnreadableFile> cProfile::s_unreadable;
 
 cProfile::cProfile() = default;
 
@@ -41,15 +54,26 @@ void cProfile::ReadBody(cStream&) {}
 void cProfile::Load()
 {
     const std::string path = GetFilePath();
+    m_fileUnreadable = false;
     std::vector<std::string> directories;
     std::vector<cPathInfo> files;
     ListDirectory(directories, files, path);
+    if (!directories.empty())
+    {
+        // No save can replace a folder, so nothing is lost; the player is told why saves fail.
+        LOG_ERROR("The profile file %s is a folder", ToDisplayPath(path).c_str());
+        ReportFolderInPlaceOfFile(path);
+        return;
+    }
     if (files.empty())
         return;
     cFileStream file(path, cFileStream::kOpenExisting, cFileStream::kAccessRead, cFileStream::kShareRead);
     if (!file.IsOpen())
     {
+        // A file this process may not read is still a player's progress: the fresh record
+        // must not be saved over it.
         LOG_ERROR("The profile file %s could not be opened", ToDisplayPath(path).c_str());
+        m_fileUnreadable = KeepUnreadableFile(path).empty();
         return;
     }
     // One read of the whole file; the body is read from memory.
@@ -57,7 +81,7 @@ void cProfile::Load()
     m_bodyDamaged = false;
     ReadBody(body);
     if (m_bodyDamaged)
-        KeepUnreadableFile(path);
+        m_fileUnreadable = KeepUnreadableFile(path).empty();
     m_bodyDamaged = false;
 }
 
@@ -68,6 +92,8 @@ std::string cProfile::GetFilePath() const
 
 bool cProfile::Save()
 {
+    if (m_fileUnreadable)
+        return RefuseSaveOverUnreadable(GetFilePath());
     cMemoryStream body;
     WriteBody(body);
     return SaveFile(GetFilePath(), body.GetData(), body.GetSize());
@@ -83,39 +109,68 @@ bool cProfile::SaveFile(const std::string& path, const void* data, u32 size)
     return saved;
 }
 
-std::string cProfile::KeepUnreadableFile(const std::string& path)
+bool cProfile::RefuseSaveOverUnreadable(const std::string& path)
+{
+    s_lastSaveError = ToDisplayPath(path) + ": the file there could not be read and is not written over";
+    LOG_ERROR("Could not save file %s", s_lastSaveError.c_str());
+    ++s_saveFailures;
+    return false;
+}
+
+std::string cProfile::KeepUnreadableFile(const std::string& path, sUnreadableFile::eKind kind)
 {
     char stamp[32] = "";
     const std::time_t now = std::time(nullptr);
     if (const std::tm* local = std::localtime(&now))
         std::strftime(stamp, sizeof(stamp), "%Y%m%d-%H%M%S", local);
-    // Never over an earlier copy: two damaged files within one second get numbered names.
-    std::string copy = path + ".unreadable-" + stamp;
-    for (int n = 2;; ++n)
-    {
-        std::vector<std::string> directories;
-        std::vector<cPathInfo> files;
-        ListDirectory(directories, files, copy);
-        if (files.empty() && directories.empty())
-            break;
-        copy = path + ".unreadable-" + stamp + "-" + IntToString(n);
-    }
+    // Never over an earlier copy: two damaged files within one second get numbered names. The
+    // folder is listed once for every copy of this second, not once per name tried.
+    const std::string base = path + ".unreadable-" + stamp;
+    const size_t slash = base.find_last_of("\\/");
+    const std::string baseName = slash == std::string::npos ? base : base.substr(slash + 1);
+    std::vector<std::string> directories;
+    std::vector<cPathInfo> files;
+    ListDirectory(directories, files, base + "*");
+    std::set<std::string> taken;
+    for (const std::string& name : directories)
+        taken.insert(ToLowerAscii(name));
+    for (const cPathInfo& file : files)
+        taken.insert(ToLowerAscii(file.GetFullPath()));
+    std::string name = baseName;
+    for (int n = 2; taken.count(ToLowerAscii(name)); ++n)
+        name = baseName + "-" + IntToString(n);
+    const std::string copy = base.substr(0, base.size() - baseName.size()) + name;
     if (RenameFile(path, copy) != 0)
     {
         LOG_ERROR("The file %s could not be read, nor moved aside", ToDisplayPath(path).c_str());
+        s_unreadable.push_back({kind, ToDisplayPath(path), {}});
         return {};
     }
     LOG_ERROR("The file %s could not be read; it was kept as %s", ToDisplayPath(path).c_str(),
               ToDisplayPath(copy).c_str());
-    s_keptCopies.push_back(ToDisplayPath(copy));
+    s_unreadable.push_back({kind, ToDisplayPath(path), ToDisplayPath(copy)});
     return copy;
+}
+
+void cProfile::ReportFolderInPlaceOfFile(const std::string& path)
+{
+    s_unreadable.push_back({sUnreadableFile::kFolder, ToDisplayPath(path), {}});
 }
 
 std::vector<std::string> cProfile::TakeKeptCopies()
 {
     std::vector<std::string> copies;
-    copies.swap(s_keptCopies);
+    for (const sUnreadableFile& file : TakeUnreadableFiles())
+        if (!file.copy.empty())
+            copies.push_back(file.copy);
     return copies;
+}
+
+std::vector<cProfile::sUnreadableFile> cProfile::TakeUnreadableFiles()
+{
+    std::vector<sUnreadableFile> files;
+    files.swap(s_unreadable);
+    return files;
 }
 
 void cProfile::MakeCurrent()

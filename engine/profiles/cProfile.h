@@ -22,8 +22,9 @@ public:
     // The whole content of the profile file; the base writes nothing.
     virtual void WriteBody(cStream& stream);
     // Hands the profile file to ReadBody when it exists; nothing happens otherwise. A file
-    // the body reader calls damaged is moved aside whole (KeepUnreadableFile) before any save
-    // can write over it.
+    // the body reader calls damaged, or one that cannot be opened, is moved aside whole
+    // (KeepUnreadableFile) before any save can write over it; when it cannot be moved, this
+    // profile refuses to save over it. A folder in its place is said and left alone.
     virtual void Load();
     // Reads what WriteBody wrote. The stream may be damaged or cut short: a reader checks
     // what it reads against what is left, and calls ReportDamagedBody when the file was not
@@ -36,7 +37,8 @@ public:
     // engine directory + "\" + encoded name + ".profile".
     std::string GetFilePath() const;
     // Writes the body through a temporary file renamed over the profile file, so a failed
-    // write keeps the old file; false (logged, with the reason in words) on failure.
+    // write keeps the old file; false (logged, with the reason in words) on failure, and
+    // when the file on disk could not be read nor moved aside.
     bool Save();
     // Nothing when already current; otherwise the current profile is deselected (saved),
     // this one becomes current and is selected (loaded).
@@ -48,12 +50,33 @@ public:
     // "abc" gives "979899", a byte 0xD0 gives "-48".
     static std::string EncodeName(const std::u16string& name);
 
-    // Moves a saved file that could not be read to "<path>.unreadable-<date>-<time>", so that
-    // nothing written in its place loses it, logs it and queues the copy's path for the
-    // player. Returns the copy's path; empty when the file could not be moved.
-    static std::string KeepUnreadableFile(const std::string& path);
+    // What the player is to be told of a saved file the game could not take up.
+    struct sUnreadableFile
+    {
+        enum eKind
+        {
+            kDamaged,      // could not be read or was not what the game writes
+            kFolder,       // a folder stands where the file belongs; it is left alone
+            kOtherVersion, // written by another version of the game
+        };
+        eKind kind = kDamaged;
+        // As the system writes them; copy is empty when the file stayed where it was.
+        std::string path;
+        std::string copy;
+    };
+
+    // Moves a saved file that could not be read to "<path>.unreadable-<date>-<time>" (numbered
+    // when taken), so that nothing written in its place loses it, logs it and queues it for the
+    // player. Returns the copy's path; empty when the file could not be moved (also queued).
+    static std::string KeepUnreadableFile(const std::string& path,
+                                          sUnreadableFile::eKind kind = sUnreadableFile::kDamaged);
+    // Queues a folder found where a saved file belongs, for the player.
+    static void ReportFolderInPlaceOfFile(const std::string& path);
     // The copies kept aside since the last call, as the system writes their paths.
     static std::vector<std::string> TakeKeptCopies();
+    // Everything queued for the player since the last call (either Take empties the queue).
+    static std::vector<sUnreadableFile> TakeUnreadableFiles();
+    static bool HasUnreadableFiles() { return !s_unreadable.empty(); }
     // Whether the last save of a profile or the profile list failed; its reason in words
     // with the path, for the player.
     static bool LastSaveFailed() { return !s_lastSaveError.empty(); }
@@ -71,11 +94,15 @@ private:
     static void SetCurrent(cProfile* profile) { s_current = profile; }
     // Writes a saved file through the safe write and remembers how the last one went.
     static bool SaveFile(const std::string& path, const void* data, u32 size);
+    // Counts a save refused because the file there could not be read; false.
+    static bool RefuseSaveOverUnreadable(const std::string& path);
 
     std::u16string m_name;
     bool m_bodyDamaged = false;
+    // The file on disk could not be read nor moved aside: a save would replace it unread.
+    bool m_fileUnreadable = false;
     static cProfile* s_current;
     static std::string s_lastSaveError;
     static u32 s_saveFailures;
-    static std::vector<std::string> s_keptCopies;
+    static std::vector<sUnreadableFile> s_unreadable;
 };

@@ -82,7 +82,14 @@ bool cProfileManager::CreateProfile(const std::u16string& name, bool makeCurrent
     if (!profile)
         return false;
     m_profiles[name] = profile;
-    RemoveFile(profile->GetFilePath());
+    // A file of this name is a player's progress that the list lost (a damaged list set aside):
+    // the new profile takes it up when it is selected, and no save replaces it unread.
+    std::vector<std::string> directories;
+    std::vector<cPathInfo> files;
+    ListDirectory(directories, files, profile->GetFilePath());
+    if (!files.empty())
+        LOG_TEXT("The profile file %s of the new player %s is taken up",
+                 ToDisplayPath(profile->GetFilePath()).c_str(), ToUtf8(name).c_str());
     if (m_listener)
         m_listener->OnCreated(profile);
     if (makeCurrent)
@@ -170,6 +177,8 @@ cProfile* cProfileManager::FindProfile(const std::u16string& name) const
 
 bool cProfileManager::Save()
 {
+    if (m_listUnreadable)
+        return cProfile::RefuseSaveOverUnreadable(GetListPath());
     cMemoryStream list;
     WriteU32(list, kMagic);
     WriteU32(list, m_version);
@@ -193,39 +202,55 @@ void cProfileManager::DeleteAllProfiles()
     m_profiles.clear();
 }
 
-void cProfileManager::DiscardAllFiles(const std::string& listPath)
+void cProfileManager::KeepAllFilesAside(const std::string& listPath)
 {
-    RemoveFile(listPath);
+    // Another version's files may be what an older or newer game reads: they are moved aside
+    // whole, never deleted.
+    m_listUnreadable = cProfile::KeepUnreadableFile(listPath, cProfile::sUnreadableFile::kOtherVersion).empty();
     const std::string directory = EngineDirectory();
     std::vector<std::string> directories;
     std::vector<cPathInfo> files;
     ListDirectory(directories, files, directory + "\\*.profile");
     for (const cPathInfo& file : files)
-        RemoveFile(directory + "\\" + file.GetFullPath());
+        cProfile::KeepUnreadableFile(directory + "\\" + file.GetFullPath(),
+                                     cProfile::sUnreadableFile::kOtherVersion);
 }
 
 void cProfileManager::Load()
 {
     const std::string path = GetListPath();
+    m_listUnreadable = false;
+    const std::string shown = ToDisplayPath(path);
     cMemoryStream list;
     {
         // A first run has no list yet: that is no error.
         std::vector<std::string> directories;
         std::vector<cPathInfo> files;
         ListDirectory(directories, files, path);
+        if (!directories.empty())
+        {
+            // No save can replace a folder: it stays, and the player is told why saves fail.
+            LOG_ERROR("The profile list %s is a folder", shown.c_str());
+            cProfile::ReportFolderInPlaceOfFile(path);
+            return;
+        }
         if (files.empty())
             return;
         cFileStream file(path, cFileStream::kOpenExisting, cFileStream::kAccessRead, cFileStream::kShareRead);
         if (!file.IsOpen())
+        {
+            // Unread is not empty: the next change of the list must not replace it.
+            LOG_ERROR("The profile list %s could not be opened", shown.c_str());
+            m_listUnreadable = cProfile::KeepUnreadableFile(path).empty();
             return;
+        }
         list.LoadFromStream(file);
     }
-    const std::string shown = ToDisplayPath(path);
     // The next change of the list writes a new file: an unreadable one is moved aside first.
     auto damaged = [&](const char* what)
     {
         LOG_ERROR("The profile list %s %s", shown.c_str(), what);
-        cProfile::KeepUnreadableFile(path);
+        m_listUnreadable = cProfile::KeepUnreadableFile(path).empty();
     };
     u32 magic = 0;
     if (!ReadU32(list, magic) || magic != kMagic)
@@ -243,9 +268,9 @@ void cProfileManager::Load()
     }
     if (version != m_version)
     {
-        LOG_TEXT("The profile list %s has version %u, not %u: it is discarded with every profile",
-                 shown.c_str(), version, m_version);
-        DiscardAllFiles(path);
+        LOG_ERROR("The profile list %s has version %u, not %u: it is kept aside with every profile",
+                  shown.c_str(), version, m_version);
+        KeepAllFilesAside(path);
         return;
     }
     if (m_listener && !m_listener->ReadBlock(list))

@@ -30,8 +30,8 @@ public:
     void Init(tCreator creator, cProfileListener* listener, u32 version);
 
     // False for an empty name or one that exists. The new profile is made current only when
-    // asked (the old one saved), with one write of the list for both; a stale file of an
-    // earlier profile with the same file name is deleted.
+    // asked (the old one saved), with one write of the list for both; a file on disk of the
+    // same name (a player the list lost) is taken up, never deleted.
     bool CreateProfile(const std::u16string& name, bool makeCurrent = false);
     // False for an unknown name; otherwise that profile becomes current (the old one saved).
     bool SelectProfile(const std::u16string& name);
@@ -46,11 +46,13 @@ public:
     const std::u16string& GetCurrentProfileName() const;
     cProfile* FindProfile(const std::u16string& name) const;
 
-    // Writes the list file through a temporary file; false (logged) when it failed.
+    // Writes the list file through a temporary file; false (logged) when it failed, and when
+    // the list on disk could not be read nor moved aside.
     bool Save();
-    // Reads the list file. A missing file changes nothing; a foreign or damaged one is moved
-    // aside whole (cProfile::KeepUnreadableFile), keeping the names read before the damage;
-    // a file of another version is deleted with every ".profile" file of the folder.
+    // Reads the list file. A missing file changes nothing; a foreign, damaged or unopenable one
+    // is moved aside whole (cProfile::KeepUnreadableFile), keeping the names read before the
+    // damage; a file of another version is moved aside with every ".profile" file of the
+    // folder; a folder in its place is reported and left. Each is queued for the player.
     void Load();
 
     bool IsCheatMode() const { return m_cheatMode.load(std::memory_order_relaxed); }
@@ -63,7 +65,7 @@ private:
     void DeleteAllProfiles();
     // A new profile from the creator, named; null without a creator.
     cProfile* MakeProfile(const std::u16string& name) const;
-    void DiscardAllFiles(const std::string& listPath);
+    void KeepAllFilesAside(const std::string& listPath);
     // Deletes what saves killed before their rename left in the engine directory.
     void RemoveStaleTemporaryFiles();
 
@@ -72,4 +74,6 @@ private:
     std::map<std::u16string, cProfile*> m_profiles;
     cProfileListener* m_listener = nullptr;
     u32 m_version = 0;
+    // The list on disk could not be read nor moved aside: a save would replace it unread.
+    bool m_listUnreadable = false;
 };

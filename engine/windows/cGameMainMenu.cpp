@@ -4,6 +4,7 @@
 #include "engine/core/cLog.h"
 #include "engine/core/cWin32Application.h"
 #include "engine/input/cInputManager.h"
+#include "engine/profiles/cProfile.h"
 #include "engine/profiles/cProfileManager.h"
 #include "engine/resources/cTextManager.h"
 #include "engine/scene/cAnimationProxy.h"
@@ -14,6 +15,8 @@
 #include "engine/sound/cSoundManager.h"
 #include "engine/widgets/cSceneEditbox.h"
 #include "engine/windows/MessageBoxes.h"
+#include "engine/windows/cMessageBoxOk.h"
+#include "engine/windows/cMessageBoxYesNo.h"
 #include "engine/windows/cOptionsMenu.h"
 #include "engine/windows/cProfileMenu.h"
 #include "platform/KeyCodes.h"
@@ -161,6 +164,7 @@ void cGameMainMenu::Show()
 
 void cGameMainMenu::Hide()
 {
+    m_nameWaiting = false;
     cSceneObject* stopped = m_page ? m_page : this;
     stopped->GetMotionProxy().StopMotions();
     stopped->GetAnimationProxy().StopAnimations();
@@ -202,6 +206,8 @@ void cGameMainMenu::Update(f32 dt)
         GetProperties().SetEnabled(GetState() == kWorking);
         AskPlayerName(nullptr);
     }
+    if (m_nameWaiting && !IsAnotherDialogPending())
+        AskPlayerName(nullptr);
     if (m_startPending && !GetMotionProxy().IsPlayingMotion("game_start") &&
         !GetAnimationProxy().IsPlayingAnimation("game_start"))
     {
@@ -291,9 +297,22 @@ void cGameMainMenu::OnQuit(cSceneObject* sender)
         cWin32Application::GetInstance()->RequestQuit();
 }
 
+bool cGameMainMenu::IsAnotherDialogPending() const
+{
+    // A message about saved files that could not be read comes before the question, so that
+    // what the player types goes to the one box on screen.
+    const cMessageBoxOk* ok = GetMessageBoxOk();
+    const cMessageBoxYesNo* yesNo = GetMessageBoxYesNo();
+    return cProfile::HasUnreadableFiles() || (ok && ok->GetProperties().IsVisible()) ||
+           (yesNo && yesNo->GetProperties().IsVisible());
+}
+
 void cGameMainMenu::AskPlayerName(cSceneObject*)
 {
     if (!m_profileMenu || !cProfileManager::GetInstance()->GetCurrentProfileName().empty())
+        return;
+    m_nameWaiting = IsAnotherDialogPending();
+    if (m_nameWaiting)
         return;
     ShowEditBox(Text("enter_title"), Text("enter_your_name"), "",
                 cSceneEventHandler(MakeMemberDelegate(this, &cGameMainMenu::OnNameAccepted)),

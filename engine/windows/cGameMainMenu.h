@@ -39,6 +39,8 @@ public:
     // From a button it asks; from the Yes/No box (null sender) it quits.
     void OnQuit(cSceneObject* sender);
     void AskPlayerName(cSceneObject* sender);
+    // Whether a message box is shown or a notice of unreadable saved files is queued.
+    bool IsAnotherDialogPending() const;
     void OnNameAccepted(cSceneObject* sender);
     void OnNameCancelled(cSceneObject* sender);
     void OnConsoleEnter(cSceneObject* field);
@@ -65,6 +67,8 @@ private:
     bool m_startPending = false;
     bool m_logoDone = true;
     bool m_askPending = false;
+    // The name question waits for a message box shown or queued before it.
+    bool m_nameWaiting = false;
     cResourceHandle<cSoundResource> m_music;
     cResourceHandle<cSoundResource> m_startSound;
 };

@@ -1,10 +1,16 @@
-// The profile list file, read by the profile manager from the engine folder; the profile it names
-// as current is selected, which reads that profile's file.
+// The profile list file and a player's profile file, read by the profile manager from the engine
+// folder. The input is two files: a 16-bit little-endian length, that many bytes of the list,
+// then the profile file of the player the list makes current (else of its first player), which
+// that profile then loads.
 #include "engine/core/StreamHelpers.h"
 #include "engine/core/cConfig.h"
 #include "engine/profiles/cProfile.h"
 #include "engine/profiles/cProfileManager.h"
 #include "tests/fuzz/FuzzSupport.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 namespace
 {
@@ -14,11 +20,25 @@ class cFuzzProfile : public cProfile
 public:
     static cProfile* Create() { return new cFuzzProfile; }
     void WriteBody(cStream& stream) override { WriteString(stream, m_body); }
-    void ReadBody(cStream& stream) override { ReadString(stream, m_body); }
+    void ReadBody(cStream& stream) override
+    {
+        if (ReadString(stream, m_body))
+            FuzzReached();
+        else
+            ReportDamagedBody();
+    }
 
 private:
     std::string m_body;
 };
+
+// Each input starts from an empty folder: copies kept aside by earlier inputs would pile up.
+void EmptyFolder()
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(FuzzFolder(), error))
+        std::filesystem::remove_all(entry.path(), error);
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -31,11 +51,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         made->Init(&cFuzzProfile::Create, nullptr, 7);
         return made;
     }();
-    WriteFuzzFile(FuzzFolder() / "profiles.data", data, size);
+    EmptyFolder();
+    const size_t listSize = size < 2 ? 0 : std::min(size - 2, size_t(data[0] | (data[1] << 8)));
+    const uint8_t* list = data + (size < 2 ? size : 2);
+    const uint8_t* body = list + listSize;
+    const size_t bodySize = size_t(data + size - body);
+    WriteFuzzFile(FuzzFolder() / "profiles.data", list, listSize);
     manager->Load();
     std::vector<std::u16string> names;
     manager->GetProfileNames(names);
-    if (!names.empty())
-        FuzzReached();
+    cProfile* profile = cProfile::GetCurrent();
+    if (!profile && !names.empty())
+        profile = manager->FindProfile(names[0]);
+    if (profile)
+    {
+        // A name too long for the file system has no file to read.
+        const std::filesystem::path file = FuzzFolder() / (cProfile::EncodeName(profile->GetName()) + ".profile");
+        if (FILE* out = std::fopen(file.c_str(), "wb"))
+        {
+            const bool written = bodySize == 0 || std::fwrite(body, 1, bodySize, out) == bodySize;
+            std::fclose(out);
+            if (written)
+                profile->Load();
+        }
+    }
+    cProfile::TakeUnreadableFiles();
     return 0;
 }

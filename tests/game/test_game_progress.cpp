@@ -408,6 +408,10 @@ TEST_F(ProgressProfileTest, AnUnreadableSavedGameIsKeptAsideWhole)
         {"empty", ""},
         {"truncated", whole.substr(0, whole.size() / 2)},
         {"random bytes", std::string("\x5d\xf0\x93\x11\x8e\xa4\x00\xff\x3c\x71\xe2\x09\x56\xbb", 14)},
+        // What a power cut leaves: zeros read as empty fields, with bytes to spare.
+        {"zeros of the saved game's size", std::string(whole.size(), '\0')},
+        {"a large file of zeros", std::string(4 << 20, '\0')},
+        {"a whole game and zeros after it", whole + std::string(512, '\0')},
     };
     for (const Case& c : cases)
     {

@@ -10,6 +10,7 @@
 #include "engine/sound/cSoundResource.h"
 #include "engine/text/cFontResource.h"
 #include "engine/widgets/WidgetTypes.h"
+#include "game/cGameProgress.h"
 #include "game/panel/cInventory.h"
 #include "game/story/StoryTypes.h"
 #include "support/GameLeakCheck.h"
@@ -18,6 +19,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -27,6 +30,13 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <poll.h>
+#include <sys/inotify.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace
 {
@@ -597,28 +607,67 @@ std::string ListOfAnna()
     const std::string anna = U32Bytes(4) + std::string("A\0n\0n\0a\0", 8);
     return "PRFL" + U32Bytes(18) + U32Bytes(1) + anna + anna;
 }
+
+// A socket file: the open refuses it whoever runs the game, as it refuses a file without read
+// permission to a player (root reads those).
+void MakeSocket(const fs::path& path)
+{
+    // Bound through a short relative name: a socket's path has a small length limit.
+    const fs::path previous = fs::current_path();
+    fs::current_path(path.parent_path());
+    const int handle = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(handle, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string name = path.filename().string();
+    ASSERT_LT(name.size(), sizeof(address.sun_path));
+    std::memcpy(address.sun_path, name.c_str(), name.size() + 1);
+    const int bound = bind(handle, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
+    close(handle);
+    fs::current_path(previous);
+    ASSERT_EQ(bound, 0) << path;
+}
+
+// The body of a saved game as the game writes it.
+std::string SavedGameBytes(const cGameProgress& progress)
+{
+    cMemoryStream body;
+    const_cast<cGameProgress&>(progress).WriteBody(body);
+    return std::string(reinterpret_cast<const char*>(body.GetData()), body.GetSize());
+}
 } // namespace
 
 // A saved game or player list that cannot be read is moved aside whole, and the player is told in
-// one message box where the copy is.
+// one message box what it was and where the copy is.
 TEST_F(Kv2Process, UnreadableSavedFilesAreKeptAsideAndThePlayerIsTold)
 {
     const std::string random("\x9c\x04\xf1\x7e\x00\x13\xd2\x88\x41\xee\x07\x5a\xc3\x10\x66", 15);
     // Cut inside the first field, the location name's length.
     const std::string truncated("\x00\x00", 2);
+    const std::string game = "The saved game could not be read. A copy was kept as ";
+    const std::string list = "The player list could not be read. A copy was kept as ";
     struct Case
     {
         const char* name;
         const char* file;
         std::string bytes;
+        std::string told;
+        // A file the open refuses instead of the bytes.
+        bool refused = false;
     };
     const Case cases[] = {
-        {"empty progress", "6511011097.profile", ""},
-        {"truncated progress", "6511011097.profile", truncated},
-        {"random progress", "6511011097.profile", random},
-        {"empty list", "profiles.data", ""},
-        {"truncated list", "profiles.data", ListOfAnna().substr(0, 14)},
-        {"random list", "profiles.data", random},
+        {"empty progress", "6511011097.profile", "", game},
+        {"truncated progress", "6511011097.profile", truncated, game},
+        {"random progress", "6511011097.profile", random, game},
+        // What a power cut leaves, the size of a saved game at the harbour's map.
+        {"progress of zeros", "6511011097.profile", std::string(1897, '\0'), game},
+        {"progress the open refuses", "6511011097.profile", "", game, true},
+        {"empty list", "profiles.data", "", list},
+        {"truncated list", "profiles.data", ListOfAnna().substr(0, 14), list},
+        {"random list", "profiles.data", random, list},
+        {"list the open refuses", "profiles.data", "", list, true},
+        {"list of another version", "profiles.data", "PRFL" + U32Bytes(17) + ListOfAnna().substr(8),
+         "Saved files of another version of the game were kept aside as "},
     };
     // The first logo cut short by a click, as a player does, so that the menu comes early.
     std::ofstream(m_root / "logo_click.txt", std::ios::binary) << "2 move 512 384\n6 down left\n7 up left\n";
@@ -628,7 +677,11 @@ TEST_F(Kv2Process, UnreadableSavedFilesAreKeptAsideAndThePlayerIsTold)
         fs::remove_all(m_root / "home");
         fs::create_directories(UserFolder());
         std::ofstream(UserFolder() / "profiles.data", std::ios::binary) << ListOfAnna();
-        std::ofstream(UserFolder() / c.file, std::ios::binary | std::ios::trunc) << c.bytes;
+        fs::remove(UserFolder() / c.file);
+        if (c.refused)
+            MakeSocket(UserFolder() / c.file);
+        else
+            std::ofstream(UserFolder() / c.file, std::ios::binary | std::ios::trunc) << c.bytes;
         const std::string shot = std::string("../kept_") + (c.file[0] == 'p' ? "list" : "progress") + ".png";
         ASSERT_EQ(Run("--frames 90 --fixed-step 0.0625 --input ../logo_click.txt --screenshot " + shot), 0)
             << m_said;
@@ -637,14 +690,53 @@ TEST_F(Kv2Process, UnreadableSavedFilesAreKeptAsideAndThePlayerIsTold)
             if (entry.path().filename().string().rfind(std::string(c.file) + ".unreadable-", 0) == 0)
                 copy = entry.path();
         ASSERT_FALSE(copy.empty());
-        EXPECT_EQ(ReadFile(copy), c.bytes);
+        if (c.refused)
+            EXPECT_TRUE(fs::is_socket(copy)) << copy;
+        else
+            EXPECT_EQ(ReadFile(copy), c.bytes);
         const std::string log = Log();
-        const std::string told = "Told the player: The saved game could not be read. A copy was kept as " +
-                                 copy.filename().string() + " in " + UserFolder().string() + ".";
+        const std::string told =
+            "Told the player: " + c.told + copy.filename().string() + " in " + UserFolder().string() + ".";
         EXPECT_NE(log.find(told), std::string::npos) << log;
         // One box, once.
         EXPECT_EQ(log.find("Told the player", log.find(told) + 1), std::string::npos) << log;
     }
+}
+
+// The player list is damaged, and the player types the same name again: the saved game of that
+// name is taken up, whole, never written over by a fresh one. The message comes first, alone, and
+// the name question after it takes the first name typed.
+TEST_F(Kv2Process, ADamagedListThenTheSameNameTakesUpTheSavedGame)
+{
+    fs::create_directories(UserFolder());
+    std::ofstream(UserFolder() / "profiles.data", std::ios::binary) << "\x9c\x04\xf1\x7e damaged";
+    cGameProgress planted;
+    planted.resetCount = 7;
+    planted.inventory.push_back({"shell", 3});
+    planted.hintCharge = 0.5f;
+    const fs::path kai = UserFolder() / "7597105.profile";
+    std::ofstream(kai, std::ios::binary) << SavedGameBytes(planted);
+    // The logo cut short, the message closed with Enter, then the name typed once.
+    std::ofstream(m_root / "name.txt", std::ios::binary)
+        << "2 move 512 384\n6 down left\n7 up left\n80 key_down 0x1C\n81 key_up 0x1C\n"
+           "100 key_down 0x2C\n100 text Kai\n101 key_up 0x2C\n103 key_down 0x1C\n104 key_up 0x1C\n";
+    ASSERT_EQ(Run("--frames 120 --fixed-step 0.0625 --input ../name.txt"), 0) << m_said;
+    const std::string log = Log();
+    EXPECT_NE(log.find("Told the player: The player list could not be read. A copy was kept as profiles.data.unreadable-"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("The profile file " + kai.string() + " of the new player Kai is taken up"), std::string::npos)
+        << log;
+    // The list names the keeper; the saved game holds what it held.
+    EXPECT_NE(ReadFile(UserFolder() / "profiles.data").find(std::string("K\0a\0i\0", 6)), std::string::npos);
+    cGameProgress saved;
+    cMemoryStream body;
+    const std::string bytes = ReadFile(kai);
+    body.Write(bytes.data(), u32(bytes.size()));
+    body.Seek(0, 0);
+    saved.ReadBody(body);
+    EXPECT_EQ(saved.resetCount, 7);
+    EXPECT_EQ(saved.inventory, planted.inventory);
 }
 
 // A save that fails while the game runs is said in words, in the terminal and to the player, who
@@ -653,12 +745,16 @@ TEST_F(Kv2Process, AFailedSaveIsSaidAndEndsWithAFailedStatus)
 {
     // A folder where the list file goes: its save fails, for root too.
     fs::create_directories(UserFolder() / "profiles.data" / "x");
-    // A new keeper writes a name once the menu asks for it.
+    // The message about the folder is closed, then a new keeper writes a name once the menu asks.
     std::ofstream(m_root / "name.txt", std::ios::binary)
-        << "2 move 512 384\n6 down left\n7 up left\n77 key_down 0x2C\n77 text Kai\n78 key_up 0x2C\n"
-           "79 key_down 0x1C\n80 key_up 0x1C\n";
-    EXPECT_EQ(Run("--frames 100 --fixed-step 0.0625 --input ../name.txt --screenshot ../failed.png"), 1);
+        << "2 move 512 384\n6 down left\n7 up left\n80 key_down 0x1C\n81 key_up 0x1C\n"
+           "100 key_down 0x2C\n100 text Kai\n101 key_up 0x2C\n103 key_down 0x1C\n104 key_up 0x1C\n";
+    EXPECT_EQ(Run("--frames 120 --fixed-step 0.0625 --input ../name.txt --screenshot ../failed.png"), 1);
     const std::string reason = (UserFolder() / "profiles.data").string() + ": Is a directory";
+    EXPECT_NE(Log().find("Told the player: The player list cannot be saved: " +
+                         (UserFolder() / "profiles.data").string() + " is a folder."),
+              std::string::npos)
+        << Log();
     EXPECT_NE(m_said.find("Could not save file " + reason + "\n"), std::string::npos) << m_said;
     EXPECT_EQ(m_said.find("error: "), std::string::npos) << m_said;
     EXPECT_NE(m_said.find("the player's progress could not be saved (" + reason + ")"), std::string::npos)
@@ -677,4 +773,106 @@ TEST_F(Kv2Process, TemporaryFilesOfInterruptedSavesAreRemovedAtStart)
     ASSERT_EQ(Run("--frames 2"), 0);
     EXPECT_FALSE(fs::exists(UserFolder() / ".kv2.xml.tmp-Ab12Cd"));
     EXPECT_FALSE(fs::exists(UserFolder() / ".profiles.data.tmp-000001"));
+}
+
+namespace
+{
+// Whether the folder entry NAME is a temporary file of a save of TARGET ("profiles.data", or
+// "*.profile" for any saved game).
+bool IsTemporaryFileOf(const std::string& name, const std::string& target)
+{
+    const std::string suffix = target.rfind('*', 0) == 0 ? target.substr(1) + ".tmp-" : "";
+    if (!suffix.empty())
+        return name.rfind('.', 0) == 0 && name.find(suffix) != std::string::npos;
+    return name.rfind("." + target + ".tmp-", 0) == 0;
+}
+} // namespace
+
+// The game killed while it writes a saved file, at the saves a player makes: the player list's
+// rewrites (a new keeper, a rename, a delete) and the saved game's during play (leaving a room).
+// The kill falls as the temporary file appears, in the middle of the save; the next start reads
+// every file without a complaint, keeps nothing aside and leaves no temporary file.
+TEST_F(Kv2Process, KilledWhileSavingLeavesFilesTheNextStartReads)
+{
+    const fs::path data = fs::path(KV2_SOURCE_DIR) / "tests" / "game" / "data";
+    struct Case
+    {
+        const char* name;
+        const char* input;
+        const char* step;
+        const char* target;
+        int save;
+        int frames;
+    };
+    const Case cases[] = {
+        {"a new keeper", "menu_input.txt", "0.03125", "profiles.data", 3, 450},
+        {"a rename", "menu_input.txt", "0.03125", "profiles.data", 5, 450},
+        {"a delete", "menu_input.txt", "0.03125", "profiles.data", 6, 450},
+        {"leaving a room", "location_input.txt", "0.0625", "*.profile", 2, 400},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(m_root / "home");
+        fs::create_directories(UserFolder());
+        const int watch = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+        ASSERT_GE(watch, 0);
+        ASSERT_GE(inotify_add_watch(watch, UserFolder().c_str(), IN_CREATE), 0);
+        fs::remove(m_root / "pid");
+        const std::string command = Command("--frames " + std::to_string(c.frames) + " --fixed-step " + c.step +
+                                            " --input '" + (data / c.input).string() + "'") +
+                                    " >'" + (m_root / "stdout.txt").string() + "' 2>'" +
+                                    (m_root / "stderr.txt").string() + "'";
+        std::fflush(nullptr);
+        const pid_t shell = fork();
+        ASSERT_GE(shell, 0);
+        if (shell == 0)
+        {
+            execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        int seen = 0;
+        std::string temporaries;
+        bool killed = false;
+        int status = 0;
+        while (!killed && waitpid(shell, &status, WNOHANG) == 0)
+        {
+            pollfd ready{watch, POLLIN, 0};
+            poll(&ready, 1, 50);
+            alignas(inotify_event) char events[4096];
+            const ssize_t got = read(watch, events, sizeof(events));
+            for (ssize_t at = 0; !killed && got > 0 && at < got;)
+            {
+                const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+                at += ssize_t(sizeof(inotify_event) + event->len);
+                if (event->len == 0 || !IsTemporaryFileOf(event->name, c.target))
+                    continue;
+                temporaries += std::string(" ") + event->name;
+                if (++seen != c.save)
+                    continue;
+                std::ifstream pidFile(m_root / "pid");
+                pid_t game = 0;
+                pidFile >> game;
+                killed = game > 0 && kill(game, SIGKILL) == 0;
+            }
+        }
+        close(watch);
+        if (killed)
+            waitpid(shell, &status, 0);
+        ASSERT_TRUE(killed) << "the run ended after the saves" << temporaries << ": "
+                            << ReadFile(m_root / "stderr.txt");
+
+        ASSERT_EQ(Run("--frames 2"), 0) << m_said;
+        const std::string log = Log();
+        EXPECT_EQ(log.find("could not be read"), std::string::npos) << log;
+        EXPECT_EQ(log.find("Told the player"), std::string::npos) << log;
+        for (const auto& entry : fs::directory_iterator(UserFolder()))
+        {
+            const std::string name = entry.path().filename().string();
+            EXPECT_EQ(name.find(".unreadable-"), std::string::npos) << name;
+            EXPECT_EQ(name.find(".tmp-"), std::string::npos) << name;
+        }
+        // The keeper of the run is still there for the next start.
+        EXPECT_TRUE(fs::exists(UserFolder() / "profiles.data"));
+    }
 }

@@ -13,7 +13,11 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <cstring>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -83,6 +87,25 @@ std::string ListFile(u32 version, const std::vector<std::u16string>& names, cons
     for (const auto& name : names)
         out += Wide(name);
     return out + Wide(current);
+}
+
+// A socket file: the open refuses it whoever runs the test (root reads files without permission).
+void MakeSocket(const fs::path& path)
+{
+    // Bound through a short relative name: a socket's path has a small length limit.
+    const fs::path previous = fs::current_path();
+    fs::current_path(path.parent_path());
+    const int handle = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(handle, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string name = path.filename().string();
+    ASSERT_LT(name.size(), sizeof(address.sun_path));
+    std::memcpy(address.sun_path, name.c_str(), name.size() + 1);
+    const int bound = bind(handle, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
+    close(handle);
+    fs::current_path(previous);
+    ASSERT_EQ(bound, 0) << path;
 }
 
 class ProfileTest : public ::testing::Test
@@ -295,19 +318,31 @@ TEST_F(ProfileTest, ANewProfileMadeCurrentWritesTheListOnce)
     EXPECT_EQ(Manager()->GetCurrentProfileName(), u"bob");
 }
 
-TEST_F(ProfileTest, CreatingDeletesAStaleFileOfTheSameName)
+// A file of the name typed is a player the list lost (a damaged list was set aside): the new
+// profile takes it up, and no save replaces it unread.
+TEST_F(ProfileTest, CreatingTakesUpTheFileOfTheSameName)
 {
     cTestHome::WriteFile(ProfileFile(u"Anna"), std::string("\x03\0\0\0old", 7));
     Init();
     Manager()->CreateProfile(u"Anna");
-    EXPECT_FALSE(fs::exists(ProfileFile(u"Anna")));
+    EXPECT_EQ(ReadFile(ProfileFile(u"Anna")), std::string("\x03\0\0\0old", 7));
     Manager()->SelectProfile(u"Anna");
-    EXPECT_TRUE(g_events.empty());
+    EXPECT_EQ(g_events, (std::vector<std::string>{"load Anna:old"}));
+    EXPECT_EQ(Find(u"Anna")->body, "old");
+    // Made current at once, as the menu does with a name typed.
+    cTestHome::WriteFile(ProfileFile(u"bob"), std::string("\x04\0\0\0kept", 8));
+    g_events.clear();
+    Manager()->CreateProfile(u"bob", true);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"save Anna", "load bob:kept"}));
+    EXPECT_EQ(ReadFile(ProfileFile(u"bob")), std::string("\x04\0\0\0kept", 8));
 }
 
-TEST_F(ProfileTest, ListFilesOfAnotherVersionAreDiscardedWithEveryProfile)
+// The files of another version are moved aside whole, each named for the player; nothing is
+// deleted and other files stay.
+TEST_F(ProfileTest, ListFilesOfAnotherVersionAreKeptAsideWithEveryProfile)
 {
-    cTestHome::WriteFile(Folder() / "profiles.data", ListFile(17, {u"Anna", u"bob"}, u"bob"));
+    const std::string list = ListFile(17, {u"Anna", u"bob"}, u"bob");
+    cTestHome::WriteFile(Folder() / "profiles.data", list);
     cTestHome::WriteFile(ProfileFile(u"Anna"), "x");
     cTestHome::WriteFile(ProfileFile(u"bob"), "y");
     cTestHome::WriteFile(Folder() / "kv2.xml", "<config/>");
@@ -317,6 +352,110 @@ TEST_F(ProfileTest, ListFilesOfAnotherVersionAreDiscardedWithEveryProfile)
     EXPECT_FALSE(fs::exists(ProfileFile(u"Anna")));
     EXPECT_FALSE(fs::exists(ProfileFile(u"bob")));
     EXPECT_TRUE(fs::exists(Folder() / "kv2.xml"));
+    const std::vector<cProfile::sUnreadableFile> kept = cProfile::TakeUnreadableFiles();
+    ASSERT_EQ(kept.size(), 3u);
+    const std::pair<fs::path, std::string> expected[] = {
+        {Folder() / "profiles.data", list}, {ProfileFile(u"Anna"), "x"}, {ProfileFile(u"bob"), "y"}};
+    for (size_t i = 0; i < kept.size(); ++i)
+    {
+        EXPECT_EQ(kept[i].kind, cProfile::sUnreadableFile::kOtherVersion) << i;
+        EXPECT_EQ(kept[i].path, expected[i].first.string());
+        EXPECT_EQ(kept[i].copy.rfind(expected[i].first.string() + ".unreadable-", 0), 0u) << kept[i].copy;
+        EXPECT_EQ(ReadFile(kept[i].copy), expected[i].second) << kept[i].copy;
+    }
+    // A new player's list is written beside the copies.
+    EXPECT_TRUE(Manager()->CreateProfile(u"carl"));
+    EXPECT_EQ(ReadFile(kept[0].copy), list);
+}
+
+// A file the open refuses (what a file without read permission gives; a socket is refused for
+// root too) is never taken for an empty one: it is moved aside before a save can replace it. A
+// folder in a file's place is said and left: no save can replace it.
+TEST_F(ProfileTest, SavedFilesThatCannotBeOpenedAreKeptAsideAndFoldersAreSaid)
+{
+    using eKind = cProfile::sUnreadableFile::eKind;
+    struct Case
+    {
+        const char* name;
+        bool list;
+        bool folder;
+        eKind kind;
+    };
+    const Case cases[] = {
+        {"list refused by the open", true, false, eKind::kDamaged},
+        {"profile refused by the open", false, false, eKind::kDamaged},
+        {"list that is a folder", true, true, eKind::kFolder},
+        {"profile that is a folder", false, true, eKind::kFolder},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SingletoneBase::DestroyAll();
+        fs::remove_all(Folder());
+        fs::create_directories(Folder());
+        std::string folder = Folder().string();
+        std::replace(folder.begin(), folder.end(), '/', '\\');
+        cConfig::GetInstance()->SetValue("engine_directory", folder);
+        const fs::path target = c.list ? Folder() / "profiles.data" : ProfileFile(u"Anna");
+        if (!c.list)
+            cTestHome::WriteFile(Folder() / "profiles.data", ListFile(18, {u"Anna"}, u"Anna"));
+        if (c.folder)
+            fs::create_directories(target / "inside");
+        else
+            MakeSocket(target);
+        CaptureStderr();
+        Init();
+        const std::string log = GetCapturedStderr();
+        EXPECT_NE(log.find(target.string()), std::string::npos) << log;
+        const std::vector<cProfile::sUnreadableFile> told = cProfile::TakeUnreadableFiles();
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].kind, c.kind);
+        EXPECT_EQ(told[0].path, target.string());
+        if (c.folder)
+        {
+            EXPECT_EQ(told[0].copy, "");
+            EXPECT_TRUE(fs::is_directory(target / "inside"));
+        }
+        else
+        {
+            EXPECT_TRUE(fs::is_socket(told[0].copy)) << told[0].copy;
+            EXPECT_FALSE(fs::exists(fs::symlink_status(target)));
+        }
+        // The next saves: a new file where the old one was moved away; a folder is never replaced.
+        const bool saved = c.list ? Manager()->CreateProfile(u"bob") && !cProfile::LastSaveFailed()
+                                  : Find(u"Anna")->Save();
+        EXPECT_EQ(saved, !c.folder);
+        if (c.folder)
+            EXPECT_TRUE(fs::is_directory(target / "inside"));
+        else
+            EXPECT_TRUE(fs::is_regular_file(target));
+    }
+}
+
+// A damaged file that cannot be moved aside either (here: the copy's name would be too long for
+// the file system) is never written over: its saves fail and say why.
+TEST_F(ProfileTest, AnUnreadableFileThatCannotMoveIsNotWrittenOver)
+{
+    // 114 letters encode to 228 digits: with ".profile" the name fits, with the copy's suffix not.
+    const std::u16string name(114, u'a');
+    const std::string damaged("\xfe\xff\xff\x7f\x01", 5);
+    cTestHome::WriteFile(Folder() / "profiles.data", ListFile(18, {name}, u""));
+    cTestHome::WriteFile(ProfileFile(name), damaged);
+    Init();
+    CaptureStderr();
+    Manager()->SelectProfile(name);
+    const std::string log = GetCapturedStderr();
+    EXPECT_NE(log.find("could not be read, nor moved aside"), std::string::npos) << log;
+    const std::vector<cProfile::sUnreadableFile> told = cProfile::TakeUnreadableFiles();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].copy, "");
+    EXPECT_FALSE(Find(name)->Save());
+    EXPECT_NE(cProfile::GetLastSaveError().find("could not be read and is not written over"), std::string::npos)
+        << cProfile::GetLastSaveError();
+    EXPECT_EQ(ReadFile(ProfileFile(name)), damaged);
+    // Deselecting saves too: still nothing written over it.
+    Manager()->CreateProfile(u"bob", true);
+    EXPECT_EQ(ReadFile(ProfileFile(name)), damaged);
 }
 
 // An unreadable list is moved aside whole before any later save can write over it; profile files
