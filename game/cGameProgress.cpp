@@ -14,6 +14,7 @@
 #include "game/scenario/cCommand.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace
@@ -340,6 +341,17 @@ bool IsPlayerList(const cProfile::sUnreadableFile& file)
     return FileName(file.path) == "profiles.data";
 }
 
+// The folder as a player reads it, the home folder written "~": the box holds five short lines,
+// and the log has the whole path.
+std::string ShortFolder(const std::string& folder)
+{
+    const char* home = std::getenv("HOME");
+    const std::string prefix = home && home[0] ? std::string(home) + "/" : std::string();
+    if (!prefix.empty() && prefix != "//" && folder.rfind(prefix, 0) == 0)
+        return "~/" + folder.substr(prefix.size());
+    return folder;
+}
+
 // "a", "a and b", "a, b and c" of the copies' names, then the folder of the last one: a whole
 // path is one word too long for the box's lines.
 std::string CopyNames(const std::vector<const cProfile::sUnreadableFile*>& files)
@@ -351,7 +363,7 @@ std::string CopyNames(const std::vector<const cProfile::sUnreadableFile*>& files
         text += (i == 0 ? "" : i + 1 == files.size() ? " and " : ", ") + FileName(copy);
         const size_t slash = copy.find_last_of('/');
         if (i + 1 == files.size() && slash != std::string::npos)
-            text += " in " + copy.substr(0, slash);
+            text += " in " + ShortFolder(copy.substr(0, slash));
     }
     return text;
 }
@@ -388,14 +400,14 @@ std::string DescribeUnreadable(const std::vector<cProfile::sUnreadableFile>& fil
         if (group.kind == eKind::kOtherVersion)
             sentence = group.kept ? "Saved files of another version of the game were kept aside as " +
                                         CopyNames(group.files) + "."
-                                  : "A saved file of another version of the game, " + group.files[0]->path +
+                                  : "A saved file of another version of the game, " + ShortFolder(group.files[0]->path) +
                                         ", could not be moved aside; it is not written over.";
         else if (group.kind == eKind::kFolder)
-            sentence = what + " cannot be saved: " + group.files[0]->path + " is a folder.";
+            sentence = what + " cannot be saved: " + ShortFolder(group.files[0]->path) + " is a folder.";
         else if (group.kept)
             sentence = what + " could not be read. A copy was kept as " + CopyNames(group.files) + ".";
         else
-            sentence = what + " " + group.files[0]->path +
+            sentence = what + " " + ShortFolder(group.files[0]->path) +
                        " could not be read nor moved aside; it is not written over.";
         text += (text.empty() ? "" : " ") + sentence;
     }

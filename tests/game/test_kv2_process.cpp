@@ -689,14 +689,20 @@ TEST_F(Kv2Process, UnreadableSavedFilesAreKeptAsideAndThePlayerIsTold)
         for (const auto& entry : fs::directory_iterator(UserFolder()))
             if (entry.path().filename().string().rfind(std::string(c.file) + ".unreadable-", 0) == 0)
                 copy = entry.path();
-        ASSERT_FALSE(copy.empty());
+        // Each case is seen to its end, so that one missing copy hides no other fault.
+        if (copy.empty())
+        {
+            ADD_FAILURE() << "no copy of " << c.file << " was kept";
+            continue;
+        }
         if (c.refused)
             EXPECT_TRUE(fs::is_socket(copy)) << copy;
         else
             EXPECT_EQ(ReadFile(copy), c.bytes);
         const std::string log = Log();
+        // The home folder is written "~", so that the text stays inside its box.
         const std::string told =
-            "Told the player: " + c.told + copy.filename().string() + " in " + UserFolder().string() + ".";
+            "Told the player: " + c.told + copy.filename().string() + " in ~/share/Corlin's games/kv2.";
         EXPECT_NE(log.find(told), std::string::npos) << log;
         // One box, once.
         EXPECT_EQ(log.find("Told the player", log.find(told) + 1), std::string::npos) << log;
@@ -751,8 +757,8 @@ TEST_F(Kv2Process, AFailedSaveIsSaidAndEndsWithAFailedStatus)
            "100 key_down 0x2C\n100 text Kai\n101 key_up 0x2C\n103 key_down 0x1C\n104 key_up 0x1C\n";
     EXPECT_EQ(Run("--frames 120 --fixed-step 0.0625 --input ../name.txt --screenshot ../failed.png"), 1);
     const std::string reason = (UserFolder() / "profiles.data").string() + ": Is a directory";
-    EXPECT_NE(Log().find("Told the player: The player list cannot be saved: " +
-                         (UserFolder() / "profiles.data").string() + " is a folder."),
+    EXPECT_NE(Log().find("Told the player: The player list cannot be saved: ~/share/Corlin's games/kv2/"
+                         "profiles.data is a folder."),
               std::string::npos)
         << Log();
     EXPECT_NE(m_said.find("Could not save file " + reason + "\n"), std::string::npos) << m_said;
@@ -805,10 +811,13 @@ TEST_F(Kv2Process, KilledWhileSavingLeavesFilesTheNextStartReads)
         int frames;
     };
     const Case cases[] = {
-        {"a new keeper", "menu_input.txt", "0.03125", "profiles.data", 3, 450},
-        {"a rename", "menu_input.txt", "0.03125", "profiles.data", 5, 450},
-        {"a delete", "menu_input.txt", "0.03125", "profiles.data", 6, 450},
-        {"leaving a room", "location_input.txt", "0.0625", "*.profile", 2, 400},
+        // The list's rewrites of menu_input.txt: the first keeper, the second one made, renamed
+        // (then selected), deleted.
+        {"a new keeper", "menu_input.txt", "0.03125", "profiles.data", 2, 450},
+        {"a rename", "menu_input.txt", "0.03125", "profiles.data", 3, 450},
+        {"a delete", "menu_input.txt", "0.03125", "profiles.data", 5, 450},
+        // The first saved game's write of location_input.txt: the cabin left for the harbour.
+        {"leaving a room", "location_input.txt", "0.0625", "*.profile", 1, 400},
     };
     for (const Case& c : cases)
     {
