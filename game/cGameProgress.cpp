@@ -341,6 +341,18 @@ bool IsPlayerList(const cProfile::sUnreadableFile& file)
     return FileName(file.path) == "profiles.data";
 }
 
+// What the player is told was damaged: the list, a saved game, or any other file by its name.
+std::string WhatItIs(const cProfile::sUnreadableFile& file)
+{
+    const std::string name = FileName(file.path);
+    const std::string profile = ".profile";
+    if (IsPlayerList(file))
+        return "The player list";
+    if (name.size() > profile.size() && name.compare(name.size() - profile.size(), profile.size(), profile) == 0)
+        return "The saved game";
+    return "The file " + name;
+}
+
 // The folder as a player reads it, the home folder written "~": the box holds five short lines,
 // and the log has the whole path.
 std::string ShortFolder(const std::string& folder)
@@ -376,7 +388,7 @@ std::string DescribeUnreadable(const std::vector<cProfile::sUnreadableFile>& fil
     struct sGroup
     {
         eKind kind;
-        bool list;
+        std::string what;
         bool kept;
         std::vector<const cProfile::sUnreadableFile*> files;
     };
@@ -384,18 +396,18 @@ std::string DescribeUnreadable(const std::vector<cProfile::sUnreadableFile>& fil
     for (const cProfile::sUnreadableFile& file : files)
     {
         // Another version's files are one story: the list and the games it named.
-        const bool list = file.kind != eKind::kOtherVersion && IsPlayerList(file);
+        const std::string what = file.kind == eKind::kOtherVersion ? std::string() : WhatItIs(file);
         const bool kept = !file.copy.empty();
         auto found = std::find_if(groups.begin(), groups.end(), [&](const sGroup& group)
-                                  { return group.kind == file.kind && group.list == list && group.kept == kept; });
+                                  { return group.kind == file.kind && group.what == what && group.kept == kept; });
         if (found == groups.end())
-            found = groups.insert(groups.end(), sGroup{file.kind, list, kept, {}});
+            found = groups.insert(groups.end(), sGroup{file.kind, what, kept, {}});
         found->files.push_back(&file);
     }
     std::string text;
     for (const sGroup& group : groups)
     {
-        const std::string what = group.list ? "The player list" : "The saved game";
+        const std::string& what = group.what;
         std::string sentence;
         if (group.kind == eKind::kOtherVersion)
             sentence = group.kept ? "Saved files of another version of the game were kept aside as " +
