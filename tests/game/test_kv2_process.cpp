@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -50,6 +51,13 @@ std::string ReadFile(const fs::path& path)
     return s.str();
 }
 
+// A test's name as one folder name: a parameterized test's holds "/".
+std::string FolderName(std::string name)
+{
+    std::replace(name.begin(), name.end(), '/', '_');
+    return name;
+}
+
 class Kv2Process : public ::testing::Test
 {
 protected:
@@ -57,7 +65,7 @@ protected:
     {
         m_root = fs::temp_directory_path() /
                  ("kv2_process_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                  FolderName(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(m_root);
         fs::create_directories(m_root / "home");
         fs::copy(fs::path(KV2_SOURCE_DIR) / "demo", m_root / "game", fs::copy_options::recursive);
@@ -635,45 +643,36 @@ std::string SavedGameBytes(const cGameProgress& progress)
     const_cast<cGameProgress&>(progress).WriteBody(body);
     return std::string(reinterpret_cast<const char*>(body.GetData()), body.GetSize());
 }
-} // namespace
 
-// A saved game or player list that cannot be read is moved aside whole, and the player is told in
-// one message box what it was and where the copy is.
-TEST_F(Kv2Process, UnreadableSavedFilesAreKeptAsideAndThePlayerIsTold)
+const std::string kGameNotReadable = "The saved game could not be read. A copy was kept as ";
+const std::string kListNotReadable = "The player list could not be read. A copy was kept as ";
+
+// A saved file damaged as a player's machine may damage it, and the start of the message box.
+struct sDamagedFileCase
 {
-    const std::string random("\x9c\x04\xf1\x7e\x00\x13\xd2\x88\x41\xee\x07\x5a\xc3\x10\x66", 15);
-    // Cut inside the first field, the location name's length.
-    const std::string truncated("\x00\x00", 2);
-    const std::string game = "The saved game could not be read. A copy was kept as ";
-    const std::string list = "The player list could not be read. A copy was kept as ";
-    struct Case
-    {
-        const char* name;
-        const char* file;
-        std::string bytes;
-        std::string told;
-        // A file the open refuses instead of the bytes.
-        bool refused = false;
-    };
-    const Case cases[] = {
-        {"empty progress", "6511011097.profile", "", game},
-        {"truncated progress", "6511011097.profile", truncated, game},
-        {"random progress", "6511011097.profile", random, game},
-        // What a power cut leaves, the size of a saved game at the harbour's map.
-        {"progress of zeros", "6511011097.profile", std::string(1897, '\0'), game},
-        {"progress the open refuses", "6511011097.profile", "", game, true},
-        {"empty list", "profiles.data", "", list},
-        {"truncated list", "profiles.data", ListOfAnna().substr(0, 14), list},
-        {"random list", "profiles.data", random, list},
-        {"list the open refuses", "profiles.data", "", list, true},
-        {"list of another version", "profiles.data", "PRFL" + U32Bytes(17) + ListOfAnna().substr(8),
-         "Saved files of another version of the game were kept aside as "},
-    };
-    // The first logo cut short by a click, as a player does, so that the menu comes early.
-    std::ofstream(m_root / "logo_click.txt", std::ios::binary) << "2 move 512 384\n6 down left\n7 up left\n";
-    for (const Case& c : cases)
+    const char* name;
+    const char* file;
+    std::string bytes;
+    std::string told;
+    // A file the open refuses instead of the bytes.
+    bool refused = false;
+};
+
+void PrintTo(const sDamagedFileCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class Kv2ProcessDamagedFile : public Kv2Process, public ::testing::WithParamInterface<sDamagedFileCase>
+{
+protected:
+    // The game run with the file damaged: a copy holds the old bytes whole, the player is told
+    // in one message box what it was and where the copy is.
+    void ExpectKeptAsideAndTold(const sDamagedFileCase& c)
     {
         SCOPED_TRACE(c.name);
+        // The first logo cut short by a click, as a player does, so that the menu comes early.
+        std::ofstream(m_root / "logo_click.txt", std::ios::binary) << "2 move 512 384\n6 down left\n7 up left\n";
         fs::remove_all(m_root / "home");
         fs::create_directories(UserFolder());
         std::ofstream(UserFolder() / "profiles.data", std::ios::binary) << ListOfAnna();
@@ -689,12 +688,7 @@ TEST_F(Kv2Process, UnreadableSavedFilesAreKeptAsideAndThePlayerIsTold)
         for (const auto& entry : fs::directory_iterator(UserFolder()))
             if (entry.path().filename().string().rfind(std::string(c.file) + ".unreadable-", 0) == 0)
                 copy = entry.path();
-        // Each case is seen to its end, so that one missing copy hides no other fault.
-        if (copy.empty())
-        {
-            ADD_FAILURE() << "no copy of " << c.file << " was kept";
-            continue;
-        }
+        ASSERT_FALSE(copy.empty()) << "no copy of " << c.file << " was kept";
         if (c.refused)
             EXPECT_TRUE(fs::is_socket(copy)) << copy;
         else
@@ -707,7 +701,42 @@ TEST_F(Kv2Process, UnreadableSavedFilesAreKeptAsideAndThePlayerIsTold)
         // One box, once.
         EXPECT_EQ(log.find("Told the player", log.find(told) + 1), std::string::npos) << log;
     }
+};
+} // namespace
+
+// A saved game or player list that cannot be read is moved aside whole, and the player is told in
+// one message box what it was and where the copy is: each damage a run of its own.
+TEST_P(Kv2ProcessDamagedFile, IsKeptAsideWholeAndThePlayerIsTold)
+{
+    ExpectKeptAsideAndTold(GetParam());
 }
+
+const std::string kRandomBytes("\x9c\x04\xf1\x7e\x00\x13\xd2\x88\x41\xee\x07\x5a\xc3\x10\x66", 15);
+
+INSTANTIATE_TEST_SUITE_P(
+    Saves, Kv2ProcessDamagedFile,
+    ::testing::Values(
+        sDamagedFileCase{"empty progress", "6511011097.profile", "", kGameNotReadable},
+        // Cut inside the first field, the location name's length.
+        sDamagedFileCase{"truncated progress", "6511011097.profile", std::string("\x00\x00", 2), kGameNotReadable},
+        sDamagedFileCase{"random progress", "6511011097.profile", kRandomBytes, kGameNotReadable},
+        sDamagedFileCase{"empty list", "profiles.data", "", kListNotReadable},
+        sDamagedFileCase{"truncated list", "profiles.data", ListOfAnna().substr(0, 14), kListNotReadable},
+        sDamagedFileCase{"random list", "profiles.data", kRandomBytes, kListNotReadable},
+        // What a power cut leaves, the size of a saved game at the harbour's map.
+        sDamagedFileCase{"progress of zeros", "6511011097.profile", std::string(1897, '\0'), kGameNotReadable},
+        sDamagedFileCase{"progress the open refuses", "6511011097.profile", "", kGameNotReadable, true},
+        sDamagedFileCase{"list the open refuses", "profiles.data", "", kListNotReadable, true},
+        sDamagedFileCase{"list of another version", "profiles.data", "PRFL" + U32Bytes(17) + ListOfAnna().substr(8),
+                         "Saved files of another version of the game were kept aside as "}),
+    [](const ::testing::TestParamInfo<sDamagedFileCase>& info)
+    {
+        std::string name = info.param.name;
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c)))
+                c = '_';
+        return name;
+    });
 
 // The player list is damaged, and the player types the same name again: the saved game of that
 // name is taken up, whole, never written over by a fresh one. The message comes first, alone, and
@@ -794,94 +823,109 @@ bool IsTemporaryFileOf(const std::string& name, const std::string& target)
 }
 } // namespace
 
+namespace
+{
+// A save a player makes, by the recorded input that reaches it and which write of the file it is.
+struct sSaveKillCase
+{
+    const char* name;
+    const char* input;
+    const char* step;
+    const char* target;
+    int save;
+    int frames;
+};
+
+void PrintTo(const sSaveKillCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class Kv2ProcessKill : public Kv2Process, public ::testing::WithParamInterface<sSaveKillCase>
+{
+};
+} // namespace
+
 // The game killed while it writes a saved file, at the saves a player makes: the player list's
 // rewrites (a new keeper, a rename, a delete) and the saved game's during play (leaving a room).
 // The kill falls as the temporary file appears, in the middle of the save; the next start reads
 // every file without a complaint, keeps nothing aside and leaves no temporary file.
-TEST_F(Kv2Process, KilledWhileSavingLeavesFilesTheNextStartReads)
+TEST_P(Kv2ProcessKill, WhileSavingLeavesFilesTheNextStartReads)
 {
     const fs::path data = fs::path(KV2_SOURCE_DIR) / "tests" / "game" / "data";
-    struct Case
+    const sSaveKillCase& c = GetParam();
+    SCOPED_TRACE(c.name);
+    fs::remove_all(m_root / "home");
+    fs::create_directories(UserFolder());
+    const int watch = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, UserFolder().c_str(), IN_CREATE), 0);
+    fs::remove(m_root / "pid");
+    const std::string command = Command("--frames " + std::to_string(c.frames) + " --fixed-step " + c.step +
+                                        " --input '" + (data / c.input).string() + "'") +
+                                " >'" + (m_root / "stdout.txt").string() + "' 2>'" +
+                                (m_root / "stderr.txt").string() + "'";
+    std::fflush(nullptr);
+    const pid_t shell = fork();
+    ASSERT_GE(shell, 0);
+    if (shell == 0)
     {
-        const char* name;
-        const char* input;
-        const char* step;
-        const char* target;
-        int save;
-        int frames;
-    };
-    const Case cases[] = {
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int seen = 0;
+    std::string temporaries;
+    bool killed = false;
+    int status = 0;
+    while (!killed && waitpid(shell, &status, WNOHANG) == 0)
+    {
+        pollfd ready{watch, POLLIN, 0};
+        poll(&ready, 1, 50);
+        alignas(inotify_event) char events[4096];
+        const ssize_t got = read(watch, events, sizeof(events));
+        for (ssize_t at = 0; !killed && got > 0 && at < got;)
+        {
+            const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+            at += ssize_t(sizeof(inotify_event) + event->len);
+            if (event->len == 0 || !IsTemporaryFileOf(event->name, c.target))
+                continue;
+            temporaries += std::string(" ") + event->name;
+            if (++seen != c.save)
+                continue;
+            std::ifstream pidFile(m_root / "pid");
+            pid_t game = 0;
+            pidFile >> game;
+            killed = game > 0 && kill(game, SIGKILL) == 0;
+        }
+    }
+    close(watch);
+    if (killed)
+        waitpid(shell, &status, 0);
+    ASSERT_TRUE(killed) << "the run ended after the saves" << temporaries << ": "
+                        << ReadFile(m_root / "stderr.txt");
+
+    ASSERT_EQ(Run("--frames 2"), 0) << m_said;
+    const std::string log = Log();
+    EXPECT_EQ(log.find("could not be read"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Told the player"), std::string::npos) << log;
+    for (const auto& entry : fs::directory_iterator(UserFolder()))
+    {
+        const std::string name = entry.path().filename().string();
+        EXPECT_EQ(name.find(".unreadable-"), std::string::npos) << name;
+        EXPECT_EQ(name.find(".tmp-"), std::string::npos) << name;
+    }
+    // The keeper of the run is still there for the next start.
+    EXPECT_TRUE(fs::exists(UserFolder() / "profiles.data"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Saves, Kv2ProcessKill,
+    ::testing::Values(
         // The list's rewrites of menu_input.txt: the first keeper, the second one made, renamed
         // (then selected), deleted.
-        {"a new keeper", "menu_input.txt", "0.03125", "profiles.data", 2, 450},
-        {"a rename", "menu_input.txt", "0.03125", "profiles.data", 3, 450},
-        {"a delete", "menu_input.txt", "0.03125", "profiles.data", 5, 450},
+        sSaveKillCase{"a_new_keeper", "menu_input.txt", "0.03125", "profiles.data", 2, 450},
+        sSaveKillCase{"a_rename", "menu_input.txt", "0.03125", "profiles.data", 3, 450},
+        sSaveKillCase{"a_delete", "menu_input.txt", "0.03125", "profiles.data", 5, 450},
         // The first saved game's write of location_input.txt: the cabin left for the harbour.
-        {"leaving a room", "location_input.txt", "0.0625", "*.profile", 1, 400},
-    };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        fs::remove_all(m_root / "home");
-        fs::create_directories(UserFolder());
-        const int watch = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
-        ASSERT_GE(watch, 0);
-        ASSERT_GE(inotify_add_watch(watch, UserFolder().c_str(), IN_CREATE), 0);
-        fs::remove(m_root / "pid");
-        const std::string command = Command("--frames " + std::to_string(c.frames) + " --fixed-step " + c.step +
-                                            " --input '" + (data / c.input).string() + "'") +
-                                    " >'" + (m_root / "stdout.txt").string() + "' 2>'" +
-                                    (m_root / "stderr.txt").string() + "'";
-        std::fflush(nullptr);
-        const pid_t shell = fork();
-        ASSERT_GE(shell, 0);
-        if (shell == 0)
-        {
-            execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        int seen = 0;
-        std::string temporaries;
-        bool killed = false;
-        int status = 0;
-        while (!killed && waitpid(shell, &status, WNOHANG) == 0)
-        {
-            pollfd ready{watch, POLLIN, 0};
-            poll(&ready, 1, 50);
-            alignas(inotify_event) char events[4096];
-            const ssize_t got = read(watch, events, sizeof(events));
-            for (ssize_t at = 0; !killed && got > 0 && at < got;)
-            {
-                const auto* event = reinterpret_cast<const inotify_event*>(events + at);
-                at += ssize_t(sizeof(inotify_event) + event->len);
-                if (event->len == 0 || !IsTemporaryFileOf(event->name, c.target))
-                    continue;
-                temporaries += std::string(" ") + event->name;
-                if (++seen != c.save)
-                    continue;
-                std::ifstream pidFile(m_root / "pid");
-                pid_t game = 0;
-                pidFile >> game;
-                killed = game > 0 && kill(game, SIGKILL) == 0;
-            }
-        }
-        close(watch);
-        if (killed)
-            waitpid(shell, &status, 0);
-        ASSERT_TRUE(killed) << "the run ended after the saves" << temporaries << ": "
-                            << ReadFile(m_root / "stderr.txt");
-
-        ASSERT_EQ(Run("--frames 2"), 0) << m_said;
-        const std::string log = Log();
-        EXPECT_EQ(log.find("could not be read"), std::string::npos) << log;
-        EXPECT_EQ(log.find("Told the player"), std::string::npos) << log;
-        for (const auto& entry : fs::directory_iterator(UserFolder()))
-        {
-            const std::string name = entry.path().filename().string();
-            EXPECT_EQ(name.find(".unreadable-"), std::string::npos) << name;
-            EXPECT_EQ(name.find(".tmp-"), std::string::npos) << name;
-        }
-        // The keeper of the run is still there for the next start.
-        EXPECT_TRUE(fs::exists(UserFolder() / "profiles.data"));
-    }
-}
+        sSaveKillCase{"leaving_a_room", "location_input.txt", "0.0625", "*.profile", 1, 400}),
+    [](const ::testing::TestParamInfo<sSaveKillCase>& info) { return std::string(info.param.name); });
