@@ -30,7 +30,8 @@ struct sMoment
     const char* after;
     // A line the last run's log must hold once the room has gone on (null: none).
     const char* logLine;
-    // The room's state in the saved progress at the end (null: not checked).
+    // A location (the room or one of its close-ups) and its state in the saved progress at the end.
+    const char* endLocation;
     const char* endState;
     // An item the strip must hold at the end (null: none).
     const char* endItem;
@@ -54,13 +55,36 @@ using tCase = std::tuple<sMoment, eLeave>;
 const sMoment kMoments[] = {
     {"cabin_search_started", "location1", KV2_OPEN_CHEST,
      "click location1:starfish\nwait 12\nclick location1:bottle\nwait 12\nclick location1:anchor\nwait 48\n" KV2_TO_HARBOUR,
-     "Location 'location2' shows", "searched", nullptr, true},
+     "Location 'location2' shows", "location1", "searched", nullptr, true},
     {"cabin_search_one_found", "location1", KV2_OPEN_CHEST "click location1:starfish\nwait 12\n",
      "click location1:bottle\nwait 12\nclick location1:anchor\nwait 48\n" KV2_TO_HARBOUR, "Location 'location2' shows",
-     "searched", nullptr, true},
+     "location1", "searched", nullptr, true},
     {"cabin_search_two_found", "location1",
      KV2_OPEN_CHEST "click location1:starfish\nwait 12\nclick location1:bottle\nwait 12\n",
-     "click location1:anchor\nwait 48\n" KV2_TO_HARBOUR, "Location 'location2' shows", "searched", nullptr, true},
+     "click location1:anchor\nwait 48\n" KV2_TO_HARBOUR, "Location 'location2' shows", "location1", "searched", nullptr,
+     true},
+    // The stair's search asks for three of the basket's five at random: all five are clicked.
+    {"stair_search", "location3", "click location3:basket\nwait 24\n",
+     "click location3:bell\nwait 10\nclick location3:spoon\nwait 10\nclick location3:candle\nwait 10\n"
+     "click location3:cup\nwait 10\nclick location3:spyglass\nwait 48\nclick location3:flint\nwait 40\n",
+     nullptr, "location3", "main", "flint", true},
+    // The door's arrow waits once the search is done.
+    {"help_arrow", "location1",
+     KV2_OPEN_CHEST "click location1:starfish\nwait 12\nclick location1:bottle\nwait 12\nclick location1:anchor\nwait 48\n",
+     KV2_TO_HARBOUR, "Location 'location2' shows", "location1", "searched", nullptr, true},
+    // The first shard is still on its way to the strip.
+    {"item_flying", "location1", "click location1:lens_shard1\n",
+     "click location1:lens_shard2\nwait 3\nclick location1:lens_shard3\nwait 3\nclick location1:oil_flask\nwait 40\n",
+     nullptr, "location1", "main", "brass_lens", false},
+    // The keeper's first phrase is on screen; the phrases left take a click each, then the shard
+    // is picked up.
+    {"dialogue", "location1", "click location1:door\nwait 24\n",
+     "click 512 300\nwait 8\nclick 512 300\nwait 8\nclick 512 300\nwait 8\nclick 512 300\nwait 10\n"
+     "click location1:lens_shard2\nwait 20\n",
+     nullptr, "location1", "main", "lens_shard2", false},
+    // The desk's close-up is open; its drawer shows the letter.
+    {"close_up", "location1", "click location1:desk\nwait 24\n", "click location1_closeup:drawer\nwait 20\n", nullptr,
+     "location1_closeup", "open", nullptr, false},
 };
 
 std::string Name(const tCase& c)
@@ -190,11 +214,8 @@ TEST_P(LeaveAndResume, TheRoomGoesOnAsWithoutLeaving)
     if (moment.logLine)
         EXPECT_NE(log.find(moment.logLine), std::string::npos) << "the room did not go on:\n" << log;
     const cGameProgress progress = ReadProfile();
-    if (moment.endState)
-    {
-        ASSERT_TRUE(progress.locations.count(moment.room));
-        EXPECT_EQ(progress.locations.at(moment.room).stateName, moment.endState);
-    }
+    ASSERT_TRUE(progress.locations.count(moment.endLocation)) << moment.endLocation;
+    EXPECT_EQ(progress.locations.at(moment.endLocation).stateName, moment.endState) << moment.endLocation;
     if (moment.endItem)
         EXPECT_TRUE(std::any_of(progress.inventory.begin(), progress.inventory.end(),
                                 [&](const sProgressRecord::sInventoryEntry& e) { return e.item == moment.endItem; }))
@@ -221,4 +242,46 @@ INSTANTIATE_TEST_SUITE_P(Moments, LeaveAndResume,
                          ::testing::Combine(::testing::ValuesIn(kMoments),
                                             ::testing::Values(eLeave::kTrip, eLeave::kRestart)),
                          [](const ::testing::TestParamInfo<tCase>& info) { return Name(info.param); });
+} // namespace
+
+namespace
+{
+class StuckSearch : public LeaveAndResume
+{
+};
+
+// A saved game that the game of before left stuck: the cabin's search under way after a trip to the
+// main menu, its list gone and each item still to find listed twice (tests/game/data/stuck_search,
+// the keeper Kai's player list and progress). Started again, the list is back on the panel, the two
+// items end the search and the door leads to the harbour.
+TEST_P(StuckSearch, ComesBackWithItsListAndEnds)
+{
+    const fs::path user = m_root / "home" / "share" / "Corlin's games" / "kv2";
+    fs::create_directories(user);
+    for (const auto& entry : fs::directory_iterator(TestData() / "stuck_search"))
+        fs::copy_file(entry.path(), user / entry.path().filename());
+    const fs::path again = m_root / "again.txt";
+    const std::string log =
+        Play(again, Record("resume_restart_steps.txt", "", "", Moment().after, again) + 2);
+    EXPECT_NE(log.find(Moment().logLine), std::string::npos) << "the search did not end:\n" << log;
+    const cGameProgress progress = ReadProfile();
+    EXPECT_EQ(progress.resetCount, 0) << "the progress was reset, not resumed";
+    ASSERT_TRUE(progress.locations.count("location1"));
+    EXPECT_EQ(progress.locations.at("location1").stateName, "searched");
+    // The list on the panel at the return: the two names left, over the strip.
+    const sImage back = LoadPicture(Shots() / "back.png");
+    const sImage reference = LoadPicture(TestData() / "stuck_search_list.png");
+    const double share = PanelShare(back, reference);
+    EXPECT_GE(share, 0.98) << "no search list on the panel";
+    if (share < 0.98)
+    {
+        std::error_code ignored;
+        fs::copy_file(Shots() / "back.png", fs::current_path() / "stuck_search_list_actual.png",
+                      fs::copy_options::overwrite_existing, ignored);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(OlderSave, StuckSearch,
+                         ::testing::Values(tCase(kMoments[1], eLeave::kRestart)),
+                         [](const ::testing::TestParamInfo<tCase>& info) { return std::string("cabin"); });
 } // namespace
