@@ -14,6 +14,7 @@
 #include <ostream>
 #include <sstream>
 #include <tuple>
+#include <vector>
 
 using namespace demo_room;
 
@@ -38,6 +39,8 @@ struct sMoment
     // The panel at the return shows what it showed when the keeper left (its strip, buttons and,
     // during a search, the list).
     bool samePanel;
+    // Whether the main menu can be reached then: an open puzzle covers the panel's menu button.
+    bool byTrip = true;
 };
 
 enum class eLeave
@@ -85,6 +88,12 @@ const sMoment kMoments[] = {
     // The desk's close-up is open; its drawer shows the letter.
     {"close_up", "location1", "click location1:desk\nwait 24\n", "click location1_closeup:drawer\nwait 20\n", nullptr,
      "location1_closeup", "open", nullptr, false},
+    // The strongbox's safe is open in the cupboard's close-up (only a quit leaves it: the puzzle
+    // covers the panel's menu button); its skip button fills for two seconds once it is back, and
+    // the safe skipped gives the brass key.
+    {"puzzle", "location3", "click location3:cupboard\nwait 24\nclick location3_closeup:strongbox\nwait 50\n",
+     "wait 50\nclick safe:skip\nwait 70\nclick location3_closeup:brass_key\nwait 20\n", nullptr, "location3_closeup",
+     "empty", "brass_key", false, false},
 };
 
 std::string Name(const tCase& c)
@@ -238,9 +247,20 @@ TEST_P(LeaveAndResume, TheRoomGoesOnAsWithoutLeaving)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Moments, LeaveAndResume,
-                         ::testing::Combine(::testing::ValuesIn(kMoments),
-                                            ::testing::Values(eLeave::kTrip, eLeave::kRestart)),
+// Each moment left both ways, where the player can.
+std::vector<tCase> Cases()
+{
+    std::vector<tCase> cases;
+    for (const sMoment& moment : kMoments)
+    {
+        if (moment.byTrip)
+            cases.emplace_back(moment, eLeave::kTrip);
+        cases.emplace_back(moment, eLeave::kRestart);
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, LeaveAndResume, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<tCase>& info) { return Name(info.param); });
 } // namespace
 
