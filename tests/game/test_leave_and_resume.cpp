@@ -53,7 +53,13 @@ using tCase = std::tuple<sMoment, eLeave>;
 
 // The cabin's search from the sea chest to its end, and the door that then leads to the harbour.
 #define KV2_OPEN_CHEST "click location1:chest\nwait 22\n"
-#define KV2_TO_HARBOUR "click location1:door\nwait 16\nclick diary:close\nwait 20\n"
+// The harbour loads behind the map, on a loaded machine for longer than the map takes to come up:
+// a wait on each of its first frames blocks until it is loaded.
+#define KV2_WAIT_HARBOUR_FRAME "wait location location2\n"
+#define KV2_WAIT_HARBOUR_4 KV2_WAIT_HARBOUR_FRAME KV2_WAIT_HARBOUR_FRAME KV2_WAIT_HARBOUR_FRAME KV2_WAIT_HARBOUR_FRAME
+#define KV2_TO_HARBOUR \
+    "click location1:door\n" KV2_WAIT_HARBOUR_4 KV2_WAIT_HARBOUR_4 KV2_WAIT_HARBOUR_4 KV2_WAIT_HARBOUR_4 \
+    "click diary:close\nwait 20\n"
 
 const sMoment kMoments[] = {
     {"cabin_search_started", "location1", KV2_OPEN_CHEST,
@@ -94,6 +100,12 @@ const sMoment kMoments[] = {
     {"puzzle", "location3", "click location3:cupboard\nwait 24\nclick location3_closeup:strongbox\nwait 50\n",
      "wait 50\nclick safe:skip\nwait 70\nclick location3_closeup:brass_key\nwait 20\n", nullptr, "location3_closeup",
      "empty", "brass_key", false, false},
+    // The door opened the map to the harbour, which loads behind it (only a quit leaves it: the
+    // map covers the panel): the game starts again in the harbour.
+    {"map", "location1",
+     KV2_OPEN_CHEST "click location1:starfish\nwait 12\nclick location1:bottle\nwait 12\nclick location1:anchor\nwait 48\n"
+                    "click location1:door\nwait 16\n",
+     "", "Location 'location2' shows", "location1", "searched", nullptr, false, false},
 };
 
 std::string Name(const tCase& c)
