@@ -233,14 +233,18 @@ TEST_P(LeaveAndResume, TheRoomGoesOnAsWithoutLeaving)
         EXPECT_EQ(progress.resetCount, 0) << "the progress was reset, not resumed";
     }
     if (moment.logLine)
+    {
         EXPECT_NE(log.find(moment.logLine), std::string::npos) << "the room did not go on:\n" << log;
+    }
     const cGameProgress progress = ReadProfile();
     ASSERT_TRUE(progress.locations.count(moment.endLocation)) << moment.endLocation;
     EXPECT_EQ(progress.locations.at(moment.endLocation).stateName, moment.endState) << moment.endLocation;
     if (moment.endItem)
+    {
         EXPECT_TRUE(std::any_of(progress.inventory.begin(), progress.inventory.end(),
                                 [&](const sProgressRecord::sInventoryEntry& e) { return e.item == moment.endItem; }))
             << moment.endItem << " is not in the strip";
+    }
     if (moment.samePanel)
     {
         const sImage left = LoadPicture(Shots() / "left.png");
