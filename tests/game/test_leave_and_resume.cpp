@@ -319,5 +319,5 @@ TEST_P(StuckSearch, ComesBackWithItsListAndEnds)
 
 INSTANTIATE_TEST_SUITE_P(OlderSave, StuckSearch,
                          ::testing::Values(tCase(kMoments[1], eLeave::kRestart)),
-                         [](const ::testing::TestParamInfo<tCase>& info) { return std::string("cabin"); });
+                         [](const ::testing::TestParamInfo<tCase>&) { return std::string("cabin"); });
 } // namespace
