@@ -280,21 +280,8 @@ void cLocationForm::TakeOverGame()
             for (const sProgressRecord::sInventoryEntry& entry : inventory)
                 panel->AddInventoryItem(cMatrix::Identity, entry.item, entry.count, false);
         }
-        if (progress->searchListOpen || game.searchListOpen)
-        {
-            game.searchListOpen = !progress->searchListOpen;
-            SetIspyListOpen(progress->currentSearchList, progress->searchListOpen, false);
-        }
-        const std::vector<std::string> items = progress->activeSearchItems;
-        for (const std::string& item : items)
-        {
-            if (!item.empty())
-                AddIspyItem(item);
-        }
-        game.searchMode = progress->searchMode;
+        RestoreSearch(*progress);
         Update(0.0f);
-        m_foundCount = progress->searchFoundCount;
-        m_targetCount = progress->searchTargetCount;
     }
     else
     {
@@ -385,6 +372,37 @@ bool cLocationForm::RestoreFromProgress()
             return false;
     }
     return true;
+}
+
+// The search comes back whole: the list on the panel, each item still to find once, the counts.
+// Whatever the panel still shows of an earlier search (a trip to the main menu leaves it) goes
+// first. A saved search whose list was lost (as older saves hold it) opens its list again, and one
+// with nothing left to find ends, so that the script waiting on it goes on.
+void cLocationForm::RestoreSearch(const sProgressRecord& saved)
+{
+    sGameState& game = sGameState::Get();
+    if (cGamePanel* panel = Panel())
+        panel->ClearItemList();
+    m_activeIspyGroups.clear();
+    game.searchMode = false;
+    SetIspyListOpen("", false, true);
+    const std::vector<std::string> items = saved.activeSearchItems;
+    const std::string list = saved.currentSearchList;
+    if (saved.searchListOpen || (saved.searchMode && !items.empty()))
+        SetIspyListOpen(list, true, true);
+    for (const std::string& item : items)
+    {
+        if (!item.empty())
+            AddIspyItem(item);
+    }
+    game.searchMode = saved.searchMode;
+    m_foundCount = saved.searchFoundCount;
+    m_targetCount = saved.searchTargetCount;
+    if (game.searchMode && m_activeIspyGroups.empty())
+    {
+        KV2_LOG(2, "Location '%s': the saved search has nothing left to find; it ends\n", GetName().c_str());
+        EndSearch();
+    }
 }
 
 void cLocationForm::Reset()
@@ -507,6 +525,9 @@ void cLocationForm::Show()
                 SetPanelShown(true);
             else if (!panelShown && panel->GetProperties().IsVisible())
                 CloseWindow(panel);
+            // The panel's show brings the strip in; a search under way has its list up instead.
+            if (game.searchListOpen && panel->GetProperties().IsVisible())
+                panel->GetMotionProxy().PlayMotion("ispy_open");
         }
         if (cSceneObject* dialogs = game.dialogManager)
         {
@@ -1152,6 +1173,10 @@ void cLocationForm::AddIspyItem(const std::string& objectName)
     const std::u16string text = GetObjectText(objectName);
     auto group = std::find_if(m_activeIspyGroups.begin(), m_activeIspyGroups.end(),
                               [&](const sIspyGroup& g) { return g.text == text; });
+    // Listed twice, one find would leave the other behind and the search could never end.
+    if (group != m_activeIspyGroups.end() &&
+        std::find(group->items.begin(), group->items.end(), object) != group->items.end())
+        return;
     if (group == m_activeIspyGroups.end())
         m_activeIspyGroups.push_back({text, {object}});
     else

@@ -19,6 +19,7 @@ class cGameProgress;
 class cMinigameBase;
 class cModelInstance;
 class cPopupForm;
+struct sProgressRecord;
 
 // One location of the game: a room (the main location, which lives under the effect layer's
 // "rt/target") or a close-up of a part of it (a child of the location that made it). Built from
@@ -184,6 +185,8 @@ private:
     void PickIspyItem();
     void PickClickable();
     void EndSearch();
+    // The search of the saved progress, as the player left it (see the definition).
+    void RestoreSearch(const sProgressRecord& saved);
 
     // Ambient sounds.
     f32 m_ambientPeriod = 0.0f;

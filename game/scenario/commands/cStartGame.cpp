@@ -4,13 +4,43 @@
 #include "game/location/cLocationForm.h"
 #include "game/minigames/cMinigameBase.h"
 #include "game/minigames/sMinigameHost.h"
+#include "game/sGameState.h"
+#include "engine/scene/cSceneObject.h"
 #include "game/scenario/sHintContext.h"
+
+namespace
+{
+// The puzzle's place and eye are taken when it opens, from where its location stands then: a
+// puzzle the saved progress left open starts again with its room, while the room and its close-up
+// still appear and the diary's page still turns, and opened then it would keep that passing place.
+bool IsRoomSettled(const cLocationForm* location)
+{
+    if (!location)
+        return true;
+    const cLocationForm* main = cLocationForm::GetMainLocation();
+    const cSceneObject* map = sGameState::Get().mapWindow;
+    return location->GetState() == cGameWindow::kWorking && (!main || main->GetState() == cGameWindow::kWorking) &&
+           !(map && map->GetProperties().IsVisible());
+}
+} // namespace
 
 void cStartGame::Start()
 {
     m_outcome = {};
+    m_openPending = false;
     if (!m_minigame)
         return;
+    if (!IsRoomSettled(cLocationForm::FromOwner(m_owner)))
+    {
+        m_openPending = true;
+        return;
+    }
+    Open();
+}
+
+void cStartGame::Open()
+{
+    m_openPending = false;
     sMinigameHost::Get().SetTooltip(u"");
     m_minigame->Open();
     cLocationForm* location = cLocationForm::FromOwner(m_owner);
@@ -27,6 +57,12 @@ int cStartGame::Poll()
     {
         m_outcome = "win";
         return kDone;
+    }
+    if (m_openPending)
+    {
+        if (IsRoomSettled(cLocationForm::FromOwner(m_owner)))
+            Open();
+        return kWaiting;
     }
     if (m_minigame->GetProperties().IsVisible())
         return kWaiting;

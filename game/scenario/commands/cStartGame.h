@@ -26,7 +26,12 @@ public:
     const std::string& GetArg() const { return m_arg; }
 
 private:
+    void Open();
+
     cMinigameBase* m_minigame = nullptr;
+    // Started while its room was not yet on screen (a puzzle restored with the room): it opens
+    // once the room is.
+    bool m_openPending = false;
     std::string m_gameName;
     std::string m_arg;
 };

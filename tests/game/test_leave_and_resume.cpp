@@ -1,0 +1,323 @@
+// A player who leaves at any moment and comes back can still finish the room: the real program on a
+// copy of the demo whose "Set sail" starts in the row's room, driven by the step tool's recordings
+// of tests/game/data/resume_steps.txt. The keeper plays until the row's moment (a search under way,
+// a close-up open, a dialogue on screen, a help arrow waiting, an item flying to the strip or held
+// on the cursor, a puzzle open, the map open), then either goes to the main menu and sets sail
+// again in the same run, or quits there and starts the game again (resume_restart_steps.txt);
+// then the row's steps play the room on to its end, which the log and the saved progress show.
+#include "engine/core/cMemoryStream.h"
+#include "game/cGameProgress.h"
+#include "support/DemoRoomRun.h"
+#include "support/MakeInputCommand.h"
+
+#include <algorithm>
+#include <ostream>
+#include <sstream>
+#include <tuple>
+#include <vector>
+
+using namespace demo_room;
+
+namespace
+{
+// One moment a player can leave at, and how the room goes on from it.
+struct sMoment
+{
+    const char* name;
+    const char* room;
+    // Steps from the room's first frame to the moment of leaving.
+    const char* before;
+    // Steps after the return that finish what was under way and lead on.
+    const char* after;
+    // A line the last run's log must hold once the room has gone on (null: none).
+    const char* logLine;
+    // A location (the room or one of its close-ups) and its state in the saved progress at the end.
+    const char* endLocation;
+    const char* endState;
+    // An item the strip must hold at the end (null: none).
+    const char* endItem;
+    // The panel at the return shows what it showed when the keeper left (its strip, buttons and,
+    // during a search, the list).
+    bool samePanel;
+    // Whether the main menu can be reached then: an open puzzle covers the panel's menu button.
+    bool byTrip = true;
+};
+
+enum class eLeave
+{
+    kTrip,
+    kRestart,
+};
+
+using tCase = std::tuple<sMoment, eLeave>;
+
+// The cabin's search from the sea chest to its end, and the door that then leads to the harbour.
+#define KV2_OPEN_CHEST "click location1:chest\nwait 22\n"
+// The harbour loads behind the map, on a loaded machine for longer than the map takes to come up:
+// a wait on each of its first frames blocks until it is loaded.
+#define KV2_WAIT_HARBOUR_FRAME "wait location location2\n"
+#define KV2_WAIT_HARBOUR_4 KV2_WAIT_HARBOUR_FRAME KV2_WAIT_HARBOUR_FRAME KV2_WAIT_HARBOUR_FRAME KV2_WAIT_HARBOUR_FRAME
+#define KV2_TO_HARBOUR \
+    "click location1:door\n" KV2_WAIT_HARBOUR_4 KV2_WAIT_HARBOUR_4 KV2_WAIT_HARBOUR_4 KV2_WAIT_HARBOUR_4 \
+    "click diary:close\nwait 20\n"
+
+const sMoment kMoments[] = {
+    {"cabin_search_started", "location1", KV2_OPEN_CHEST,
+     "click location1:starfish\nwait 12\nclick location1:bottle\nwait 12\nclick location1:anchor\nwait 48\n" KV2_TO_HARBOUR,
+     "Location 'location2' shows", "location1", "searched", nullptr, true},
+    {"cabin_search_one_found", "location1", KV2_OPEN_CHEST "click location1:starfish\nwait 12\n",
+     "click location1:bottle\nwait 12\nclick location1:anchor\nwait 48\n" KV2_TO_HARBOUR, "Location 'location2' shows",
+     "location1", "searched", nullptr, true},
+    {"cabin_search_two_found", "location1",
+     KV2_OPEN_CHEST "click location1:starfish\nwait 12\nclick location1:bottle\nwait 12\n",
+     "click location1:anchor\nwait 48\n" KV2_TO_HARBOUR, "Location 'location2' shows", "location1", "searched", nullptr,
+     true},
+    // The stair's search asks for three of the basket's five at random: all five are clicked.
+    {"stair_search", "location3", "click location3:basket\nwait 24\n",
+     "click location3:bell\nwait 10\nclick location3:spoon\nwait 10\nclick location3:candle\nwait 10\n"
+     "click location3:cup\nwait 10\nclick location3:spyglass\nwait 48\nclick location3:flint\nwait 40\n",
+     nullptr, "location3", "main", "flint", true},
+    // The door's arrow waits once the search is done.
+    {"help_arrow", "location1",
+     KV2_OPEN_CHEST "click location1:starfish\nwait 12\nclick location1:bottle\nwait 12\nclick location1:anchor\nwait 48\n",
+     KV2_TO_HARBOUR, "Location 'location2' shows", "location1", "searched", nullptr, true},
+    // The first shard is still on its way to the strip.
+    {"item_flying", "location1", "click location1:lens_shard1\n",
+     "click location1:lens_shard2\nwait 3\nclick location1:lens_shard3\nwait 3\nclick location1:oil_flask\nwait 40\n",
+     nullptr, "location1", "main", "brass_lens", false},
+    // The keeper's first phrase is on screen; the phrases left take a click each, then the shard
+    // is picked up.
+    {"dialogue", "location1", "click location1:door\nwait 24\n",
+     "click 512 300\nwait 8\nclick 512 300\nwait 8\nclick 512 300\nwait 8\nclick 512 300\nwait 10\n"
+     "click location1:lens_shard2\nwait 20\n",
+     nullptr, "location1", "main", "lens_shard2", false},
+    // The desk's close-up is open; its drawer shows the letter.
+    {"close_up", "location1", "click location1:desk\nwait 24\n", "click location1_closeup:drawer\nwait 20\n", nullptr,
+     "location1_closeup", "open", nullptr, false},
+    // The strongbox's safe is open in the cupboard's close-up (only a quit leaves it: the puzzle
+    // covers the panel's menu button); its skip button fills for two seconds once it is back, and
+    // the safe skipped gives the brass key.
+    {"puzzle", "location3", "click location3:cupboard\nwait 24\nclick location3_closeup:strongbox\nwait 50\n",
+     "wait 50\nclick safe:skip\nwait 70\nclick location3_closeup:brass_key\nwait 20\n", nullptr, "location3_closeup",
+     "empty", "brass_key", false, false},
+    // The door opened the map to the harbour, which loads behind it (only a quit leaves it: the
+    // map covers the panel): the game starts again in the harbour.
+    {"map", "location1",
+     KV2_OPEN_CHEST "click location1:starfish\nwait 12\nclick location1:bottle\nwait 12\nclick location1:anchor\nwait 48\n"
+                    "click location1:door\nwait 16\n",
+     "", "Location 'location2' shows", "location1", "searched", nullptr, false, false},
+};
+
+std::string Name(const tCase& c)
+{
+    return std::string(std::get<0>(c).name) + (std::get<1>(c) == eLeave::kTrip ? "_trip" : "_restart");
+}
+
+void PrintTo(const tCase& c, std::ostream* out)
+{
+    *out << Name(c);
+}
+
+// TEXT with every WORD replaced by WITH.
+std::string Replace(std::string text, const std::string& word, const std::string& with)
+{
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + with.size()))
+        text.replace(at, word.size(), with);
+    return text;
+}
+
+// TEXT with each line that holds only WORD replaced by the steps STEPS (whole lines, or nothing).
+std::string ReplaceLine(const std::string& text, const std::string& word, const std::string& steps)
+{
+    return Replace(text, "\n" + word + "\n", "\n" + steps);
+}
+
+class LeaveAndResume : public cDemoRoomRun, public ::testing::WithParamInterface<tCase>
+{
+protected:
+    void SetUp() override { CopyDemo(std::get<0>(GetParam()).room); }
+
+    const sMoment& Moment() const { return std::get<0>(GetParam()); }
+
+    // The steps file NAME of the test data with the room and the steps put in, as recorded input
+    // beside the copy; gives the input's last frame.
+    int Record(const std::string& name, const std::string& before, const std::string& leave,
+               const std::string& after, const fs::path& input)
+    {
+        std::string steps = ReadText(TestData() / name);
+        EXPECT_FALSE(steps.empty()) << name;
+        steps = ReplaceLine(steps, "BEFORE", before);
+        steps = ReplaceLine(steps, "LEAVE", leave);
+        steps = ReplaceLine(steps, "AFTER", after);
+        steps = Replace(steps, "ROOM", Moment().room);
+        const fs::path stepsFile = fs::path(input).replace_extension(".steps");
+        std::ofstream(stepsFile, std::ios::binary) << steps;
+        const std::string convert = MakeInputCommand(stepsFile, input);
+        EXPECT_EQ(WEXITSTATUS(std::system(convert.c_str())), 0) << convert;
+        int lastFrame = 0;
+        std::istringstream lines(ReadText(input));
+        for (std::string line; std::getline(lines, line);)
+            if (!line.empty() && line[0] != '#')
+                lastFrame = std::max(lastFrame, std::atoi(line.c_str()));
+        return lastFrame;
+    }
+
+    // Plays the recorded input for FRAMES frames; gives the run's log.
+    std::string Play(const fs::path& input, int frames)
+    {
+        EXPECT_EQ(Run("--frames " + std::to_string(frames) + " --fixed-step 0.0625 --input '" + input.string() +
+                      "' --screenshot '" + (Shots() / "last.png").string() + "'"),
+                  0)
+            << m_err;
+        return Log();
+    }
+
+    // The one player's saved progress, as the game wrote it when it ended.
+    cGameProgress ReadProfile()
+    {
+        cGameProgress progress;
+        fs::path file;
+        for (const auto& entry : fs::recursive_directory_iterator(m_root / "home"))
+            if (entry.path().extension() == ".profile")
+                file = entry.path();
+        const std::string bytes = ReadText(file);
+        EXPECT_FALSE(bytes.empty()) << "no saved progress";
+        cMemoryStream stream;
+        stream.Write(bytes.data(), u32(bytes.size()));
+        stream.Seek(0, 0);
+        progress.ReadBody(stream);
+        return progress;
+    }
+};
+
+// The share of the panel's rows (its strip, buttons and the search list above them), in pixels
+// whose colour channels are all within 6 of the other picture's.
+double PanelShare(const sImage& a, const sImage& b)
+{
+    if (a.IsEmpty() || a.width != 1024 || a.height != 768 || b.width != a.width || b.height != a.height)
+        return 0.0;
+    size_t same = 0;
+    size_t all = 0;
+    for (u32 y = 768 - 150; y < 768 - 4; ++y)
+        for (u32 x = 0; x < 1024; ++x, ++all)
+        {
+            const u8* p = a.At(x, y);
+            const u8* q = b.At(x, y);
+            same += std::abs(p[0] - q[0]) <= 6 && std::abs(p[1] - q[1]) <= 6 && std::abs(p[2] - q[2]) <= 6;
+        }
+    return double(same) / double(all);
+}
+
+TEST_P(LeaveAndResume, TheRoomGoesOnAsWithoutLeaving)
+{
+    const sMoment& moment = Moment();
+    std::string log;
+    if (std::get<1>(GetParam()) == eLeave::kTrip)
+    {
+        const std::string trip = ReadText(TestData() / "resume_trip_steps.txt");
+        ASSERT_FALSE(trip.empty());
+        const fs::path input = m_root / "trip.txt";
+        log = Play(input, Record("resume_steps.txt", moment.before, Replace(trip, "ROOM", moment.room),
+                                 moment.after, input) +
+                              2);
+    }
+    else
+    {
+        // The first run ends on the frame after the moment's picture, as when the window is closed.
+        const fs::path first = m_root / "first.txt";
+        const int quit = Record("resume_steps.txt", moment.before, "", "", first);
+        Play(first, quit + 1);
+        const fs::path again = m_root / "again.txt";
+        log = Play(again, Record("resume_restart_steps.txt", "", "", moment.after, again) + 2);
+        const cGameProgress progress = ReadProfile();
+        EXPECT_EQ(progress.resetCount, 0) << "the progress was reset, not resumed";
+    }
+    if (moment.logLine)
+    {
+        EXPECT_NE(log.find(moment.logLine), std::string::npos) << "the room did not go on:\n" << log;
+    }
+    const cGameProgress progress = ReadProfile();
+    ASSERT_TRUE(progress.locations.count(moment.endLocation)) << moment.endLocation;
+    EXPECT_EQ(progress.locations.at(moment.endLocation).stateName, moment.endState) << moment.endLocation;
+    if (moment.endItem)
+    {
+        EXPECT_TRUE(std::any_of(progress.inventory.begin(), progress.inventory.end(),
+                                [&](const sProgressRecord::sInventoryEntry& e) { return e.item == moment.endItem; }))
+            << moment.endItem << " is not in the strip";
+    }
+    if (moment.samePanel)
+    {
+        const sImage left = LoadPicture(Shots() / "left.png");
+        const sImage back = LoadPicture(Shots() / "back.png");
+        ASSERT_FALSE(left.IsEmpty());
+        const double share = PanelShare(left, back);
+        EXPECT_GE(share, 0.98) << "the panel differs after coming back";
+        if (share < 0.98)
+        {
+            std::error_code ignored;
+            fs::copy_file(Shots() / "back.png", fs::current_path() / ("leave_and_resume_" + Name(GetParam()) + "_back.png"),
+                          fs::copy_options::overwrite_existing, ignored);
+            fs::copy_file(Shots() / "left.png", fs::current_path() / ("leave_and_resume_" + Name(GetParam()) + "_left.png"),
+                          fs::copy_options::overwrite_existing, ignored);
+        }
+    }
+}
+
+// Each moment left both ways, where the player can.
+std::vector<tCase> Cases()
+{
+    std::vector<tCase> cases;
+    for (const sMoment& moment : kMoments)
+    {
+        if (moment.byTrip)
+            cases.emplace_back(moment, eLeave::kTrip);
+        cases.emplace_back(moment, eLeave::kRestart);
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, LeaveAndResume, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<tCase>& info) { return Name(info.param); });
+} // namespace
+
+namespace
+{
+class StuckSearch : public LeaveAndResume
+{
+};
+
+// A saved game that the game of before left stuck: the cabin's search under way after a trip to the
+// main menu, its list gone and each item still to find listed twice (tests/game/data/stuck_search,
+// the keeper Kai's player list and progress). Started again, the list is back on the panel, the two
+// items end the search and the door leads to the harbour.
+TEST_P(StuckSearch, ComesBackWithItsListAndEnds)
+{
+    const fs::path user = m_root / "home" / "share" / "Corlin's games" / "kv2";
+    fs::create_directories(user);
+    for (const auto& entry : fs::directory_iterator(TestData() / "stuck_search"))
+        fs::copy_file(entry.path(), user / entry.path().filename());
+    const fs::path again = m_root / "again.txt";
+    const std::string log =
+        Play(again, Record("resume_restart_steps.txt", "", "", Moment().after, again) + 2);
+    EXPECT_NE(log.find(Moment().logLine), std::string::npos) << "the search did not end:\n" << log;
+    const cGameProgress progress = ReadProfile();
+    EXPECT_EQ(progress.resetCount, 0) << "the progress was reset, not resumed";
+    ASSERT_TRUE(progress.locations.count("location1"));
+    EXPECT_EQ(progress.locations.at("location1").stateName, "searched");
+    // The list on the panel at the return: the two names left, over the strip.
+    const sImage back = LoadPicture(Shots() / "back.png");
+    const sImage reference = LoadPicture(TestData() / "stuck_search_list.png");
+    const double share = PanelShare(back, reference);
+    EXPECT_GE(share, 0.98) << "no search list on the panel";
+    if (share < 0.98)
+    {
+        std::error_code ignored;
+        fs::copy_file(Shots() / "back.png", fs::current_path() / "stuck_search_list_actual.png",
+                      fs::copy_options::overwrite_existing, ignored);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(OlderSave, StuckSearch,
+                         ::testing::Values(tCase(kMoments[1], eLeave::kRestart)),
+                         [](const ::testing::TestParamInfo<tCase>&) { return std::string("cabin"); });
+} // namespace
