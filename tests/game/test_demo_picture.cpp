@@ -732,5 +732,5 @@ TEST_P(DemoPictureOnAnotherScreen, FullScreenKeepsFourThirdsBetweenBarsAndClicks
         KeepForReview(m_root / "shot.png");
 }
 
-INSTANTIATE_TEST_SUITE_P(XScreen, DemoPictureOnAnotherScreen, ::testing::ValuesIn(window_modes::kScreenShapes),
-                         window_modes::ModeName);
+INSTANTIATE_TEST_SUITE_P(XScreen, DemoPictureOnAnotherScreen,
+                         ::testing::ValuesIn(window_modes::kScreenShapes), window_modes::ModeName);

@@ -431,7 +431,8 @@ TEST_F(Kv2Process, TheGameEndsAsOnAQuitWhenItsXServerGoesAway)
     EXPECT_NE(ended.find("The display was lost"), std::string::npos) << ended;
     EXPECT_NE(ended.find("\n======== kv2 Log end: "), std::string::npos) << ended;
     // The configuration a quit writes.
-    EXPECT_NE(ReadFile(ConfigFile()).find("id=\"video.window\""), std::string::npos) << ReadFile(ConfigFile());
+    EXPECT_NE(ReadFile(ConfigFile()).find("id=\"video.window\""), std::string::npos)
+        << ReadFile(ConfigFile());
 }
 
 // Without a display the game would run unseen for ever: it refuses, unless the run is headless
