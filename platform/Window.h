@@ -11,7 +11,7 @@ enum class EventType
     Activated,       // the window gained the input focus
     Deactivated,     // the window lost the input focus
     CloseRequest,    // the user asked to close the window (close box, Alt+F4)
-    Quit,            // the process is told to end (a signal); no question asked
+    Quit,            // the process is told to end (a signal, or its display went away); no question asked
     MouseButtonDown, // button, clicks and position are set
     Other,           // anything the shell does not handle itself
     // Input for the input manager; the shell passes these on.
@@ -83,6 +83,9 @@ public:
     virtual int GetLastErrorCode() const = 0;
     virtual std::string GetLastErrorText() const = 0;
     virtual bool IsCreated() const = 0;
+    // True once the display the window was on went away (its server ended): PollEvent then gives
+    // one Quit, and the window no longer waits on the display, its destruction included.
+    virtual bool IsDisplayLost() const { return false; }
     virtual void SetTitle(const std::string& title) = 0;
     // Hides or shows the created window (a display change hides it meanwhile).
     virtual void SetShown(bool shown) {}

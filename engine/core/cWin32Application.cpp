@@ -159,6 +159,8 @@ bool cWin32Application::HandleEvent(const platform::Event& event)
         RequestQuit();
         return false;
     case platform::EventType::Quit:
+        if (m_window && m_window->IsDisplayLost())
+            LOG_ERROR("The display was lost (its X server went away): the game ends as on a quit");
         RequestQuit();
         return false;
     case platform::EventType::MouseButtonDown:

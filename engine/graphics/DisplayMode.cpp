@@ -69,14 +69,25 @@ sLetterbox ComputeLetterbox(u32 backBufferWidth, u32 backBufferHeight)
     sLetterbox box;
     box.width = backBufferWidth;
     box.height = backBufferHeight;
-    if (backBufferHeight == 0)
+    if (backBufferWidth == 0 || backBufferHeight == 0)
         return box;
-    const f32 ratio = static_cast<f32>(backBufferWidth) / static_cast<f32>(backBufferHeight);
-    if (ratio >= 1.5f)
+    // A size within a pixel of 4:3 is 4:3 rounded to whole pixels: bars of one pixel would only
+    // move the picture.
+    const u64 fourThirdsWide = 4ull * backBufferHeight / 3;
+    const u64 threeQuartersHigh = 3ull * backBufferWidth / 4;
+    if (backBufferWidth > fourThirdsWide + 1)
     {
+        // Wider than 4:3: bars left and right.
         box.letterboxed = true;
-        box.width = 4 * backBufferHeight / 3;
+        box.width = static_cast<u32>(fourThirdsWide);
         box.x = (backBufferWidth - box.width) / 2;
+    }
+    else if (backBufferHeight > threeQuartersHigh + 1)
+    {
+        // Taller than 4:3 (a 5:4 screen): bars above and below, or the picture would be stretched.
+        box.letterboxed = true;
+        box.height = static_cast<u32>(threeQuartersHigh);
+        box.y = (backBufferHeight - box.height) / 2;
     }
     return box;
 }

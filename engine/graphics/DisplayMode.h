@@ -19,8 +19,8 @@ struct sDisplayModeSize
 sGraphicsSettings ChooseDisplayMode(const sGraphicsSettings& settings, i32 screenWidth, i32 screenHeight,
                                     const std::vector<sDisplayModeSize>& modes);
 
-// The game's part of the back buffer: the whole of it, or a centred 4:3 pillarbox
-// when the back buffer is at least 1.5 times as wide as it is tall.
+// The game's part of the back buffer: the whole of it when it is 4:3, otherwise the largest centred
+// 4:3 box, between bars left and right (wider screens) or above and below (5:4 screens).
 struct sLetterbox
 {
     bool letterboxed = false;

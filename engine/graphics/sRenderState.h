@@ -47,7 +47,7 @@ struct sRenderState
     i32 triangleCount = 0;
     i32 drawCallCount = 0;
 
-    // What cameras apply: the whole back buffer or the pillarbox.
+    // What cameras apply: the whole back buffer or its 4:3 box between bars.
     sViewportRect gameViewport;
 
     // Whether a stage above 0 got a texture since the frame began.

@@ -113,12 +113,25 @@ void cRenderTargetController::DrawTargetTexture(cTexture* target)
     if (m_instance.GetModel())
     {
         std::vector<cMaterialController>& materials = m_instance.GetMaterials();
-        if (!materials.empty())
-            materials.front().SetTexture(0, target);
+        if (materials.empty())
+        {
+            m_instance.Draw(m_color[0], m_color[1], m_color[2], m_color[3]);
+            return;
+        }
+        cMaterialController& material = materials.front();
+        material.SetTexture(0, target);
+        // The material writes its texture offset into the translation of the target's matrix as it
+        // binds, over the game part's corner: the corner goes into the offset instead, in units of
+        // the game part, or a screen between bars would show the painting shifted onto a bar.
+        const f32 offsetU = material.GetTextureOffsetU();
+        const f32 offsetV = material.GetTextureOffsetV();
+        const sViewportRect& game = GetRenderState().gameViewport;
+        if (game.width > 0.0f && game.height > 0.0f)
+            material.SetTextureOffset(offsetU + game.x / game.width, offsetV + game.y / game.height);
         m_instance.Draw(m_color[0], m_color[1], m_color[2], m_color[3]);
+        material.SetTextureOffset(offsetU, offsetV);
         // The stack's textures are remade on a device reset; keep no pointer to one.
-        if (!materials.empty())
-            materials.front().SetTexture(0, nullptr);
+        material.SetTexture(0, nullptr);
         return;
     }
     cGraphics* graphics = cGraphics::GetInstance();

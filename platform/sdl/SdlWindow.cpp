@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/sdl/SdlInputEvents.h"
+#include "platform/sdl/X11Connection.h"
 
 #include <SDL.h>
 
@@ -16,6 +17,10 @@ std::unique_ptr<Window> Window::CreateDefault()
 
 SdlWindow::~SdlWindow()
 {
+    // With the display gone, destroying the window waits for its unmapping, which never comes. The
+    // process is ending; the window goes with it.
+    if (IsDisplayLost())
+        return;
     if (m_window)
         SDL_DestroyWindow(m_window);
     if (m_videoStarted)
@@ -78,6 +83,7 @@ Window::CreateResult SdlWindow::Create(const std::string& className, const std::
         return CreateResult::WindowFailed;
     }
     m_windowId = SDL_GetWindowID(m_window);
+    WatchX11Connection(m_window);
     // Typed characters come as text events, which the edit boxes need.
     SDL_StartTextInput();
     // No screen saver while the game runs.
@@ -85,15 +91,21 @@ Window::CreateResult SdlWindow::Create(const std::string& className, const std::
     return CreateResult::Created;
 }
 
+bool SdlWindow::IsDisplayLost() const
+{
+    return m_window && IsX11ConnectionLost();
+}
+
 void SdlWindow::SetTitle(const std::string& title)
 {
-    if (m_window)
+    if (m_window && !IsDisplayLost())
         SDL_SetWindowTitle(m_window, title.c_str());
 }
 
 void SdlWindow::SetShown(bool shown)
 {
-    if (!m_window)
+    // Hiding waits for the window's unmapping.
+    if (!m_window || IsDisplayLost())
         return;
     if (shown)
         SDL_ShowWindow(m_window);
@@ -103,7 +115,7 @@ void SdlWindow::SetShown(bool shown)
 
 void SdlWindow::SetDisplayMode(int x, int y, int width, int height, bool fullscreen)
 {
-    if (!m_window)
+    if (!m_window || IsDisplayLost())
         return;
     if (fullscreen)
     {
@@ -125,7 +137,19 @@ void SdlWindow::SetDisplayMode(int x, int y, int width, int height, bool fullscr
 bool SdlWindow::PollEvent(Event& event)
 {
     SDL_Event e;
-    if (!SDL_PollEvent(&e))
+    const bool polled = SDL_PollEvent(&e) != 0;
+    // The pump above is where a lost display is usually found. The game is told once, as a quit;
+    // the events still queued before it do not matter any more.
+    if (IsDisplayLost())
+    {
+        if (m_lossReported)
+            return false;
+        m_lossReported = true;
+        event = Event{};
+        event.type = EventType::Quit;
+        return true;
+    }
+    if (!polled)
         return false;
 
     event = Event{};
@@ -154,6 +178,9 @@ bool SdlWindow::PollEvent(Event& event)
 
 void SdlWindow::WaitForEvent()
 {
+    // Nothing more comes from a lost display; the quit is waiting in PollEvent.
+    if (IsDisplayLost())
+        return;
     // A null event waits without removing it from the queue.
     SDL_WaitEvent(nullptr);
 }

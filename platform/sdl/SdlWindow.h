@@ -21,6 +21,7 @@ public:
     int GetLastErrorCode() const override { return m_errorCode; }
     std::string GetLastErrorText() const override { return m_errorText; }
     bool IsCreated() const override { return m_window != nullptr; }
+    bool IsDisplayLost() const override;
     void SetTitle(const std::string& title) override;
     void SetShown(bool shown) override;
     void SetDisplayMode(int x, int y, int width, int height, bool fullscreen) override;
@@ -42,6 +43,8 @@ private:
     SDL_Window* m_window = nullptr;
     unsigned m_windowId = 0;
     bool m_videoStarted = false;
+    // The lost display's quit has been given out.
+    bool m_lossReported = false;
     int m_errorCode = 0;
     std::string m_errorText;
     SdlJoysticks m_joysticks;

@@ -702,3 +702,35 @@ TEST_P(DemoPictureInAWindow, TheReferencePicturesAreWhatThePlayerSees)
 
 INSTANTIATE_TEST_SUITE_P(XWindow, DemoPictureInAWindow, ::testing::ValuesIn(window_modes::kWindowModes),
                          window_modes::ModeName);
+
+// Full screen on a screen that is not 4:3 (kScreenShapes), with no 4:3 mode to switch to.
+class DemoPictureOnAnotherScreen : public DemoPictureInAWindow
+{
+};
+
+// The picture keeps 4:3 between black bars, as large as the screen allows, and the gallery's
+// recorded clicks land on the widgets drawn there: its reference, clicked box, radio, slider
+// and all, matches the game's part of the screen.
+TEST_P(DemoPictureOnAnotherScreen, FullScreenKeepsFourThirdsBetweenBarsAndClicksLandOnTheWidgets)
+{
+    m_menu = false;
+    const fs::path data = fs::path(KV2_SOURCE_DIR) / "tests" / "game" / "data";
+    sImage reference;
+    ASSERT_TRUE(LoadPicture(data / "gallery_reference.png", &reference));
+    const sImage picture =
+        Run("--frames 64 --fixed-step 0.015625 --input '" + (data / "gallery_input.txt").string() + "'");
+    ASSERT_FALSE(picture.IsEmpty());
+    // Drawn at the screen's size.
+    const std::string size = std::to_string(picture.width) + "x" + std::to_string(picture.height) + "x";
+    ASSERT_EQ(std::string(m_mode->screen).rfind(size, 0), 0u) << size << " on " << m_mode->screen;
+    const window_modes::sBox box = window_modes::FourThirdsBox(picture.width, picture.height);
+    EXPECT_EQ(window_modes::LitPixelsOutside(picture, box), 0u) << "the bars are not black";
+    const sImage part = window_modes::Crop(picture, box);
+    const sComparison comparison = Compare(window_modes::AsComparableWith(part, reference), reference);
+    EXPECT_TRUE(comparison.Matches()) << comparison.Describe();
+    if (!comparison.Matches())
+        KeepForReview(m_root / "shot.png");
+}
+
+INSTANTIATE_TEST_SUITE_P(XScreen, DemoPictureOnAnotherScreen,
+                         ::testing::ValuesIn(window_modes::kScreenShapes), window_modes::ModeName);

@@ -14,6 +14,7 @@
 #include "game/panel/cInventory.h"
 #include "game/story/StoryTypes.h"
 #include "support/GameLeakCheck.h"
+#include "support/XServer.h"
 
 #include <gtest/gtest.h>
 
@@ -400,6 +401,56 @@ TEST_F(Kv2Process, SecondInstanceLeavesTheFirstOnesLogAndConfigurationAlone)
         ended = ReadFile(log);
     }
     EXPECT_NE(ended.find("\n======== kv2 Log end: "), std::string::npos) << ended;
+}
+
+// When the X server goes away under the running game (a desktop session that ends, a display server
+// that crashes), the game ends by itself within seconds, as on a quit: the configuration saved, the
+// log closed with the reason in it.
+TEST_F(Kv2Process, TheGameEndsAsOnAQuitWhenItsXServerGoesAway)
+{
+    auto server = std::make_unique<x_server::cXServer>("1280x960x24");
+    ASSERT_TRUE(server->Running()) << server->Error();
+    // No configuration: full screen, as a new player starts.
+    const fs::path status = m_root / "status";
+    const std::string run = Command("--skip-menu", "x11 DISPLAY=" + server->Display()) +
+                            " >/dev/null 2>&1; echo $? > '" + status.string() + "'";
+    ASSERT_EQ(std::system(("(" + run + ") &").c_str()), 0);
+    const fs::path log = m_root / "game" / "kv2.txt";
+    // Running once the display is set up and the log stops growing.
+    std::string started;
+    for (int i = 0, still = 0; i < 1200 && still < 4; ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const std::string now = ReadFile(log);
+        still = (now.find("fullscreen") != std::string::npos && now == started) ? still + 1 : 0;
+        started = now;
+    }
+    ASSERT_NE(started.find("fullscreen"), std::string::npos) << started;
+    ASSERT_FALSE(fs::exists(status)) << started;
+    const std::string pid = ReadFile(m_root / "pid");
+
+    server.reset();
+    // A loaded machine gets a generous bound; the game used to spin for ever.
+    for (int i = 0; i < 600 && !fs::exists(status); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (!fs::exists(status))
+    {
+        std::system(("kill -KILL " + pid).c_str());
+        FAIL() << "the game still runs 30 s after its X server ended\n" << ReadFile(log);
+    }
+    std::string code;
+    for (int i = 0; i < 100 && code.find('\n') == std::string::npos; ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        code = ReadFile(status);
+    }
+    EXPECT_EQ(code, "0\n");
+    const std::string ended = ReadFile(log);
+    EXPECT_NE(ended.find("The display was lost"), std::string::npos) << ended;
+    EXPECT_NE(ended.find("\n======== kv2 Log end: "), std::string::npos) << ended;
+    // The configuration a quit writes.
+    EXPECT_NE(ReadFile(ConfigFile()).find("id=\"video.window\""), std::string::npos)
+        << ReadFile(ConfigFile());
 }
 
 // Without a display the game would run unseen for ever: it refuses, unless the run is headless

@@ -1,6 +1,7 @@
 // The ways a player's window is opened, for the picture tests run on an X server of their own:
 // a 1024 x 768 window on a larger screen, and full screen on a larger screen than 1024 x 768, where
-// the game draws at the screen's size and keeps its 4:3 picture.
+// the game draws at the screen's size and keeps its 4:3 picture; on screens of other shapes, between
+// bars.
 #pragma once
 
 #include "engine/graphics/ImageDecoding.h"
@@ -29,6 +30,67 @@ inline const sWindowMode kWindowModes[] = {
     {"Windowed", "1280x1024x24", true},
     {"FullScreen", "1280x960x24", false},
 };
+
+// Full screen on screens that are not 4:3 and offer no 4:3 mode: a 5:4 one (bars above and below)
+// and a 16:9 one (bars left and right).
+inline const sWindowMode kScreenShapes[] = {
+    {"FiveByFour", "1280x1024x24", false},
+    {"SixteenByNine", "1920x1080x24", false},
+};
+
+// The part of a WIDTH x HEIGHT picture that holds the game at 4:3: the largest centred 4:3 box.
+struct sBox
+{
+    u32 x = 0;
+    u32 y = 0;
+    u32 width = 0;
+    u32 height = 0;
+};
+
+inline sBox FourThirdsBox(u32 width, u32 height)
+{
+    sBox box{0, 0, width, height};
+    if (u64(width) * 3 > u64(height) * 4)
+    {
+        box.width = u32(u64(height) * 4 / 3);
+        box.x = (width - box.width) / 2;
+    }
+    else
+    {
+        box.height = u32(u64(width) * 3 / 4);
+        box.y = (height - box.height) / 2;
+    }
+    return box;
+}
+
+// BOX of PICTURE as a picture of its own.
+inline sImage Crop(const sImage& picture, const sBox& box)
+{
+    sImage out;
+    if (box.x + box.width > picture.width || box.y + box.height > picture.height)
+        return out;
+    out.width = box.width;
+    out.height = box.height;
+    out.pixels.resize(size_t(box.width) * box.height * 4);
+    for (u32 y = 0; y < box.height; ++y)
+        std::copy_n(picture.At(box.x, box.y + y), size_t(box.width) * 4, out.At(0, y));
+    return out;
+}
+
+// How many pixels outside BOX are not black (RGB below 8 each): the bars' share of the picture.
+inline u64 LitPixelsOutside(const sImage& picture, const sBox& box)
+{
+    u64 lit = 0;
+    for (u32 y = 0; y < picture.height; ++y)
+        for (u32 x = 0; x < picture.width; ++x)
+        {
+            if (x >= box.x && x < box.x + box.width && y >= box.y && y < box.y + box.height)
+                continue;
+            const u8* p = picture.At(x, y);
+            lit += p[0] >= 8 || p[1] >= 8 || p[2] >= 8;
+        }
+    return lit;
+}
 
 inline std::string ModeName(const ::testing::TestParamInfo<sWindowMode>& info)
 {

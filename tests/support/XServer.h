@@ -108,6 +108,8 @@ public:
     bool Running() const { return !m_display.empty(); }
     // Why it is not running.
     const std::string& Error() const { return m_error; }
+    // The display's name, ":N".
+    const std::string& Display() const { return m_display; }
     // The environment words that open the game's window on this server.
     std::string Environment() const { return "SDL_VIDEODRIVER=x11 DISPLAY='" + m_display + "' "; }
 

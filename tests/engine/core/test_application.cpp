@@ -60,6 +60,7 @@ public:
     CreateResult createResult = CreateResult::Created;
     std::string title;
     std::function<void(cFakeWindow&)> onWait;
+    bool displayLost = false;
 
     CreateResult Create(const std::string&, const std::string& t) override
     {
@@ -74,6 +75,7 @@ public:
     int GetLastErrorCode() const override { return 5; }
     std::string GetLastErrorText() const override { return "refused by the test"; }
     bool IsCreated() const override { return created; }
+    bool IsDisplayLost() const override { return displayLost; }
     void SetTitle(const std::string& t) override { title = t; }
     void SetDisplayMode(int, int, int, int, bool) override {}
 
@@ -332,6 +334,30 @@ TEST_F(ApplicationTest, CloseRequestEndsTheLoopAtOnceUnlessAHandlerTakesIt)
     app3.Run(&client3);
     EXPECT_TRUE(handler3.calls.empty());
     EXPECT_TRUE(client3.dts.empty());
+}
+
+// The quit a lost display gives ends the loop as any quit does, and the log says why; a quit
+// from a signal says nothing of the display.
+TEST_F(ApplicationTest, ALostDisplayEndsTheLoopAndIsLogged)
+{
+    for (const bool lost : {true, false})
+    {
+        SCOPED_TRACE(lost ? "display lost" : "signal");
+        auto owned = std::make_unique<cFakeWindow>();
+        owned->displayLost = lost;
+        owned->events.push_back(MakeEvent(EventType::Quit));
+        cWin32Application lostApp(std::move(owned));
+        cFakeClient lostClient(lostApp);
+        cListener handler;
+        lostApp.SetCloseHandler(ListenerDelegate(handler));
+        lostApp.SetFrameLimit(2);
+        ::testing::internal::CaptureStderr();
+        lostApp.Run(&lostClient);
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(handler.calls.empty());
+        EXPECT_TRUE(lostClient.dts.empty());
+        EXPECT_EQ(log.find("The display was lost") != std::string::npos, lost) << log;
+    }
 }
 
 TEST_F(ApplicationTest, InactiveWindowTicksRendersWhenPossibleAndWaits)

@@ -96,27 +96,35 @@ TEST(DisplayMode, FullscreenTakesTheWantedWidthElseTheWidestThenTheTallest)
     }
 }
 
-TEST(Letterbox, PillarboxFromOneAndAHalfTimesWiderThanTall)
+// Whatever the screen's shape, the game keeps 4:3: bars left and right on a wider screen, above and
+// below on a taller one (5:4), none within a pixel of 4:3.
+TEST(Letterbox, TheGameKeepsFourThirdsBetweenBarsOnAnyScreen)
 {
     struct Case
     {
         u32 width, height;
         bool letterboxed;
-        u32 x, viewportWidth;
+        u32 x, y, viewportWidth, viewportHeight;
     };
     const Case cases[] = {
-        {1024, 768, false, 0, 1024},   {1280, 800, true, 107, 1066}, {1280, 1024, false, 0, 1280},
-        {1920, 1080, true, 240, 1440}, {1200, 800, true, 67, 1066}, // exactly 1.5
-        {1199, 800, false, 0, 1199},   {924, 693, false, 0, 924},
+        {1024, 768, false, 0, 0, 1024, 768},  {1280, 960, false, 0, 0, 1280, 960},
+        {924, 693, false, 0, 0, 924, 693},    {1181, 885, false, 0, 0, 1181, 885}, // 4:3 rounded down
+        {1025, 768, false, 0, 0, 1025, 768},  {1024, 769, false, 0, 0, 1024, 769},
+        {1280, 800, true, 107, 0, 1066, 800}, {1920, 1080, true, 240, 0, 1440, 1080},
+        {1200, 800, true, 67, 0, 1066, 800},  {1199, 800, true, 66, 0, 1066, 800},
+        {1280, 1024, true, 0, 32, 1280, 960}, {1024, 1280, true, 0, 256, 1024, 768},
+        {1024, 770, true, 0, 1, 1024, 768},   {0, 768, false, 0, 0, 0, 768},
+        {1024, 0, false, 0, 0, 1024, 0},
     };
     for (const Case& c : cases)
     {
         const sLetterbox box = ComputeLetterbox(c.width, c.height);
-        EXPECT_EQ(box.letterboxed, c.letterboxed) << c.width << "x" << c.height;
-        EXPECT_EQ(box.x, c.x) << c.width << "x" << c.height;
-        EXPECT_EQ(box.y, 0u);
-        EXPECT_EQ(box.width, c.viewportWidth) << c.width << "x" << c.height;
-        EXPECT_EQ(box.height, c.height);
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        EXPECT_EQ(box.letterboxed, c.letterboxed);
+        EXPECT_EQ(box.x, c.x);
+        EXPECT_EQ(box.y, c.y);
+        EXPECT_EQ(box.width, c.viewportWidth);
+        EXPECT_EQ(box.height, c.viewportHeight);
     }
 }
 
@@ -212,7 +220,7 @@ TEST_F(GraphicsTest, DisplayModeAndLetterboxThroughInit)
         sDisplayInfo display;
         int width, height;
         bool fullscreen, letterboxed;
-        f32 viewportX, viewportWidth;
+        f32 viewportX, viewportY, viewportWidth, viewportHeight;
     };
     const std::vector<sDisplayModeSize> no1024 = {{800, 600}, {1920, 1080}, {1280, 720}, {1600, 900}};
     const Case cases[] = {
@@ -224,17 +232,31 @@ TEST_F(GraphicsTest, DisplayModeAndLetterboxThroughInit)
          false,
          false,
          0,
-         924},
-        {"1280 x 800 window", Settings(1280, 800, true), {1920, 1080, {}}, 1280, 800, false, true, 107, 1066},
+         0,
+         924,
+         693},
+        {"1280 x 800 window",
+         Settings(1280, 800, true),
+         {1920, 1080, {}},
+         1280,
+         800,
+         false,
+         true,
+         107,
+         0,
+         1066,
+         800},
         {"1280 x 1024 window",
          Settings(1280, 1024, true),
          {1920, 1200, {}},
          1280,
          1024,
          false,
-         false,
+         true,
          0,
-         1280},
+         32,
+         1280,
+         960},
         {"full screen without 1024",
          Settings(1024, 768, false),
          {1920, 1080, no1024},
@@ -243,7 +265,9 @@ TEST_F(GraphicsTest, DisplayModeAndLetterboxThroughInit)
          true,
          true,
          240,
-         1440},
+         0,
+         1440,
+         1080},
         {"full screen 1024 x 768",
          Settings(1024, 768, false),
          {1024, 768, {{1024, 768}}},
@@ -252,7 +276,21 @@ TEST_F(GraphicsTest, DisplayModeAndLetterboxThroughInit)
          true,
          false,
          0,
-         1024},
+         0,
+         1024,
+         768},
+        // A 5:4 screen that offers no other mode.
+        {"full screen on 1280 x 1024 only",
+         Settings(1024, 768, false),
+         {1280, 1024, {{1280, 1024}}},
+         1280,
+         1024,
+         true,
+         true,
+         0,
+         32,
+         1280,
+         960},
     };
     for (const Case& c : cases)
     {
@@ -269,9 +307,9 @@ TEST_F(GraphicsTest, DisplayModeAndLetterboxThroughInit)
         EXPECT_EQ(graphics->IsLetterboxed(), c.letterboxed);
         const sViewportRect& game = GetRenderState().gameViewport;
         EXPECT_EQ(game.x, c.viewportX);
-        EXPECT_EQ(game.y, 0.0f);
+        EXPECT_EQ(game.y, c.viewportY);
         EXPECT_EQ(game.width, c.viewportWidth);
-        EXPECT_EQ(game.height, static_cast<f32>(c.height));
+        EXPECT_EQ(game.height, c.viewportHeight);
         SingletoneBase::DestroyAll();
         s_factoryCalls.clear();
     }

@@ -1,0 +1,16 @@
+#pragma once
+
+struct SDL_Window;
+
+namespace platform
+{
+// Watches the X connection behind SDL's x11 driver. Xlib's own answer to a broken connection is to
+// print a line and exit() from inside whatever call noticed it; the exit then runs the teardown,
+// whose window calls wait for events that can no longer come, for ever. Watched, the call that
+// notices returns instead, the connection fails every later request at once, and the game is told
+// (IsX11ConnectionLost) so that it ends as a quit does. Nothing is done for other drivers.
+void WatchX11Connection(SDL_Window* window);
+
+// True once the X server went away under the game; no SDL video call may wait on it after that.
+bool IsX11ConnectionLost();
+} // namespace platform
