@@ -92,6 +92,17 @@ bool cOptionsMenu::IsLowQualityConfigured()
 void cOptionsMenu::Show()
 {
     cModalWindow::Show();
+    ShowConfiguredValues();
+    // In front of the content at z 0, where it is in x and y.
+    cMatrix world = GetTransform().GetWorldMatrix();
+    cVector3d position = world.GetTranslation();
+    position.z = -1000.0f;
+    world.SetTranslation(position);
+    GetTransform().SetWorldMatrix(world);
+}
+
+void cOptionsMenu::ShowConfiguredValues()
+{
     cConfig* config = cConfig::GetInstance();
     const bool windowed = IsTrueText(config->GetValue("video.window"));
     const float music = StringToFloat(config->GetValue("music_volume"));
@@ -112,12 +123,6 @@ void cOptionsMenu::Show()
     if (cSceneObject* slider = links.FindByPath(kSound))
         slider->GetProperties().SetProperty("cur", FormatFloat(sound * 100.0f));
     m_showingVolumes = false;
-    // In front of the content at z 0, where it is in x and y.
-    cMatrix world = GetTransform().GetWorldMatrix();
-    cVector3d position = world.GetTranslation();
-    position.z = -1000.0f;
-    world.SetTranslation(position);
-    GetTransform().SetWorldMatrix(world);
 }
 
 void cOptionsMenu::WriteVolume(const char* key, cSceneObject* slider)

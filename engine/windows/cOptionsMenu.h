@@ -33,6 +33,9 @@ public:
     void SetDisplay(std::unique_ptr<cDisplay> display);
 
     void Show() override;
+    // Puts the configured display mode and volumes on the boxes and sliders; every way of showing
+    // the window calls it.
+    void ShowConfiguredValues();
 
     void OnSoundChanged(cSceneObject* slider);
     void OnMusicChanged(cSceneObject* slider);

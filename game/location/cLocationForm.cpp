@@ -198,7 +198,8 @@ cLocationForm::cLocationForm(const std::string& name, cLocationForm* parent, boo
       m_parentLocation(parent)
 {
     m_ispySound = FindSound("i_spy");
-    if (BuildFromTemplate(name))
+    m_hasTemplate = BuildFromTemplate(name);
+    if (m_hasTemplate)
     {
         for (cSceneObject* child : GetChildren())
         {
@@ -261,7 +262,7 @@ void cLocationForm::TakeOverGame()
     // The room still on screen reads these, and the panel is drawn, between the frames.
     cScopedLock lock(&cSceneManager::GetInstance()->GetSceneLock());
     sGameState& game = sGameState::Get();
-    cGamePanel* panel = Panel();
+    cGamePanel* panel = m_hasTemplate ? Panel() : nullptr;
     if (panel)
         panel->ResetInventory();
     game.mainLocation = this;
@@ -270,7 +271,12 @@ void cLocationForm::TakeOverGame()
     if (panel)
         panel->ReleaseCursorObject(nullptr);
     cGameProgress* progress = cGameProgress::GetCurrent();
-    if (RestoreFromProgress() && progress)
+    if (!m_hasTemplate)
+    {
+        // Without its scene the room has nothing to restore, and a reset would wipe the
+        // player's strip, aims and hint charge for a fault of the data.
+    }
+    else if (RestoreFromProgress() && progress)
     {
         // The strip is filled again from the progress, which the panel then keeps.
         if (panel)
@@ -721,7 +727,7 @@ bool cLocationForm::HandleInput()
     {
         const bool next = CheatPressed(platform::KeyF6);
         const int number = LocationNumber(GetName());
-        if (number != 0 && (next ? number < 14 : number > 1))
+        if (next ? number < 14 : number > 1)
         {
             if (cGameWindow* map = AsWindow(game.mapWindow))
                 map->Show();
@@ -932,6 +938,10 @@ void cLocationForm::Update(f32 dt)
         m_clickTaken = false;
         m_startupPending = false;
         RunScript();
+        // A "map" from here on, the cheats' among them, is the transition between rooms; the
+        // room button asks for the diary itself.
+        if (auto* map = dynamic_cast<cMapForm*>(game.mapWindow))
+            map->SetNextMode(true);
         // An item used where no command wanted it earns a comment.
         if (!m_clickTaken && !m_clickedName.empty() && !GetCursorItemName().empty())
             ReactToWrongClick();
@@ -1385,8 +1395,13 @@ bool cLocationForm::UseHint()
     }
     if (!m_closeUp)
         return true;
-    if (GetLinks().FindByPath("border/close"))
+    // Nothing left here: the arrow shows the way out.
+    if (cSceneObject* close = GetLinks().FindByPath("border/close"))
+    {
+        if (cHelpManager* help = Help())
+            help->ShowHelp("rt", "", close, nullptr);
         return true;
+    }
     Close();
     return false;
 }

@@ -217,6 +217,7 @@ private:
     std::vector<cSceneObject*> m_clickables;
     f32 m_closeUpFadeTimer = 0.0f;
     bool m_closed = false;
+    bool m_hasTemplate = false; // a room without its scene is shown empty and changes no progress
     // "startup" was made the command to resume by a reset and has not run yet.
     bool m_startupPending = false;
     bool m_updatedOnce = false;

@@ -80,6 +80,14 @@ cVector3d CursorPosition()
         cInputManager::GetInstance()->GetPosition(cInputManager::kMouse));
 }
 
+// The cursor's place in the world the panel draws in: the virtual screen's y runs down from its
+// top, the world's y up from its bottom.
+cVector3d WorldFromScreen(const cVector3d& screen)
+{
+    const i32* rect = cGraphics::GetInstance()->GetVirtualRect();
+    return cVector3d(screen.x, static_cast<f32>(rect[1] + rect[3]) - screen.y, screen.z);
+}
+
 bool IsRightPressed()
 {
     return cInputManager::GetInstance()
@@ -268,6 +276,9 @@ void cGamePanel::OnMenuButton(cSceneObject*)
         return;
     m_options->MoveInParent(false);
     m_options->cGameWindow::Show();
+    // The game's own show, not the options window's: the sliders and boxes still take the
+    // configured values.
+    m_options->ShowConfiguredValues();
     m_options->GetTransform().SetLocalMatrix(cMatrix(cVector3d(0.0f, 0.0f, -1500.0f)));
     m_options->GetTransform().SetMatrixDirty();
 }
@@ -345,7 +356,8 @@ bool cGamePanel::HandleInput()
     for (cSceneObject* object : m_cursorObjects)
     {
         cMatrix world = object->GetTransform().GetWorldMatrix();
-        world.SetTranslation({cursor.x, cursor.y, world.GetTranslation().z});
+        const cVector3d at = WorldFromScreen(cursor);
+        world.SetTranslation({at.x, at.y, world.GetTranslation().z});
         object->GetTransform().SetWorldMatrix(world);
     }
 
@@ -408,9 +420,10 @@ void cGamePanel::Render()
         cVector3d centre;
         m_cursorItem->GetModel()->GetBoundingBox().GetCenter(&centre);
         const f32 scale = 0.8f;
-        const cMatrix world(
-            cVector3d(cursor.x + 30.0f - centre.x * scale, cursor.y - 40.0f - centre.y * scale, 0.0f),
-            cVector3d(scale, scale, scale));
+        // Its centre 30 px right of the cursor and 40 px above it.
+        const cVector3d at = WorldFromScreen(cVector3d(cursor.x + 30.0f, cursor.y - 40.0f, 0.0f));
+        const cMatrix world(cVector3d(at.x - centre.x * scale, at.y - centre.y * scale, 0.0f),
+                            cVector3d(scale, scale, scale));
         graphics->SetWorldMatrix(world);
         graphics->SetZEnable(false);
         m_cursorItem->Draw(1.0f, 1.0f, 1.0f, 1.0f);
@@ -419,7 +432,8 @@ void cGamePanel::Render()
     if (!m_tooltip.empty() && m_tooltipLayout.vertexCount > 0)
     {
         const cBoundingBox& box = m_tooltipLayout.bounds;
-        graphics->SetWorldMatrix(cMatrix(PlaceTooltip(cursor.x, cursor.y, box.max.x - box.min.x)));
+        graphics->SetWorldMatrix(cMatrix(
+            TooltipOrigin(cursor.x, cursor.y, box.max.x - box.min.x, box.max.y - box.min.y)));
         graphics->SetZEnable(false);
         const f32 white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
         cGraphicsText::GetInstance()->DrawText(m_tooltipLayout, white);
@@ -438,6 +452,14 @@ cVector3d cGamePanel::PlaceTooltip(f32 cursorX, f32 cursorY, f32 width)
     if (at.x + width > 1000.0f)
         at.x -= at.x + width - 1000.0f;
     return at;
+}
+
+cVector3d cGamePanel::TooltipOrigin(f32 cursorX, f32 cursorY, f32 width, f32 height)
+{
+    // The line hangs from the placed point, as it reads on the screen; the text grows upwards
+    // from its origin.
+    const cVector3d top = WorldFromScreen(PlaceTooltip(cursorX, cursorY, width));
+    return cVector3d(top.x, top.y - height, top.z);
 }
 
 void cGamePanel::SetTooltip(const std::u16string& text)

@@ -60,6 +60,9 @@ public:
     u32 GetTooltipLayoutCount() const { return m_tooltipLayouts; }
     // Where a tooltip of that width stands for the cursor: moved off the bottom edge, kept left of x 1000.
     static cVector3d PlaceTooltip(f32 cursorX, f32 cursorY, f32 width);
+    // Where the tooltip's text of that size is drawn in the world (y up) for a cursor on the
+    // virtual screen (y down): its top left corner at the placed point.
+    static cVector3d TooltipOrigin(f32 cursorX, f32 cursorY, f32 width, f32 height);
     void ShowRoomObjects(const std::string& location);
     void ClearItemList() { m_itemList.Clear(); }
 

@@ -27,6 +27,9 @@ constexpr f32 kHoverScaleMax = 1.12f;
 // so that the panel's own parts, drawn a little behind the slot, never hide them.
 constexpr f32 kItemDepth = -40.0f;
 constexpr f32 kFlyDepth = -60.0f;
+// The count label stands in front of the item: the item's quad, clear where nothing is drawn, still
+// fills the depth buffer and hid the label's upper half where they overlap.
+constexpr f32 kCountDepth = -50.0f;
 
 f32 Clamp01(f32 v)
 {
@@ -266,7 +269,7 @@ void cInventory::UpdateFlyIns(f32 dt)
                 count->GetProperties().SetVisible(true);
                 cMatrix world = count->GetTransform().GetWorldMatrix();
                 cVector3d at = world.GetTranslation();
-                at.z = GetTransform().GetWorldMatrix().GetTranslation().z;
+                at.z = GetTransform().GetWorldMatrix().GetTranslation().z + kCountDepth;
                 world.SetTranslation(at);
                 count->GetTransform().SetWorldMatrix(world);
             }

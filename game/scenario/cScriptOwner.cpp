@@ -83,8 +83,9 @@ cStateDeclaration* cScriptOwner::GetState(const std::string& name)
 void cScriptOwner::SetCurrentState(const std::string& name)
 {
     ++m_stateSwitches;
-    m_currentStateName = name;
     m_currentState = name.empty() ? nullptr : GetState(name);
+    // A state the script does not declare leaves no name behind for the progress to store.
+    m_currentStateName = m_currentState ? name : std::string();
 }
 
 void cScriptOwner::RunScript()

@@ -270,6 +270,11 @@ TEST_F(DemoPanelTest, AnItemFliesInCountsUpAndNamesItselfInFontSix)
     m_panel->AddInventoryItem(cMatrix(cVector3d(500, 400, 0)), "oil_flask", 1, false);
     Frame();
     EXPECT_EQ(ShownText(slot->GetLinks().FindChild("count")), u"2");
+    // The count stands in front of the item, which is drawn 40 in front of the slot: behind it, the
+    // item's quad hid the count's upper half.
+    const f32 slotZ = slot->GetTransform().GetWorldMatrix().GetTranslation().z;
+    EXPECT_LT(slot->GetLinks().FindChild("count")->GetTransform().GetWorldMatrix().GetTranslation().z,
+              slotZ - 40.0f);
 
     // The tooltip is laid out in font 6 of "game_config", with no fallback line.
     ASSERT_NE(cGraphicsText::GetInstance()->GetFont(6), nullptr);

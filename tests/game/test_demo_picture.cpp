@@ -458,14 +458,16 @@ TEST_F(DemoPicture, TheGalleryDrivenByRecordedInputLooksLikeItsReference)
 
 // The game as it opens, driven by recorded input (menu_input.txt, frames of 1/32 s): the first logo
 // is cut short, the loading bar fills, then the main menu asks a new keeper's name. The open
-// question and the menu that greets the keeper look like their references.
+// question, the menu that greets the keeper and the quit question, whose title wraps onto a second
+// line above its text, look like their references.
 void DemoPicture::ExpectTheMenuAndItsQuestion()
 {
     m_menu = true;
     const fs::path data = fs::path(KV2_SOURCE_DIR) / "tests" / "game" / "data";
     const std::string input = " --fixed-step 0.03125 --input '" + (data / "menu_input.txt").string() + "'";
     for (const auto& [frames, name] : {std::pair<int, const char*>{151, "menu_dialog_reference.png"},
-                                       std::pair<int, const char*>{169, "menu_reference.png"}})
+                                       std::pair<int, const char*>{169, "menu_reference.png"},
+                                       std::pair<int, const char*>{432, "menu_quit_reference.png"}})
     {
         SCOPED_TRACE(name);
         sImage reference;

@@ -4,7 +4,11 @@
 #include "LocationFixture.h"
 
 #include "engine/math/Random.h"
+#include "engine/windows/cModalWindow.h"
 #include "game/scenario/cStateDeclaration.h"
+#include "game/story/cHelpManager.h"
+#include "game/story/cMapForm.h"
+#include "platform/KeyCodes.h"
 
 #include <set>
 
@@ -570,6 +574,178 @@ TEST_F(LocationFormTest, MissingScriptGivesAnEmptyLocation)
     EXPECT_EQ(sGameState::Get().mainLocation, nowhere);
     EXPECT_EQ(Progress()->currentLocation, "location2\r\n");
     Frames(3);
+}
+
+// A room whose scene is missing is shown empty; what the player carries and has earned stays.
+TEST_F(LocationFormTest, MissingSceneKeepsTheProgress)
+{
+    Mount();
+    cGameProgress* progress = Progress();
+    progress->inventory = {{"lens", 2}};
+    progress->stateMap["aim_door"] = 1;
+    progress->textMap["aim_door"] = u"Open the door";
+    progress->hintCharge = 0.25f;
+    progress->music = "track01";
+    progress->SetLocationStateName("room", "main");
+    cLocationForm* nowhere = OpenRoom("location9");
+    EXPECT_TRUE(nowhere->GetChildren().empty());
+    EXPECT_EQ(sGameState::Get().mainLocation, nowhere);
+    EXPECT_EQ(progress->currentLocation, "location9");
+    ASSERT_EQ(progress->inventory.size(), 1u);
+    EXPECT_EQ(progress->inventory[0].item, "lens");
+    EXPECT_EQ(progress->inventory[0].count, 2);
+    EXPECT_EQ(progress->stateMap.count("aim_door"), 1u);
+    EXPECT_EQ(progress->textMap.count("aim_door"), 1u);
+    EXPECT_FLOAT_EQ(progress->hintCharge, 0.25f);
+    EXPECT_EQ(progress->music, "track01");
+    EXPECT_EQ(progress->GetLocationStateName("room"), "main");
+}
+
+// A state the script does not declare leaves no current state and no name to store.
+TEST_F(LocationFormTest, SetCurrentStateToAnUndeclaredNameLeavesNone)
+{
+    WriteScript("room", "<state name='startup'/><state name='main'/>");
+    cLocationForm* room = OpenRoom();
+    const struct
+    {
+        const char* name;
+        const char* expectedName;
+        bool hasState;
+    } cases[] = {{"main", "main", true}, {"nowhere", "", false}, {"startup", "startup", true}, {"", "", false}};
+    for (const auto& c : cases)
+    {
+        room->SetCurrentState(c.name);
+        EXPECT_EQ(room->GetCurrentStateName(), c.expectedName) << c.name;
+        EXPECT_EQ(room->GetState("") != nullptr, c.hasState) << c.name;
+    }
+    room->SetCurrentState("nowhere");
+    {
+        cScopedLock lock(&m_scene->GetSceneLock());
+        delete room; // stores itself
+    }
+    EXPECT_EQ(Progress()->GetLocationStateName("room"), "");
+}
+
+// A close-up with nothing left to hint points the help arrow at its close button.
+TEST_F(LocationFormTest, HintInAnEmptyCloseUpPointsAtItsCloseButton)
+{
+    cTestHome::WriteFile("data/hint.resource", R"(<?xml version="1.0" encoding="utf-8"?>
+<resources>
+  <resource name="window_help" type="scene_resource">
+    <object name="arrow_d"/><object name="arrow_lt"/><object name="arrow_rt"/>
+  </resource>
+  <resource name="shelf" type="scene_resource">
+    <geometry name="board" model="quad" background="true" ignore="true" local="1 0 0 0 1 0 0 0 1 400 300 20"/>
+    <object name="border" local="1 0 0 0 1 0 0 0 1 600 500 0"><object name="close" local="1 0 0 0 1 0 0 0 1 40 30 0"/></object>
+  </resource>
+  <resource name="drawer" type="scene_resource">
+    <geometry name="board" model="quad" background="true" ignore="true" local="1 0 0 0 1 0 0 0 1 400 300 20"/>
+  </resource>
+</resources>
+)");
+    WriteScript("room", "<state name='startup'/>");
+    WriteScript("shelf", "<state name='startup'/>");
+    WriteScript("drawer", "<state name='startup'/>");
+    cLocationForm* room = OpenRoom();
+    cHelpManager* help = nullptr;
+    {
+        cScopedLock lock(&m_scene->GetSceneLock());
+        help = new cHelpManager(nullptr);
+        help->GetLinks().SetParent(m_scene->GetRoot(), false);
+    }
+    help->Show();
+    Frame(0.0f);
+    Progress()->hintCharge = 1.0f;
+
+    cLocationForm* shelf = room->GetCloseUp("shelf");
+    room->OpenCloseUp(shelf);
+    Frames(3);
+    ASSERT_FALSE(help->IsArmed());
+    EXPECT_TRUE(room->UseHint());
+    EXPECT_TRUE(help->IsArmed());
+    ASSERT_NE(help->GetArrow("rt"), nullptr);
+    EXPECT_TRUE(Visible(help->GetArrow("rt")));
+    const cVector3d at = help->GetHelpWindow()->GetTransform().GetWorldMatrix().GetTranslation();
+    EXPECT_FLOAT_EQ(at.x, 640.0f);
+    EXPECT_FLOAT_EQ(at.y, 530.0f);
+    EXPECT_TRUE(Visible(shelf));
+    EXPECT_FLOAT_EQ(Progress()->hintCharge, 1.0f);
+
+    // Without a close button the close-up closes itself and the hint is not used.
+    room->CloseCloseUp();
+    Frames(3);
+    cLocationForm* drawer = room->GetCloseUp("drawer");
+    room->OpenCloseUp(drawer);
+    Frames(3);
+    EXPECT_FALSE(drawer->UseHint());
+    Frames(3);
+    EXPECT_FALSE(Visible(drawer));
+}
+
+// F5 and F6 in cheat mode go to the neighbouring numbered room through the map's transition.
+TEST_F(LocationFormTest, CheatKeysGoToTheNeighbouringRoomThroughTheTransition)
+{
+    cTestHome::WriteFile("data/numbered.resource", R"(<?xml version="1.0" encoding="utf-8"?>
+<resources>
+  <resource name="diary" type="scene_resource"><object name="1"/><object name="close"/></resource>
+  <resource name="location0" type="scene_resource"><geometry name="wall" model="quad" ignore="true"/></resource>
+  <resource name="location1" type="scene_resource"><geometry name="wall" model="quad" ignore="true"/></resource>
+  <resource name="location3" type="scene_resource"><geometry name="wall" model="quad" ignore="true"/></resource>
+  <resource name="location13" type="scene_resource"><geometry name="wall" model="quad" ignore="true"/></resource>
+  <resource name="location14" type="scene_resource"><geometry name="wall" model="quad" ignore="true"/></resource>
+</resources>
+)");
+    for (const char* name : {"location0", "location1", "location3", "location13", "location14"})
+        WriteScript(name, "<state name='startup'><state name='main'/></state><state name='main'/>");
+    cProfileManager::GetInstance()->SetCheatMode(true);
+    const struct
+    {
+        const char* room;
+        int key;
+        const char* expected; // the pending room, empty for none
+    } cases[] = {
+        {"location0", platform::KeyF6, "location1"}, {"location0", platform::KeyF5, ""},
+        {"location1", platform::KeyF5, ""},          {"location3", platform::KeyF5, "location2"},
+        {"location3", platform::KeyF6, "location4"}, {"location13", platform::KeyF6, "location14"},
+        {"location14", platform::KeyF6, ""},         {"location14", platform::KeyF5, "location13"},
+    };
+    sGameState& game = sGameState::Get();
+    for (const auto& c : cases)
+    {
+        const std::string label = std::string(c.room) + (c.key == platform::KeyF5 ? " F5" : " F6");
+        cMapForm* map = nullptr;
+        {
+            cScopedLock lock(&m_scene->GetSceneLock());
+            map = new cMapForm(nullptr);
+        }
+        cLocationForm* room = OpenRoom(c.room);
+        Frames(2);
+        // A loader already running keeps the request pending where the test can read it.
+        game.loading = true;
+        platform::Event key;
+        key.type = platform::EventType::KeyDown;
+        key.key = c.key;
+        cInputManager::GetInstance()->HandleEvent(key);
+        Frame();
+        key.type = platform::EventType::KeyUp;
+        cInputManager::GetInstance()->HandleEvent(key);
+        Frame(0.0f);
+        EXPECT_EQ(game.pendingLocation, c.expected) << label;
+        EXPECT_EQ(Visible(map), *c.expected != 0) << label;
+        if (*c.expected)
+        {
+            EXPECT_TRUE(map->IsTransitionMode()) << label;
+            EXPECT_TRUE(game.leaveInstantly) << label;
+        }
+        game.loading = false;
+        game.pendingLocation.clear();
+        game.leaveInstantly = false;
+        {
+            cScopedLock lock(&m_scene->GetSceneLock());
+            delete room;
+            delete map;
+        }
+    }
 }
 
 TEST_F(LocationFormTest, AmbientPickWithAFixedSeed)

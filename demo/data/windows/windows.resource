@@ -21,6 +21,8 @@
 			</button>
 		</object>
 	</resource>
+	<!-- The question's title stands on its baseline and a second line grows upwards, away from the
+	     text below it, which starts lower to leave the room. -->
 	<resource name="mb_yn" type="scene_resource">
 		<object name="window_profile_small" motion="window" local="1 0 0 0 1 0 0 0 1 312 264 -1200">
 			<add_motion name="appear" first="0" last="1" length="0.4"/>
@@ -28,8 +30,8 @@
 			<add_motion name="disappear" first="2" last="3" length="0.3"/>
 			<geometry name="shade" model="widget_panel" color="1 0 0 0" local="1.971429 0 0 0 1.247059 0 0 0 1 -352 -304 30"/>
 			<geometry name="panel" model="widget_panel" local="0.714286 0 0 0 0.352941 0 0 0 1 0 0 20"/>
-			<text name="text_title" model="widget_line" font_id="1" alignment="cc" local="1 0 0 0 1 0 0 0 1 70 190 0"/>
-			<text name="text_window" model="widget_area" font_id="0" alignment="ct" local="1 0 0 0 1 0 0 0 1 70 100 0"/>
+			<text name="text_title" model="widget_line" font_id="1" alignment="c" local="1 0 0 0 1 0 0 0 1 70 166 0"/>
+			<text name="text_window" model="widget_area" font_id="0" alignment="ct" local="1 0 0 0 1 0 0 0 1 70 84 0"/>
 			<button name="yes" model="widget_button" local="1 0 0 0 1 0 0 0 1 30 30 0">
 				<text name="label" model="widget_button" font_id="0" alignment="cc" text_id="windows\dialogs\yes" local="1 0 0 0 1 0 0 0 1 0 0 -1"/>
 			</button>

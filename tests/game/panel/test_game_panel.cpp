@@ -16,6 +16,7 @@
 #include "engine/scene/cSceneControllerBase.h"
 #include "engine/scene/cSceneManager.h"
 #include "engine/widgets/WidgetTypes.h"
+#include "engine/windows/cOptionsMenu.h"
 #include "game/cGameProgress.h"
 #include "game/panel/cGamePanel.h"
 #include "game/panel/cInventory.h"
@@ -68,7 +69,9 @@ std::string PanelTemplate()
   <resource name="shelf_list" type="scene_resource">)" +
            Numbered("object", "text_items_", 2) +
            R"(<object name="lamp" local="1 0 0 0 1 0 0 0 1 200 100 0"/></resource>
-  <resource name="options" type="scene_resource"><object name="window_options"/></resource>
+  <resource name="options" type="scene_resource"><object name="window_options">
+    <slider name="music" min="0" max="100"/><slider name="sound" min="0" max="100"/>
+  </object></resource>
 </resources>
 )";
 }
@@ -153,6 +156,39 @@ TEST_F(GamePanelTest, BuildsFromTheTemplate)
     EXPECT_EQ(panel->GetIspyLists().at(""), panel->GetLinks().FindByPath("diary/lines_parent"));
     panel->ShowRoomObjects("hall");
     EXPECT_TRUE(panel->GetLinks().FindByPath("clothes/coat")->GetProperties().IsVisible());
+}
+
+// The panel's menu button opens the options with the volumes the configuration holds.
+TEST_F(GamePanelTest, MenuButtonShowsTheConfiguredVolumes)
+{
+    cOptionsMenu* options = panel->GetOptionsWindow();
+    ASSERT_NE(options, nullptr);
+    Steps(1, 0.0f);
+    const struct
+    {
+        const char* music;
+        const char* sound;
+        const char* musicCur;
+        const char* soundCur;
+    } cases[] = {{"1.0", "1.0", "100", "100"}, {"0.6", "0.25", "60", "25"}, {"0", "0.5", "0", "50"}};
+    for (const auto& c : cases)
+    {
+        cConfig::GetInstance()->SetValue("music_volume", c.music);
+        cConfig::GetInstance()->SetValue("sound_volume", c.sound);
+        panel->OnMenuButton(nullptr);
+        Steps(1, 0.0f);
+        EXPECT_TRUE(options->GetProperties().IsVisible()) << c.music;
+        cSceneObject* music = options->GetLinks().FindByPath("window_options/music");
+        cSceneObject* sound = options->GetLinks().FindByPath("window_options/sound");
+        ASSERT_NE(music, nullptr);
+        ASSERT_NE(sound, nullptr);
+        EXPECT_EQ(music->GetProperties().GetProperty("cur"), c.musicCur) << c.music;
+        EXPECT_EQ(sound->GetProperties().GetProperty("cur"), c.soundCur) << c.sound;
+        // Showing the values writes none back.
+        EXPECT_EQ(cConfig::GetInstance()->GetValue("music_volume"), c.music);
+        panel->GetOptionsWindow()->cGameWindow::Hide();
+        Steps(10, 0.1f);
+    }
 }
 
 TEST_F(GamePanelTest, AddRemoveAndSlideLeft)
@@ -455,6 +491,25 @@ TEST_F(GamePanelTest, CursorObjectsFollowAndReturn)
     EXPECT_EQ(object->GetTransform().GetWorldMatrix().GetTranslation(), cVector3d(10.0f, 20.0f, 30.0f));
 }
 
+// The world is drawn with y up and the cursor counts its y down from the top: the tooltip's line
+// hangs from the placed point, so that a label stands at the object under the cursor.
+TEST(GamePanelTooltip, HangsFromTheCursorInTheWorld)
+{
+    ASSERT_NE(cRecordingGraphics::Start(), nullptr);
+    struct sCase
+    {
+        f32 x, y, width, height;
+        cVector3d at;
+    };
+    const sCase cases[] = {
+        {68, 498, 140, 19, {68, 251, 0}},  {512, 100, 80, 19, {512, 649, 0}},
+        {100, 731, 200, 20, {140, 67, 0}}, {900, 0, 200, 19, {800, 749, 0}},
+    };
+    for (const sCase& c : cases)
+        EXPECT_EQ(cGamePanel::TooltipOrigin(c.x, c.y, c.width, c.height), c.at) << c.x << ", " << c.y;
+    cRecordingGraphics::Stop();
+}
+
 // In full screen the back buffer has the screen's size and the game viewport shows the 1024 x 768
 // picture scaled in it (between bars when the shapes differ); the input manager gives the cursor in
 // back-buffer pixels. What follows the cursor (cursor objects, the cursor item, the tooltip) is
@@ -469,10 +524,10 @@ TEST_F(GamePanelTest, CursorObjectsFollowTheCursorOnTheVirtualScreenInFullScreen
         cVector3d at;
     };
     const sCase cases[] = {
-        {"1024 x 768", {0, 0, 1024, 768, 0, 1}, 300, 200, {300, 200, 30}},
+        {"1024 x 768", {0, 0, 1024, 768, 0, 1}, 300, 200, {300, 568, 30}},
         {"1600 x 1200", {0, 0, 1600, 1200, 0, 1}, 800, 600, {512, 384, 30}},
-        {"1600 x 1200, near the bottom right", {0, 0, 1600, 1200, 0, 1}, 1500, 1150, {960, 736, 30}},
-        {"1280 x 960", {0, 0, 1280, 960, 0, 1}, 640, 120, {512, 96, 30}},
+        {"1600 x 1200, near the bottom right", {0, 0, 1600, 1200, 0, 1}, 1500, 1150, {960, 32, 30}},
+        {"1280 x 960", {0, 0, 1280, 960, 0, 1}, 640, 120, {512, 672, 30}},
         {"1920 x 1080, between bars", {240, 0, 1440, 1080, 0, 1}, 960, 540, {512, 384, 30}},
         {"1920 x 1080, on the left bar", {240, 0, 1440, 1080, 0, 1}, 100, 540, {0, 384, 30}},
     };
