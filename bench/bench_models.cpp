@@ -130,53 +130,41 @@ sPlainModel Plain(const sModelData& data)
     return plain;
 }
 
-struct sV3
+// The plainest loop a programmer writes over float arrays: Moller-Trumbore over every triangle, in
+// scalar floats, keeping the nearest hit in front of the origin. The ray is six floats (origin,
+// direction). Returns that distance, or infinity. Kept out of line, as a function of a program that
+// reads its triangles and its click from elsewhere would be: inlined into the caller's loop over the
+// models, the ray's components no longer all fit the registers and are read from the stack on every
+// triangle, which made this reference 1.1 to 1.2 times slower than the same loop on its own.
+[[gnu::noinline]] float PlainNearestHit(const float* xyz, const u16* indices, size_t triangles,
+                                        const float* ray)
 {
-    float x, y, z;
-};
-sV3 Sub(sV3 a, sV3 b)
-{
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-sV3 Cross(sV3 a, sV3 b)
-{
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-float Dot(sV3 a, sV3 b)
-{
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-
-// The plainest loop: Moller-Trumbore over every triangle, keeping the nearest hit in front of the
-// origin. Returns that distance, or infinity.
-float PlainNearestHit(const sPlainModel& m, sV3 o, sV3 d)
-{
+    const float ox = ray[0], oy = ray[1], oz = ray[2];
+    const float dx = ray[3], dy = ray[4], dz = ray[5];
     float nearest = INFINITY;
-    const float* v = m.xyz.data();
-    for (size_t i = 0; i + 2 < m.indices.size(); i += 3)
+    for (size_t t = 0; t < triangles; ++t)
     {
-        const float* a = v + 3 * m.indices[i];
-        const float* b = v + 3 * m.indices[i + 1];
-        const float* c = v + 3 * m.indices[i + 2];
-        const sV3 p0{a[0], a[1], a[2]};
-        const sV3 e1 = Sub({b[0], b[1], b[2]}, p0);
-        const sV3 e2 = Sub({c[0], c[1], c[2]}, p0);
-        const sV3 p = Cross(d, e2);
-        const float det = Dot(e1, p);
-        if (std::fabs(det) < 1e-8f)
+        const float* v0 = xyz + 3 * indices[3 * t];
+        const float* v1 = xyz + 3 * indices[3 * t + 1];
+        const float* v2 = xyz + 3 * indices[3 * t + 2];
+        const float e1x = v1[0] - v0[0], e1y = v1[1] - v0[1], e1z = v1[2] - v0[2];
+        const float e2x = v2[0] - v0[0], e2y = v2[1] - v0[1], e2z = v2[2] - v0[2];
+        const float px = dy * e2z - dz * e2y, py = dz * e2x - dx * e2z, pz = dx * e2y - dy * e2x;
+        const float det = e1x * px + e1y * py + e1z * pz;
+        if (det > -1e-8f && det < 1e-8f)
             continue;
         const float inv = 1.0f / det;
-        const sV3 s = Sub(o, p0);
-        const float u = Dot(s, p) * inv;
+        const float sx = ox - v0[0], sy = oy - v0[1], sz = oz - v0[2];
+        const float u = (sx * px + sy * py + sz * pz) * inv;
         if (u < 0.0f || u > 1.0f)
             continue;
-        const sV3 q = Cross(s, e1);
-        const float w = Dot(d, q) * inv;
-        if (w < 0.0f || u + w > 1.0f)
+        const float qx = sy * e1z - sz * e1y, qy = sz * e1x - sx * e1z, qz = sx * e1y - sy * e1x;
+        const float v = (dx * qx + dy * qy + dz * qz) * inv;
+        if (v < 0.0f || u + v > 1.0f)
             continue;
-        const float t = Dot(e2, q) * inv;
-        if (t > 0.0f && t < nearest)
-            nearest = t;
+        const float distance = (e2x * qx + e2y * qy + e2z * qz) * inv;
+        if (distance > 0.0f && distance < nearest)
+            nearest = distance;
     }
     return nearest;
 }
@@ -261,15 +249,13 @@ int CountHits(const std::vector<std::unique_ptr<cModelInstance>>& models, const 
 
 int CountPlainHits(const std::vector<sPlainModel>& models, const cRay& ray)
 {
-    sV3 o{ray.origin.x, ray.origin.y, ray.origin.z};
-    sV3 d{ray.direction.x, ray.direction.y, ray.direction.z};
+    float r[6] = {ray.origin.x, ray.origin.y, ray.origin.z, ray.direction.x, ray.direction.y, ray.direction.z};
     // A click is known only at run time: without this the compiler folds the constant ray into the
     // loop, which no program reading its input could do.
-    benchmark::DoNotOptimize(o);
-    benchmark::DoNotOptimize(d);
+    benchmark::DoNotOptimize(r);
     int hits = 0;
     for (const sPlainModel& model : models)
-        hits += PlainNearestHit(model, o, d) < INFINITY;
+        hits += PlainNearestHit(model.xyz.data(), model.indices.data(), model.indices.size() / 3, r) < INFINITY;
     return hits;
 }
 

@@ -8,8 +8,8 @@
 //   with everything at key 0 and z 0.
 // And at scale: scenes of 1,000, 10,000 and 100,000 objects (ten wide, built depth-first as a template
 // builds them) under the root, one shown at a time, taking turns within one benchmark: the collect, sort
-// and draw walks of the render pass each on its own, and the update with and without a visual on every
-// object; the costs per object, and those at 10,000 and 100,000 over the cost at 1,000, are printed last.
+// and draw walks of the render pass each on its own and the whole render pass, and the update with and
+// without a visual on every object; the costs per object, and those at 10,000 and 100,000 over the cost at 1,000, are printed last.
 
 #include "bench/MedianReporter.h"
 #include "bench/ThreadClock.h"
@@ -252,7 +252,8 @@ std::vector<std::unique_ptr<cScaleScene>>& ScaleScenes()
 // - kScaleUpdate: the update of the plain objects, which have nothing to do once shown (the walk passes
 //   by idle subtrees);
 // - kScaleRender: the three steps of the render pass, each timed over its own passes: the collection
-//   of the render list, the draw order (keys and sort) of that list, and the draw walk over it. Every
+//   of the render list, the draw order (keys and sort) of that list, and the draw walk over it; then the
+//   whole render pass (the three in a row, as a frame runs them). Every
 //   object has a visual that draws nothing and the bench opens no render device, so the draw walk is
 //   the walk itself: camera and lighting checks and the object's and the visual's draw calls;
 // - kScaleUpdateBusy: the update with a visual on every object, so that the walk visits each one.
@@ -272,9 +273,10 @@ enum ScaleStep : size_t
     kStepCollect,
     kStepSort,
     kStepDraw,
+    kStepRender,
     kStepCount
 };
-constexpr std::array<const char*, kStepCount> kStepNames = {"update", "collect", "sort", "draw"};
+constexpr std::array<const char*, kStepCount> kStepNames = {"update", "collect", "sort", "draw", "render"};
 
 using cScaleTimes = std::array<sThreadClock::duration, kScaleSizes.size()>;
 
@@ -321,6 +323,7 @@ void BM_ScaleInterleaved(benchmark::State& state)
                 Timed(spent[kStepCollect][s], passes, [&] { manager->CollectRenderList(); });
                 Timed(spent[kStepSort][s], passes, [&] { cSceneManager::MakeDrawOrder(list, order); });
                 Timed(spent[kStepDraw][s], passes, [&] { manager->DrawInOrder(list, order); });
+                Timed(spent[kStepRender][s], passes, [&] { manager->Render(); });
                 if (list.size() != size_t(scene.GetSize()) || order.size() != list.size())
                     state.SkipWithError("not every object was collected");
             }
@@ -381,6 +384,8 @@ public:
             std::string label = step;
             if (label == "update")
                 label = busy ? "update, a visual on every object" : "update, idle objects";
+            else if (label == "render")
+                label = "whole render pass";
             else if (label != "sort")
                 label += " walk";
             m_scale.push_back({label, perObject});
@@ -396,7 +401,7 @@ public:
                 continue;
             std::printf("  %-36s %6.1f / %6.1f / %6.1f ns;  10,000: %.2f  100,000: %.2f%s\n", label.c_str(),
                         f[0], f[1], f[2], f[1] / f[0], f[2] / f[0],
-                        label == "collect walk" ? " (target <= 1.5)" : "");
+                        " (target <= 2 at 100,000)");
         }
     }
 

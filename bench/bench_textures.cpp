@@ -1,23 +1,25 @@
 // Texture loading speed: a PNG and a JPEG decoded through the engine's texture path (decode,
-// power-of-two allocation, level in the configured format) against the libraries the engine uses,
-// libpng and libjpeg-turbo, decoding the same files alone; stb_image on the PNG stays as the older
-// reference. All report decoded bytes (width x height x 4) per second; the ratios are the cost of the
-// engine's own work around the decoders.
+// power-of-two allocation, level in the configured format) against the libraries the engine decodes
+// them with, libpng and libjpeg-turbo, decoding the same files alone. Each pair takes turns within one
+// benchmark, each side timed on its own, so that a busy machine slows both alike; the milliseconds per
+// picture of each and their ratio (the cost of the engine's own work around the decoder) are printed
+// last. The pictures are 640 x 480, RGBA.
 
 #include "engine/core/cMemoryStream.h"
 #include "engine/graphics/cTexture.h"
 #include "engine/graphics/sRenderState.h"
 
 #include "bench/MedianReporter.h"
+#include "bench/ThreadClock.h"
 
 #include <benchmark/benchmark.h>
-#include <cstdio>
 #include <jpeglib.h>
 #include <malloc.h>
 #include <png.h>
-#include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <array>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -115,116 +117,109 @@ void DecodeWithLibjpeg(const std::vector<u8>& file, std::vector<u8>* pixels)
     benchmark::DoNotOptimize(pixels->data());
 }
 
-void DecodeWithStb(const std::vector<u8>& file)
+// The engine's path: a texture made from the file's bytes. No device: the texture keeps its level in
+// memory, which is all a loader thread does anyway.
+bool LoadTexture(cMemoryStream& stream)
 {
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(file.data(), int(file.size()), &width, &height, &channels, 4);
-    benchmark::DoNotOptimize(pixels);
-    stbi_image_free(pixels);
+    stream.Seek(0, 0);
+    cTexture texture(&stream, 0, true);
+    benchmark::DoNotOptimize(texture.GetImageWidth());
+    return !texture.IsEmpty();
 }
 
 constexpr int kWarmUpRounds = 5;
 
-void BM_StbImagePng(benchmark::State& state)
+enum : int64_t
 {
-    const std::vector<u8>& file = PngFile();
-    for (int i = 0; i < kWarmUpRounds; ++i)
-        DecodeWithStb(file);
-    for (auto _ : state)
-        DecodeWithStb(file);
-    state.SetBytesProcessed(int64_t(state.iterations()) * kWidth * kHeight * 4);
-}
-BENCHMARK(BM_StbImagePng)->Unit(benchmark::kMillisecond);
+    kPng,
+    kJpeg
+};
 
-// The library alone, with a fresh output buffer per round as the engine has.
-void BM_LibpngPng(benchmark::State& state)
+// The engine's load and the library's decode of the same file in every iteration, in alternating order,
+// each timed on its own (CPU time of this thread). The library alone gets a fresh output buffer per round,
+// as the engine has. Argument: the file, kPng or kJpeg.
+void BM_TextureOverLibraryInterleaved(benchmark::State& state)
 {
-    const std::vector<u8>& file = PngFile();
-    for (auto _ : state)
-    {
-        std::vector<u8> pixels;
-        DecodeWithLibpng(file, &pixels);
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * kWidth * kHeight * 4);
-}
-BENCHMARK(BM_LibpngPng)->Unit(benchmark::kMillisecond);
-
-void BM_LibjpegJpeg(benchmark::State& state)
-{
-    const std::vector<u8>& file = JpegFile();
-    for (auto _ : state)
-    {
-        std::vector<u8> pixels;
-        DecodeWithLibjpeg(file, &pixels);
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * kWidth * kHeight * 4);
-}
-BENCHMARK(BM_LibjpegJpeg)->Unit(benchmark::kMillisecond);
-
-void LoadTextures(benchmark::State& state, const std::vector<u8>& file)
-{
-    // No device: the texture keeps its level in memory, which is all a loader thread does anyway.
+    using tClock = sThreadClock;
+    const bool png = state.range(0) == kPng;
+    const std::vector<u8>& file = png ? PngFile() : JpegFile();
     GetRenderState().device = nullptr;
     GetRenderState().textureFormat = kTextureFormatA8R8G8B8;
     cMemoryStream stream;
     stream.Write(file.data(), u32(file.size()));
+    const auto decodeAlone = [&]
+    {
+        std::vector<u8> pixels;
+        if (png)
+            DecodeWithLibpng(file, &pixels);
+        else
+            DecodeWithLibjpeg(file, &pixels);
+        return pixels.size() == size_t(kWidth) * kHeight * 4;
+    };
     for (int i = 0; i < kWarmUpRounds; ++i)
     {
-        stream.Seek(0, 0);
-        cTexture texture(&stream, 0, true);
+        if (!LoadTexture(stream) || !decodeAlone())
+        {
+            state.SkipWithError("the image did not load");
+            return;
+        }
     }
+    tClock::duration engine{};
+    tClock::duration library{};
+    bool engineFirst = true;
     for (auto _ : state)
     {
-        stream.Seek(0, 0);
-        cTexture texture(&stream, 0, true);
-        benchmark::DoNotOptimize(texture.GetImageWidth());
-        if (texture.IsEmpty())
-            state.SkipWithError("the image did not load");
+        for (int turn = 0; turn < 2; ++turn)
+        {
+            const bool runEngine = (turn == 0) == engineFirst;
+            const tClock::time_point start = tClock::now();
+            const bool loaded = runEngine ? LoadTexture(stream) : decodeAlone();
+            (runEngine ? engine : library) += tClock::now() - start;
+            if (!loaded)
+                state.SkipWithError("the image did not load");
+        }
+        engineFirst = !engineFirst;
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * kWidth * kHeight * 4);
+    const double rounds = double(state.iterations());
+    state.counters["engine_ms"] = std::chrono::duration<double, std::milli>(engine).count() / rounds;
+    state.counters["library_ms"] = std::chrono::duration<double, std::milli>(library).count() / rounds;
+    if (library.count() > 0)
+        state.counters["engine_over_library"] = double(engine.count()) / double(library.count());
 }
+BENCHMARK(BM_TextureOverLibraryInterleaved)
+    ->ArgName("jpeg")
+    ->Arg(kPng)
+    ->Arg(kJpeg)
+    ->Unit(benchmark::kMillisecond);
 
-void BM_TexturePng(benchmark::State& state)
-{
-    LoadTextures(state, PngFile());
-}
-BENCHMARK(BM_TexturePng)->Unit(benchmark::kMillisecond);
-
-void BM_TextureJpeg(benchmark::State& state)
-{
-    LoadTextures(state, JpegFile());
-}
-BENCHMARK(BM_TextureJpeg)->Unit(benchmark::kMillisecond);
-
-// Keeps each run's time per iteration (the median with --benchmark_repetitions) to print the ratio.
+// Keeps the interleaved figures (the median with --benchmark_repetitions) to print them after the table.
 class cRatioReporter : public cMedianReporter
 {
 public:
-    void Keep(const std::string& name, const Run& run) override { m_times[name] = run.GetAdjustedRealTime(); }
-
-    void PrintRatio() const
+    void Keep(const std::string& name, const Run& run) override
     {
-        PrintRatio("BM_TexturePng", "BM_StbImagePng", "PNG decode time engine / stb_image alone",
-                   " (target <= 1.2)");
-        // The engine's own work (padding to a power of two, the format conversion) weighs more
-        // against libjpeg-turbo's fast decoding; these are figures, not targets.
-        PrintRatio("BM_TexturePng", "BM_LibpngPng", "PNG decode time engine / libpng alone", "");
-        PrintRatio("BM_TextureJpeg", "BM_LibjpegJpeg", "JPEG decode time engine / libjpeg-turbo alone", "");
+        const auto ratio = run.counters.find("engine_over_library");
+        if (ratio == run.counters.end())
+            return;
+        m_figures[name] = {run.counters.at("engine_ms").value, run.counters.at("library_ms").value,
+                           ratio->second.value};
     }
 
-    void PrintRatio(const char* engineName, const char* libraryName, const char* label,
-                    const char* target) const
+    void PrintRatios() const
     {
-        const auto engine = m_times.find(engineName);
-        const auto library = m_times.find(libraryName);
-        if (engine != m_times.end() && library != m_times.end() && library->second > 0.0)
-            std::printf("%s: %.2f%s\n", label, engine->second / library->second, target);
+        // The engine's own work (padding to a power of two, the format conversion) weighs more against
+        // libjpeg-turbo's fast decoding; that ratio is a figure, not a target.
+        for (const auto& [name, f] : m_figures)
+        {
+            const bool jpeg = name.find("jpeg:1") != std::string::npos;
+            std::printf("%s decode: engine %.3f ms, %s alone %.3f ms, engine / library %.2f%s\n",
+                        jpeg ? "JPEG" : "PNG", f[0], jpeg ? "libjpeg-turbo" : "libpng", f[1], f[2],
+                        jpeg ? "" : " (target <= 1.2)");
+        }
     }
 
 private:
-    std::map<std::string, double> m_times;
+    std::map<std::string, std::array<double, 3>> m_figures;
 };
 } // namespace
 
@@ -241,7 +236,7 @@ int main(int argc, char** argv)
         return 1;
     cRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio();
+    reporter.PrintRatios();
     benchmark::Shutdown();
     return 0;
 }

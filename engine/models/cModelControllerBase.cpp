@@ -132,22 +132,23 @@ struct sTriangleFilter
         const cVector3d e1 = p1 - p0;
         const cVector3d e2 = p2 - p0;
         const cVector3d p = d.Cross(e2);
-        f32 det = e1.Dot(p);
+        const f32 det = e1.Dot(p);
         if (!(std::fabs(det) > detFloor))
             return true;
+        // The barycentric coordinates of the hit are uScaled / det and vScaled / det; multiplying by the
+        // sign of det (exact) makes the scale positive without a branch.
+        const f32 sign = std::copysign(1.0f, det);
+        const f32 size = det * sign;
+        const f32 slack = 0.001f * size + margin;
         const cVector3d s = ray.origin - p0;
+        const f32 uScaled = s.Dot(p) * sign;
+        // A hit has u and v each within slack of at least 0 and u + v within 2 x slack of at most 1, so u
+        // is within 3 x slack of at most 1: most triangles are turned away here, before q is formed.
+        if (uScaled < -slack || uScaled > size + 3.0f * slack)
+            return false;
         const cVector3d q = s.Cross(e1);
-        // The barycentric coordinates of the hit are uScaled / det and vScaled / det.
-        f32 uScaled = s.Dot(p);
-        f32 vScaled = d.Dot(q);
-        if (det < 0.0f)
-        {
-            det = -det;
-            uScaled = -uScaled;
-            vScaled = -vScaled;
-        }
-        const f32 slack = 0.001f * det + margin;
-        if (uScaled < -slack || vScaled < -slack || uScaled + vScaled > det + 2.0f * slack)
+        const f32 vScaled = d.Dot(q) * sign;
+        if (vScaled < -slack || uScaled + vScaled > size + 2.0f * slack)
             return false;
         return true;
     }
@@ -195,11 +196,15 @@ bool HitsEdge(const cRay& ray, const cVector3d& e0, const cVector3d& e1, f32* di
     return true;
 }
 
-// A ray running along the triangle's plane: the nearest of the edges it meets. Kept out of line so
-// that the usual case's loop stays small.
-[[gnu::noinline]] bool IntersectsTriangleEdges(const cRay& ray, cVector3d p0, cVector3d p1, cVector3d p2,
-                                               f32* distance)
+// A ray running along the triangle's plane: the nearest of the edges it meets, or NaN when it meets
+// none. Kept out of line, its corners read again by index, so that the usual case's loop stays small
+// and need not keep the corners in memory for it.
+template <class tPositions>
+[[gnu::noinline]] f32 NearestEdgeHitAt(const cRay& ray, const tPositions& positions, u32 a, u32 b, u32 c)
 {
+    const cVector3d p0 = positions.Get(a);
+    const cVector3d p1 = positions.Get(b);
+    const cVector3d p2 = positions.Get(c);
     f32 nearest = cModelControllerBase::kNoHitDistance;
     bool hit = false;
     const cVector3d* edges[3][2] = {{&p0, &p1}, {&p1, &p2}, {&p0, &p2}};
@@ -213,35 +218,34 @@ bool HitsEdge(const cRay& ray, const cVector3d& e0, const cVector3d& e1, f32* di
                 nearest = d;
         }
     }
-    if (hit)
-        *distance = nearest;
-    return hit;
+    return hit ? nearest : NAN;
 }
 
 // Moller-Trumbore. The distance is along the line of the ray (directionLength is the length of the
 // ray's direction, measured once per model) and t is not tested for sign: a triangle behind the origin
-// is reported with a negative distance, so it wins as the nearest.
-bool IntersectsTriangle(const cRay& ray, f32 directionLength, const cVector3d& p0, const cVector3d& p1,
-                        const cVector3d& p2, f32* distance)
+// is reported with a negative distance, so it wins as the nearest. NaN when the triangle is not hit, so
+// that the caller's "nearer than the best so far" turns it away with no test of its own. Inline in
+// both of the caller's loops: a call per triangle costs as much as the test.
+template <class tPositions>
+[[gnu::always_inline]] inline f32 IntersectTriangleAt(const cRay& ray, f32 directionLength, const tPositions& positions, u32 a, u32 b, u32 c)
 {
-    const cVector3d e1 = p1 - p0;
-    const cVector3d e2 = p2 - p0;
+    const cVector3d p0 = positions.Get(a);
+    const cVector3d e1 = positions.Get(b) - p0;
+    const cVector3d e2 = positions.Get(c) - p0;
     const cVector3d p = ray.direction.Cross(e2);
     const f32 det = e1.Dot(p);
     if (-kRayEpsilon < det && det < kRayEpsilon)
-        return IntersectsTriangleEdges(ray, p0, p1, p2, distance);
+        return NearestEdgeHitAt(ray, positions, a, b, c);
     const f32 inverse = 1.0f / det;
     const cVector3d s = ray.origin - p0;
     const f32 u = s.Dot(p) * inverse;
     if (!(u >= 0.0f && u <= 1.0f))
-        return false;
+        return NAN;
     const cVector3d q = s.Cross(e1);
     const f32 v = ray.direction.Dot(q) * inverse;
     if (!(v >= 0.0f && u + v <= 1.0f))
-        return false;
-    const f32 t = e2.Dot(q) * inverse;
-    *distance = t * directionLength;
-    return true;
+        return NAN;
+    return e2.Dot(q) * inverse * directionLength;
 }
 } // namespace
 
@@ -434,14 +438,6 @@ bool cModelControllerBase::GetPositions(sPositions* out) const
     return out->bytes != nullptr && out->count > 0;
 }
 
-template <class tVisit> bool cModelControllerBase::VisitTriangles(const cModel& model, tVisit visit) const
-{
-    sPositions positions;
-    if (!GetPositions(&positions))
-        return false;
-    return VisitTriangles(model, positions, visit);
-}
-
 template <class tVisit>
 bool cModelControllerBase::VisitTriangleIndices(const cModel& model, u32 vertexCount, tVisit visit)
 {
@@ -467,14 +463,6 @@ bool cModelControllerBase::VisitTriangleIndices(const cModel& model, u32 vertexC
             return true;
     }
     return false;
-}
-
-template <class tVisit>
-bool cModelControllerBase::VisitTriangles(const cModel& model, const sPositions& positions, tVisit visit)
-{
-    return VisitTriangleIndices(model, positions.count,
-                                [&](u32 a, u32 b, u32 c)
-                                { return visit(positions.Get(a), positions.Get(b), positions.Get(c)); });
 }
 
 bool cModelControllerBase::HitTest(const cRay& ray) const
@@ -516,18 +504,19 @@ bool cModelControllerBase::IntersectRay(const cRay& ray, cVector3d* point) const
     const f32 directionLength = ray.direction.Length();
     // Every triangle is tried: a hit counts only nearer than the best so far, so that the point always
     // shows it.
-    VisitTriangles(*model,
-                   [&](const cVector3d& p0, const cVector3d& p1, const cVector3d& p2)
-                   {
-                       f32 distance = 0.0f;
-                       if (IntersectsTriangle(local, directionLength, p0, p1, p2, &distance) &&
-                           distance < nearest)
-                       {
-                           nearest = distance;
-                           hit = true;
-                       }
-                       return false;
-                   });
+    sPositions positions;
+    if (GetPositions(&positions))
+        VisitTriangleIndices(*model, positions.count,
+                             [&](u32 a, u32 b, u32 c)
+                             {
+                                 const f32 distance = IntersectTriangleAt(local, directionLength, positions, a, b, c);
+                                 if (distance < nearest)
+                                 {
+                                     nearest = distance;
+                                     hit = true;
+                                 }
+                                 return false;
+                             });
     if (point)
     {
         cVector3d direction = ray.direction;

@@ -89,12 +89,8 @@ private:
         cVector3d Get(u32 vertex) const;
     };
     bool GetPositions(sPositions* out) const;
-    // Calls visit with the corners of every triangle of the model whose indices are in range, until a
-    // call returns true; returns whether one did.
-    template <class tVisit> bool VisitTriangles(const cModel& model, tVisit visit) const;
-    template <class tVisit>
-    static bool VisitTriangles(const cModel& model, const sPositions& positions, tVisit visit);
-    // Calls visit with the indices of every triangle whose indices are below vertexCount, likewise.
+    // Calls visit with the indices of every triangle whose indices are below vertexCount, until a call
+    // returns true; returns whether one did.
     template <class tVisit>
     static bool VisitTriangleIndices(const cModel& model, u32 vertexCount, tVisit visit);
 

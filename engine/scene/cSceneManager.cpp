@@ -135,14 +135,22 @@ void cSceneManager::DrawInOrder(const cRenderList& list, const std::vector<sRend
     const bool lighting = graphics->IsLightingEnabled();
     bool lightingNow = lighting;
     cCamera* applied = nullptr;
-    // The draw order jumps about the scene: the lines the walk reads of each object (the table
-    // pointer and controller, the lighting flag) are asked for some entries ahead, so that the waits
-    // overlap.
-    constexpr size_t kAhead = 12;
-    for (size_t k = 0; k < order.size(); ++k)
+    // The draw order jumps about the scene, and at a hundred thousand objects each step would wait on
+    // memory three times in a row: for the list's entry, then for the object it names, then for the
+    // object's visual. Each is asked for in its own stage ahead, the later stages reading only what an
+    // earlier one asked for some entries before, so that the waits of many entries overlap.
+    constexpr size_t kEntryAhead = 24;
+    constexpr size_t kObjectAhead = 16;
+    constexpr size_t kVisualAhead = 8;
+    const size_t count = order.size();
+    for (size_t k = 0; k < count; ++k)
     {
-        if (k + kAhead < order.size())
-            list[order[k + kAhead].index].object->PrefetchForDraw();
+        if (k + kEntryAhead < count)
+            __builtin_prefetch(&list[order[k + kEntryAhead].index]);
+        if (k + kObjectAhead < count)
+            list[order[k + kObjectAhead].index].object->PrefetchForDraw();
+        if (k + kVisualAhead < count)
+            list[order[k + kVisualAhead].index].object->PrefetchVisualForDraw();
         const sRenderEntry& entry = list[order[k].index];
         if (entry.camera && entry.camera != applied)
         {

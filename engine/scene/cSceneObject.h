@@ -168,6 +168,13 @@ public:
         __builtin_prefetch(this);
         __builtin_prefetch(&m_lightRec);
     }
+    // Asks for the visual's line that drawing reads (its table pointer), once the object's first line
+    // has had time to arrive (see PrefetchForDraw).
+    void PrefetchVisualForDraw() const
+    {
+        if (const cSceneControllerBase* controller = m_controller.get())
+            __builtin_prefetch(controller);
+    }
     void SetAlwaysCollect(bool on)
     {
         m_alwaysCollect = on;

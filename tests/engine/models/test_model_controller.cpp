@@ -314,6 +314,76 @@ TEST_F(ModelControllerTest, RayTable)
     }
 }
 
+namespace
+{
+// A surface of 4 x 4 square cells of side 10 from (0, 0) to (40, 40), on the plane z = tiltX x + tiltY y,
+// each cell cut into two triangles along a diagonal that alternates from cell to cell, the winding of
+// every other triangle reversed: the triangles' determinants take both signs and the shared edges run
+// along x, along y and both diagonals.
+std::vector<tTriangle> TiledSurface(f32 tiltX, f32 tiltY)
+{
+    const auto corner = [&](int i, int j)
+    { return cVector3d(10.0f * i, 10.0f * j, tiltX * 10.0f * i + tiltY * 10.0f * j); };
+    std::vector<tTriangle> triangles;
+    for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < 4; ++i)
+        {
+            const cVector3d a = corner(i, j), b = corner(i + 1, j), c = corner(i + 1, j + 1), d = corner(i, j + 1);
+            const bool other = (i + j) % 2 != 0;
+            triangles.push_back(other ? tTriangle{a, b, d} : tTriangle{a, b, c});
+            triangles.push_back(other ? tTriangle{c, b, d} : tTriangle{a, d, c}); // reversed winding
+        }
+    return triangles;
+}
+} // namespace
+
+// The surface has no gaps: a ray aimed at any point inside it hits, on the shared edges and corners too
+// (where a test that turns triangles away early must not turn away both neighbours), and a ray aimed just
+// beside it misses. On the outer border itself a slanted ray may pass a rounding step outside, so the
+// border is left out.
+TEST_F(ModelControllerTest, TiledSurfaceIsHitEverywhereOnItAndNowhereBeside)
+{
+    const struct
+    {
+        const char* name;
+        f32 tiltX, tiltY;
+    } surfaces[] = {{"flat", 0, 0}, {"tilted", 0.25f, 0.5f}};
+    const cVector3d directions[] = {{0, 0, 1}, {0, 0, -1}, {0.3f, -0.2f, 1}, {-0.25f, 0.5f, -1}};
+    for (size_t n = 0; n < std::size(surfaces); ++n)
+        WriteModel("surface" + std::to_string(n), Triangles(TiledSurface(surfaces[n].tiltX, surfaces[n].tiltY)));
+    Mount();
+    for (size_t n = 0; n < std::size(surfaces); ++n)
+    {
+        const auto& surface = surfaces[n];
+        cModelInstance instance{cModelReference("surface" + std::to_string(n))};
+        ASSERT_NE(instance.GetModel(), nullptr);
+        for (const cVector3d& direction : directions)
+        {
+            // Steps of 2.5 land on every inner edge, every inner corner and between them; -0.5 and 40.5
+            // lie beside.
+            for (int iy = -1; iy <= 17; ++iy)
+                for (int ix = -1; ix <= 17; ++ix)
+                {
+                    if (ix == 0 || ix == 16 || iy == 0 || iy == 16)
+                        continue;
+                    const f32 x = ix < 0 ? -0.5f : ix > 16 ? 40.5f : 2.5f * ix;
+                    const f32 y = iy < 0 ? -0.5f : iy > 16 ? 40.5f : 2.5f * iy;
+                    const bool on = ix >= 0 && ix <= 16 && iy >= 0 && iy <= 16;
+                    const cVector3d aim(x, y, surface.tiltX * x + surface.tiltY * y);
+                    const cRay ray(aim - direction * 100.0f, direction * 200.0f);
+                    SCOPED_TRACE(std::string(surface.name) + " at " + std::to_string(x) + ", " + std::to_string(y) +
+                                 " from " + std::to_string(direction.x) + ", " + std::to_string(direction.y) + ", " +
+                                 std::to_string(direction.z));
+                    EXPECT_EQ(instance.HitTest(ray), on);
+                    cVector3d point = kUntouched;
+                    EXPECT_EQ(instance.IntersectRay(ray, &point), on);
+                    if (on)
+                        ExpectNear(point, aim, 0.01f);
+                }
+        }
+    }
+}
+
 TEST_F(ModelControllerTest, WithoutModelNothingIsHitOrDrawn)
 {
     cModelInstance instance;
