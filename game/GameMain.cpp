@@ -220,10 +220,15 @@ eCommandLine CheckCommandLine(const std::vector<std::string>& arguments, std::st
         // What the value is called when it is missing.
         const char* missing;
     };
-    static const sSwitch kSwitches[] = {
-        {"--frames", 2, "a value"},  {"--fixed-step", 3, "a value"}, {"--screenshot", 1, "a value"},
-        {"--input", 1, "a value"},   {"--minigame", 1, "a key"},     {"--skip-menu", 0, ""},
-        {"-pack", 0, ""},            {"--help", 0, ""},              {"-h", 0, ""}};
+    static const sSwitch kSwitches[] = {{"--frames", 2, "a value"},
+                                        {"--fixed-step", 3, "a value"},
+                                        {"--screenshot", 1, "a value"},
+                                        {"--input", 1, "a value"},
+                                        {"--minigame", 1, "a key"},
+                                        {"--skip-menu", 0, ""},
+                                        {"-pack", 0, ""},
+                                        {"--help", 0, ""},
+                                        {"-h", 0, ""}};
     auto findSwitch = [](const std::string& argument) -> const sSwitch*
     {
         for (const sSwitch& known : kSwitches)

@@ -93,7 +93,8 @@ void cLog::Open()
     std::string early;
     early.swap(m_early);
     if (m_earlyDropped > 0)
-        early += std::to_string(m_earlyDropped) + " more entries written before the log opened were not kept\n";
+        early +=
+            std::to_string(m_earlyDropped) + " more entries written before the log opened were not kept\n";
     m_earlyDropped = 0;
     if (!directory.empty())
         CreateDirectoryTree(directory);

@@ -68,7 +68,8 @@ bool EndsWithTheLastPage(cStream* stream)
         return false;
     // From the end backwards: the first page that parses and ends exactly at the end of the
     // stream is the last one ("OggS" may also stand inside a page's data).
-    for (size_t at = tail.rfind("OggS"); at != std::string::npos; at = at == 0 ? std::string::npos : tail.rfind("OggS", at - 1))
+    for (size_t at = tail.rfind("OggS"); at != std::string::npos;
+         at = at == 0 ? std::string::npos : tail.rfind("OggS", at - 1))
     {
         if (tail.size() - at < kHeaderSize)
             continue;

@@ -570,9 +570,12 @@ TEST_F(Kv2Process, CommandLineFaultsEndWithAStatus)
         {"--frames 2 --input missing.txt", "The recorded input \"missing.txt\" could not be opened"},
         {"--frames 2 --screenshot no/such/folder/shot.png",
          "The screenshot \"no/such/folder/shot.png\" could not be saved: No such file or directory"},
-        {"--frames 2 --fixed-step -1", "kv2: --fixed-step takes a positive, finite number of seconds, not '-1'\n"},
-        {"--frames 2 --fixed-step nan", "kv2: --fixed-step takes a positive, finite number of seconds, not 'nan'\n"},
-        {"--frames 2 --fixed-step inf", "kv2: --fixed-step takes a positive, finite number of seconds, not 'inf'\n"},
+        {"--frames 2 --fixed-step -1",
+         "kv2: --fixed-step takes a positive, finite number of seconds, not '-1'\n"},
+        {"--frames 2 --fixed-step nan",
+         "kv2: --fixed-step takes a positive, finite number of seconds, not 'nan'\n"},
+        {"--frames 2 --fixed-step inf",
+         "kv2: --fixed-step takes a positive, finite number of seconds, not 'inf'\n"},
         {"--minigame --frames 5", "kv2: --minigame needs a key (--help lists them)\n"},
     };
     for (const Case& c : cases)
@@ -748,7 +751,8 @@ TEST_F(Kv2Process, ADamagedSettingsFileIsLoggedAndKeptAside)
     fs::remove_all(m_root / "home");
     fs::create_directories(ConfigFile() / "inside");
     EXPECT_EQ(Run("--frames 2"), 1);
-    EXPECT_NE(m_said.find("the settings could not be saved (" + shown + ": Is a directory)"), std::string::npos)
+    EXPECT_NE(m_said.find("the settings could not be saved (" + shown + ": Is a directory)"),
+              std::string::npos)
         << m_said;
     EXPECT_NE(Log().find("Error: Configuration file \"" + shown + "\" is a folder; the defaults stand!"),
               std::string::npos)
@@ -784,9 +788,10 @@ TEST_F(Kv2Process, EachRunningCopyKeepsALogOfItsOwn)
     m_home = "home2";
     const fs::path secondFolder = m_root / "home2" / "share" / "Corlin's games" / "kv2";
     const fs::path secondLog = secondFolder / "kv2.txt";
-    const std::string note = "Another running copy writes the log kv2.txt in the working directory; this copy's "
-                             "log is written to " +
-                             secondLog.string();
+    const std::string note =
+        "Another running copy writes the log kv2.txt in the working directory; this copy's "
+        "log is written to " +
+        secondLog.string();
     fs::create_directories(m_root / "home2");
     ASSERT_EQ(Run("--frames 2"), 0) << m_said;
     EXPECT_NE(m_said.find(note + "\n"), std::string::npos) << m_said;

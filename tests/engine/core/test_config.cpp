@@ -235,7 +235,8 @@ TEST_F(ConfigTest, BrokenFilesKeepTheDefaultsAndStayOnDisk)
         "",
         // Cut inside a tag or an attribute: the rest of the file is unknown.
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config>\n\t<config>\n\t\t<item id=\"video.window\" val",
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config>\n\t<config>\n\t\t<item id=\"video.width\" value=",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config>\n\t<config>\n\t\t<item id=\"video.width\" "
+        "value=",
         "<config><config><item id=\"video.width\" value=\"800\"/></config></conf",
     };
     for (const std::string& text : broken)
@@ -270,7 +271,8 @@ TEST_F(ConfigTest, AFileThatCouldNotBeReadIsNotSavedOver)
     EXPECT_FALSE(config->Save());
     const std::string log = testing::internal::GetCapturedStderr();
     const std::string shown = (m_userFolder / "kv2.xml").string();
-    EXPECT_NE(log.find(shown + ": line 3: XML document ends inside a tag; it was cut short"), std::string::npos)
+    EXPECT_NE(log.find(shown + ": line 3: XML document ends inside a tag; it was cut short"),
+              std::string::npos)
         << log;
     EXPECT_NE(log.find("Configuration file \"" + shown + "\" could not be read and is left as it is"),
               std::string::npos)

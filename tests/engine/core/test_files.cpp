@@ -284,7 +284,8 @@ TEST_F(FilesTest, AFailedOpenSaysWhyInWords)
     const sCase cases[] = {
         {"no_such_file.bin", "Could not open file: no_such_file.bin error: No such file or directory"},
         {"folder", "Could not open file: folder error: Is a directory"},
-        {"folder\\inner\\file.bin", "Could not open file: folder/inner/file.bin error: No such file or directory"},
+        {"folder\\inner\\file.bin",
+         "Could not open file: folder/inner/file.bin error: No such file or directory"},
     };
     for (const sCase& c : cases)
     {

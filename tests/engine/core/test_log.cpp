@@ -391,14 +391,17 @@ TEST_F(LogTest, EntriesFromBeforeTheOpenFollowTheHeader)
     SingletoneBase::DestroyAll();
     const std::string text = ReadFile(LogFile());
     const size_t kept = (64 * 1024) / (line.size() + 1);
-    EXPECT_EQ(text, kHeader + [&]
-                        {
-                            std::string lines;
-                            for (size_t i = 0; i < kept; ++i)
-                                lines += line + "\n";
-                            return lines;
-                        }() + std::to_string(100 - kept) +
-                        " more entries written before the log opened were not kept\n" + kFooter);
+    EXPECT_EQ(
+        text, kHeader +
+                  [&]
+                  {
+                      std::string lines;
+                      for (size_t i = 0; i < kept; ++i)
+                          lines += line + "\n";
+                      return lines;
+                  }() +
+                  std::to_string(100 - kept) + " more entries written before the log opened were not kept\n" +
+                  kFooter);
 }
 
 // The working directory's log belongs to the copy that opened it first: another copy leaves it
@@ -419,9 +422,10 @@ TEST_F(LogTest, ASecondCopyNeverCutsTheFirstCopysLog)
             testing::internal::CaptureStderr();
             second.Open();
             const std::string said = testing::internal::GetCapturedStderr();
-            const std::string note = "Another running copy writes the log kv2.txt in the working directory; this "
-                                     "copy's log is written to " +
-                                     (LogDirectory() / "kv2.txt").string() + "\n";
+            const std::string note =
+                "Another running copy writes the log kv2.txt in the working directory; this "
+                "copy's log is written to " +
+                (LogDirectory() / "kv2.txt").string() + "\n";
             EXPECT_EQ(said, note);
             EXPECT_EQ(second.GetFilePath(), platform::FromOsPath((LogDirectory() / "kv2.txt").string()));
             second.Log(0, "", 0, "the second copy's line");

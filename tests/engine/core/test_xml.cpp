@@ -468,7 +468,8 @@ TEST(XmlParser, ADocumentCutInsideATagIsRefused)
         testing::internal::CaptureStderr();
         EXPECT_EQ(parser.Parse(), nullptr) << what;
         const std::string log = testing::internal::GetCapturedStderr();
-        EXPECT_NE(log.find("kv2.xml: line 1: XML document ends inside a tag; it was cut short"), std::string::npos)
+        EXPECT_NE(log.find("kv2.xml: line 1: XML document ends inside a tag; it was cut short"),
+                  std::string::npos)
             << what << ": " << log;
     }
     // Every cut of a settings file either stops between tags (kept, said as cut) or inside a tag

@@ -376,7 +376,8 @@ TEST_F(PackFileTest, DamagedPacksAreRefusedWhole)
         EXPECT_FALSE(group->IsPack());
         EXPECT_NE(log.find("Error: Pack file"), std::string::npos) << log;
         // The path as the system writes it.
-        EXPECT_NE(log.find("Pack file " + (fs::current_path() / "data").string() + " refused"), std::string::npos)
+        EXPECT_NE(log.find("Pack file " + (fs::current_path() / "data").string() + " refused"),
+                  std::string::npos)
             << log;
         EXPECT_EQ(Manager()->GetResource<cCountedResource>("a"), nullptr);
     }

@@ -305,7 +305,8 @@ TEST_F(SoundDecoders, AnOggFileCutShortSaysOnceThatItEndedEarly)
         file.LoadFromStream(in);
     }
     const std::string bytes(reinterpret_cast<const char*>(file.GetData()), file.GetSize());
-    const std::string note = "Ogg: cut.ogg ends early: the file was cut short, so the sound stops where it ends";
+    const std::string note =
+        "Ogg: cut.ogg ends early: the file was cut short, so the sound stops where it ends";
     auto count = [&note](const std::string& text)
     {
         size_t n = 0;
