@@ -34,6 +34,7 @@
 #include "platform/RenderDevice.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
@@ -61,10 +62,16 @@ bool SaveScreenshot(const std::string& path)
     int width = 0;
     int height = 0;
     platform::RenderDevice* device = cGraphics::GetInstance()->GetDevice();
-    if (!device || !device->ReadBackBuffer(rgba, width, height) ||
-        !platform::SavePng(path, rgba, width, height))
+    std::string reason;
+    if (!device)
+        reason = "no picture was drawn";
+    else if (!device->ReadBackBuffer(rgba, width, height))
+        reason = "the last frame could not be read back";
+    else
+        platform::SavePng(path, rgba, width, height, &reason);
+    if (!reason.empty())
     {
-        LOG_ERROR("The screenshot \"%s\" could not be saved", path.c_str());
+        LOG_ERROR("The screenshot \"%s\" could not be saved: %s", path.c_str(), reason.c_str());
         return false;
     }
     LOG_TEXT("Screenshot saved to \"%s\" (%d x %d)", path.c_str(), width, height);
@@ -207,19 +214,32 @@ eCommandLine CheckCommandLine(const std::vector<std::string>& arguments, std::st
     struct sSwitch
     {
         const char* name;
-        // What the value must be: 0 none, 1 any word, 2 a whole number >= 0, 3 a number.
+        // What the value must be: 0 none, 1 any word, 2 a whole number >= 0, 3 a positive, finite
+        // number.
         int value;
+        // What the value is called when it is missing.
+        const char* missing;
     };
-    static const sSwitch kSwitches[] = {{"--frames", 2}, {"--fixed-step", 3}, {"--screenshot", 1},
-                                        {"--input", 1},  {"--minigame", 1},   {"--skip-menu", 0},
-                                        {"-pack", 0},    {"--help", 0},       {"-h", 0}};
+    static const sSwitch kSwitches[] = {{"--frames", 2, "a value"},
+                                        {"--fixed-step", 3, "a value"},
+                                        {"--screenshot", 1, "a value"},
+                                        {"--input", 1, "a value"},
+                                        {"--minigame", 1, "a key"},
+                                        {"--skip-menu", 0, ""},
+                                        {"-pack", 0, ""},
+                                        {"--help", 0, ""},
+                                        {"-h", 0, ""}};
+    auto findSwitch = [](const std::string& argument) -> const sSwitch*
+    {
+        for (const sSwitch& known : kSwitches)
+            if (argument == known.name)
+                return &known;
+        return nullptr;
+    };
     for (size_t i = 0; i < arguments.size(); ++i)
     {
         const std::string& argument = arguments[i];
-        const sSwitch* found = nullptr;
-        for (const sSwitch& known : kSwitches)
-            if (argument == known.name)
-                found = &known;
+        const sSwitch* found = findSwitch(argument);
         // Packing is asked by "-pack" anywhere in an argument, as HasPackSwitch reads it.
         if (!found && argument.find("-pack") != std::string::npos)
             continue;
@@ -230,28 +250,38 @@ eCommandLine CheckCommandLine(const std::vector<std::string>& arguments, std::st
         }
         if (found->value == 0)
             continue;
-        if (i + 1 >= arguments.size() || arguments[i + 1].empty())
+        // "--minigame --frames 5": the next switch is no value, the one before it lacks its own.
+        if (i + 1 >= arguments.size() || arguments[i + 1].empty() ||
+            (found->value == 1 && findSwitch(arguments[i + 1])))
         {
-            message = argument + " needs a value (--help lists them)";
+            message = argument + " needs " + found->missing + " (--help lists them)";
             return eCommandLine::Refused;
         }
         const std::string& value = arguments[++i];
         char* end = nullptr;
         bool ok = true;
+        const char* wanted = "a number";
         if (found->value == 2)
         {
             const long long number = std::strtoll(value.c_str(), &end, 10);
             ok = *end == '\0' && value[0] != '-' && value[0] != '+' && number <= 0x7FFFFFFF;
+            wanted = "a whole number";
         }
         else if (found->value == 3)
         {
-            std::strtod(value.c_str(), &end);
+            const double number = std::strtod(value.c_str(), &end);
             ok = *end == '\0';
+            // A step of no time, of negative time or of none at all would stall or run the game
+            // backwards.
+            if (ok && !(std::isfinite(number) && number > 0.0))
+            {
+                ok = false;
+                wanted = "a positive, finite number of seconds";
+            }
         }
         if (!ok)
         {
-            message = argument + " takes " + (found->value == 2 ? "a whole number" : "a number") + ", not '" +
-                      value + "'";
+            message = argument + " takes " + wanted + ", not '" + value + "'";
             return eCommandLine::Refused;
         }
     }
@@ -301,6 +331,16 @@ int GameMain(const sApplicationParams* params)
     }
 
     log->Open();
+    // The settings file's faults were logged before the log opened and are in it now. A file that
+    // could not be read is kept aside before the defaults are saved in its place; it is no
+    // player's progress, so no box tells of it: the log does.
+    if (config->IsFileUnreadable())
+    {
+        const bool keptAside = !cProfile::KeepUnreadableFile(config->GetFilePath()).empty();
+        cProfile::TakeKeptCopies();
+        if (keptAside)
+            config->FileKeptAside();
+    }
     SeedRandom();
     // A fixed step asks for a run that ends on the same picture every time: the particles then draw
     // the same random numbers too.
@@ -448,6 +488,12 @@ int GameMain(const sApplicationParams* params)
     if (cProfile::LastSaveFailed())
     {
         LOG_TELL(2, "the player's progress could not be saved (%s)", cProfile::GetLastSaveError().c_str());
+        return 1;
+    }
+    // The settings too: a run whose last save failed did not do all it was asked.
+    if (config->LastSaveFailed())
+    {
+        LOG_TELL(2, "the settings could not be saved (%s)", config->GetLastSaveError().c_str());
         return 1;
     }
     return refused ? 1 : 0;

@@ -21,6 +21,10 @@ public:
     // (WasHeldElsewhere), or when no folder would take a lock file: the caller must not
     // run unguarded then either.
     bool Acquire(const std::string& name, const std::string& userFolder = "");
+    // The same lock on one given file (created when missing, never truncated), for a file that
+    // only one copy may write, such as a log. False when another holder has it (WasHeldElsewhere)
+    // or the file cannot be opened.
+    bool AcquireFile(const std::string& path);
     // Why the last Acquire failed: true for another holder, false for no lock file.
     bool WasHeldElsewhere() const { return m_heldElsewhere; }
     void Release();

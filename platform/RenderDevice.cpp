@@ -1,5 +1,8 @@
 #include "platform/RenderDevice.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <png.h>
 
 namespace platform
@@ -74,10 +77,22 @@ std::uint32_t GetDefaultTextureStageState(int stage, TextureStageState state)
     }
 }
 
-bool SavePng(const std::string& path, const std::vector<std::uint8_t>& rgba, int width, int height)
+bool SavePng(const std::string& path, const std::vector<std::uint8_t>& rgba, int width, int height,
+             std::string* reason)
 {
-    if (width <= 0 || height <= 0 || rgba.size() < static_cast<std::size_t>(width) * height * 4)
+    auto fail = [reason](const std::string& why)
+    {
+        if (reason)
+            *reason = why;
         return false;
+    };
+    if (width <= 0 || height <= 0 || rgba.size() < static_cast<std::size_t>(width) * height * 4)
+        return fail("there is no picture to save");
+    // Opened here rather than by the library, so that a folder that does not exist or cannot be
+    // written is said as the system says it.
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return fail(std::strerror(errno));
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     image.width = static_cast<png_uint_32>(width);
@@ -86,8 +101,25 @@ bool SavePng(const std::string& path, const std::vector<std::uint8_t>& rgba, int
     // Recorded play writes a screenshot after another and reads each back at once: writing fast matters
     // more than the file's size (some 400 KB for a 1024 x 768 frame of a room).
     image.flags = PNG_IMAGE_FLAG_FAST;
-    const bool written = png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), width * 4, nullptr) != 0;
+    bool written = png_image_write_to_stdio(&image, file, 0, rgba.data(), width * 4, nullptr) != 0;
+    std::string why = written ? std::string() : std::string(image.message);
     png_image_free(&image);
-    return written;
+    // A full disk shows at the flush.
+    if (std::fflush(file) != 0 && written)
+    {
+        written = false;
+        why = std::strerror(errno);
+    }
+    if (std::fclose(file) != 0 && written)
+    {
+        written = false;
+        why = std::strerror(errno);
+    }
+    if (!written)
+    {
+        std::remove(path.c_str());
+        return fail(why.empty() ? "the picture could not be encoded" : why);
+    }
+    return true;
 }
 } // namespace platform

@@ -324,6 +324,8 @@ public:
                                                        std::string& error);
 };
 
-// Writes RGBA rows (top-down) as a PNG file.
-bool SavePng(const std::string& path, const std::vector<std::uint8_t>& rgba, int width, int height);
+// Writes RGBA rows (top-down) as a PNG file. On failure no partial file is left and, when asked,
+// `reason` says why in words.
+bool SavePng(const std::string& path, const std::vector<std::uint8_t>& rgba, int width, int height,
+             std::string* reason = nullptr);
 } // namespace platform

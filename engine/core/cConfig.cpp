@@ -75,6 +75,7 @@ std::string cConfig::GetFilePath()
 bool cConfig::Load()
 {
     cScopedLock lock(&m_lock);
+    m_fileUnreadable = false;
     const std::string& userDirectory = GetValue("user_directory");
     if (userDirectory.empty())
     {
@@ -118,20 +119,23 @@ bool cConfig::Load()
     if (!stream.IsOpen())
     {
         LOG_ERROR("Configuration file \"%s\" cannot be opened; the defaults stand", shownPath.c_str());
+        m_fileUnreadable = true;
         return false;
     }
     // The whole document is parsed before anything is applied, so a broken file
     // changes nothing.
     cXmlDocument document;
-    if (!document.Load(stream, path))
+    if (!document.Load(stream, shownPath))
     {
         LOG_ERROR("Configuration file \"%s\" is not valid XML; the defaults stand", shownPath.c_str());
+        m_fileUnreadable = true;
         return false;
     }
     const cXmlNode* items = document.GetRoot().FindChild("config");
     if (!items)
     {
         LOG_ERROR("Configuration file \"%s\" has no config element; the defaults stand", shownPath.c_str());
+        m_fileUnreadable = true;
         return false;
     }
     for (const cXmlNode* item = items->GetFirstChild(); item; item = item->GetNext())
@@ -171,9 +175,20 @@ bool cConfig::Save()
             addItem(key, value);
     const std::string path = GetFilePath();
     const std::string shownPath = ToDisplayPath(path);
-    if (!document.Save(path))
+    m_lastSaveError.clear();
+    if (m_fileUnreadable)
+    {
+        LOG_ERROR("Configuration file \"%s\" could not be read and is left as it is; the settings of this "
+                  "run are not saved",
+                  shownPath.c_str());
+        m_lastSaveError = shownPath + ": could not be read, so it was left as it is";
+        return false;
+    }
+    std::string reason;
+    if (!document.Save(path, &reason))
     {
         LOG_ERROR("Configuration file \"%s\" could not be saved", shownPath.c_str());
+        m_lastSaveError = reason.empty() ? shownPath : reason;
         return false;
     }
     return true;

@@ -36,12 +36,22 @@ public:
     // there. False when the folder is unknown or the file cannot be read or
     // parsed; the values set so far stand either way.
     bool Load();
+    // Whether Load found the file but could not read it (it cannot be opened, is not valid XML
+    // or has no config element): the next Save would replace bytes nobody read, so the caller
+    // keeps the file aside first. A folder in its place is no such file.
+    // Until the caller says it was kept aside, Save leaves it alone and fails.
+    bool IsFileUnreadable() const { return m_fileUnreadable; }
+    void FileKeptAside() { m_fileUnreadable = false; }
 
     // Writes the persistent keys, then the other keys the file held, to
     // "<engine_directory>\<short_name>.xml" without ever losing the old file. With
     // no key to write nothing is written (an aborted start-up must not wipe the
-    // saved settings). False, with a log line, when the file could not be written.
+    // saved settings), nor over a file Load could not read. False, with a log line, when the
+    // file could not be written.
     bool Save();
+    // Whether the last Save failed; its reason in words, with the path.
+    bool LastSaveFailed() const { return !m_lastSaveError.empty(); }
+    const std::string& GetLastSaveError() const { return m_lastSaveError; }
 
     // The folder Load computed; empty before.
     const std::string& GetUserFolder() const { return m_userFolder; }
@@ -57,4 +67,6 @@ private:
     // The items of the file as read, in file order; a key read twice keeps its last value.
     std::vector<std::pair<std::string, std::string>> m_readItems;
     std::string m_userFolder;
+    bool m_fileUnreadable = false;
+    std::string m_lastSaveError;
 };

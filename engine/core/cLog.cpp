@@ -84,10 +84,18 @@ void cLog::Open()
 
     cScopedLock lock(&m_lock);
     m_stream.reset();
+    m_fileLock.Release();
     m_footerWritten = false;
     m_shortName = shortName;
     m_fileLogging = fileLogging;
     m_hardLog = hardLog;
+    m_everOpened = true;
+    std::string early;
+    early.swap(m_early);
+    if (m_earlyDropped > 0)
+        early +=
+            std::to_string(m_earlyDropped) + " more entries written before the log opened were not kept\n";
+    m_earlyDropped = 0;
     if (!directory.empty())
         CreateDirectoryTree(directory);
     m_filePath = m_shortName + ".txt";
@@ -99,12 +107,20 @@ void cLog::Open()
 
     m_inFileAccess = true;
     // A read-only game folder is a normal place to run from: the per-user log folder takes
-    // the file then, and a failed open there is no error worth a line of its own.
+    // the file then, and a failed open there is no error worth a line of its own. Another
+    // running copy's log is left whole: it is neither cut nor written.
     bool moved = false;
+    bool heldByAnother = false;
     if (CanWriteFile(m_filePath))
-        m_stream = OpenStream(m_filePath);
+    {
+        if (m_fileLock.AcquireFile(ToDisplayPath(m_filePath)))
+            m_stream = OpenStream(m_filePath);
+        else
+            heldByAnother = m_fileLock.WasHeldElsewhere();
+    }
     if (!m_stream)
     {
+        m_fileLock.Release();
         moved = true;
         m_filePath = directory + "\\" + m_shortName + ".txt";
         m_stream = OpenStream(m_filePath);
@@ -119,11 +135,28 @@ void cLog::Open()
             m_stream.reset();
     }
     m_inFileAccess = false;
-    if (moved && opened)
+    if (moved && opened && heldByAnother)
+    {
+        // Said on the console too: whoever looks in the working directory finds the other's log.
+        const std::string note = "Another running copy writes the log " + m_shortName +
+                                 ".txt in the working directory; this copy's log is written to " +
+                                 ToDisplayPath(m_filePath) + "\n";
+        AppendToFile(note);
+        CopyToStderr(note);
+    }
+    else if (moved && opened)
         AppendToFile("The working directory cannot take the log; it is written to " +
                      ToDisplayPath(m_filePath) + "\n");
+    if (opened)
+        AppendToFile(early);
     // A crash report is appended to this file; the crash file goes beside the logs.
     platform::SetCrashReportFiles(m_stream || m_hardLog ? m_filePath : std::string(), directory);
+}
+
+std::string cLog::GetFilePath()
+{
+    cScopedLock lock(&m_lock);
+    return m_everOpened && m_fileLogging ? m_filePath : std::string();
 }
 
 void cLog::SetLevel(int level)
@@ -266,7 +299,15 @@ bool cLog::WriteLocked(int level, const char* file, int line, const std::string&
 void cLog::AppendToFile(const std::string& line)
 {
     cScopedLock lock(&m_lock);
-    if (!m_fileLogging || m_inFileAccess)
+    if (!m_everOpened)
+    {
+        if (m_early.size() + line.size() <= kEarlyLimit)
+            m_early += line;
+        else
+            ++m_earlyDropped;
+        return;
+    }
+    if (!m_fileLogging || m_inFileAccess || line.empty())
         return;
     m_inFileAccess = true;
     if (m_hardLog)

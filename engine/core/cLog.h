@@ -2,6 +2,7 @@
 
 #include "engine/core/Singletone.h"
 #include "engine/core/cScopedLock.h"
+#include "platform/InstanceLock.h"
 
 #include <ctime>
 #include <memory>
@@ -13,6 +14,10 @@ class cFileStream;
 // 2 error (with source file and line), 3 fatal (the process ends after the entry).
 // Entries go to "<short_name>.txt" and, as a copy, to stderr: levels 2 and 3
 // always, the others only when the environment sets KV2_LOG_STDERR=1.
+// What is logged before the file first opens (the settings file's faults, say) is kept, up to a
+// limit, and written to the file right after its header.
+// The log in the working directory belongs to one running copy: a copy that finds it held by
+// another writes its own log in "log_directory" and says where, so no copy cuts another's log.
 class cLog : public Singletone<cLog>
 {
 public:
@@ -23,8 +28,12 @@ public:
     ~cLog() override;
 
     // Reads "short_name", "log", "hard_log" and "log_directory" from the
-    // configuration, opens the file and writes the header.
+    // configuration, opens the file and writes the header, then the entries kept from before.
     void Open();
+
+    // The file entries go to ("\"-form, relative to the working directory or full); empty
+    // before Open or without file logging.
+    std::string GetFilePath();
 
     // The sticky fields of the classic calling convention: set, then Printf.
     void SetLevel(int level);
@@ -70,6 +79,14 @@ private:
     bool m_stderrCopies = false;
     Clock m_clock = nullptr;
     bool m_footerWritten = false;
+    // Entries written before the first Open, for the file; what does not fit under the limit is
+    // counted instead.
+    static constexpr size_t kEarlyLimit = 64 * 1024;
+    bool m_everOpened = false;
+    std::string m_early;
+    size_t m_earlyDropped = 0;
+    // Held while this copy writes the log in the working directory.
+    platform::InstanceLock m_fileLock;
     // Set while the log itself opens or writes its file: the file layer reports its
     // own failures through this log, and such a report must not reopen the file.
     bool m_inFileAccess = false;

@@ -7,6 +7,8 @@
 #include "engine/core/cThread.h"
 #include "platform/FileSystem.h"
 
+#include <cstring>
+
 namespace
 {
 // Passes after a re-activation in which the client may still be unable to draw;
@@ -49,15 +51,19 @@ bool cWin32Application::Create(const sApplicationParams& params, const char* cla
     if (params.singleInstance && !AcquireSingleInstance(className))
         return false;
 
-    switch (m_window->Create(className, title))
+    const platform::Window::CreateResult result = m_window->Create(className, title);
+    // The system's error in words; the video system's own text follows on the next line.
+    const int code = m_window->GetLastErrorCode();
+    const std::string reason = code != 0 ? std::strerror(code) : "no system error given";
+    switch (result)
     {
     case platform::Window::CreateResult::Created:
         return true;
     case platform::Window::CreateResult::SystemFailed:
-        LOG_ERROR("Class registering failed. HR: %x", unsigned(m_window->GetLastErrorCode()));
+        LOG_ERROR("Class registering failed: %s", reason.c_str());
         break;
     case platform::Window::CreateResult::WindowFailed:
-        LOG_ERROR("Creation window failed. HR: %x", unsigned(m_window->GetLastErrorCode()));
+        LOG_ERROR("Creation window failed: %s", reason.c_str());
         break;
     }
     LOG_TEXT("%s", m_window->GetLastErrorText().c_str());

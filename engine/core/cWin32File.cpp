@@ -4,12 +4,14 @@
 #include "engine/core/cLog.h"
 #include "platform/FileSystem.h"
 
+#include <cstring>
+
 cWin32File::cWin32File(const std::string& path, u32 disposition, u32 access, u32 share)
 {
     int error = 0;
     m_handle = platform::OpenFile(path, disposition, access, &error);
     if (m_handle == platform::kInvalidFile)
-        LOG_ERROR("Could not open file: %s error: %x", ToDisplayPath(path).c_str(), unsigned(error));
+        LOG_ERROR("Could not open file: %s error: %s", ToDisplayPath(path).c_str(), std::strerror(error));
 }
 
 cWin32File::~cWin32File()

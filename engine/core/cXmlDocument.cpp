@@ -140,13 +140,15 @@ bool cXmlDocument::Save(cStream& stream) const
     return true;
 }
 
-bool cXmlDocument::Save(const std::string& path) const
+bool cXmlDocument::Save(const std::string& path, std::string* reason) const
 {
     const std::string text = Format();
     if (text.size() > 0xFFFFFFFFu)
     {
-        LOG_ERROR("XML document too large to save to %s", path.c_str());
+        LOG_ERROR("XML document too large to save to %s", ToDisplayPath(path).c_str());
+        if (reason)
+            *reason = ToDisplayPath(path) + ": too large";
         return false;
     }
-    return SaveFileAtomically(path, text.data(), u32(text.size()));
+    return SaveFileAtomically(path, text.data(), u32(text.size()), reason);
 }

@@ -41,8 +41,8 @@ public:
     // stream could not be truncated or took fewer bytes than the document has.
     bool Save(cStream& stream) const;
     // Writes a temporary file next to path and renames it over path, so a failed save
-    // leaves the previous file as it was.
-    bool Save(const std::string& path) const;
+    // leaves the previous file as it was. On failure `reason`, when given, says why in words.
+    bool Save(const std::string& path, std::string* reason = nullptr) const;
 
 private:
     // A rejected document leaves the root with its old name and value and nothing else.

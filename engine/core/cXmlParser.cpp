@@ -281,6 +281,9 @@ bool cXmlParser::ParseInto(cXmlNode& rootNode)
     const char* const end = p + m_text.size();
 
     bool truncated = false;
+    // A tag, or an attribute in it, cut at the end: what it would have said is unknown, so the
+    // document cannot be trusted (a cut settings file would otherwise read as a shorter one).
+    bool insideTag = false;
     while (!truncated)
     {
         // Between tags: only blanks may come before the next "<"; element text is read
@@ -302,7 +305,7 @@ bool cXmlParser::ParseInto(cXmlNode& rootNode)
         p = SkipBlanks(p + 1, end);
         if (p == end)
         {
-            truncated = true;
+            truncated = insideTag = true;
             break;
         }
 
@@ -325,7 +328,7 @@ bool cXmlParser::ParseInto(cXmlNode& rootNode)
             const std::string_view name = TakeToken(p, end);
             if (p == end)
             {
-                truncated = true;
+                truncated = insideTag = true;
                 break;
             }
             if (open.empty() || !SameText(name, *open.back().node->m_name))
@@ -340,7 +343,7 @@ bool cXmlParser::ParseInto(cXmlNode& rootNode)
             const char* close = Find(p, end, '>');
             if (!close)
             {
-                truncated = true;
+                truncated = insideTag = true;
                 break;
             }
             p = close + 1;
@@ -350,7 +353,7 @@ bool cXmlParser::ParseInto(cXmlNode& rootNode)
         const std::string_view name = TakeToken(p, end);
         if (p == end)
         {
-            truncated = true;
+            truncated = insideTag = true;
             break;
         }
         if (name == "?xml")
@@ -358,7 +361,7 @@ bool cXmlParser::ParseInto(cXmlNode& rootNode)
             const char* close = Find(p, end, '>');
             if (!close)
             {
-                truncated = true;
+                truncated = insideTag = true;
                 break;
             }
             p = close + 1;
@@ -388,7 +391,7 @@ bool cXmlParser::ParseInto(cXmlNode& rootNode)
             p = SkipBlanks(p, end);
             if (p == end)
             {
-                truncated = true;
+                truncated = insideTag = true;
                 break;
             }
             if (*p == '/')
@@ -396,7 +399,7 @@ bool cXmlParser::ParseInto(cXmlNode& rootNode)
                 p = SkipBlanks(p + 1, end);
                 if (p == end)
                 {
-                    truncated = true;
+                    truncated = insideTag = true;
                     break;
                 }
                 if (*p != '>')
@@ -443,7 +446,7 @@ bool cXmlParser::ParseInto(cXmlNode& rootNode)
             p = SkipBlanks(p, end);
             if (p == end)
             {
-                truncated = true;
+                truncated = insideTag = true;
                 break;
             }
             if (*p != '=')
@@ -458,7 +461,7 @@ bool cXmlParser::ParseInto(cXmlNode& rootNode)
             p = SkipBlanks(p + 1, end);
             if (p == end)
             {
-                truncated = true;
+                truncated = insideTag = true;
                 break;
             }
             const char quote = *p;
@@ -495,7 +498,7 @@ bool cXmlParser::ParseInto(cXmlNode& rootNode)
             attribute->NoteLongValue();
             if (!closing)
             {
-                truncated = true;
+                truncated = insideTag = true;
                 break;
             }
             p = closing + 1;
@@ -505,6 +508,12 @@ bool cXmlParser::ParseInto(cXmlNode& rootNode)
     if (!open.empty())
         truncated = true;
     m_truncated = truncated;
+    if (insideTag)
+    {
+        LOG_ERROR("%sline %zu: XML document ends inside a tag; it was cut short", prefix.c_str(),
+                  LineAt(m_text, end));
+        return false;
+    }
     if (truncated)
         LOG_WARNING("%sXML document ends inside an element or tag; keeping what was read", prefix.c_str());
     return true;

@@ -20,8 +20,9 @@ class cXmlNode;
 // entity stays as written. Element text is trimmed of bytes 0 to 32.
 //
 // A malformed document (an unquoted attribute value among them) is rejected with an error
-// in the log naming its line. A document that ends early (open elements, an unfinished tag
-// or comment) keeps what was read, with a warning.
+// in the log naming its line, and so is one that ends inside a tag or one of its attributes.
+// A document that ends between tags with elements still open, or inside a comment, keeps what
+// was read, with a warning.
 class cXmlParser : private NoCopy
 {
 public:
@@ -34,7 +35,7 @@ public:
     // or all-blank document gives a root with no name, children or attributes.
     std::unique_ptr<cXmlNode> Parse();
 
-    // Whether the last Parse met the end of the text inside an element or tag.
+    // Whether the last Parse met the end of the text inside an element, tag or comment.
     bool WasTruncated() const { return m_truncated; }
 
 private:

@@ -193,7 +193,8 @@ bool cResourceGroup::ReadPack(const std::string& path)
 
     if (problem)
     {
-        LOG_ERROR("Pack file %s refused: %s; nothing is mounted from it", path.c_str(), problem);
+        LOG_ERROR("Pack file %s refused: %s; nothing is mounted from it", ToDisplayPath(path).c_str(),
+                  problem);
         return false;
     }
 
@@ -202,7 +203,8 @@ bool cResourceGroup::ReadPack(const std::string& path)
     for (const sPackEntry& entry : entries)
     {
         const cSharedPointer<cStream> window(new cPackStream(m_packFile.get(), entry.offset, entry.size));
-        const std::string item = types[entry.type] + " " + names[entry.name] + " in pack " + path;
+        const std::string item =
+            types[entry.type] + " " + names[entry.name] + " in pack " + ToDisplayPath(path);
         cResource* resource = manager->CreateResource(types[entry.type], names[entry.name],
                                                       cResourceSource(window, methods[entry.method], item));
         if (resource)

@@ -1,5 +1,6 @@
 #include "engine/resources/cResourceManager.h"
 
+#include "engine/core/FileUtils.h"
 #include "engine/core/XmlAttributes.h"
 #include "engine/core/cFileStream.h"
 #include "engine/core/cLog.h"
@@ -126,7 +127,7 @@ void cResourceManager::LoadResourceList(const std::string& path, std::vector<cRe
     if (!file.IsOpen())
         return;
     cXmlDocument document;
-    if (!document.Load(file, path))
+    if (!document.Load(file, ToDisplayPath(path)))
         return;
     m_listOutput = out;
     m_listPath = path;
@@ -143,8 +144,8 @@ void cResourceManager::OnResourceElement(cXmlNode* element)
     const cXmlNode* type = element->FindAttribute("type");
     if (!name || !type)
     {
-        LOG_WARNING("Resource list %s: a \"resource\" element without \"%s\" is skipped", m_listPath.c_str(),
-                    name ? "type" : "name");
+        LOG_WARNING("Resource list %s: a \"resource\" element without \"%s\" is skipped",
+                    ToDisplayPath(m_listPath).c_str(), name ? "type" : "name");
         return;
     }
     if (cResource* resource = CreateResource(type->GetValue(), name->GetValue(), cResourceSource()))

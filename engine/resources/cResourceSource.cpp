@@ -1,6 +1,7 @@
 #include "engine/resources/cResourceSource.h"
 
 #include "engine/archiver/cArchiver.h"
+#include "engine/core/FileUtils.h"
 #include "engine/core/cFileStream.h"
 #include "engine/core/cLog.h"
 #include "engine/core/cMemoryStream.h"
@@ -54,7 +55,7 @@ bool cResourceSource::ReadAll(cMemoryStream* out) const
                          cFileStream::kShareRead);
         ok = file.IsOpen() && out->CopyFrom(file, cStream::kWholeStream);
         if (!ok)
-            LOG_ERROR("Resource file %s could not be read", m_path.c_str());
+            LOG_ERROR("Resource file %s could not be read", ToDisplayPath(m_path).c_str());
     }
     if (!ok)
         out->SetSize(0);

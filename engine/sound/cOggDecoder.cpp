@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -48,6 +49,42 @@ long TellCallback(void* source)
 }
 
 const ov_callbacks kCallbacks = {ReadCallback, SeekCallback, CloseCallback, TellCallback};
+
+// Whether the stream ends with a whole page that closes its logical stream (the "last page"
+// flag). A file cut anywhere after its headers ends inside a page, or on a page without the
+// flag; vorbisfile then simply plays up to the cut. The stream's position is kept.
+bool EndsWithTheLastPage(cStream* stream)
+{
+    constexpr u32 kHeaderSize = 27;
+    constexpr u32 kLongestPage = kHeaderSize + 255 + 255 * 255;
+    const u32 position = stream->Seek(0, 1);
+    const u32 size = stream->GetSize();
+    const u32 start = size > kLongestPage ? size - kLongestPage : 0;
+    std::string tail(size - start, '\0');
+    stream->Seek(i32(start), 0);
+    const u32 got = tail.empty() ? 0 : stream->Read(tail.data(), u32(tail.size()));
+    stream->Seek(i32(position), 0);
+    if (got != tail.size())
+        return false;
+    // From the end backwards: the first page that parses and ends exactly at the end of the
+    // stream is the last one ("OggS" may also stand inside a page's data).
+    for (size_t at = tail.rfind("OggS"); at != std::string::npos;
+         at = at == 0 ? std::string::npos : tail.rfind("OggS", at - 1))
+    {
+        if (tail.size() - at < kHeaderSize)
+            continue;
+        const u8* page = reinterpret_cast<const u8*>(tail.data() + at);
+        const u32 segments = page[26];
+        if (tail.size() - at < kHeaderSize + segments)
+            continue;
+        u32 body = 0;
+        for (u32 i = 0; i < segments; ++i)
+            body += page[kHeaderSize + i];
+        if (at + kHeaderSize + segments + body == tail.size())
+            return (page[5] & 0x04) != 0;
+    }
+    return false;
+}
 
 bool StartsWithOggPage(cStream* stream)
 {
@@ -100,6 +137,7 @@ cOggDecoder::cOggDecoder(cStream* stream) : cSoundDecoder(stream), m_file(new Og
     m_format.cbSize = 0;
     m_dataStart = 0;
     m_framePosition = 0;
+    m_cutShort = !EndsWithTheLastPage(stream);
 }
 
 cOggDecoder::~cOggDecoder()
@@ -177,6 +215,12 @@ u32 cOggDecoder::Read(sSoundCursor* cursor, void* buffer, u32 bytes)
         {
             LOG_ERROR("Ogg: the stream is damaged (error %ld); it ends here", got);
             m_reportedError = true;
+        }
+        if (got == 0 && m_cutShort && !m_reportedCut)
+        {
+            LOG_ERROR("Ogg: %s ends early: the file was cut short, so the sound stops where it ends",
+                      m_sourceName.empty() ? "a sound" : m_sourceName.c_str());
+            m_reportedCut = true;
         }
         // The end of the data: a looping cursor wraps, unless the last wrap gave nothing.
         if (cursor->loop && progressSinceWrap && got == 0)

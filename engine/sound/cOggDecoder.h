@@ -31,6 +31,9 @@ private:
     bool m_open = false;
     bool m_busy = false;
     bool m_reportedError = false;
+    // The stream stops before its last page (a file cut short): said once, when a read gets there.
+    bool m_cutShort = false;
+    bool m_reportedCut = false;
     WAVEFORMATEX m_format;
     // The frame the decoder stands at after the last read; a read from there needs no seek.
     i64 m_framePosition = -1;

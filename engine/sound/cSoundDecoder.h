@@ -5,6 +5,8 @@
 #include "engine/sound/WaveFormat.h"
 #include "engine/sound/sSoundCursor.h"
 
+#include <string>
+
 class cStream;
 
 // Turns the bytes of one sound into PCM. One decoder serves every channel that plays its
@@ -37,12 +39,16 @@ public:
     virtual u32 Read(sSoundCursor* cursor, void* buffer, u32 bytes) = 0;
 
     cStream* GetSourceStream() const { return m_source; }
+    // What the decoder's lines in the log call the sound (its file, or its name in a pack).
+    void SetSourceName(const std::string& name) { m_sourceName = name; }
+    const std::string& GetSourceName() const { return m_sourceName; }
     // Held around every Read; taken after a channel's refill lock.
     cCriticalSection* GetReadLock() { return &m_readLock; }
 
 protected:
     i64 m_dataStart = 0;
     cStream* m_source;
+    std::string m_sourceName;
 
 private:
     cCriticalSection m_readLock;

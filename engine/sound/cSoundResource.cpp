@@ -1,5 +1,6 @@
 #include "engine/sound/cSoundResource.h"
 
+#include "engine/core/FileUtils.h"
 #include "engine/core/cLog.h"
 #include "engine/core/cMemoryStream.h"
 #include "engine/core/cStreamWindow.h"
@@ -105,6 +106,9 @@ bool cSoundResource::Load()
     if (!decoder)
         LOG_ERROR("The sound \"%s\" is neither an Ogg Vorbis nor a PCM WAV file we can play",
                   GetName().c_str());
+    else
+        decoder->SetSourceName(source.GetPath().empty() ? "the sound \"" + GetName() + "\""
+                                                        : ToDisplayPath(source.GetPath()));
     if (decoder != m_decoder)
         delete m_decoder;
     m_decoder = decoder;

@@ -861,6 +861,13 @@ void OnSignal(int signal, siginfo_t* info, void* context)
     pid_t reporting = 0;
     if (!g_reportingThread.compare_exchange_strong(reporting, self))
     {
+        if (reporting == self && WasSent(info))
+        {
+            // A burst of signals from outside (kill -SEGV twice, then -ABRT) reaches the thread that
+            // is writing the first one's report: it neither cuts that report short nor abandons a
+            // step of it. The first fatal signal's report stands, and ends the process.
+            return;
+        }
         if (reporting == self)
         {
             if (g_stepArmed)

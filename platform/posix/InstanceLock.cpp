@@ -60,6 +60,15 @@ bool InstanceLock::Acquire(const std::string& name, const std::string& userFolde
     return false;
 }
 
+bool InstanceLock::AcquireFile(const std::string& path)
+{
+    Release();
+    m_path = path;
+    const int result = TryLockFile(path);
+    m_heldElsewhere = result == 0;
+    return result == 1;
+}
+
 int InstanceLock::TryLockFile(const std::string& path)
 {
     const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);

@@ -117,6 +117,37 @@ TEST(CommandLine, ArgumentsAreCheckedBeforeTheStart)
         {{"--fixed-step", "fast"}, eCommandLine::Refused, "--fixed-step takes a number, not 'fast'"},
         {{"--screenshot", ""}, eCommandLine::Refused, "--screenshot needs a value (--help lists them)"},
         {{"--input"}, eCommandLine::Refused, "--input needs a value (--help lists them)"},
+        // A step must move time forward by a real amount.
+        {{"--fixed-step", "-1"},
+         eCommandLine::Refused,
+         "--fixed-step takes a positive, finite number of seconds, not '-1'"},
+        {{"--fixed-step", "0"},
+         eCommandLine::Refused,
+         "--fixed-step takes a positive, finite number of seconds, not '0'"},
+        {{"--fixed-step", "nan"},
+         eCommandLine::Refused,
+         "--fixed-step takes a positive, finite number of seconds, not 'nan'"},
+        {{"--fixed-step", "inf"},
+         eCommandLine::Refused,
+         "--fixed-step takes a positive, finite number of seconds, not 'inf'"},
+        {{"--fixed-step", "-inf"},
+         eCommandLine::Refused,
+         "--fixed-step takes a positive, finite number of seconds, not '-inf'"},
+        {{"--fixed-step", "1e400"},
+         eCommandLine::Refused,
+         "--fixed-step takes a positive, finite number of seconds, not '1e400'"},
+        {{"--fixed-step", "1e-3"}, eCommandLine::Run, ""},
+        // The word after a switch that needs one is another switch: the first one lacks its value.
+        {{"--minigame", "--frames", "5"},
+         eCommandLine::Refused,
+         "--minigame needs a key (--help lists them)"},
+        {{"--minigame"}, eCommandLine::Refused, "--minigame needs a key (--help lists them)"},
+        {{"--screenshot", "--skip-menu"},
+         eCommandLine::Refused,
+         "--screenshot needs a value (--help lists them)"},
+        {{"--input", "-pack"}, eCommandLine::Refused, "--input needs a value (--help lists them)"},
+        // A value that merely looks like a switch is still a value.
+        {{"--screenshot", "--shot.png"}, eCommandLine::Run, ""},
     };
     for (const Case& c : cases)
     {

@@ -86,7 +86,7 @@ protected:
     // is named either, as on a machine without a desktop session.
     std::string Command(const std::string& arguments, const std::string& videoDriver = "offscreen") const
     {
-        const std::string home = (m_root / "home").string();
+        const std::string home = (m_root / m_home).string();
         const std::string display = videoDriver.empty() ? "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER"
                                                         : "SDL_VIDEODRIVER=" + videoDriver;
         return "cd '" + m_workingDirectory.string() + "' && env " + display + " HOME='" + home +
@@ -111,6 +111,8 @@ protected:
     std::string Log() const { return ReadFile(m_workingDirectory / "kv2.txt"); }
 
     fs::path m_root;
+    // The HOME of the runs, under m_root: a second player's copy has its own.
+    std::string m_home = "home";
     fs::path m_workingDirectory;
     std::string m_said;
     std::string m_printed;
@@ -636,7 +638,14 @@ TEST_F(Kv2Process, CommandLineFaultsEndWithAStatus)
         {"--frames abc", "kv2: --frames takes a whole number, not 'abc'\n"},
         {"--frames 2 --input missing.txt", "The recorded input \"missing.txt\" could not be opened"},
         {"--frames 2 --screenshot no/such/folder/shot.png",
-         "The screenshot \"no/such/folder/shot.png\" could not be saved"},
+         "The screenshot \"no/such/folder/shot.png\" could not be saved: No such file or directory"},
+        {"--frames 2 --fixed-step -1",
+         "kv2: --fixed-step takes a positive, finite number of seconds, not '-1'\n"},
+        {"--frames 2 --fixed-step nan",
+         "kv2: --fixed-step takes a positive, finite number of seconds, not 'nan'\n"},
+        {"--frames 2 --fixed-step inf",
+         "kv2: --fixed-step takes a positive, finite number of seconds, not 'inf'\n"},
+        {"--minigame --frames 5", "kv2: --minigame needs a key (--help lists them)\n"},
     };
     for (const Case& c : cases)
     {
@@ -980,3 +989,144 @@ INSTANTIATE_TEST_SUITE_P(
         // The first saved game's write of location_input.txt: the cabin left for the harbour.
         sSaveKillCase{"leaving_a_room", "location_input.txt", "0.0625", "*.profile", 1, 400}),
     [](const ::testing::TestParamInfo<sSaveKillCase>& info) { return std::string(info.param.name); });
+
+namespace
+{
+// The copies of a file that the game kept aside in folder, by the name it had.
+std::vector<fs::path> KeptCopies(const fs::path& folder, const std::string& name)
+{
+    std::vector<fs::path> copies;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().rfind(name + ".unreadable-", 0) == 0)
+            copies.push_back(entry.path());
+    return copies;
+}
+} // namespace
+
+// A settings file that cannot be read is said in the log (its faults are found before the log
+// opens), kept aside byte for byte before the defaults are saved in its place; one that cannot be
+// replaced ends the run with a failed status.
+TEST_F(Kv2Process, ADamagedSettingsFileIsLoggedAndKeptAside)
+{
+    const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config>\n\t<config>\n\t\t";
+    struct sCase
+    {
+        const char* what;
+        std::string bytes;
+        const char* said;
+    };
+    const sCase cases[] = {
+        {"cut in an attribute's name", head + "<item id=\"video.window\" val", "is not valid XML"},
+        {"cut after '='", head + "<item id=\"video.width\" value=", "is not valid XML"},
+        {"garbage", std::string("\x9c\x04\xf1<\x7e\x00\x13", 7), "is not valid XML"},
+        {"no config element", "<settings><item id=\"video.width\" value=\"800\"/></settings>",
+         "has no config element"},
+    };
+    const std::string shown = ConfigFile().string();
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(m_root / "home");
+        fs::create_directories(UserFolder());
+        std::ofstream(ConfigFile(), std::ios::binary) << c.bytes;
+        ASSERT_EQ(Run("--frames 2"), 0) << m_said;
+        const std::string log = Log();
+        EXPECT_NE(log.find("Error: Configuration file \"" + shown + "\" " + c.said + "; the defaults stand!"),
+                  std::string::npos)
+            << log;
+        const std::vector<fs::path> copies = KeptCopies(UserFolder(), "kv2.xml");
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_EQ(ReadFile(copies[0]), c.bytes);
+        EXPECT_NE(log.find("The file " + shown + " could not be read; it was kept as " + copies[0].string()),
+                  std::string::npos)
+            << log;
+        // The defaults in its place, read back whole by the next run (once is enough to see).
+        EXPECT_NE(ReadFile(ConfigFile()).find("<item id=\"video.width\""), std::string::npos);
+        if (&c != &cases[0])
+            continue;
+        ASSERT_EQ(Run("--frames 2"), 0) << m_said;
+        EXPECT_EQ(Log().find("Configuration file"), std::string::npos) << Log();
+        EXPECT_EQ(KeptCopies(UserFolder(), "kv2.xml").size(), 1u);
+    }
+
+    // A folder where the file goes is no file to keep aside: the save fails, and says so.
+    fs::remove_all(m_root / "home");
+    fs::create_directories(ConfigFile() / "inside");
+    EXPECT_EQ(Run("--frames 2"), 1);
+    EXPECT_NE(m_said.find("the settings could not be saved (" + shown + ": Is a directory)"),
+              std::string::npos)
+        << m_said;
+    EXPECT_NE(Log().find("Error: Configuration file \"" + shown + "\" is a folder; the defaults stand!"),
+              std::string::npos)
+        << Log();
+    EXPECT_TRUE(fs::is_directory(ConfigFile() / "inside"));
+    EXPECT_TRUE(KeptCopies(UserFolder(), "kv2.xml").empty());
+}
+
+// Two players' copies run side by side: the game folder's log belongs to the first; the second
+// writes its log, and any crash report, in its own player folder and says where. Neither cuts or
+// writes the other's log.
+TEST_F(Kv2Process, EachRunningCopyKeepsALogOfItsOwn)
+{
+    const fs::path log = m_root / "game" / "kv2.txt";
+    auto waitForSteadyLog = [](const fs::path& path)
+    {
+        std::string last;
+        for (int i = 0, still = 0; i < 300 && still < 4; ++i)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            const std::string now = ReadFile(path);
+            still = (!now.empty() && now == last) ? still + 1 : 0;
+            last = now;
+        }
+        return last;
+    };
+    ASSERT_EQ(std::system(("(" + Command("") + ") >/dev/null 2>&1 &").c_str()), 0);
+    const std::string first = waitForSteadyLog(log);
+    ASSERT_FALSE(first.empty());
+    const std::string firstPid = ReadFile(m_root / "pid");
+
+    // The second player's copy, with a HOME of its own.
+    m_home = "home2";
+    const fs::path secondFolder = m_root / "home2" / "share" / "Corlin's games" / "kv2";
+    const fs::path secondLog = secondFolder / "kv2.txt";
+    const std::string note =
+        "Another running copy writes the log kv2.txt in the working directory; this copy's "
+        "log is written to " +
+        secondLog.string();
+    fs::create_directories(m_root / "home2");
+    ASSERT_EQ(Run("--frames 2"), 0) << m_said;
+    EXPECT_NE(m_said.find(note + "\n"), std::string::npos) << m_said;
+    const std::string second = ReadFile(secondLog);
+    EXPECT_EQ(second.rfind("======== kv2 Log: ", 0), 0u) << second;
+    EXPECT_NE(second.find(note), std::string::npos) << second;
+    EXPECT_NE(second.find("Log end"), std::string::npos) << second;
+    std::string now = ReadFile(log);
+    EXPECT_EQ(now.compare(0, first.size(), first), 0) << now << "\n----- first:\n" << first;
+    EXPECT_EQ(now.find("Log end"), std::string::npos) << now;
+
+    // A crash of the second copy is reported in its own log.
+    fs::remove(m_root / "pid");
+    fs::remove(secondLog);
+    ASSERT_EQ(std::system(("(" + Command("") + ") >/dev/null 2>&1 &").c_str()), 0);
+    ASSERT_FALSE(waitForSteadyLog(secondLog).empty());
+    std::system(("kill -SEGV " + ReadFile(m_root / "pid")).c_str());
+    std::string crashed;
+    for (int i = 0; i < 400 && crashed.find("Source lines:") == std::string::npos; ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        crashed = ReadFile(secondLog);
+    }
+    EXPECT_NE(crashed.find("==========CRASH=========="), std::string::npos) << crashed;
+    now = ReadFile(log);
+    EXPECT_EQ(now.find("CRASH"), std::string::npos) << now;
+    EXPECT_EQ(now.compare(0, first.size(), first), 0) << now;
+
+    std::system(("kill -TERM " + firstPid).c_str());
+    for (int i = 0; i < 200 && now.find("Log end") == std::string::npos; ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        now = ReadFile(log);
+    }
+    EXPECT_NE(now.find("\n======== kv2 Log end: "), std::string::npos) << now;
+}

@@ -116,7 +116,16 @@ int RunCrashingChild(void (*crash)(), const std::filesystem::path& log, const st
         platform::InstallCrashHandlers();
         // On a thread of its own, so that nothing of the test framework catches what the child
         // throws and no frame unwinds before the report is written.
-        std::thread(crash).join();
+        // The crashing thread gets its alternate stack as the engine's threads do: without one a
+        // stack overflow has nowhere to run the handler (a sanitizer happens to give every thread
+        // one, a plain build does not).
+        std::thread(
+            [crash]
+            {
+                platform::PrepareThreadForCrashReports();
+                crash();
+            })
+            .join();
         _exit(0);
     }
     int status = 0;
@@ -358,6 +367,55 @@ TEST(CrashReport, ASignalSentByAnotherProcessNamesTheSender)
     EXPECT_EQ(text.find("Accessed address"), std::string::npos) << text;
     EXPECT_EQ(text.find("EXCEPTION_"), std::string::npos) << text;
     EXPECT_NE(text.find("Stack trace:"), std::string::npos) << text;
+}
+
+// A burst of fatal signals from outside (SEGV, SEGV, ABRT, as a watchdog that kills hard may send)
+// arriving while the first one's report is written: that report is written whole, is the only one,
+// and the process ends by the first signal.
+TEST(CrashReport, ABurstOfSignalsKeepsTheFirstSignalsReport)
+{
+    cTestHome home("kv2_crash_");
+    const std::filesystem::path log = home.Root() / "kv2.txt";
+    std::ofstream(log) << "======== kv2 Log ========\n";
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        platform::SetCrashReportFiles(log.string(), home.Root().string());
+        platform::InstallCrashHandlers();
+        if (write(ready[1], "r", 1) != 1)
+            _exit(2);
+        for (;;)
+            pause();
+    }
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    ASSERT_EQ(kill(child, SIGSEGV), 0);
+    // The rest of the burst once the report has begun, so that it lands inside the handler.
+    for (int i = 0; i < 2000 && ReadFile(log).find("==========CRASH==========") == std::string::npos; ++i)
+        usleep(1000);
+    ASSERT_EQ(kill(child, SIGSEGV), 0);
+    ASSERT_EQ(kill(child, SIGABRT), 0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+
+    const std::string text = ReadFile(log);
+    const size_t first = text.find("==========CRASH==========");
+    ASSERT_NE(first, std::string::npos) << text;
+    EXPECT_EQ(text.find("==========CRASH==========", first + 1), std::string::npos) << text;
+    EXPECT_NE(text.find("\ntest_crash_handler was sent SIGSEGV by process "), std::string::npos) << text;
+    EXPECT_EQ(text.find("SIGABRT"), std::string::npos) << text;
+    // Whole: every step of it is there, none given up.
+    EXPECT_EQ(text.find("Failed getting"), std::string::npos) << text;
+    for (const char* part : {"RAX=", "Stack trace:", "Source lines:"})
+        EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+    const std::vector<std::filesystem::path> files = CrashFiles(home.Root());
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_NE(ReadFile(files[0]).find("Source lines:"), std::string::npos);
 }
 
 struct sigaction g_segvBeforeInstall;

@@ -629,14 +629,14 @@ TEST_F(SingleInstanceTest, FailedWindowIsReportedAsFailure)
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(app.Create(sApplicationParams{}, "Sample_2", "Loading..."));
     std::string log = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("Creation window failed. HR: 5"), std::string::npos) << log;
+    EXPECT_NE(log.find("Creation window failed: Input/output error"), std::string::npos) << log;
     auto owned2 = std::make_unique<cFakeWindow>();
     owned2->createResult = platform::Window::CreateResult::SystemFailed;
     cWin32Application app2(std::move(owned2));
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(app2.Create(sApplicationParams{}, "Sample_4", "Loading..."));
     log = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("Class registering failed. HR: 5"), std::string::npos) << log;
+    EXPECT_NE(log.find("Class registering failed: Input/output error"), std::string::npos) << log;
     EXPECT_FALSE(app2.GetWindowHandle()->IsCreated());
 }
 // The platform's own window, clock and events, off screen.

@@ -233,6 +233,11 @@ TEST_F(ConfigTest, BrokenFilesKeepTheDefaultsAndStayOnDisk)
         "<config><flat id=\"video.width\" value=\"800\"/></config>",
         std::string("\x00\xFF\xFE garbage <<", 14),
         "",
+        // Cut inside a tag or an attribute: the rest of the file is unknown.
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config>\n\t<config>\n\t\t<item id=\"video.window\" val",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config>\n\t<config>\n\t\t<item id=\"video.width\" "
+        "value=",
+        "<config><config><item id=\"video.width\" value=\"800\"/></config></conf",
     };
     for (const std::string& text : broken)
     {
@@ -248,7 +253,53 @@ TEST_F(ConfigTest, BrokenFilesKeepTheDefaultsAndStayOnDisk)
         // The folders still point at the user folder, so the log can open.
         EXPECT_EQ(config->GetValue("log_directory"), ToEnginePath(m_userFolder));
         EXPECT_EQ(ReadFile(m_userFolder / "kv2.xml"), text);
+        EXPECT_TRUE(config->IsFileUnreadable()) << text;
     }
+}
+
+// A file that could not be read is never saved over: Save fails and leaves its bytes until the
+// caller has kept it aside. A folder in the file's place is no file to keep: its save fails with
+// the reason.
+TEST_F(ConfigTest, AFileThatCouldNotBeReadIsNotSavedOver)
+{
+    const std::string cut = "<config>\n\t<config>\n\t\t<item id=\"video.window\" value=";
+    WriteConfigFile(cut);
+    cConfig* config = Config();
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(config->Load());
+    config->SetValue("video.width", true, "800");
+    EXPECT_FALSE(config->Save());
+    const std::string log = testing::internal::GetCapturedStderr();
+    const std::string shown = (m_userFolder / "kv2.xml").string();
+    EXPECT_NE(log.find(shown + ": line 3: XML document ends inside a tag; it was cut short"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Configuration file \"" + shown + "\" could not be read and is left as it is"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(ReadFile(m_userFolder / "kv2.xml"), cut);
+    EXPECT_TRUE(config->LastSaveFailed());
+    EXPECT_EQ(config->GetLastSaveError(), shown + ": could not be read, so it was left as it is");
+
+    // Kept aside by the caller: the next save writes the settings.
+    fs::rename(m_userFolder / "kv2.xml", m_userFolder / "kept.xml");
+    config->FileKeptAside();
+    EXPECT_TRUE(config->Save());
+    EXPECT_FALSE(config->LastSaveFailed());
+    EXPECT_NE(ReadFile(m_userFolder / "kv2.xml").find("<item id=\"video.width\" value=\"800\"/>"),
+              std::string::npos);
+
+    SingletoneBase::DestroyAll();
+    fs::remove(m_userFolder / "kv2.xml");
+    fs::create_directories(m_userFolder / "kv2.xml" / "inside");
+    config = Config();
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(config->Load());
+    EXPECT_FALSE(config->IsFileUnreadable());
+    config->SetValue("video.width", true, "800");
+    EXPECT_FALSE(config->Save());
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(config->GetLastSaveError(), shown + ": Is a directory");
 }
 
 TEST_F(ConfigTest, UnreadableFileKeepsTheDefaults)

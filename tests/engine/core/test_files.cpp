@@ -272,6 +272,34 @@ TEST_F(FilesTest, AFileThatDoesNotOpenGivesAnInertStream)
     EXPECT_FALSE(folder.IsOpen());
 }
 
+// The reason an open failed is said in words, not as the system's number.
+TEST_F(FilesTest, AFailedOpenSaysWhyInWords)
+{
+    fs::create_directory("folder");
+    struct sCase
+    {
+        const char* path;
+        const char* said;
+    };
+    const sCase cases[] = {
+        {"no_such_file.bin", "Could not open file: no_such_file.bin error: No such file or directory"},
+        {"folder", "Could not open file: folder error: Is a directory"},
+        {"folder\\inner\\file.bin",
+         "Could not open file: folder/inner/file.bin error: No such file or directory"},
+    };
+    for (const sCase& c : cases)
+    {
+        testing::internal::CaptureStderr();
+        {
+            cFileStream stream(c.path, cFileStream::kOpenExisting, cFileStream::kAccessRead,
+                               cFileStream::kShareRead);
+            EXPECT_FALSE(stream.IsOpen()) << c.path;
+        }
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    }
+}
+
 TEST_F(FilesTest, FileCopiesShareOneHandle)
 {
     WriteText("shared.txt", "shared");

@@ -347,3 +347,97 @@ TEST_F(LogTest, EntriesFromManyThreadsStayWhole)
     EXPECT_EQ(plain, 400u);
     EXPECT_EQ(warnings, 400u);
 }
+
+// What is logged before the file opens (the settings file's faults are read first) is written to
+// the file right after its header; a flood before the open is cut at a limit and counted.
+TEST_F(LogTest, EntriesFromBeforeTheOpenFollowTheHeader)
+{
+    for (const bool hard : {false, true})
+    {
+        SCOPED_TRACE(hard);
+        SingletoneBase::DestroyAll();
+        fs::remove(LogFile());
+        Configure("true", hard ? "true" : "false");
+        cLog* log = cLog::GetInstance();
+        testing::internal::CaptureStderr();
+        log->Log(2, "cConfig.cpp", 7, "Configuration file \"kv2.xml\" is not valid XML; the defaults stand");
+        log->Log(0, "", 0, "plain");
+        testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(fs::exists(LogFile()));
+        OpenLog();
+        log->Log(0, "", 0, "after");
+        SingletoneBase::DestroyAll();
+        EXPECT_EQ(ReadFile(LogFile()), kHeader +
+                                           "\ncConfig.cpp(7): Error: Configuration file \"kv2.xml\" is not "
+                                           "valid XML; the defaults stand!\n\nplain\nafter\n" +
+                                           kFooter);
+    }
+
+    // Written once: a second open of the same log does not repeat them.
+    SingletoneBase::DestroyAll();
+    Configure("true", "false");
+    cLog::GetInstance()->Log(0, "", 0, "early");
+    cLog* log = OpenLog();
+    log->Open();
+    SingletoneBase::DestroyAll();
+    EXPECT_EQ(ReadFile(LogFile()), kHeader + kFooter);
+
+    SingletoneBase::DestroyAll();
+    Configure("true", "false");
+    const std::string line(1000, 'x');
+    for (int i = 0; i < 100; ++i)
+        cLog::GetInstance()->Log(0, "", 0, "%s", line.c_str());
+    OpenLog();
+    SingletoneBase::DestroyAll();
+    const std::string text = ReadFile(LogFile());
+    const size_t kept = (64 * 1024) / (line.size() + 1);
+    EXPECT_EQ(
+        text, kHeader +
+                  [&]
+                  {
+                      std::string lines;
+                      for (size_t i = 0; i < kept; ++i)
+                          lines += line + "\n";
+                      return lines;
+                  }() +
+                  std::to_string(100 - kept) + " more entries written before the log opened were not kept\n" +
+                  kFooter);
+}
+
+// The working directory's log belongs to the copy that opened it first: another copy leaves it
+// whole, writes its own in the log folder and says where, in its log and on the console.
+TEST_F(LogTest, ASecondCopyNeverCutsTheFirstCopysLog)
+{
+    for (const bool hard : {false, true})
+    {
+        SCOPED_TRACE(hard);
+        SingletoneBase::DestroyAll();
+        fs::remove_all(LogDirectory());
+        Configure("true", hard ? "true" : "false");
+        cLog* first = OpenLog();
+        first->Log(0, "", 0, "the first copy's line");
+        {
+            cLog second;
+            second.SetClock(FixedClock);
+            testing::internal::CaptureStderr();
+            second.Open();
+            const std::string said = testing::internal::GetCapturedStderr();
+            const std::string note =
+                "Another running copy writes the log kv2.txt in the working directory; this "
+                "copy's log is written to " +
+                (LogDirectory() / "kv2.txt").string() + "\n";
+            EXPECT_EQ(said, note);
+            EXPECT_EQ(second.GetFilePath(), platform::FromOsPath((LogDirectory() / "kv2.txt").string()));
+            second.Log(0, "", 0, "the second copy's line");
+            EXPECT_EQ(ReadFile(LogFile()), kHeader + "the first copy's line\n");
+            EXPECT_EQ(ReadFile(LogDirectory() / "kv2.txt"), kHeader + note + "the second copy's line\n");
+        }
+        // Once the first copy has ended, the next one takes the working directory's log again.
+        SingletoneBase::DestroyAll();
+        EXPECT_EQ(ReadFile(LogFile()), kHeader + "the first copy's line\n" + kFooter);
+        Configure("true", hard ? "true" : "false");
+        EXPECT_EQ(OpenLog()->GetFilePath(), "kv2.txt");
+        SingletoneBase::DestroyAll();
+        EXPECT_EQ(ReadFile(LogFile()), kHeader + kFooter);
+    }
+}

@@ -367,15 +367,11 @@ TEST(XmlParser, AcceptedDocumentsGiveTheseTrees)
         {"other processing instruction is an element", "<?xml-x?><a/>", "<?xml-x?>\n\t<a/>\n</?xml-x?>",
          true},
         {"unclosed elements", "<a><b x=\"1\">text", "<a>\n\t<b x=\"1\">text</b>\n</a>", true},
-        {"unfinished attribute value", "<a x=\"12", "<a x=\"12\"/>", true},
         {"single quotes", "<root><a x='1'/><b y=\"2\"/><c/></root>",
          "<root>\n\t<a x=\"1\"/>\n\t<b y=\"2\"/>\n\t<c/>\n</root>", false},
         {"each quote inside the other", "<a x='say \"hi\"' y=\"it's\" z = '&amp;&quot;'/>",
          "<a x=\"say &quot;hi&quot;\" y=\"it's\" z=\"&amp;&quot;\"/>", false},
-        {"unfinished single-quoted value", "<a x='1\"/><b/>", "<a x=\"1&quot;/><b/>\"/>", true},
         {"unfinished comment", "<a><b/><!-- <c/>", "<a>\n\t<b/>\n</a>", true},
-        {"unfinished start tag", "<a><b", "<a/>", true},
-        {"unfinished declaration", "<?xml version=", "</>", true},
     };
     for (const sCase& test : cases)
     {
@@ -441,6 +437,62 @@ TEST(XmlParser, MalformedDocumentsAreRejected)
         const std::string log = testing::internal::GetCapturedStderr();
         EXPECT_NE(log.find("broken.xml"), std::string::npos) << text << ": " << log;
         EXPECT_NE(log.find("Error"), std::string::npos) << text << ": " << log;
+    }
+}
+
+// A document cut inside a tag, or inside an attribute of one, is refused: what the tag would have
+// said is unknown (a settings file cut at "<item id=\"video.window\" val" would read as a shorter
+// one). Cut between tags, the elements read so far stand.
+TEST(XmlParser, ADocumentCutInsideATagIsRefused)
+{
+    const std::string whole = "<?xml version=\"1.0\"?>\n<config>\n\t<item id=\"video.window\" value=\"1\"/>"
+                              "\n\t<item id='a' value='b'/>\n</config>";
+    const std::pair<const char*, std::string> cases[] = {
+        {"after '<'", "<a><"},
+        {"after '< '", "<a>< "},
+        {"in a start tag's name", "<a><b"},
+        {"after a start tag's name", "<a><b "},
+        {"in an attribute's name", "<config><item id=\"video.window\" val"},
+        {"before '='", "<config><item id=\"video.window\" value "},
+        {"after '='", "<config><item id=\"video.window\" value="},
+        {"in a double-quoted value", "<a x=\"12"},
+        {"in a single-quoted value", "<a x='1\"/><b/>"},
+        {"after '/' of an empty element", "<a><b x=\"1\" /"},
+        {"in an end tag", "<a><b/></a"},
+        {"after '</'", "<a><b/></"},
+        {"in a declaration", "<?xml version="},
+    };
+    for (const auto& [what, text] : cases)
+    {
+        cXmlParser parser(text, "kv2.xml");
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(parser.Parse(), nullptr) << what;
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find("kv2.xml: line 1: XML document ends inside a tag; it was cut short"),
+                  std::string::npos)
+            << what << ": " << log;
+    }
+    // Every cut of a settings file either stops between tags (kept, said as cut) or inside a tag
+    // (refused); the whole one is read as it stands.
+    for (size_t cut = 1; cut <= whole.size(); ++cut)
+    {
+        const std::string text = whole.substr(0, cut);
+        cXmlParser parser(text);
+        testing::internal::CaptureStderr();
+        std::unique_ptr<cXmlNode> root = parser.Parse();
+        testing::internal::GetCapturedStderr();
+        if (cut == whole.size())
+        {
+            ASSERT_TRUE(root);
+            EXPECT_FALSE(parser.WasTruncated());
+            continue;
+        }
+        const char last = text.back();
+        const bool betweenTags = last == '>' || last == '\n' || last == '\t';
+        EXPECT_EQ(root != nullptr, betweenTags) << text;
+        // Only the declaration read: an empty document, not a cut one.
+        const bool elementStarted = text.find("<config") != std::string::npos;
+        EXPECT_EQ(parser.WasTruncated(), elementStarted || !betweenTags) << text;
     }
 }
 

@@ -375,6 +375,10 @@ TEST_F(PackFileTest, DamagedPacksAreRefusedWhole)
         EXPECT_TRUE(group->GetResources().empty());
         EXPECT_FALSE(group->IsPack());
         EXPECT_NE(log.find("Error: Pack file"), std::string::npos) << log;
+        // The path as the system writes it.
+        EXPECT_NE(log.find("Pack file " + (fs::current_path() / "data").string() + " refused"),
+                  std::string::npos)
+            << log;
         EXPECT_EQ(Manager()->GetResource<cCountedResource>("a"), nullptr);
     }
 
@@ -419,7 +423,8 @@ TEST_F(PackFileTest, FailedReadsNameTheResourceAndThePack)
             resource->Release();
         const std::string item = std::string(xml ? "xml " : "data ") + name + " in pack ";
         EXPECT_NE(log.find("zlib uncompression failed (" + item), std::string::npos) << log;
-        EXPECT_NE(log.find("\\damaged)"), std::string::npos) << log;
+        EXPECT_NE(log.find("/damaged)"), std::string::npos) << log;
+        EXPECT_EQ(log.find('\\'), std::string::npos) << log;
         EXPECT_NE(log.find(std::string(xml ? "XML" : "Data") + " resource " + name + " could not be read"),
                   std::string::npos)
             << log;
@@ -435,7 +440,8 @@ TEST_F(PackFileTest, FailedReadsNameTheResourceAndThePack)
     if (missing)
         missing->Release();
     EXPECT_NE(log.find("Resource file "), std::string::npos) << log;
-    EXPECT_NE(log.find("\\loose\\e.bin could not be read"), std::string::npos) << log;
+    EXPECT_NE(log.find("/loose/e.bin could not be read"), std::string::npos) << log;
+    EXPECT_EQ(log.find('\\'), std::string::npos) << log;
     EXPECT_NE(log.find("Data resource e could not be read"), std::string::npos) << log;
 }
 } // namespace

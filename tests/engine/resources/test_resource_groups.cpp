@@ -119,6 +119,22 @@ TEST_F(ResourceGroupTest, ResourceListsDeclareOrBecomeData)
     EXPECT_NE(notes->GetSource().GetPath().find("notes.resource"), std::string::npos);
 }
 
+// A list's faults name the list file as the system writes its path.
+TEST_F(ResourceGroupTest, ResourceListFaultsNameTheFileAsTheSystemWritesIt)
+{
+    WriteFile("data/half.resource", "<resources><resource type=\"declared\"/></resources>");
+    WriteFile("data/cut.resource", "<resources><resource name=\"x\" ty");
+    testing::internal::CaptureStderr();
+    Manager()->MountGroup("data");
+    const std::string log = testing::internal::GetCapturedStderr();
+    const std::string folder = (fs::current_path() / "data").string();
+    EXPECT_NE(log.find("Resource list " + folder + "/half.resource: a \"resource\" element without \"name\""),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find(folder + "/cut.resource: line 1: XML document ends inside a tag"), std::string::npos)
+        << log;
+}
+
 TEST_F(ResourceGroupTest, MountingIsOnceAndLeavesTheCurrentDirectory)
 {
     WriteFile("data/one.png", "");

@@ -294,6 +294,60 @@ TEST_F(SoundDecoders, AnOggSoundLoopsThroughItsSeamAndRefusesDamage)
     EXPECT_FALSE(cut);
 }
 
+// A file cut in the middle of its stream plays up to the cut, and says once that it ended early and
+// which file it was; a whole file says nothing of the kind, however often it loops.
+TEST_F(SoundDecoders, AnOggFileCutShortSaysOnceThatItEndedEarly)
+{
+    const std::string path = std::string(KV2_SOURCE_DIR) + "/demo/data/sounds/track00menu.ogg";
+    cMemoryStream file;
+    {
+        cFileStream in(path, cFileStream::kOpenExisting, cFileStream::kAccessRead, cFileStream::kShareRead);
+        file.LoadFromStream(in);
+    }
+    const std::string bytes(reinterpret_cast<const char*>(file.GetData()), file.GetSize());
+    const std::string note =
+        "Ogg: cut.ogg ends early: the file was cut short, so the sound stops where it ends";
+    auto count = [&note](const std::string& text)
+    {
+        size_t n = 0;
+        for (size_t at = text.find(note); at != std::string::npos; at = text.find(note, at + 1))
+            ++n;
+        return n;
+    };
+    struct sCase
+    {
+        const char* what;
+        size_t size;
+        size_t said;
+    };
+    const sCase cases[] = {
+        {"whole", bytes.size(), 0},
+        {"cut at half", bytes.size() / 2, 1},
+        {"cut inside the last page", bytes.size() - 1, 1},
+        {"cut after a page", bytes.rfind("OggS"), 1},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        testing::internal::CaptureStderr();
+        auto decoder = Decode(bytes.substr(0, c.size));
+        ASSERT_TRUE(decoder);
+        decoder->SetSourceName("cut.ogg");
+        const std::string played = ReadWhole(*decoder);
+        // Played again, and looping: still one line.
+        ReadWhole(*decoder);
+        sSoundCursor loop;
+        loop.loop = 1;
+        decoder->ResetCursor(&loop);
+        std::string twice(played.size() * 2 + 400, '\0');
+        for (uint32_t done = 0, got = 1; done < twice.size() && got > 0;)
+            done += got = decoder->Read(&loop, &twice[done], uint32_t(twice.size()) - done);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(count(said), c.said) << said;
+        EXPECT_GT(played.size(), 0u);
+    }
+}
+
 TEST_F(SoundDecoders, AChainedOggStreamIsTakenOnlyWhenItsLinksAgree)
 {
     auto read = [](const char* name)

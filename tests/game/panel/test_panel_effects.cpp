@@ -72,8 +72,8 @@ TEST_F(PanelEffectsTest, LaterEntryWinsAndBadNumbersFallBack)
     EXPECT_EQ(effects.Spawn("empty", {1, 2, 3}), nullptr);
 }
 
-// A missing document leaves the table empty; a cut-off one keeps what was read, logged, and the
-// effect it cut off has no particle file: either way nothing flies and nothing breaks.
+// A missing document leaves the table empty; one cut off inside a tag is refused, logged: either way
+// nothing flies and nothing breaks.
 TEST_F(PanelEffectsTest, MissingOrMalformedDocumentSpawnsNothing)
 {
     const struct
@@ -81,7 +81,7 @@ TEST_F(PanelEffectsTest, MissingOrMalformedDocumentSpawnsNothing)
         const char* name;
         const char* logged;
     } cases[] = {{"no_such_effects", "no \"no_such_effects\""},
-                 {"effects_broken", "effects_broken: XML document ends inside an element"}};
+                 {"effects_broken", "effects_broken: line 1: XML document ends inside a tag; it was cut short"}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
