@@ -289,9 +289,9 @@ TEST_F(DemoMinigames, GlobeTurnedAndTheNailSlidOntoTheFiveAnimals)
         m_pending.push_back(up);
         Frame();
         EXPECT_NEAR(std::fmod(globe->GetRotation() + 2.0f, 2.0f), turn, 0.01f) << degrees;
-        // The ruler, pressed high above the nail, dragged down.
+        // The ruler (y 510 to 622 at rest), pressed high above the nail, dragged down.
         const f32 dy = (ruler - globe->GetRulerPosition()) * 200.0f;
-        const f32 top = 640.0f - 200.0f * globe->GetRulerPosition();
+        const f32 top = 600.0f - 200.0f * globe->GetRulerPosition();
         MoveTo(cx, top);
         down.x = m_cursorX;
         down.y = m_cursorY;
