@@ -23,7 +23,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_demo import png, png_bytes  # noqa: E402
-from room_art import Canvas, hash2, mix, shade  # noqa: E402
+from room_art import Canvas, button_atlas, hash2, mix, shade  # noqa: E402
 
 LASERS = {
     "laser_blue": (70, 130, 255),
@@ -455,6 +455,14 @@ def periscope_pictures():
     scope.rect(8, 8, 172, 122, (22, 22, 26))
     rivets(scope, 4, 4, 176, 126, BRASS_LIGHT, 24)
     out = {"periscope_scope": scope}
+    # The housing's rim again, its middle cleared, laid in front of the chart: the view ends at the
+    # rim's inner edge, however far the chart is steered.
+    rim = Canvas(180, 130)
+    rim.pixels[:] = scope.pixels
+    for y in range(8, 122):
+        start = (y * rim.width + 8) * 4
+        rim.pixels[start:start + (172 - 8) * 4] = bytes((172 - 8) * 4)
+    out["periscope_rim"] = rim
     sea = Canvas(224, 224)
     sea.rect(0, 0, 224, 224, lambda x, y: mix((24, 70, 110), (16, 48, 86), (hash2(x // 4, y // 4, 71) % 64) / 160.0 + y / 448.0))
     for k in range(0, 224, 28):
@@ -479,7 +487,7 @@ def periscope_pictures():
     sight.ring(28, 28, 8, 6, (240, 236, 210))
     out["periscope_sight"] = sight
     for kind in ("left", "right", "up", "down", "center"):
-        out["periscope_" + kind] = arrow(kind)
+        out["periscope_" + kind] = button_atlas(arrow(kind))
     # The route lamp: white glass in a brass rim, tinted green or red when it flashes.
     lamp = Canvas(48, 48)
     lamp.ellipse(24, 24, 23, 23, BRASS_DARK)

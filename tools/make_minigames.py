@@ -86,7 +86,7 @@ def close():
     c.ellipse(20, 20, 18, 18, (150, 40, 30))
     c.line(12, 12, 28, 28, 4, PAPER)
     c.line(28, 12, 12, 28, 4, PAPER)
-    return c
+    return room_art.button_atlas(c)
 
 
 def skip():
@@ -94,7 +94,7 @@ def skip():
     c.rect(2, 2, 118, 38, (70, 90, 120))
     c.polygon([(40, 10), (60, 20), (40, 30)], PAPER)
     c.polygon([(62, 10), (82, 20), (62, 30)], PAPER)
-    return c
+    return room_art.button_atlas(c)
 
 
 def bar():
@@ -228,9 +228,13 @@ def table():
 
 
 def part(width, height, colour):
+    # A part fits its outline upright or half turned (the puzzle compares only its angle to the
+    # upright, Snaps in cMinigameDevice), so its picture looks the same both ways: a light edge
+    # along the top and along the bottom.
     c = canvas(width, height)
     c.rect(1, 1, width - 1, height - 1, colour)
     c.rect(1, 1, width - 1, 4, room_art.shade(colour[:3], 1.3))
+    c.rect(1, height - 4, width - 1, height - 1, room_art.shade(colour[:3], 1.3))
     return c
 
 
@@ -404,10 +408,16 @@ def computer_template():
     return resource("computer", body)
 
 
-# The connectors board: node n sits at row n // 6, column n % 6.
+# The connectors board: node n sits at row n // 6, column n % 6. The rows stand close enough that
+# the tray fits under the bottom one and above the frame's skip button and bar (and the game panel,
+# which covers the screen below y 112 while a puzzle is open in a room).
 def node_place(n):
     row, column = divmod(n, 6)
-    return 282 + column * 96, 612 - row * 84
+    return 282 + column * 96, 612 - row * 80
+
+
+# The bottom of the tray's wires: above the skip button (up to y 114).
+TRAY_Y = 124
 
 
 SLOTS = {
@@ -475,11 +485,11 @@ def connectors_template():
                      % (kind, i + 1, models[kind], link, local(x, y, -2)))
             body += ('\t\t<geometry name="free_%s_%d" model="%s" color="0.35 1 1 1" local="%s"/>\n'
                      % (kind, i + 1, models[kind], local(x, y, -0.25)))
-    # The loose wires wait in a tray along the bottom of the board.
+    # The loose wires wait in a tray along the bottom of the board, clear of the frame's buttons.
     wires = [("wire_00", "mg_wire_h"), ("wire_02", "mg_wire_h"), ("wire_01", "mg_wire_d"),
              ("wire_03", "mg_wire_d"), ("wire_04", "mg_wire_d"), ("wire_05", "mg_wire_v")]
     for i, (name, model) in enumerate(wires):
-        body += '\t\t<geometry name="%s" model="%s" local="%s"/>\n' % (name, model, local(222 + i * 100, 100, -2))
+        body += '\t\t<geometry name="%s" model="%s" local="%s"/>\n' % (name, model, local(222 + i * 100, TRAY_Y, -2))
     body += '\t\t<geometry name="indicator" model="mg_indicator" local="%s"/>\n' % local(772, 620, -1)
     return resource("connectors", body)
 

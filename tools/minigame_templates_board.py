@@ -75,6 +75,8 @@ def _templates(mm):
                  '\t\t\t<geometry name="board" model="puzzle_periscope_sea" local="%s"/>\n'
                  '\t\t\t<geometry name="window" model="puzzle_periscope_mark" local="%s"/>\n\t\t</object>\n'
                  % (local(sight_x - 28, sight_y - 28, -1), clips, local(0, 0), local(28 + 4 * 56 - 28, 28 + 5 * 56 - 28, -1)))
+        # The chart shows only inside the scope's rim: the rim is drawn again in front of it.
+        body += geometry("rim", "puzzle_periscope_rim", 112, 64, -2.5, sx=800 / 720.0, sy=640 / 520.0)
         body += geometry("sight", "puzzle_periscope_sight", sight_x - 28, sight_y - 28, -3)
         for i, (name, x, y) in enumerate([("left", 760, 360), ("right", 840, 360), ("up", 800, 400),
                                           ("down", 800, 320), ("center", 800, 360)]):
@@ -356,7 +358,7 @@ DESCRIPTIONS = {
     "wire": "Cut the wire: strike it three times.",
     "terminal": "Enter the six-digit code.",
     "periscope": "Steer the periscope along the route.",
-    "statue": "Put the statue together in the right order.",
+    "statue": "Take the statue apart from the top: the feathers, then the head, then the arms.",
     "safe": "Turn the dial to the symbols of the combination.",
     "platens": "Play back the melody the rollers play.",
     "tube": "Play the tune on the flute's valves.",

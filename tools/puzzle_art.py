@@ -20,6 +20,8 @@ GREEN = (70, 170, 90)
 PAPER = (230, 218, 188)
 INK = (60, 44, 30)
 DIRT = (96, 74, 44)
+# The globe's ruler, in pixels and in units (tools/modeltool/PuzzleModels.h draws it as large).
+GLOBE_RULER_LENGTH = 112
 
 # The code box's code and the terminal's winning places, as the puzzles keep them.
 BOX_CODE = "9371"
@@ -193,9 +195,11 @@ def globe_pictures():
     stand.rect(26, 0, 38, 110, BRASS)
     stand.rect(4, 110, 60, 128, shade(BRASS, 0.7))
     out["globe_stand.png"] = stand
-    ruler = Canvas(32, 256)
-    ruler.rect(4, 0, 28, 256, PAPER)
-    for k in range(0, 256, 16):
+    # Short enough that, hanging over the globe, it stays clear of the description along the frame's
+    # top (it slides down, never up).
+    ruler = Canvas(32, GLOBE_RULER_LENGTH)
+    ruler.rect(4, 0, 28, GLOBE_RULER_LENGTH, PAPER)
+    for k in range(0, GLOBE_RULER_LENGTH, 16):
         ruler.rect(4, k, 14 if k % 64 else 22, k + 1, INK)
     out["globe_ruler.png"] = ruler
     nail = Canvas(24, 24)

@@ -135,6 +135,29 @@ SEA = (18, 42, 74)
 MOON = (244, 236, 200)
 
 
+
+# A push button's picture is a 2 x 2 atlas whose cell the button picks by its state: normal, hovered
+# (top row), pressed, disabled (bottom row). Each cell is the face, lit, darkened or greyed.
+BUTTON_CELLS = [(1.0, False), (1.2, False), (0.75, False), (0.8, True)]
+
+
+def button_atlas(face):
+    c = Canvas(face.width * 2, face.height * 2)
+    for k, (light, grey) in enumerate(BUTTON_CELLS):
+        x0, y0 = (k % 2) * face.width, (k // 2) * face.height
+        for y in range(face.height):
+            for x in range(face.width):
+                at = (y * face.width + x) * 4
+                r, g, b, a = face.pixels[at:at + 4]
+                if grey:
+                    r = g = b = (r * 30 + g * 59 + b * 11) // 100
+                    a = a * 3 // 4
+                out = ((y0 + y) * c.width + x0 + x) * 4
+                c.pixels[out:out + 4] = bytes((min(255, int(r * light)), min(255, int(g * light)),
+                                               min(255, int(b * light)), a))
+    return c
+
+
 def wood_grain(base, seed, plank_height=None):
     """Streaky wood: lightness bands along x that waver with y, plus fine noise."""
 

@@ -94,23 +94,65 @@ cMinigameLauncher* cMinigameLauncher::Start(const std::string& key)
         CreateMinigameEffect();
     cProfileManager::GetInstance()->SetCheatMode(true);
 
-    // The script makes the puzzle while it is read, as it does in a location built by the loader.
-    auto* location = new cLocationForm(kLocationName, nullptr);
-    auto* puzzle = dynamic_cast<cMinigameBase*>(location->GetLinks().FindChild(key));
-    cScopedLock lock(&scene->GetSceneLock());
-    if (!puzzle)
-    {
-        LOG_TELL(2, "no puzzle could be opened for \"%s\"; the keys are: %s", key.c_str(),
-                 ListKeys().c_str());
-        delete location;
+    cMinigameBase* puzzle = nullptr;
+    cLocationForm* location = BuildLocation(key, &puzzle);
+    if (!location)
         return nullptr;
-    }
+    cScopedLock lock(&scene->GetSceneLock());
     location->GetLinks().SetParent(scene->GetRoot(), false);
     auto* launcher = new cMinigameLauncher(key, scene->GetRoot());
     launcher->m_location = location;
     launcher->m_game = puzzle;
     location->Show();
     return launcher;
+}
+
+cLocationForm* cMinigameLauncher::BuildLocation(const std::string& key, cMinigameBase** puzzle)
+{
+    // The script makes the puzzle while it is read, as it does in a location built by the loader.
+    auto* location = new cLocationForm(kLocationName, nullptr);
+    *puzzle = dynamic_cast<cMinigameBase*>(location->GetLinks().FindChild(key));
+    if (!*puzzle)
+    {
+        LOG_TELL(2, "no puzzle could be opened for \"%s\"; the keys are: %s", key.c_str(),
+                 ListKeys().c_str());
+        delete location;
+        return nullptr;
+    }
+    return location;
+}
+
+void cMinigameLauncher::StartFreshPlay()
+{
+    cMinigameBase* puzzle = nullptr;
+    cLocationForm* location = BuildLocation(m_key, &puzzle);
+    // The old location (and its puzzle) is deleted by the root's next update; nothing here may
+    // touch it after this.
+    cSceneManager* scene = cSceneManager::GetInstance();
+    cScopedLock lock(&scene->GetSceneLock());
+    m_location->FlagForDeletion();
+    m_location = nullptr;
+    m_game = nullptr;
+    m_wasOpen = false;
+    if (!location)
+        return;
+    m_nextLocation = location;
+    m_nextGame = puzzle;
+    // Attached at the start of the next scene update, not in the middle of this one's walk.
+    scene->QueueSetParent(
+        location, scene->GetRoot(),
+        cSceneEventHandler(MakeMemberDelegate(this, &cMinigameLauncher::OnFreshLocationAttached)));
+}
+
+void cMinigameLauncher::OnFreshLocationAttached(cSceneObject* location)
+{
+    if (location != m_nextLocation)
+        return;
+    m_location = m_nextLocation;
+    m_game = m_nextGame;
+    m_nextLocation = nullptr;
+    m_nextGame = nullptr;
+    m_location->Show();
 }
 
 cMinigameLauncher::cMinigameLauncher(const std::string& key, cSceneObject* parent)
@@ -135,6 +177,11 @@ void cMinigameLauncher::Update(f32 dt)
     LOG_TEXT("Minigame '%s' closed: \"%s\"", m_key.c_str(), result.c_str());
     std::printf("%s\n", result.empty() ? "(no result)" : result.c_str());
     std::fflush(stdout);
+    if (state == kWonState)
+    {
+        StartFreshPlay();
+        return;
+    }
     // Back to the puzzle, as a "state" command of the script would send it.
     m_location->SetCurrentState(kPlayState);
 }

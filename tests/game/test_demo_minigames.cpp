@@ -3,8 +3,11 @@
 // line, and closes with its close button; and the templates of the later puzzles can be played to
 // "win" with clicks and drags alone.
 
+#include "engine/core/TextUtils.h"
 #include "engine/text/cFontResource.h"
 #include "engine/text/cGraphicsText.h"
+#include "engine/text/cSceneText.h"
+#include "engine/text/cTextController.h"
 #include "game/location/cLocationForm.h"
 #include "game/minigames/TowerSearch.h"
 #include "game/minigames/cMinigameGlobe.h"
@@ -286,9 +289,9 @@ TEST_F(DemoMinigames, GlobeTurnedAndTheNailSlidOntoTheFiveAnimals)
         m_pending.push_back(up);
         Frame();
         EXPECT_NEAR(std::fmod(globe->GetRotation() + 2.0f, 2.0f), turn, 0.01f) << degrees;
-        // The ruler, pressed high above the nail, dragged down.
+        // The ruler (y 510 to 622 at rest), pressed high above the nail, dragged down.
         const f32 dy = (ruler - globe->GetRulerPosition()) * 200.0f;
-        const f32 top = 640.0f - 200.0f * globe->GetRulerPosition();
+        const f32 top = 600.0f - 200.0f * globe->GetRulerPosition();
         MoveTo(cx, top);
         down.x = m_cursorX;
         down.y = m_cursorY;
@@ -347,4 +350,23 @@ TEST_F(DemoMinigames, LockPickTurnedToTheSpotOpensTheLock)
     Click(512.0f, 320.0f);
     RunFor(1.5f);
     ExpectWon(lock);
+}
+
+// The statue is played by lifting its parts away from the top down (feathers, head, arms): its
+// description says so, in that order, rather than asking for the statue to be put together.
+TEST_F(DemoMinigames, TheStatuesDescriptionTellsThePlayerToTakeItApartInItsOrder)
+{
+    auto* statue = OpenDemo<cMinigameBase>("statue");
+    ASSERT_NE(statue, nullptr);
+    auto* description = dynamic_cast<cSceneText*>(Child(statue, "border/description"));
+    ASSERT_NE(description, nullptr);
+    const std::string text = ToUtf8(description->GetTextController()->GetText());
+    EXPECT_NE(text.find("apart"), std::string::npos) << text;
+    EXPECT_EQ(text.find("together"), std::string::npos) << text;
+    const size_t feathers = text.find("feathers");
+    const size_t head = text.find("head");
+    const size_t arms = text.find("arms");
+    ASSERT_NE(arms, std::string::npos) << text;
+    EXPECT_LT(feathers, head) << text;
+    EXPECT_LT(head, arms) << text;
 }

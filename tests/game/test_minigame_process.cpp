@@ -23,7 +23,50 @@ class MinigameProcess : public game_process::cGameProcess
 {
 protected:
     void SetUp() override { CopyDemo("minigame"); }
+
+    // Plays KEY for FRAMES frames of 1/64 s with the recorded INPUT; its screenshots land in the
+    // game's folder.
+    void Play(const std::string& key, int frames, const std::string& input)
+    {
+        const fs::path file = m_root / "input.txt";
+        {
+            std::ofstream out(file);
+            out << input;
+        }
+        ASSERT_EQ(Run("--minigame " + key + " --frames " + std::to_string(frames) +
+                      " --fixed-step 0.015625 --input '" + file.string() + "'"),
+                  0)
+            << m_err;
+    }
+
+    sImage Shot(const std::string& name) const { return demo_room::LoadPicture(Game() / (name + ".png")); }
 };
+
+// Clicks at (x, y) on frames from FIRST, one every STEP frames.
+std::string Clicks(int x, int y, int first, int count, int step = 21)
+{
+    std::string input;
+    for (int i = 0; i < count; ++i)
+    {
+        const std::string frame = std::to_string(first + i * step);
+        input += frame + " move " + std::to_string(x) + " " + std::to_string(y) + "\n" + frame +
+                 " down left\n" + std::to_string(first + i * step + 1) + " up left\n";
+    }
+    return input;
+}
+
+// The pixels of the box [x0, x1) x [y0, y1) of the picture that pass the test.
+template <class Test> int CountPixels(const sImage& image, u32 x0, u32 y0, u32 x1, u32 y1, Test test)
+{
+    int count = 0;
+    for (u32 y = y0; y < y1 && y < image.height; ++y)
+        for (u32 x = x0; x < x1 && x < image.width; ++x)
+        {
+            const u8* p = image.At(x, y);
+            count += test(int(p[0]), int(p[1]), int(p[2])) ? 1 : 0;
+        }
+    return count;
+}
 } // namespace
 
 // One program run per key, so that the runs go side by side.
@@ -131,4 +174,144 @@ TEST_F(MinigameProcess, AClickOutsideClosesThePuzzleAndTheLocationsScriptOpensIt
             const u8* pixel = early.At(x, y);
             ASSERT_LT(int(pixel[0]) + int(pixel[1]) + int(pixel[2]), 60) << "at " << x << ", " << y;
         }
+}
+
+// A level designer plays a puzzle to its end and sees one result for it: after the win the puzzle
+// opens again as it was at first, not solved, and waits for a new play. The picture puzzle keeps
+// its pieces where they lie when it closes, so opened again after its win it was still solved and
+// won again by itself, "win" after "win" for as long as the program ran.
+TEST_F(MinigameProcess, AfterAWinThePuzzleOpensAgainUnsolvedAndTheResultShowsOnce)
+{
+    const fs::path recording = fs::path(KV2_SOURCE_DIR) / "tests/game/data/puzzles/picture_input.txt";
+    // The recorded play (a wrong play, the close button, the winning swaps, the last at frame 388),
+    // a picture of the first opening, and one long after the win.
+    std::string input = game_process::ReadText(recording);
+    input += "29 screenshot first.png\n"
+             "1180 screenshot after_win.png\n";
+    const fs::path file = m_root / "picture_input.txt";
+    {
+        std::ofstream out(file);
+        out << input;
+    }
+    EXPECT_EQ(Run("--minigame picture --frames 1200 --fixed-step 0.015625 --input '" + file.string() + "'"),
+              0)
+        << m_err;
+    EXPECT_EQ(m_out, "(no result)\nwin\n") << m_err;
+    const std::string log = Log();
+    EXPECT_EQ(log.find("error"), std::string::npos) << log;
+
+    // The new play starts from the template's pieces, shuffled as at the first opening.
+    const sImage first = demo_room::LoadPicture(Game() / "first.png");
+    const sImage again = demo_room::LoadPicture(Game() / "after_win.png");
+    ASSERT_FALSE(first.IsEmpty());
+    ASSERT_FALSE(again.IsEmpty());
+    EXPECT_GT(demo_room::MatchingShare(first, again), 0.97);
+}
+
+// Steered far up and right, the chart lies down and left of the sight, over the scope's lower rim:
+// it shows only inside the rim, which stays brass. The cursor rests on the last arrow clicked,
+// which shows its whole disc.
+TEST_F(MinigameProcess, TheChartShowsOnlyInsideTheScopesRim)
+{
+    const std::string input =
+        Clicks(820, 348, 40, 7) + Clicks(860, 388, 40 + 7 * 21, 5) + "320 screenshot far.png\n";
+    Play("periscope", 330, input);
+    const sImage far = Shot("far");
+    ASSERT_FALSE(far.IsEmpty()) << m_err;
+    const auto sea = [](int r, int, int b) { return b > 90 && b > r + 40; };
+    // The chart: just inside the rim's lower edge, and not on the rim below it (right of the blue
+    // skip button; the frame's own border starts at y 680).
+    EXPECT_GT(CountPixels(far, 256, 640, 590, 660, sea), 2000);
+    EXPECT_EQ(CountPixels(far, 256, 667, 590, 680, sea), 0);
+    // The right arrow's brass disc, on both sides of its middle (the arrow is dark ink).
+    const auto brass = [](int r, int g, int b) { return r > 150 && g > 100 && b < 110; };
+    EXPECT_GT(CountPixels(far, 842, 370, 858, 406, brass), 150);
+    EXPECT_GT(CountPixels(far, 862, 370, 878, 386, brass), 60);
+}
+
+// The loose wires lie in their tray above the frame's skip button and bar, clear of the strip a
+// room's game panel covers (below y 656), and below the board's bottom row of sockets.
+TEST_F(MinigameProcess, TheConnectorsTrayLiesAboveTheFramesButtons)
+{
+    Play("connectors", 62, "60 screenshot open.png\n");
+    const sImage open = Shot("open");
+    ASSERT_FALSE(open.IsEmpty()) << m_err;
+    const auto copper = [](int r, int g, int b) { return r > 170 && g > 90 && g < 150 && b < 90; };
+    EXPECT_GT(CountPixels(open, 200, 580, 800, 650, copper), 500);
+    EXPECT_EQ(CountPixels(open, 120, 652, 900, 704, copper), 0);
+}
+
+// At the opening the ruler hangs clear of the description along the frame's top.
+TEST_F(MinigameProcess, TheGlobesRulerLeavesTheDescriptionClear)
+{
+    Play("globe", 32, "30 screenshot open.png\n");
+    const sImage open = Shot("open");
+    ASSERT_FALSE(open.IsEmpty()) << m_err;
+    // The ruler's paper is warm; the description's letters are white.
+    const auto paper = [](int r, int g, int b) { return r > 200 && g > 180 && r - b > 30; };
+    EXPECT_GT(CountPixels(open, 400, 150, 440, 250, paper), 500);
+    // Below the frame's top bar, where the description's lower lines stand.
+    EXPECT_EQ(CountPixels(open, 380, 90, 645, 140, paper), 0);
+}
+
+// Closed by its close button and opened again by the location's script while the cursor rests on
+// that button, the puzzle shows the button's whole disc (lit, as the cursor is over it) from the
+// first frames it fades in (it has faded out by frame 64), and the skip button, disabled until its
+// bar fills, whole and greyed.
+TEST_F(MinigameProcess, OpenedAgainItsButtonsShowWholeFaces)
+{
+    std::string input = "40 move 872 94\n40 down left\n41 up left\n";
+    for (int frame = 68; frame <= 80; frame += 4)
+        input += std::to_string(frame) + " screenshot shot" + std::to_string(frame) + ".png\n";
+    Play("bag", 82, input);
+    EXPECT_EQ(m_out, "(no result)\n") << m_err;
+    // Red against the black floor, whatever the fade has reached.
+    const auto red = [](int r, int g, int b) { return r > g + 25 && r > b + 25; };
+    const auto lit = [](int r, int g, int b) { return r + g + b > 30; };
+    for (int frame = 68; frame <= 80; frame += 4)
+    {
+        SCOPED_TRACE(frame);
+        const sImage shot = Shot("shot" + std::to_string(frame));
+        ASSERT_FALSE(shot.IsEmpty()) << m_err;
+        // The close button's disc (852..892 by 74..114) on both sides of its middle; the cursor's
+        // arrow covers part of the right half.
+        EXPECT_GT(CountPixels(shot, 853, 75, 870, 113, red), 150);
+        EXPECT_GT(CountPixels(shot, 874, 75, 891, 92, red), 60);
+        // The skip button (132..252 by 654..694) across its middle, where a face cut in two
+        // would leave the black stand-in floor.
+        EXPECT_GT(CountPixels(shot, 180, 664, 204, 686, lit), 300);
+    }
+}
+
+// A machine part looks the same upright and half turned, as it fits its outline either way: the
+// wide part carried over its outline, then turned by six right clicks.
+TEST_F(MinigameProcess, AHalfTurnedDevicePartLooksAsItFits)
+{
+    // The start of the recorded play, up to the wide part taken (at frame 130, where the second
+    // opening scattered it), then carried onto its outline and turned.
+    const std::string recording =
+        game_process::ReadText(fs::path(KV2_SOURCE_DIR) / "tests/game/data/puzzles/device_input.txt");
+    std::string input = recording.substr(0, recording.find("132 move"));
+    input += "132 move 420 424\n136 screenshot upright.png\n";
+    for (int i = 0; i < 6; ++i)
+        input += std::to_string(138 + 2 * i) + " down right\n" + std::to_string(139 + 2 * i) + " up right\n";
+    input += "156 screenshot turned.png\n";
+    Play("device", 158, input);
+    const sImage upright = Shot("upright");
+    const sImage turned = Shot("turned");
+    ASSERT_FALSE(upright.IsEmpty()) << m_err;
+    ASSERT_FALSE(turned.IsEmpty()) << m_err;
+    // The part (120 x 80) around the cursor: the same pixels both ways, but for its rounded edges.
+    int differing = 0;
+    int shown = 0;
+    for (u32 y = 380; y < 470; ++y)
+        for (u32 x = 355; x < 485; ++x)
+        {
+            const u8* a = upright.At(x, y);
+            const u8* b = turned.At(x, y);
+            differing += std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 40;
+            shown += std::abs(int(a[0]) - 170) < 40 && std::abs(int(a[1]) - 120) < 40;
+        }
+    EXPECT_GT(shown, 3000);
+    EXPECT_LT(differing, 150);
 }

@@ -49,8 +49,9 @@ inline std::vector<sDemoModel> BuildMinigameModels()
     };
     return {// The frame shared by every puzzle, its buttons and its skip bar.
             quad("mg_frame", 800, 640, "frame"),
-            quad("mg_close", 40, 40, "close"),
-            quad("mg_skip", 120, 40, "skip"),
+            // The buttons' pictures are 2 x 2 atlases (normal, hovered; pressed, disabled).
+            {"mg_close.model", AtlasQuad("mg_close", 40, 40, "minigames\\close.png", 2, 2)},
+            {"mg_skip.model", AtlasQuad("mg_skip", 120, 40, "minigames\\skip.png", 2, 2)},
             quad("mg_bar", 200, 12, "bar"),
             quad("mg_star", 236, 236, "star"),
             // The bag and its wheels.

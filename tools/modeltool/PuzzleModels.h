@@ -17,6 +17,13 @@ inline sDemoModel PuzzleQuad(const std::string& picture, float width, float heig
     return {name + ".model", TexturedQuad(name, width, height, "puzzles\\" + picture + ".png")};
 }
 
+// A push button over the 2 x 2 atlas of its states (normal, hovered; pressed, disabled).
+inline sDemoModel PuzzleButton(const std::string& picture, float width, float height)
+{
+    const std::string name = "puzzle_" + picture;
+    return {name + ".model", AtlasQuad(name, width, height, "puzzles\\" + picture + ".png", 2, 2)};
+}
+
 // The same, centred on the origin: pieces that turn in place or are placed by their middle.
 inline sDemoModel PuzzleCentred(const std::string& picture, float width, float height)
 {
@@ -78,7 +85,7 @@ inline std::vector<sDemoModel> BuildPuzzleModels()
                                  {"fan_key", 64, 32},
                                  {"globe_body", 256, 256},
                                  {"globe_stand", 64, 128},
-                                 {"globe_ruler", 32, 256},
+                                 {"globe_ruler", 32, 112},
                                  {"globe_nail", 24, 24},
                                  {"hammer_stone", 128, 96},
                                  {"hammer_crack", 128, 96},
@@ -164,11 +171,12 @@ inline std::vector<sDemoModel> BuildPuzzleModels()
     out.push_back(PuzzleQuad("codepad_key", 150, 24));
     out.push_back(PuzzleQuad("codepad_digit", 150, 24));
     out.push_back(PuzzleQuad("periscope_scope", 720, 520));
+    out.push_back(PuzzleQuad("periscope_rim", 720, 520));
     out.push_back(PuzzleQuad("periscope_sea", 448, 448));
     out.push_back(PuzzleQuad("periscope_mark", 56, 56));
     out.push_back(PuzzleQuad("periscope_sight", 56, 56));
     for (const char* button : {"left", "right", "up", "down", "center"})
-        out.push_back(PuzzleQuad(std::string("periscope_") + button, 40, 40));
+        out.push_back(PuzzleButton(std::string("periscope_") + button, 40, 40));
     out.push_back(PuzzleQuad("periscope_lamp", 48, 48));
     out.push_back(PuzzleQuad("statue_doors", 640, 480));
     for (const char* part : {"feather", "head", "arm_l", "arm_r"})

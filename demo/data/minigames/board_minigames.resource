@@ -81,6 +81,7 @@
 			<geometry name="board" model="puzzle_periscope_sea" local="1 0 0 0 1 0 0 0 1 0 0 0"/>
 			<geometry name="window" model="puzzle_periscope_mark" local="1 0 0 0 1 0 0 0 1 224 280 -1"/>
 		</object>
+		<geometry name="rim" model="puzzle_periscope_rim" local="1.1111 0 0 0 1.2308 0 0 0 1 112 64 -2.5"/>
 		<geometry name="sight" model="puzzle_periscope_sight" local="1 0 0 0 1 0 0 0 1 428 216 -3"/>
 		<button name="button_left" model="puzzle_periscope_left" local="1 0 0 0 1 0 0 0 1 760 360 -2"/>
 		<button name="button_right" model="puzzle_periscope_right" local="1 0 0 0 1 0 0 0 1 840 360 -2"/>

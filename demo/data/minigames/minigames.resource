@@ -197,116 +197,116 @@
 		<geometry name="socket_4" model="mg_lamp" color="1 0.3 0.26 0.22" local="1 0 0 0 1 0 0 0 1 558 600 -0.5"/>
 		<geometry name="socket_5" model="mg_lamp" color="1 0.3 0.26 0.22" local="1 0 0 0 1 0 0 0 1 654 600 -0.5"/>
 		<geometry name="socket_6" model="mg_lamp" color="1 0.3 0.26 0.22" local="1 0 0 0 1 0 0 0 1 750 600 -0.5"/>
-		<geometry name="socket_7" model="mg_lamp" color="1 0.3 0.26 0.22" local="1 0 0 0 1 0 0 0 1 270 516 -0.5"/>
-		<geometry name="socket_8" model="mg_lamp" color="1 0.3 0.26 0.22" local="1 0 0 0 1 0 0 0 1 366 516 -0.5"/>
-		<geometry name="socket_9" model="mg_lamp" color="1 0.3 0.26 0.22" local="1 0 0 0 1 0 0 0 1 462 516 -0.5"/>
-		<geometry name="socket_10" model="mg_lamp" color="1 0.3 0.26 0.22" local="1 0 0 0 1 0 0 0 1 558 516 -0.5"/>
-		<geometry name="socket_11" model="mg_lamp" color="1 0.3 0.26 0.22" local="1 0 0 0 1 0 0 0 1 654 516 -0.5"/>
-		<geometry name="socket_12" model="mg_lamp" color="1 0.3 0.26 0.22" local="1 0 0 0 1 0 0 0 1 750 516 -0.5"/>
-		<geometry name="socket_13" model="mg_lamp" color="1 0.3 0.26 0.22" local="1 0 0 0 1 0 0 0 1 270 432 -0.5"/>
-		<geometry name="socket_14" model="mg_lamp" color="1 0.3 0.26 0.22" local="1 0 0 0 1 0 0 0 1 366 432 -0.5"/>
-		<geometry name="socket_15" model="mg_lamp" color="1 0.3 0.26 0.22" local="1 0 0 0 1 0 0 0 1 462 432 -0.5"/>
-		<geometry name="socket_16" model="mg_lamp" color="1 0.3 0.26 0.22" local="1 0 0 0 1 0 0 0 1 558 432 -0.5"/>
-		<geometry name="socket_17" model="mg_lamp" color="1 0.3 0.26 0.22" local="1 0 0 0 1 0 0 0 1 654 432 -0.5"/>
-		<geometry name="socket_18" model="mg_lamp" color="1 0.3 0.26 0.22" local="1 0 0 0 1 0 0 0 1 750 432 -0.5"/>
-		<geometry name="socket_19" model="mg_lamp" color="1 0.3 0.26 0.22" local="1 0 0 0 1 0 0 0 1 270 348 -0.5"/>
-		<geometry name="socket_20" model="mg_lamp" color="1 0.3 0.26 0.22" local="1 0 0 0 1 0 0 0 1 366 348 -0.5"/>
-		<geometry name="socket_21" model="mg_lamp" color="1 0.3 0.26 0.22" local="1 0 0 0 1 0 0 0 1 462 348 -0.5"/>
-		<geometry name="socket_22" model="mg_lamp" color="1 0.3 0.26 0.22" local="1 0 0 0 1 0 0 0 1 558 348 -0.5"/>
-		<geometry name="socket_23" model="mg_lamp" color="1 0.3 0.26 0.22" local="1 0 0 0 1 0 0 0 1 654 348 -0.5"/>
-		<geometry name="socket_24" model="mg_lamp" color="1 0.3 0.26 0.22" local="1 0 0 0 1 0 0 0 1 750 348 -0.5"/>
-		<geometry name="socket_25" model="mg_lamp" color="1 0.3 0.26 0.22" local="1 0 0 0 1 0 0 0 1 270 264 -0.5"/>
-		<geometry name="socket_26" model="mg_lamp" color="1 0.3 0.26 0.22" local="1 0 0 0 1 0 0 0 1 366 264 -0.5"/>
-		<geometry name="socket_27" model="mg_lamp" color="1 0.3 0.26 0.22" local="1 0 0 0 1 0 0 0 1 462 264 -0.5"/>
-		<geometry name="socket_28" model="mg_lamp" color="1 0.3 0.26 0.22" local="1 0 0 0 1 0 0 0 1 558 264 -0.5"/>
-		<geometry name="socket_29" model="mg_lamp" color="1 0.3 0.26 0.22" local="1 0 0 0 1 0 0 0 1 654 264 -0.5"/>
-		<geometry name="socket_30" model="mg_lamp" color="1 0.25 0.8 0.35" local="1 0 0 0 1 0 0 0 1 750 264 -0.5"/>
-		<geometry name="socket_31" model="mg_lamp" color="1 0.3 0.26 0.22" local="1 0 0 0 1 0 0 0 1 270 180 -0.5"/>
-		<geometry name="socket_32" model="mg_lamp" color="1 0.3 0.26 0.22" local="1 0 0 0 1 0 0 0 1 366 180 -0.5"/>
-		<geometry name="socket_33" model="mg_lamp" color="1 0.3 0.26 0.22" local="1 0 0 0 1 0 0 0 1 462 180 -0.5"/>
-		<geometry name="socket_34" model="mg_lamp" color="1 0.3 0.26 0.22" local="1 0 0 0 1 0 0 0 1 558 180 -0.5"/>
-		<geometry name="socket_35" model="mg_lamp" color="1 0.3 0.26 0.22" local="1 0 0 0 1 0 0 0 1 654 180 -0.5"/>
-		<geometry name="socket_36" model="mg_lamp" color="1 0.3 0.26 0.22" local="1 0 0 0 1 0 0 0 1 750 180 -0.5"/>
+		<geometry name="socket_7" model="mg_lamp" color="1 0.3 0.26 0.22" local="1 0 0 0 1 0 0 0 1 270 520 -0.5"/>
+		<geometry name="socket_8" model="mg_lamp" color="1 0.3 0.26 0.22" local="1 0 0 0 1 0 0 0 1 366 520 -0.5"/>
+		<geometry name="socket_9" model="mg_lamp" color="1 0.3 0.26 0.22" local="1 0 0 0 1 0 0 0 1 462 520 -0.5"/>
+		<geometry name="socket_10" model="mg_lamp" color="1 0.3 0.26 0.22" local="1 0 0 0 1 0 0 0 1 558 520 -0.5"/>
+		<geometry name="socket_11" model="mg_lamp" color="1 0.3 0.26 0.22" local="1 0 0 0 1 0 0 0 1 654 520 -0.5"/>
+		<geometry name="socket_12" model="mg_lamp" color="1 0.3 0.26 0.22" local="1 0 0 0 1 0 0 0 1 750 520 -0.5"/>
+		<geometry name="socket_13" model="mg_lamp" color="1 0.3 0.26 0.22" local="1 0 0 0 1 0 0 0 1 270 440 -0.5"/>
+		<geometry name="socket_14" model="mg_lamp" color="1 0.3 0.26 0.22" local="1 0 0 0 1 0 0 0 1 366 440 -0.5"/>
+		<geometry name="socket_15" model="mg_lamp" color="1 0.3 0.26 0.22" local="1 0 0 0 1 0 0 0 1 462 440 -0.5"/>
+		<geometry name="socket_16" model="mg_lamp" color="1 0.3 0.26 0.22" local="1 0 0 0 1 0 0 0 1 558 440 -0.5"/>
+		<geometry name="socket_17" model="mg_lamp" color="1 0.3 0.26 0.22" local="1 0 0 0 1 0 0 0 1 654 440 -0.5"/>
+		<geometry name="socket_18" model="mg_lamp" color="1 0.3 0.26 0.22" local="1 0 0 0 1 0 0 0 1 750 440 -0.5"/>
+		<geometry name="socket_19" model="mg_lamp" color="1 0.3 0.26 0.22" local="1 0 0 0 1 0 0 0 1 270 360 -0.5"/>
+		<geometry name="socket_20" model="mg_lamp" color="1 0.3 0.26 0.22" local="1 0 0 0 1 0 0 0 1 366 360 -0.5"/>
+		<geometry name="socket_21" model="mg_lamp" color="1 0.3 0.26 0.22" local="1 0 0 0 1 0 0 0 1 462 360 -0.5"/>
+		<geometry name="socket_22" model="mg_lamp" color="1 0.3 0.26 0.22" local="1 0 0 0 1 0 0 0 1 558 360 -0.5"/>
+		<geometry name="socket_23" model="mg_lamp" color="1 0.3 0.26 0.22" local="1 0 0 0 1 0 0 0 1 654 360 -0.5"/>
+		<geometry name="socket_24" model="mg_lamp" color="1 0.3 0.26 0.22" local="1 0 0 0 1 0 0 0 1 750 360 -0.5"/>
+		<geometry name="socket_25" model="mg_lamp" color="1 0.3 0.26 0.22" local="1 0 0 0 1 0 0 0 1 270 280 -0.5"/>
+		<geometry name="socket_26" model="mg_lamp" color="1 0.3 0.26 0.22" local="1 0 0 0 1 0 0 0 1 366 280 -0.5"/>
+		<geometry name="socket_27" model="mg_lamp" color="1 0.3 0.26 0.22" local="1 0 0 0 1 0 0 0 1 462 280 -0.5"/>
+		<geometry name="socket_28" model="mg_lamp" color="1 0.3 0.26 0.22" local="1 0 0 0 1 0 0 0 1 558 280 -0.5"/>
+		<geometry name="socket_29" model="mg_lamp" color="1 0.3 0.26 0.22" local="1 0 0 0 1 0 0 0 1 654 280 -0.5"/>
+		<geometry name="socket_30" model="mg_lamp" color="1 0.25 0.8 0.35" local="1 0 0 0 1 0 0 0 1 750 280 -0.5"/>
+		<geometry name="socket_31" model="mg_lamp" color="1 0.3 0.26 0.22" local="1 0 0 0 1 0 0 0 1 270 200 -0.5"/>
+		<geometry name="socket_32" model="mg_lamp" color="1 0.3 0.26 0.22" local="1 0 0 0 1 0 0 0 1 366 200 -0.5"/>
+		<geometry name="socket_33" model="mg_lamp" color="1 0.3 0.26 0.22" local="1 0 0 0 1 0 0 0 1 462 200 -0.5"/>
+		<geometry name="socket_34" model="mg_lamp" color="1 0.3 0.26 0.22" local="1 0 0 0 1 0 0 0 1 558 200 -0.5"/>
+		<geometry name="socket_35" model="mg_lamp" color="1 0.3 0.26 0.22" local="1 0 0 0 1 0 0 0 1 654 200 -0.5"/>
+		<geometry name="socket_36" model="mg_lamp" color="1 0.3 0.26 0.22" local="1 0 0 0 1 0 0 0 1 750 200 -0.5"/>
 		<geometry name="laid_0_1" model="mg_wire_h" local="1.2 0 0 0 1 0 0 0 1 282 606 -0.25"/>
 		<geometry name="laid_2_3" model="mg_wire_h" local="1.2 0 0 0 1 0 0 0 1 474 606 -0.25"/>
 		<geometry name="laid_4_5" model="mg_wire_h" local="1.2 0 0 0 1 0 0 0 1 666 606 -0.25"/>
-		<geometry name="laid_3_8" model="mg_wire_h" local="-1.2 -1.05 0 0.6585 -0.7526 0 0 0 1 566.049 616.5155 -0.25"/>
-		<geometry name="laid_6_7" model="mg_wire_h" local="1.2 0 0 0 1 0 0 0 1 282 522 -0.25"/>
-		<geometry name="laid_10_11" model="mg_wire_h" local="1.2 0 0 0 1 0 0 0 1 666 522 -0.25"/>
-		<geometry name="laid_7_12" model="mg_wire_h" local="-1.2 -1.05 0 0.6585 -0.7526 0 0 0 1 374.049 532.5155 -0.25"/>
-		<geometry name="laid_9_14" model="mg_wire_h" local="-1.2 -1.05 0 0.6585 -0.7526 0 0 0 1 566.049 532.5155 -0.25"/>
-		<geometry name="laid_10_15" model="mg_wire_h" local="-1.2 -1.05 0 0.6585 -0.7526 0 0 0 1 662.049 532.5155 -0.25"/>
-		<geometry name="laid_13_18" model="mg_wire_h" local="-1.2 -1.05 0 0.6585 -0.7526 0 0 0 1 374.049 448.5155 -0.25"/>
-		<geometry name="laid_16_22" model="mg_wire_h" local="0 -1.05 0 1 0 0 0 0 1 660 444 -0.25"/>
-		<geometry name="laid_17_23" model="mg_wire_h" local="0 -1.05 0 1 0 0 0 0 1 756 444 -0.25"/>
-		<geometry name="laid_19_26" model="mg_wire_h" local="1.2 -1.05 0 0.6585 0.7526 0 0 0 1 374.049 355.4845 -0.25"/>
-		<geometry name="laid_15_20" model="mg_wire_h" local="-1.2 -1.05 0 0.6585 -0.7526 0 0 0 1 566.049 448.5155 -0.25"/>
-		<geometry name="laid_22_28" model="mg_wire_h" local="0 -1.05 0 1 0 0 0 0 1 660 360 -0.25"/>
-		<geometry name="laid_24_30" model="mg_wire_h" local="0 -1.05 0 1 0 0 0 0 1 276 276 -0.25"/>
-		<geometry name="laid_25_31" model="mg_wire_h" local="0 -1.05 0 1 0 0 0 0 1 372 276 -0.25"/>
-		<geometry name="laid_27_33" model="mg_wire_h" local="0 -1.05 0 1 0 0 0 0 1 564 276 -0.25"/>
-		<geometry name="laid_31_32" model="mg_wire_h" local="1.2 0 0 0 1 0 0 0 1 378 186 -0.25"/>
-		<geometry name="laid_34_35" model="mg_wire_h" local="1.2 0 0 0 1 0 0 0 1 666 186 -0.25"/>
+		<geometry name="laid_3_8" model="mg_wire_h" local="-1.2 -1 0 0.6402 -0.7682 0 0 0 1 566.1589 616.6093 -0.25"/>
+		<geometry name="laid_6_7" model="mg_wire_h" local="1.2 0 0 0 1 0 0 0 1 282 526 -0.25"/>
+		<geometry name="laid_10_11" model="mg_wire_h" local="1.2 0 0 0 1 0 0 0 1 666 526 -0.25"/>
+		<geometry name="laid_7_12" model="mg_wire_h" local="-1.2 -1 0 0.6402 -0.7682 0 0 0 1 374.1589 536.6093 -0.25"/>
+		<geometry name="laid_9_14" model="mg_wire_h" local="-1.2 -1 0 0.6402 -0.7682 0 0 0 1 566.1589 536.6093 -0.25"/>
+		<geometry name="laid_10_15" model="mg_wire_h" local="-1.2 -1 0 0.6402 -0.7682 0 0 0 1 662.1589 536.6093 -0.25"/>
+		<geometry name="laid_13_18" model="mg_wire_h" local="-1.2 -1 0 0.6402 -0.7682 0 0 0 1 374.1589 456.6093 -0.25"/>
+		<geometry name="laid_16_22" model="mg_wire_h" local="0 -1 0 1 0 0 0 0 1 660 452 -0.25"/>
+		<geometry name="laid_17_23" model="mg_wire_h" local="0 -1 0 1 0 0 0 0 1 756 452 -0.25"/>
+		<geometry name="laid_19_26" model="mg_wire_h" local="1.2 -1 0 0.6402 0.7682 0 0 0 1 374.1589 367.3907 -0.25"/>
+		<geometry name="laid_15_20" model="mg_wire_h" local="-1.2 -1 0 0.6402 -0.7682 0 0 0 1 566.1589 456.6093 -0.25"/>
+		<geometry name="laid_22_28" model="mg_wire_h" local="0 -1 0 1 0 0 0 0 1 660 372 -0.25"/>
+		<geometry name="laid_24_30" model="mg_wire_h" local="0 -1 0 1 0 0 0 0 1 276 292 -0.25"/>
+		<geometry name="laid_25_31" model="mg_wire_h" local="0 -1 0 1 0 0 0 0 1 372 292 -0.25"/>
+		<geometry name="laid_27_33" model="mg_wire_h" local="0 -1 0 1 0 0 0 0 1 564 292 -0.25"/>
+		<geometry name="laid_31_32" model="mg_wire_h" local="1.2 0 0 0 1 0 0 0 1 378 206 -0.25"/>
+		<geometry name="laid_34_35" model="mg_wire_h" local="1.2 0 0 0 1 0 0 0 1 666 206 -0.25"/>
 		<geometry name="lamp_1" model="mg_lamp" local="1 0 0 0 1 0 0 0 1 270 600 -1"/>
 		<geometry name="lamp_2" model="mg_lamp" local="1 0 0 0 1 0 0 0 1 366 600 -1"/>
 		<geometry name="lamp_3" model="mg_lamp" local="1 0 0 0 1 0 0 0 1 462 600 -1"/>
 		<geometry name="lamp_4" model="mg_lamp" local="1 0 0 0 1 0 0 0 1 558 600 -1"/>
 		<geometry name="lamp_5" model="mg_lamp" local="1 0 0 0 1 0 0 0 1 654 600 -1"/>
 		<geometry name="lamp_6" model="mg_lamp" local="1 0 0 0 1 0 0 0 1 750 600 -1"/>
-		<geometry name="lamp_7" model="mg_lamp" local="1 0 0 0 1 0 0 0 1 270 516 -1"/>
-		<geometry name="lamp_8" model="mg_lamp" local="1 0 0 0 1 0 0 0 1 366 516 -1"/>
-		<geometry name="lamp_9" model="mg_lamp" local="1 0 0 0 1 0 0 0 1 462 516 -1"/>
-		<geometry name="lamp_10" model="mg_lamp" local="1 0 0 0 1 0 0 0 1 558 516 -1"/>
-		<geometry name="lamp_11" model="mg_lamp" local="1 0 0 0 1 0 0 0 1 654 516 -1"/>
-		<geometry name="lamp_12" model="mg_lamp" local="1 0 0 0 1 0 0 0 1 750 516 -1"/>
-		<geometry name="lamp_13" model="mg_lamp" local="1 0 0 0 1 0 0 0 1 270 432 -1"/>
-		<geometry name="lamp_14" model="mg_lamp" local="1 0 0 0 1 0 0 0 1 366 432 -1"/>
-		<geometry name="lamp_15" model="mg_lamp" local="1 0 0 0 1 0 0 0 1 462 432 -1"/>
-		<geometry name="lamp_16" model="mg_lamp" local="1 0 0 0 1 0 0 0 1 558 432 -1"/>
-		<geometry name="lamp_17" model="mg_lamp" local="1 0 0 0 1 0 0 0 1 654 432 -1"/>
-		<geometry name="lamp_18" model="mg_lamp" local="1 0 0 0 1 0 0 0 1 750 432 -1"/>
-		<geometry name="lamp_19" model="mg_lamp" local="1 0 0 0 1 0 0 0 1 270 348 -1"/>
-		<geometry name="lamp_20" model="mg_lamp" local="1 0 0 0 1 0 0 0 1 366 348 -1"/>
-		<geometry name="lamp_21" model="mg_lamp" local="1 0 0 0 1 0 0 0 1 462 348 -1"/>
-		<geometry name="lamp_22" model="mg_lamp" local="1 0 0 0 1 0 0 0 1 558 348 -1"/>
-		<geometry name="lamp_23" model="mg_lamp" local="1 0 0 0 1 0 0 0 1 654 348 -1"/>
-		<geometry name="lamp_24" model="mg_lamp" local="1 0 0 0 1 0 0 0 1 750 348 -1"/>
-		<geometry name="lamp_25" model="mg_lamp" local="1 0 0 0 1 0 0 0 1 270 264 -1"/>
-		<geometry name="lamp_26" model="mg_lamp" local="1 0 0 0 1 0 0 0 1 366 264 -1"/>
-		<geometry name="lamp_27" model="mg_lamp" local="1 0 0 0 1 0 0 0 1 462 264 -1"/>
-		<geometry name="lamp_28" model="mg_lamp" local="1 0 0 0 1 0 0 0 1 558 264 -1"/>
-		<geometry name="lamp_29" model="mg_lamp" local="1 0 0 0 1 0 0 0 1 654 264 -1"/>
-		<geometry name="lamp_30" model="mg_lamp" local="1 0 0 0 1 0 0 0 1 750 264 -1"/>
-		<geometry name="lamp_31" model="mg_lamp" local="1 0 0 0 1 0 0 0 1 270 180 -1"/>
-		<geometry name="lamp_32" model="mg_lamp" local="1 0 0 0 1 0 0 0 1 366 180 -1"/>
-		<geometry name="lamp_33" model="mg_lamp" local="1 0 0 0 1 0 0 0 1 462 180 -1"/>
-		<geometry name="lamp_34" model="mg_lamp" local="1 0 0 0 1 0 0 0 1 558 180 -1"/>
-		<geometry name="lamp_35" model="mg_lamp" local="1 0 0 0 1 0 0 0 1 654 180 -1"/>
-		<geometry name="lamp_36" model="mg_lamp" local="1 0 0 0 1 0 0 0 1 750 180 -1"/>
+		<geometry name="lamp_7" model="mg_lamp" local="1 0 0 0 1 0 0 0 1 270 520 -1"/>
+		<geometry name="lamp_8" model="mg_lamp" local="1 0 0 0 1 0 0 0 1 366 520 -1"/>
+		<geometry name="lamp_9" model="mg_lamp" local="1 0 0 0 1 0 0 0 1 462 520 -1"/>
+		<geometry name="lamp_10" model="mg_lamp" local="1 0 0 0 1 0 0 0 1 558 520 -1"/>
+		<geometry name="lamp_11" model="mg_lamp" local="1 0 0 0 1 0 0 0 1 654 520 -1"/>
+		<geometry name="lamp_12" model="mg_lamp" local="1 0 0 0 1 0 0 0 1 750 520 -1"/>
+		<geometry name="lamp_13" model="mg_lamp" local="1 0 0 0 1 0 0 0 1 270 440 -1"/>
+		<geometry name="lamp_14" model="mg_lamp" local="1 0 0 0 1 0 0 0 1 366 440 -1"/>
+		<geometry name="lamp_15" model="mg_lamp" local="1 0 0 0 1 0 0 0 1 462 440 -1"/>
+		<geometry name="lamp_16" model="mg_lamp" local="1 0 0 0 1 0 0 0 1 558 440 -1"/>
+		<geometry name="lamp_17" model="mg_lamp" local="1 0 0 0 1 0 0 0 1 654 440 -1"/>
+		<geometry name="lamp_18" model="mg_lamp" local="1 0 0 0 1 0 0 0 1 750 440 -1"/>
+		<geometry name="lamp_19" model="mg_lamp" local="1 0 0 0 1 0 0 0 1 270 360 -1"/>
+		<geometry name="lamp_20" model="mg_lamp" local="1 0 0 0 1 0 0 0 1 366 360 -1"/>
+		<geometry name="lamp_21" model="mg_lamp" local="1 0 0 0 1 0 0 0 1 462 360 -1"/>
+		<geometry name="lamp_22" model="mg_lamp" local="1 0 0 0 1 0 0 0 1 558 360 -1"/>
+		<geometry name="lamp_23" model="mg_lamp" local="1 0 0 0 1 0 0 0 1 654 360 -1"/>
+		<geometry name="lamp_24" model="mg_lamp" local="1 0 0 0 1 0 0 0 1 750 360 -1"/>
+		<geometry name="lamp_25" model="mg_lamp" local="1 0 0 0 1 0 0 0 1 270 280 -1"/>
+		<geometry name="lamp_26" model="mg_lamp" local="1 0 0 0 1 0 0 0 1 366 280 -1"/>
+		<geometry name="lamp_27" model="mg_lamp" local="1 0 0 0 1 0 0 0 1 462 280 -1"/>
+		<geometry name="lamp_28" model="mg_lamp" local="1 0 0 0 1 0 0 0 1 558 280 -1"/>
+		<geometry name="lamp_29" model="mg_lamp" local="1 0 0 0 1 0 0 0 1 654 280 -1"/>
+		<geometry name="lamp_30" model="mg_lamp" local="1 0 0 0 1 0 0 0 1 750 280 -1"/>
+		<geometry name="lamp_31" model="mg_lamp" local="1 0 0 0 1 0 0 0 1 270 200 -1"/>
+		<geometry name="lamp_32" model="mg_lamp" local="1 0 0 0 1 0 0 0 1 366 200 -1"/>
+		<geometry name="lamp_33" model="mg_lamp" local="1 0 0 0 1 0 0 0 1 462 200 -1"/>
+		<geometry name="lamp_34" model="mg_lamp" local="1 0 0 0 1 0 0 0 1 558 200 -1"/>
+		<geometry name="lamp_35" model="mg_lamp" local="1 0 0 0 1 0 0 0 1 654 200 -1"/>
+		<geometry name="lamp_36" model="mg_lamp" local="1 0 0 0 1 0 0 0 1 750 200 -1"/>
 		<geometry name="h_place_1" model="mg_slot_h" link="1-2" local="1 0 0 0 1 0 0 0 1 386 604 -2"/>
 		<geometry name="free_h_1" model="mg_slot_h" color="0.35 1 1 1" local="1 0 0 0 1 0 0 0 1 386 604 -0.25"/>
-		<geometry name="h_place_2" model="mg_slot_h" link="28-29" local="1 0 0 0 1 0 0 0 1 674 268 -2"/>
-		<geometry name="free_h_2" model="mg_slot_h" color="0.35 1 1 1" local="1 0 0 0 1 0 0 0 1 674 268 -0.25"/>
-		<geometry name="h_place_3" model="mg_slot_h" link="13-14" local="1 0 0 0 1 0 0 0 1 386 436 -2"/>
-		<geometry name="free_h_3" model="mg_slot_h" color="0.35 1 1 1" local="1 0 0 0 1 0 0 0 1 386 436 -0.25"/>
-		<geometry name="d_place_1" model="mg_slot_d" link="8-15" local="1 0 0 0 1 0 0 0 1 490 454 -2"/>
-		<geometry name="free_d_1" model="mg_slot_d" color="0.35 1 1 1" local="1 0 0 0 1 0 0 0 1 490 454 -0.25"/>
-		<geometry name="d_place_2" model="mg_slot_d" link="20-27" local="1 0 0 0 1 0 0 0 1 490 286 -2"/>
-		<geometry name="free_d_2" model="mg_slot_d" color="0.35 1 1 1" local="1 0 0 0 1 0 0 0 1 490 286 -0.25"/>
-		<geometry name="d_place_3" model="mg_slot_d" link="28-33" local="1 0 0 0 1 0 0 0 1 586 202 -2"/>
-		<geometry name="free_d_3" model="mg_slot_d" color="0.35 1 1 1" local="1 0 0 0 1 0 0 0 1 586 202 -0.25"/>
-		<geometry name="d_place_4" model="mg_slot_d" link="12-19" local="1 0 0 0 1 0 0 0 1 298 370 -2"/>
-		<geometry name="free_d_4" model="mg_slot_d" color="0.35 1 1 1" local="1 0 0 0 1 0 0 0 1 298 370 -0.25"/>
-		<geometry name="v_place_1" model="mg_slot_v" link="5-11" local="1 0 0 0 1 0 0 0 1 754 530 -2"/>
-		<geometry name="free_v_1" model="mg_slot_v" color="0.35 1 1 1" local="1 0 0 0 1 0 0 0 1 754 530 -0.25"/>
-		<geometry name="v_place_2" model="mg_slot_v" link="18-24" local="1 0 0 0 1 0 0 0 1 274 278 -2"/>
-		<geometry name="free_v_2" model="mg_slot_v" color="0.35 1 1 1" local="1 0 0 0 1 0 0 0 1 274 278 -0.25"/>
-		<geometry name="wire_00" model="mg_wire_h" local="1 0 0 0 1 0 0 0 1 222 100 -2"/>
-		<geometry name="wire_02" model="mg_wire_h" local="1 0 0 0 1 0 0 0 1 322 100 -2"/>
-		<geometry name="wire_01" model="mg_wire_d" local="1 0 0 0 1 0 0 0 1 422 100 -2"/>
-		<geometry name="wire_03" model="mg_wire_d" local="1 0 0 0 1 0 0 0 1 522 100 -2"/>
-		<geometry name="wire_04" model="mg_wire_d" local="1 0 0 0 1 0 0 0 1 622 100 -2"/>
-		<geometry name="wire_05" model="mg_wire_v" local="1 0 0 0 1 0 0 0 1 722 100 -2"/>
+		<geometry name="h_place_2" model="mg_slot_h" link="28-29" local="1 0 0 0 1 0 0 0 1 674 284 -2"/>
+		<geometry name="free_h_2" model="mg_slot_h" color="0.35 1 1 1" local="1 0 0 0 1 0 0 0 1 674 284 -0.25"/>
+		<geometry name="h_place_3" model="mg_slot_h" link="13-14" local="1 0 0 0 1 0 0 0 1 386 444 -2"/>
+		<geometry name="free_h_3" model="mg_slot_h" color="0.35 1 1 1" local="1 0 0 0 1 0 0 0 1 386 444 -0.25"/>
+		<geometry name="d_place_1" model="mg_slot_d" link="8-15" local="1 0 0 0 1 0 0 0 1 490 460 -2"/>
+		<geometry name="free_d_1" model="mg_slot_d" color="0.35 1 1 1" local="1 0 0 0 1 0 0 0 1 490 460 -0.25"/>
+		<geometry name="d_place_2" model="mg_slot_d" link="20-27" local="1 0 0 0 1 0 0 0 1 490 300 -2"/>
+		<geometry name="free_d_2" model="mg_slot_d" color="0.35 1 1 1" local="1 0 0 0 1 0 0 0 1 490 300 -0.25"/>
+		<geometry name="d_place_3" model="mg_slot_d" link="28-33" local="1 0 0 0 1 0 0 0 1 586 220 -2"/>
+		<geometry name="free_d_3" model="mg_slot_d" color="0.35 1 1 1" local="1 0 0 0 1 0 0 0 1 586 220 -0.25"/>
+		<geometry name="d_place_4" model="mg_slot_d" link="12-19" local="1 0 0 0 1 0 0 0 1 298 380 -2"/>
+		<geometry name="free_d_4" model="mg_slot_d" color="0.35 1 1 1" local="1 0 0 0 1 0 0 0 1 298 380 -0.25"/>
+		<geometry name="v_place_1" model="mg_slot_v" link="5-11" local="1 0 0 0 1 0 0 0 1 754 534 -2"/>
+		<geometry name="free_v_1" model="mg_slot_v" color="0.35 1 1 1" local="1 0 0 0 1 0 0 0 1 754 534 -0.25"/>
+		<geometry name="v_place_2" model="mg_slot_v" link="18-24" local="1 0 0 0 1 0 0 0 1 274 294 -2"/>
+		<geometry name="free_v_2" model="mg_slot_v" color="0.35 1 1 1" local="1 0 0 0 1 0 0 0 1 274 294 -0.25"/>
+		<geometry name="wire_00" model="mg_wire_h" local="1 0 0 0 1 0 0 0 1 222 124 -2"/>
+		<geometry name="wire_02" model="mg_wire_h" local="1 0 0 0 1 0 0 0 1 322 124 -2"/>
+		<geometry name="wire_01" model="mg_wire_d" local="1 0 0 0 1 0 0 0 1 422 124 -2"/>
+		<geometry name="wire_03" model="mg_wire_d" local="1 0 0 0 1 0 0 0 1 522 124 -2"/>
+		<geometry name="wire_04" model="mg_wire_d" local="1 0 0 0 1 0 0 0 1 622 124 -2"/>
+		<geometry name="wire_05" model="mg_wire_v" local="1 0 0 0 1 0 0 0 1 722 124 -2"/>
 		<geometry name="indicator" model="mg_indicator" local="1 0 0 0 1 0 0 0 1 772 620 -1"/>
 	</resource>
 	<resource name="device" type="scene_resource">

@@ -298,7 +298,10 @@ void WinPeriscope(cPuzzleInput& b, cMinigameBase* game)
     {
         const i32 rows = route[i].row - route[i - 1].row;
         const i32 columns = route[i].column - route[i - 1].column;
-        const char* button = rows > 0 ? "button_up" : rows < 0 ? "button_down" : columns > 0 ? "button_right" : "button_left";
+        const char* button = rows > 0      ? "button_up"
+                             : rows < 0    ? "button_down"
+                             : columns > 0 ? "button_right"
+                                           : "button_left";
         b.ClickOn(Child(game, button));
         for (int f = 0; f < 128 && periscope->IsMoving(); ++f)
             b.Frame();
@@ -417,8 +420,8 @@ void WinFan(cPuzzleInput& b, cMinigameBase* game)
     const cVector3d key = cMinigameBench::CentreOf(Child(game, "key_parent"));
     b.Press(start.x, start.y);
     EXPECT_TRUE(fan->IsDragging());
-    const std::pair<f32, f32> way[] = {{start.x, 620.0f}, {564.0f, 620.0f}, {564.0f, 150.0f}, {720.0f, 150.0f},
-                                       {key.x, key.y}};
+    const std::pair<f32, f32> way[] = {
+        {start.x, 620.0f}, {564.0f, 620.0f}, {564.0f, 150.0f}, {720.0f, 150.0f}, {key.x, key.y}};
     for (const auto& [x, y] : way)
     {
         b.DragTo(x, y);
@@ -439,7 +442,8 @@ void WinKey(cPuzzleInput& b, cMinigameBase* game)
         const cVector3d at = cMinigameBench::CentreOf(patch);
         b.DragTo(at.x, at.y);
         // Rubbed back and forth until it counts as clean.
-        for (int i = 0; i < 200 && !game->IsSolved() && patch->GetTransform().GetColor().a > kKeyCleanAlpha; ++i)
+        for (int i = 0; i < 200 && !game->IsSolved() && patch->GetTransform().GetColor().a > kKeyCleanAlpha;
+             ++i)
         {
             b.MoveTo(at.x + f32(i % 2) * 3.0f, at.y);
             b.Frame();
@@ -461,7 +465,8 @@ void WinSafe(cPuzzleInput& b, cMinigameBase* game)
         ASSERT_TRUE(safe->IsDragging());
         b.DragTo(centre.x + 300.0f, centre.y);
         f32 angle = 0.0f;
-        for (int f = 0; f < 1200 && cSafeDial::SelectSymbol(safe->GetPosition()) != cSafeDial::kCombination[i]; ++f)
+        for (int f = 0;
+             f < 1200 && cSafeDial::SelectSymbol(safe->GetPosition()) != cSafeDial::kCombination[i]; ++f)
         {
             angle += 0.003f;
             b.MoveTo(centre.x + 300.0f * std::cos(angle), centre.y + 300.0f * std::sin(angle));
@@ -492,10 +497,10 @@ void WinGlobe(cPuzzleInput& b, cMinigameBase* game)
         b.Frame();
         b.Release();
         EXPECT_NEAR(std::fmod(globe->GetRotation() + 2.0f, 2.0f), turn, 0.01f) << degrees;
-        // The ruler, pressed high above the nail, dragged down.
+        // The ruler (y 510 to 622 at rest), pressed high above the nail, dragged down.
         const f32 ruler = (140.0f - radius) / 200.0f;
         const f32 dy = (ruler - globe->GetRulerPosition()) * 200.0f;
-        const f32 top = 640.0f - 200.0f * globe->GetRulerPosition();
+        const f32 top = 600.0f - 200.0f * globe->GetRulerPosition();
         b.Press(cx, top);
         b.MoveTo(cx, top - dy);
         b.Frame();
@@ -628,17 +633,34 @@ void WinTriangles(cPuzzleInput& b, cMinigameBase* game)
 }
 
 // In the factory's order.
-const sPuzzleWin kWins[] = {
-    {"hammer", WinHammer},          {"statue", WinStatue},       {"bag", WinBag},
-    {"connectors", WinConnectors},  {"wire", WinWire},           {"key", WinKey},
-    {"periscope", WinPeriscope},    {"platens", WinPlatens},     {"glass", WinGlass},
-    {"globe", WinGlobe},            {"faces", WinFaces},         {"tower", WinTower},
-    {"triangles", WinTriangles},    {"picture", WinPicture},     {"skull", WinSkull},
-    {"device", WinDevice},          {"tube", WinTube},           {"fingers", WinFingers},
-    {"terminal", WinTerminal},      {"l6_box", WinL6Box},        {"computer", WinComputer},
-    {"code_enter1", WinRollers},    {"code_enter2", WinRollers}, {"l10_terminal", WinL10Terminal},
-    {"phone", WinPhone},            {"safe", WinSafe},           {"fan", WinFan},
-    {"lock", WinLock}};
+const sPuzzleWin kWins[] = {{"hammer", WinHammer},
+                            {"statue", WinStatue},
+                            {"bag", WinBag},
+                            {"connectors", WinConnectors},
+                            {"wire", WinWire},
+                            {"key", WinKey},
+                            {"periscope", WinPeriscope},
+                            {"platens", WinPlatens},
+                            {"glass", WinGlass},
+                            {"globe", WinGlobe},
+                            {"faces", WinFaces},
+                            {"tower", WinTower},
+                            {"triangles", WinTriangles},
+                            {"picture", WinPicture},
+                            {"skull", WinSkull},
+                            {"device", WinDevice},
+                            {"tube", WinTube},
+                            {"fingers", WinFingers},
+                            {"terminal", WinTerminal},
+                            {"l6_box", WinL6Box},
+                            {"computer", WinComputer},
+                            {"code_enter1", WinRollers},
+                            {"code_enter2", WinRollers},
+                            {"l10_terminal", WinL10Terminal},
+                            {"phone", WinPhone},
+                            {"safe", WinSafe},
+                            {"fan", WinFan},
+                            {"lock", WinLock}};
 } // namespace
 
 class cPuzzleWins : public cPuzzleInput, public ::testing::WithParamInterface<sPuzzleWin>
@@ -673,7 +695,8 @@ TEST_P(cPuzzleWins, TheScriptOpensThePuzzleAndTakesItsWinBranch)
 }
 
 INSTANTIATE_TEST_SUITE_P(AllKeys, cPuzzleWins, ::testing::ValuesIn(kWins),
-                         [](const ::testing::TestParamInfo<sPuzzleWin>& info) { return std::string(info.param.key); });
+                         [](const ::testing::TestParamInfo<sPuzzleWin>& info)
+                         { return std::string(info.param.key); });
 
 // ---------------------------------------------------------------------------------------------
 // No looping sound outlives its window: the fan's "vents", the lock's "rotate" and the key's
