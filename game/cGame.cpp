@@ -368,38 +368,45 @@ void cGame::EndFrameTiming()
         return;
     const double seconds = platform::GetThreadCpuSeconds() - m_frameStart;
     m_frameStart = -1.0;
-    if (m_frameLoading || IsLoading())
+    const u32 frame = m_frame ? m_frame - 1 : 0;
+    const bool loading = m_frameLoading || IsLoading();
+    const double presented = platform::GetMonotonicSeconds();
+    if (m_lastPresent >= 0.0)
+    {
+        const double between = presented - m_lastPresent;
+        m_presentTimesAll.Add(between, frame);
+        if (!loading)
+            m_presentTimes.Add(between, frame);
+    }
+    m_lastPresent = presented;
+    if (loading)
     {
         ++m_loadingFrames;
         m_loadingWorst = std::max(m_loadingWorst, seconds);
         return;
     }
-    m_frameSum += seconds;
-    ++m_frameHistogram[std::min<size_t>(size_t(seconds * 1e5), m_frameHistogram.size() - 1)];
-    if (seconds > m_frameWorst)
-    {
-        m_frameWorst = seconds;
-        m_worstFrame = m_frame ? m_frame - 1 : 0;
-    }
-    ++m_timedFrames;
+    m_cpuTimes.Add(seconds, frame);
 }
 
 void cGame::LogFrameTimes() const
 {
     // The median tells a hitch from a frame that is slow throughout.
-    double median = 0.0;
-    u32 below = 0;
-    for (size_t bucket = 0; bucket < m_frameHistogram.size() && m_timedFrames; ++bucket)
-    {
-        below += m_frameHistogram[bucket];
-        if (below * 2 > m_timedFrames)
-        {
-            median = (double(bucket) + 0.5) * 1e-5;
-            break;
-        }
-    }
     LOG_TEXT("Frame CPU time: %u frames, average %.3f ms, median %.3f ms, worst %.3f ms (frame %u); "
              "%u frames while loading, worst %.3f ms",
-             m_timedFrames, m_timedFrames ? m_frameSum * 1000.0 / m_timedFrames : 0.0, median * 1000.0,
-             m_frameWorst * 1000.0, m_worstFrame, m_loadingFrames, m_loadingWorst * 1000.0);
+             m_cpuTimes.GetCount(), m_cpuTimes.GetAverage() * 1000.0, m_cpuTimes.GetMedian() * 1000.0,
+             m_cpuTimes.GetWorst() * 1000.0, m_cpuTimes.GetWorstFrame(), m_loadingFrames, m_loadingWorst * 1000.0);
+    const auto describe = [](const cFrameTimes& times, char* out)
+    {
+        FormatString(out,
+                     "%u frames, median %.3f ms, 99th percentile %.3f ms, worst %.3f ms (frame %u), "
+                     "%u over %.0f ms",
+                     times.GetCount(), times.GetMedian() * 1000.0, times.GetPercentile(0.99) * 1000.0,
+                     times.GetWorst() * 1000.0, times.GetWorstFrame(), times.GetSlowCount(),
+                     times.GetSlowLimit() * 1000.0);
+    };
+    char outside[kFormatBufferSize];
+    char all[kFormatBufferSize];
+    describe(m_presentTimes, outside);
+    describe(m_presentTimesAll, all);
+    LOG_TEXT("Frame time between presents: outside loading %s; with loading %s", outside, all);
 }

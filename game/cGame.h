@@ -5,6 +5,7 @@
 #include "engine/input/cInputReplay.h"
 #include "engine/resources/cResourceHandle.h"
 #include "engine/sound/cSoundResource.h"
+#include "game/cFrameTimes.h"
 
 #include <array>
 #include <memory>
@@ -131,13 +132,14 @@ private:
     bool m_menuLogged = false;
     double m_frameStart = -1.0;
     bool m_frameLoading = false;
-    u32 m_timedFrames = 0;
-    double m_frameSum = 0.0;
-    // Timed frames by CPU time in steps of 10 us (the last step holds the rest), for the median: a
-    // long run keeps no list of them.
-    std::array<u32, 10000> m_frameHistogram{};
-    double m_frameWorst = 0.0;
-    u32 m_worstFrame = 0;
+    // The main thread's CPU time of each frame outside loading.
+    cFrameTimes m_cpuTimes;
     u32 m_loadingFrames = 0;
     double m_loadingWorst = 0.0;
+    // The wall-clock time from one present to the next, as a player sees frames come: it holds
+    // what the driver's own threads and the waits on them add to the main thread's work. Kept
+    // for the frames outside loading and for all of them.
+    double m_lastPresent = -1.0;
+    cFrameTimes m_presentTimes;
+    cFrameTimes m_presentTimesAll;
 };

@@ -58,6 +58,10 @@ public:
     // milliseconds so that they do not click.
     virtual void SetVolume(int32_t volume) = 0;
     virtual int32_t GetVolume() const = 0;
+
+    // Makes the ring silence again and gives its memory back to the system until it is written
+    // (a stopped ring waiting in a pool then costs no resident memory). Only while stopped.
+    virtual void Discard() {}
 };
 
 // The sound output: makes buffers and mixes every playing one into 44.1 kHz 16-bit stereo.

@@ -80,6 +80,16 @@ public:
 
     void Stop() override { m_playing.store(false, std::memory_order_release); }
 
+    void Discard() override
+    {
+        if (m_playing.load(std::memory_order_acquire) || m_size == 0)
+            return;
+        // Private anonymous pages read as zeros once dropped: silence for 16-bit samples. 8-bit
+        // silence is 0x80, written again (such rings are never pooled).
+        if (m_format.bitsPerSample == 8 || madvise(m_data.get(), m_size, MADV_DONTNEED) != 0)
+            std::memset(m_data.get(), m_format.bitsPerSample == 8 ? 0x80 : 0, m_size);
+    }
+
     void SetPosition(uint32_t offset) override
     {
         const uint32_t frame = std::min(offset / m_blockAlign, m_frames ? m_frames - 1 : 0);

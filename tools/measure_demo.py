@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Plays the demo's walkthrough headless and reports what it cost, or plays it in a loop (soak).
 
-    python3 tools/measure_demo.py [--binary BIN] [--steps STEPS...] [--times N]
+    python3 tools/measure_demo.py [--binary BIN] [--steps STEPS...] [--times N] [--layers-reference]
     python3 tools/measure_demo.py --soak MINUTES [--binary BIN] [--steps STEPS...]
 
 BIN is the game built in Release (default build/bench/bin/kv2: cmake -S . -B build/bench -G Ninja
@@ -32,6 +32,15 @@ keeper's name) run once. A walkthrough of several runs is played whole in each l
 HOME. The resident memory is read when each loop's last picture is saved; loops go on until
 MINUTES have gone by. It prints each loop's resident memory, the last against the first, and the
 log lines of level 2 or 3.
+
+Beside the CPU time it prints what a player sees: the wall-clock time from one presented frame to
+the next (the game's "Frame time between presents" log line), outside loading and with the loading
+frames, as median, 99th percentile, worst and count over 33 ms; it holds the work of the driver's
+own threads and the waits on them, which the main thread's CPU time leaves out. With
+--layers-reference, a first play-through counts the fragments every frame draws (KV2_COUNT_FRAGMENTS),
+and after each play-through tools/layers_reference.cpp, the plainest GL program, draws as many
+full-screen textured layers a frame for as many frames under the same driver; its times between
+presents are printed beside the game's.
 
 Loading each location on the loader thread is timed by bench/bench_location.
 """
@@ -94,12 +103,75 @@ def resident_kb(pid):
     return None
 
 
-def run_game(binary, game, home, input_path, frames, shots, on_poll=None):
-    """Runs the game to its end; (exit status, peak resident kB, log text)."""
+MEMORY_KINDS = [
+    ("LLVM library (file pages)", lambda path: "libLLVM" in path),
+    ("the driver's other libraries", lambda path: any(k in path for k in ("gallium", "/dri/", "swrast", "libGL",
+                                                                           "libEGL", "libgbm", "mesa"))),
+    ("other libraries and the game's code", lambda path: path.startswith("/")),
+    ("C library heap ([heap])", lambda path: path == "[heap]"),
+    ("stacks", lambda path: path.startswith("[stack")),
+    ("anonymous maps: texture storage, the driver's blocks, sound rings, large blocks", lambda path: path == ""),
+    ("other", lambda path: True),
+]
+
+
+def memory_by_kind(pid):
+    """Resident kB of the process by kind of mapping, from /proc/PID/smaps; None when it cannot be read."""
+    kinds = dict((name, 0) for name, _ in MEMORY_KINDS)
+    path = ""
+    try:
+        with open("/proc/%d/smaps" % pid) as f:
+            for line in f:
+                first = line.split(None, 1)[0]
+                if first.endswith(":"):
+                    if first == "Rss:":
+                        kb = int(line.split()[1])
+                        for name, test in MEMORY_KINDS:
+                            if test(path):
+                                kinds[name] += kb
+                                break
+                    continue
+                # A mapping's first line: address range, permissions, offset, device, inode, path.
+                parts = line.split(None, 5)
+                path = parts[5].strip() if len(parts) > 5 else ""
+    except (OSError, ValueError, IndexError):
+        return None
+    return kinds
+
+
+class PeakMemory:
+    """What the resident memory was made of when it was highest, read as the process runs."""
+
+    def __init__(self):
+        self.peak_kb = 0
+        self.kinds = None
+
+    def poll(self, pid):
+        kb = resident_kb(pid)
+        # A new peak by more than a megabyte is read again.
+        if kb and kb > self.peak_kb + 1024:
+            kinds = memory_by_kind(pid)
+            if kinds:
+                self.peak_kb, self.kinds = kb, kinds
+
+    def report(self):
+        if not self.kinds:
+            return
+        print("resident memory near its peak (%.1f MB), by kind:" % (self.peak_kb / 1024.0))
+        for name, _ in MEMORY_KINDS:
+            if self.kinds[name]:
+                print("  %6.1f MB  %s" % (self.kinds[name] / 1024.0, name))
+
+
+def run_game(binary, game, home, input_path, frames, shots, on_poll=None, count_fragments=False):
+    """Runs the game to its end; (exit status, peak resident kB, log text, standard error text)."""
     command = [binary, "--frames", str(frames), "--fixed-step", STEP, "--input", input_path,
                "--screenshot", os.path.join(shots, "last.png")]
-    process = subprocess.Popen(command, cwd=game, env=environment(home), stdout=subprocess.DEVNULL,
-                               stderr=subprocess.DEVNULL)
+    env = environment(home)
+    if count_fragments:
+        env["KV2_COUNT_FRAGMENTS"] = "1"
+    errors = tempfile.TemporaryFile(mode="w+", encoding="utf-8", errors="replace")
+    process = subprocess.Popen(command, cwd=game, env=env, stdout=subprocess.DEVNULL, stderr=errors)
     while True:
         pid, status, usage = os.wait4(process.pid, os.WNOHANG)
         if pid:
@@ -110,7 +182,10 @@ def run_game(binary, game, home, input_path, frames, shots, on_poll=None):
     process.returncode = os.waitstatus_to_exitcode(status)
     with open(os.path.join(game, "kv2.txt"), encoding="utf-8", errors="replace") as f:
         log = f.read()
-    return process.returncode, usage.ru_maxrss, log
+    errors.seek(0)
+    stderr = errors.read()
+    errors.close()
+    return process.returncode, usage.ru_maxrss, log, stderr
 
 
 def prepare(work):
@@ -125,8 +200,26 @@ def prepare(work):
 
 FRAME_LINE = re.compile(r"Frame CPU time: (\d+) frames, average ([\d.]+) ms, median ([\d.]+) ms, worst ([\d.]+) ms "
                         r"\(frame (\d+)\); (\d+) frames while loading, worst ([\d.]+) ms")
+PRESENT_PART = r"(\d+) frames, median ([\d.]+) ms, 99th percentile ([\d.]+) ms, worst ([\d.]+) ms \(frame (\d+)\), " \
+               r"(\d+) over 33 ms"
+PRESENT_LINE = re.compile(r"Frame time between presents: outside loading " + PRESENT_PART + r"; with loading " +
+                          PRESENT_PART)
+TEXTURES_LINE = re.compile(r"texture storage at most ([\d.]+) MB")
+FRAGMENTS_LINE = re.compile(r"fragments drawn: (\d+) frames, ([\d.]+) full screens")
 # A frame outside loading over this is a hitch a player sees at 60 frames a second.
 HITCH_MS = 16.0
+
+
+class Presents:
+    """The times between presents of one run, as the game logs them (times in ms)."""
+
+    def __init__(self, groups):
+        self.frames, self.median, self.p99, self.worst, self.at, self.slow = (
+            int(groups[0]), float(groups[1]), float(groups[2]), float(groups[3]), int(groups[4]), int(groups[5]))
+
+    def text(self):
+        return "%d frames, median %.1f ms, 99th percentile %.1f ms, worst %.1f ms (frame %d), %d over 33 ms" % (
+            self.frames, self.median, self.p99, self.worst, self.at, self.slow)
 
 
 class Totals:
@@ -141,6 +234,9 @@ class Totals:
         self.peak_kb = 0
         self.bad = []
         self.failed = False
+        # (name, outside loading, with loading) Presents of each run.
+        self.presents = []
+        self.memory = PeakMemory()
         # (frames, median ms, worst ms) of each run of the game.
         self.runs = []
 
@@ -148,6 +244,10 @@ class Totals:
         self.failed |= status != 0
         self.peak_kb = max(self.peak_kb, peak_kb)
         self.bad += bad_lines(log)
+        presents = PRESENT_LINE.search(log)
+        if presents:
+            groups = presents.groups()
+            self.presents.append((name, Presents(groups[:6]), Presents(groups[6:])))
         match = FRAME_LINE.search(log)
         if not match:
             self.failed = True
@@ -177,26 +277,42 @@ class Totals:
                   (self.frames, self.cpu_ms / self.frames, self.median(), self.worst[0], self.worst[1],
                    self.ratio()))
         print("%d frames while loading, worst %.3f ms" % (self.loading_frames, self.loading_worst))
+        for name, outside, every in self.presents:
+            print("between presents (wall clock), %s: outside loading %s; with loading %s" %
+                  (name, outside.text(), every.text()))
         print("peak resident memory: %.1f MB" % (self.peak_kb / 1024.0))
+        self.memory.report()
         print("log lines of level 2 or 3: %d" % len(self.bad))
         for line in self.bad[:20]:
             print("  " + line)
 
 
-def play_walk(binary, inputs, work, totals, on_last=None):
-    """Plays each recorded input in turn on one copy of the game and one HOME."""
+def play_walk(binary, inputs, work, totals, on_last=None, count_fragments=False):
+    """Plays each recorded input in turn on one copy of the game and one HOME; with count_fragments,
+    the full screens of fragments a frame each run drew, from the device's line on standard error."""
     game, home, shots = prepare(work)
+    layers = []
     for index, (name, input_path, last, shot) in enumerate(inputs):
-        poll = None
-        if on_last and index + 1 == len(inputs) and shot:
-            def poll(pid, shot=shot):
-                path = os.path.join(shots, shot + ".png")
-                if os.path.exists(path):
-                    os.remove(path)
-                    on_last(resident_kb(pid))
-        status, peak_kb, log = run_game(binary, game, home, input_path, last + 2, shots, poll)
+        last_run = on_last and index + 1 == len(inputs) and shot
+
+        def poll(pid, shot=shot, last_run=last_run):
+            totals.memory.poll(pid)
+            path = os.path.join(shots, shot + ".png") if last_run else None
+            if path and os.path.exists(path):
+                os.remove(path)
+                on_last(resident_kb(pid))
+        status, peak_kb, log, errors = run_game(binary, game, home, input_path, last + 2, shots, poll,
+                                                count_fragments)
         totals.add(name, status, peak_kb, log)
+        counted = FRAGMENTS_LINE.search(errors)
+        if counted:
+            layers.append((int(counted.group(1)), float(counted.group(2))))
+        textures = TEXTURES_LINE.search(errors)
+        if textures:
+            print("%s: texture storage at most %s MB at a present (the driver's copies of the pictures)" %
+                  (name, textures.group(1)))
     shutil.rmtree(work, ignore_errors=True)
+    return layers
 
 
 def load_average():
@@ -218,9 +334,47 @@ def run_frame_reference(binary, frames, median_ms):
     return float(match.group(1)), float(match.group(2))
 
 
-def play_once(binary, walk, work, times=1):
+def build_layers_reference(folder):
+    binary = os.path.join(folder, "layers_reference")
+    flags = subprocess.run(["pkg-config", "--cflags", "--libs", "sdl2"], check=True, capture_output=True,
+                           text=True).stdout.split()
+    compiler = os.environ.get("CXX", "c++")
+    subprocess.run([compiler, "-O2", "-o", binary, os.path.join(HERE, "layers_reference.cpp")] + flags + ["-lGL"],
+                   check=True)
+    return binary
+
+
+def run_layers_reference(binary, frames, layers, work):
+    """The plain GL loop's line for as many frames and layers, under the game's environment."""
+    home = os.path.join(work, "layers-home")
+    os.makedirs(home, exist_ok=True)
+    out = subprocess.run([binary, str(max(1, frames)), "%.3f" % layers], check=True, capture_output=True, text=True,
+                         env=environment(home)).stdout
+    return out.strip()
+
+
+def count_layers(binary, inputs, work):
+    """Full screens of fragments a frame over the walk's frames, from a play-through of its own, so that
+    the counting costs the measured play-throughs nothing."""
+    counts = play_walk(binary, inputs, os.path.join(work, "count"), Totals(), count_fragments=True)
+    frames = sum(count[0] for count in counts)
+    if not frames:
+        return None
+    layers = sum(count[0] * count[1] for count in counts) / frames
+    print("fragments drawn: %.2f full screens a frame over %d frames" % (layers, frames))
+    return layers
+
+
+def play_once(binary, walk, work, times=1, layers_reference=False):
     inputs = [(name,) + make_input(text, work, "run%d" % i) for i, (name, text) in enumerate(walk)]
     reference = build_frame_reference(work) if times > 1 else None
+    layers_binary = layers = None
+    if layers_reference:
+        layers_binary = build_layers_reference(work)
+        layers = count_layers(binary, inputs, work)
+        if layers is None:
+            print("the game counted no fragments (KV2_COUNT_FRAGMENTS): no layers reference", file=sys.stderr)
+            return 1
     failed = False
     rows = []
     plain = []
@@ -233,6 +387,9 @@ def play_once(binary, walk, work, times=1):
               (" %d of %d" % (n, times) if times > 1 else "", len(inputs), time.monotonic() - started, load,
                ", a run failed" if totals.failed else ""))
         totals.report()
+        if layers_binary:
+            frames = sum(every.frames for _, _, every in totals.presents)
+            print("plain GL program, %s" % run_layers_reference(layers_binary, frames, layers, work))
         failed |= totals.failed or bool(totals.bad)
         rows.append((totals.worst[0], totals.median(), totals.ratio()))
         if reference:
@@ -289,7 +446,7 @@ def soak(binary, walk, work, minutes):
                 os.remove(path)
                 note(resident_kb(pid))
 
-        status, peak_kb, log = run_game(binary, game, home, input_path, last + 2, shots, poll)
+        status, peak_kb, log, _ = run_game(binary, game, home, input_path, last + 2, shots, poll)
         totals.add("soak", status, peak_kb, log)
     else:
         inputs = [(name,) + make_input(text, work, "run%d" % i) for i, (name, text) in enumerate(walk)]
@@ -313,6 +470,8 @@ def main():
                                                        os.path.join(data, "playthrough_harbour_steps.txt")])
     parser.add_argument("--soak", type=float, metavar="MINUTES")
     parser.add_argument("--times", type=int, default=1, metavar="N", help="play the walkthrough N times")
+    parser.add_argument("--layers-reference", action="store_true",
+                        help="count the fragments a frame draws and time a plain GL program drawing as many")
     args = parser.parse_args()
     walk = []
     for path in args.steps:
@@ -322,7 +481,7 @@ def main():
     try:
         if args.soak:
             return soak(os.path.abspath(args.binary), walk, work, args.soak)
-        return play_once(os.path.abspath(args.binary), walk, work, max(1, args.times))
+        return play_once(os.path.abspath(args.binary), walk, work, max(1, args.times), args.layers_reference)
     finally:
         shutil.rmtree(work, ignore_errors=True)
 

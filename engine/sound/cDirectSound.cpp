@@ -131,6 +131,9 @@ void cDirectSound::ReleaseBuffer(platform::AudioBuffer* buffer)
         return;
     if (std::find(m_poolSlots.begin(), m_poolSlots.end(), buffer) != m_poolSlots.end())
         return; // already back
+    // The pool hands its rings out in turn, so over a game every one is written: each waits as
+    // silence without resident pages, instead of three seconds of its last sound.
+    buffer->Discard();
     auto slot = std::find(m_poolSlots.begin(), m_poolSlots.end(), nullptr);
     if (slot != m_poolSlots.end())
         *slot = buffer;

@@ -224,9 +224,13 @@ u32 cSoundChannel::GetStartBytes() const
     if (!m_buffer)
         return 0;
     const platform::AudioFormat& format = m_buffer->Format();
-    const u32 align = u32(format.BlockAlign());
-    const u32 bytes = u32(u64(format.BytesPerSecond()) * kStartMilliseconds / 1000);
-    return align ? std::min(bytes - bytes % align, m_bufferSize) : 0;
+    return StartBytesOf(u32(format.BlockAlign()), u32(format.BytesPerSecond()), m_bufferSize);
+}
+
+u32 cSoundChannel::StartBytesOf(u32 blockAlign, u32 bytesPerSecond, u32 ringBytes)
+{
+    const u32 bytes = u32(u64(bytesPerSecond) * kStartMilliseconds / 1000);
+    return blockAlign ? std::min(bytes - bytes % blockAlign, ringBytes) : 0;
 }
 
 void cSoundChannel::Refill(u32 decode)
@@ -273,7 +277,10 @@ void cSoundChannel::Refill(u32 decode)
     {
         // Other channels of the same sound read from the same decoder.
         cScopedLock read(m_decoder->GetReadLock());
+        // A start's step may have been decoded ahead (cSoundDecoder::PrepareStart).
         if (!m_cursor.ended)
+            read1 = m_decoder->ReadPrepared(&m_cursor, part1, want1);
+        if (!m_cursor.ended && read1 == 0)
             read1 = m_decoder->Read(&m_cursor, part1, want1);
         if (!m_cursor.ended && read1 == bytes1 && part2 && decode > bytes1)
             read2 = m_decoder->Read(&m_cursor, part2, std::min(bytes2, decode - bytes1));

@@ -100,6 +100,8 @@ public:
 
     // Bytes of one step of the buffer's format, whole frames.
     u32 GetStartBytes() const;
+    // The same for a format and a ring of ringBytes, before any channel has a buffer.
+    static u32 StartBytesOf(u32 blockAlign, u32 bytesPerSecond, u32 ringBytes);
 
 private:
     // Writes from the end of what is written up to the play cursor; decodes at most `decode`

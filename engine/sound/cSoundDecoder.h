@@ -6,6 +6,7 @@
 #include "engine/sound/sSoundCursor.h"
 
 #include <string>
+#include <vector>
 
 class cStream;
 
@@ -38,6 +39,15 @@ public:
     // looping cursor wraps until the request is filled, unless the sound has no audio.
     virtual u32 Read(sSoundCursor* cursor, void* buffer, u32 bytes) = 0;
 
+    // Decodes the sound's first bytes ahead, on the calling thread, so that a start that asks for
+    // exactly that many copies them instead of decoding (a window's sounds are prepared when it is
+    // built, not in the frame it appears). Prepared once; a later call with another size replaces it.
+    void PrepareStart(u32 bytes);
+    // When the cursor stands at the start and bytes is the prepared size: copies the prepared part
+    // into buffer, moves the cursor past it and returns its size. 0 otherwise, the cursor untouched:
+    // the caller decodes as usual. Called under the read lock.
+    u32 ReadPrepared(sSoundCursor* cursor, void* buffer, u32 bytes) const;
+
     cStream* GetSourceStream() const { return m_source; }
     // What the decoder's lines in the log call the sound (its file, or its name in a pack).
     void SetSourceName(const std::string& name) { m_sourceName = name; }
@@ -52,4 +62,9 @@ protected:
 
 private:
     cCriticalSection m_readLock;
+    // The prepared start: what a start asking for m_startAsked bytes reads, and the cursor after it
+    // (ended when the sound is shorter).
+    std::vector<u8> m_start;
+    u32 m_startAsked = 0;
+    sSoundCursor m_afterStart;
 };

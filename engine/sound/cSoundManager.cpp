@@ -133,6 +133,19 @@ void cSoundManager::PlayMusic(const cResourceHandle<cSoundResource>& music)
     channel->Start(true);
 }
 
+void cSoundManager::PrepareStart(const cResourceHandle<cSoundResource>& sound)
+{
+    if (!sound || !m_device.IsInitialised())
+        return;
+    cSoundDecoder* decoder = sound->GetDecoder();
+    const WAVEFORMATEX* format = decoder ? decoder->GetFormat() : nullptr;
+    if (!format)
+        return;
+    // A channel's start asks for one step of its ring's format, which is the decoder's.
+    const u32 align = u32(format->nChannels) * format->wBitsPerSample / 8;
+    decoder->PrepareStart(cSoundChannel::StartBytesOf(align, align * format->nSamplesPerSec, ~0u));
+}
+
 void cSoundManager::FadeOutMusic()
 {
     cScopedLock lock(GetLock());

@@ -37,6 +37,9 @@ public:
     // Starts the sound as looping music, fading in while every other music fades out; nothing
     // when it already plays or the handle is empty.
     void PlayMusic(const cResourceHandle<cSoundResource>& music);
+    // Decodes the first step of a sound now, on the calling thread (a loader's), so that starting
+    // it later costs its caller a copy instead of a decode. Nothing without a sound device.
+    void PrepareStart(const cResourceHandle<cSoundResource>& sound);
     // The newest music fades out.
     void FadeOutMusic();
     // Main-thread step, once per frame: sweeps finished music.

@@ -233,6 +233,19 @@ void cGameMainMenu::UpdateWelcome()
         welcome->GetProperties().SetProperty("text", line);
 }
 
+void cGameMainMenu::PrepareSounds()
+{
+    cModalWindow::PrepareSounds();
+    if (!cSoundManager::IsAlive())
+        return;
+    cSoundManager::GetInstance()->PrepareStart(m_music);
+    cSoundManager::GetInstance()->PrepareStart(m_startSound);
+    if (m_options)
+        m_options->PrepareSounds();
+    if (m_profileMenu)
+        m_profileMenu->PrepareSounds();
+}
+
 void cGameMainMenu::SetWindowShowSound(const std::string& selector, const std::string& soundName)
 {
     if (selector.empty() || selector == "options")

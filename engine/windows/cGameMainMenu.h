@@ -48,6 +48,9 @@ public:
     // The typed word, or it without its first character, is exactly the cheat word.
     static bool IsCheatWord(const std::u16string& typed);
 
+    // Its own sounds, its music's and its two windows'.
+    void PrepareSounds() override;
+
     cOptionsMenu* GetOptionsMenu() const { return m_options; }
     cProfileMenu* GetProfileMenu() const { return m_profileMenu; }
     cSceneObject* GetConsole() const { return m_console; }

@@ -133,6 +133,15 @@ void cGameWindow::Hide()
     EnterState(kDisappear);
 }
 
+void cGameWindow::PrepareSounds()
+{
+    if (!cSoundManager::IsAlive())
+        return;
+    cSoundManager* sound = cSoundManager::GetInstance();
+    sound->PrepareStart(m_showSound);
+    sound->PrepareStart(m_hideSound);
+}
+
 void cGameWindow::SetShowSound(const std::string& name)
 {
     m_showSound = FindSound(name);

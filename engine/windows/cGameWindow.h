@@ -39,6 +39,9 @@ public:
     // No guard: showing a visible window plays its appear again.
     virtual void Show();
     virtual void Hide();
+    // Decodes the first step of the window's sounds ahead, on the calling thread: a window built by
+    // a loader calls it there, so that the frame it appears in only copies them.
+    virtual void PrepareSounds();
 
     i32 GetState() const { return m_state; }
     bool IsClipStarted() const { return m_clipStarted; }

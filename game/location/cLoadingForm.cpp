@@ -360,6 +360,13 @@ bool cLoadingForm::Step()
         return false;
     }
 
+    // The sounds that start as the bar makes way for the menu (this screen's, the menu's, its
+    // music's) are decoded here, not all in the frame the menu appears.
+    PrepareSounds();
+    for (cGameWindow* window : {static_cast<cGameWindow*>(menu), effect, mapLayer})
+        if (window)
+            window->PrepareSounds();
+
     // The menu with its windows and the layers are drawn once off screen while the bar shows, so
     // that their drawing states meet the driver now rather than in the menu's first frames.
     for (cSceneObject* root : {static_cast<cSceneObject*>(menu), appear, static_cast<cSceneObject*>(effect),

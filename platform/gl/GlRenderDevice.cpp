@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -47,6 +48,12 @@ struct GlFunctions
     PFNGLFENCESYNCPROC FenceSync = nullptr;
     PFNGLCLIENTWAITSYNCPROC ClientWaitSync = nullptr;
     PFNGLDELETESYNCPROC DeleteSync = nullptr;
+    // Loaded only when the fragments of each frame are counted (KV2_COUNT_FRAGMENTS).
+    PFNGLGENQUERIESPROC GenQueries = nullptr;
+    PFNGLDELETEQUERIESPROC DeleteQueries = nullptr;
+    PFNGLBEGINQUERYPROC BeginQuery = nullptr;
+    PFNGLENDQUERYPROC EndQuery = nullptr;
+    PFNGLGETQUERYOBJECTUIVPROC GetQueryObjectuiv = nullptr;
 };
 
 template <typename T> bool Load(T& fn, const char* name, const char* extName = nullptr)
@@ -378,6 +385,86 @@ struct GlRenderDevice::State
     // shown then lags as many frames behind the input.
     static constexpr int kFramesQueued = 2;
     GLsync frameFences[kFramesQueued] = {};
+
+    // With KV2_COUNT_FRAGMENTS set, every frame's drawn fragments are counted by an occlusion query
+    // spanning it, and their total is printed when the device goes: tools/measure_demo.py draws as
+    // many full-screen layers a frame in its plain program. Results are read a few frames late,
+    // when ready, so that counting waits for nothing.
+    struct FragmentCount
+    {
+        std::vector<GLuint> pending; // ended queries, oldest first
+        GLuint active = 0;
+        std::uint64_t fragments = 0;
+        std::uint64_t frames = 0;
+        // The most texture storage held at a present: live textures with storage, and the spares.
+        std::size_t peakTextureBytes = 0;
+    };
+    std::unique_ptr<FragmentCount> fragmentCount;
+
+    void CountFrameFragments()
+    {
+        FragmentCount& count = *fragmentCount;
+        if (count.active)
+        {
+            gl.EndQuery(GL_SAMPLES_PASSED);
+            count.pending.push_back(count.active);
+            count.active = 0;
+        }
+        std::size_t ready = 0;
+        for (; ready < count.pending.size(); ++ready)
+        {
+            GLuint available = 0;
+            gl.GetQueryObjectuiv(count.pending[ready], GL_QUERY_RESULT_AVAILABLE, &available);
+            if (!available)
+                break;
+            GLuint fragments = 0;
+            gl.GetQueryObjectuiv(count.pending[ready], GL_QUERY_RESULT, &fragments);
+            count.fragments += fragments;
+            ++count.frames;
+        }
+        if (ready)
+            gl.DeleteQueries(GLsizei(ready), count.pending.data());
+        count.pending.erase(count.pending.begin(), count.pending.begin() + std::ptrdiff_t(ready));
+        gl.GenQueries(1, &count.active);
+        gl.BeginQuery(GL_SAMPLES_PASSED, count.active);
+        std::size_t textureBytes = spareBytes;
+        {
+            std::lock_guard lock(textureLock);
+            for (const auto& [handle, t] : textures)
+                if (t->storageFormat != 0)
+                    textureBytes += GetTextureDataSize(TextureFormatA8R8G8B8, t->width, t->height);
+        }
+        count.peakTextureBytes = std::max(count.peakTextureBytes, textureBytes);
+    }
+
+    void EndFragmentCount()
+    {
+        if (!fragmentCount)
+            return;
+        FragmentCount& count = *fragmentCount;
+        if (count.active)
+        {
+            gl.EndQuery(GL_SAMPLES_PASSED);
+            count.pending.push_back(count.active);
+        }
+        for (GLuint query : count.pending)
+        {
+            GLuint fragments = 0;
+            gl.GetQueryObjectuiv(query, GL_QUERY_RESULT, &fragments);
+            count.fragments += fragments;
+            ++count.frames;
+        }
+        if (!count.pending.empty())
+            gl.DeleteQueries(GLsizei(count.pending.size()), count.pending.data());
+        const double screen = double(width) * double(height);
+        std::fprintf(stderr, "kv2: fragments drawn: %llu frames, %.3f full screens of %dx%d a frame\n",
+                     static_cast<unsigned long long>(count.frames),
+                     count.frames && screen > 0.0 ? double(count.fragments) / double(count.frames) / screen : 0.0,
+                     width, height);
+        std::fprintf(stderr, "kv2: texture storage at most %.1f MB at a present\n",
+                     double(count.peakTextureBytes) / (1024.0 * 1024.0));
+        fragmentCount.reset();
+    }
 
     // Textures: the table is shared with loader threads.
     std::mutex textureLock;
@@ -1761,6 +1848,15 @@ std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(SDL_Window* window, int w
             memory = v;
     }
     st.caps.availableTextureMemory = memory;
+    if (const char* env = std::getenv("KV2_COUNT_FRAGMENTS"); env && *env && std::strcmp(env, "0") != 0)
+    {
+        if (Load(gl.GenQueries, "glGenQueries") && Load(gl.DeleteQueries, "glDeleteQueries") &&
+            Load(gl.BeginQuery, "glBeginQuery") && Load(gl.EndQuery, "glEndQuery") &&
+            Load(gl.GetQueryObjectuiv, "glGetQueryObjectuiv"))
+            st.fragmentCount = std::make_unique<State::FragmentCount>();
+        else
+            std::fprintf(stderr, "kv2: KV2_COUNT_FRAGMENTS: the driver has no occlusion queries\n");
+    }
     while (glGetError() != GL_NO_ERROR)
     {
     }
@@ -1794,6 +1890,7 @@ GlRenderDevice::~GlRenderDevice()
         if (m->depth)
             m->gl.DeleteRenderbuffers(1, &m->depth);
     }
+    m->EndFragmentCount();
     m->DeleteSpares();
     m->DropFrameFences();
     if (m->backColor)
@@ -2293,6 +2390,8 @@ void GlRenderDevice::Present()
     }
     if (swapped)
         m->ThrottleFrames();
+    if (m->fragmentCount)
+        m->CountFrameFragments();
     m->ChooseBackBuffer();
     m->RestoreAfterWindow();
 }

@@ -106,12 +106,15 @@ protected:
         cSoundFixture::TearDown();
     }
 
-    cSoundChannel* Play(const std::string& name, uint32_t audioBytes, bool loop)
+    // With prepare, the sound's first step is decoded ahead on another thread, as a loader does.
+    cSoundChannel* Play(const std::string& name, uint32_t audioBytes, bool loop, bool prepare = false)
     {
         WriteWav(name, PatternWav(audioBytes));
         cDirectSound::SetDeviceFactory(&MakeFakeDevice);
         cSoundManager* manager = StartManager();
         m_sound = Sound(name);
+        if (prepare)
+            std::thread([&] { manager->PrepareStart(m_sound); }).join();
         cSoundChannel* channel = manager->CreateChannel(0, m_sound->GetDecoder(), false);
         channel->SetLoop(loop);
         m_buffer = static_cast<cFakeBuffer*>(channel->GetBuffer());
@@ -307,4 +310,103 @@ TEST_F(SoundChannel, ARefusedLockLeavesTheCountersAlone)
     Tick(channel, 0.2f);
     EXPECT_EQ(channel->GetPlayedTotal(), 200000u);
     EXPECT_TRUE(RingHolds(0, 200000, kRing, 5 * 176400));
+}
+
+TEST_F(SoundChannel, APreparedStartWritesTheSameRingAsADecodedOne)
+{
+    struct Case
+    {
+        const char* name;
+        uint32_t bytes;
+        bool loop;
+    };
+    for (const Case& c : {
+             Case{"long", 5 * 176400, false},
+             Case{"long_loop", 5 * 176400, true},
+             Case{"exact_step", kStep, false},
+             Case{"click", 17640, false},       // shorter than the step: ends within it
+             Case{"click_loop", 17640, true},   // wraps within the step: decoded as before
+             Case{"empty", 0, false},           // nothing to prepare
+         })
+    {
+        for (const bool prepare : {false, true})
+        {
+            SCOPED_TRACE(std::string(c.name) + (prepare ? ", prepared" : ", decoded"));
+            cSoundChannel* channel = Play(c.name, c.bytes, c.loop, prepare);
+            ASSERT_EQ(m_buffer->locks.size(), 1u);
+            EXPECT_EQ(m_buffer->locks[0].bytes, 2 * kStep);
+            // The first step (repeated when looping), then silence.
+            const uint32_t audio = c.loop ? kStep : std::min(c.bytes, kStep);
+            for (uint32_t at = 0; at < audio; at += std::max(1u, c.bytes))
+                EXPECT_TRUE(RingHolds(at, std::min(c.bytes, audio - at), 0, c.bytes));
+            EXPECT_TRUE(RingHolds(audio, 2 * kStep - audio, c.bytes, c.bytes)) << "silence after the step";
+            EXPECT_EQ(channel->GetPending(), audio);
+            // The streaming thread goes on from where the prepared step ended.
+            Tick(channel, 0.0f);
+            if (!c.loop)
+                EXPECT_TRUE(RingHolds(0, kRing, 0, c.bytes));
+            else if (c.bytes > kRing)
+                EXPECT_TRUE(RingHolds(0, kRing, 0, c.bytes));
+            else
+                for (uint32_t start = 0; start < kRing; start += c.bytes)
+                    ASSERT_TRUE(RingHolds(start, std::min(c.bytes, kRing - start), 0, c.bytes)) << start;
+            // A second start of the same sound rewinds to the prepared step again.
+            m_buffer->locks.clear();
+            channel->Start(false);
+            ASSERT_EQ(m_buffer->locks.size(), 1u);
+            EXPECT_TRUE(RingHolds(0, std::min(c.bytes, kStep), 0, c.bytes));
+            TearDown();
+            SetUp();
+        }
+    }
+}
+
+TEST_F(SoundChannel, APreparedStartCostsTheStartingThreadNoDecode)
+{
+    class cCountingDecoder : public cTenSecondStereoDecoder
+    {
+    public:
+        u32 Read(sSoundCursor* cursor, void* buffer, u32 bytes) override
+        {
+            bytes = std::min<u32>(bytes, u32(GetLength() - cursor->position));
+            std::memset(buffer, 0x11, bytes);
+            cursor->position += bytes;
+            (std::this_thread::get_id() == caller ? callerBytes : otherBytes) += bytes;
+            return bytes;
+        }
+
+        std::thread::id caller = std::this_thread::get_id();
+        std::atomic<u32> callerBytes{0};
+        std::atomic<u32> otherBytes{0};
+    };
+
+    struct Case
+    {
+        const char* name;
+        u32 preparedBytes; // 0: not prepared
+        u32 callerBytes;   // decoded by the start's thread
+    };
+    for (const Case& c : {
+             Case{"not prepared", 0, kStep},
+             Case{"prepared for the start", kStep, 0},
+             Case{"prepared for another size", kStep / 2, kStep},
+         })
+    {
+        SCOPED_TRACE(c.name);
+        cDirectSound::SetDeviceFactory(&MakeFakeDevice);
+        cSoundManager* manager = StartManager();
+        cCountingDecoder decoder;
+        if (c.preparedBytes)
+            std::thread([&] { decoder.PrepareStart(c.preparedBytes); }).join();
+        EXPECT_EQ(decoder.otherBytes.load(), c.preparedBytes);
+        cSoundChannel* channel = manager->CreateChannel(1, &decoder, false);
+        ASSERT_NE(channel, nullptr);
+        channel->Start(false);
+        EXPECT_EQ(decoder.callerBytes.load(), c.callerBytes);
+        EXPECT_EQ(channel->GetPending(), kStep);
+        channel->Release();
+        delete channel;
+        TearDown();
+        SetUp();
+    }
 }

@@ -2,6 +2,10 @@
 
 #include "engine/sound/cSoundChannel.h"
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 using namespace wavbytes;
 
 using SoundMix = cSoundFixture;
@@ -164,4 +168,37 @@ TEST_F(SoundMix, PoolBuffersGoBackToTheFirstEmptySlotAndTheRoundGoesOn)
     EXPECT_EQ(device.AcquireBuffer(&wide, 0), nullptr);
     device.ReleaseBuffer(own);
     EXPECT_EQ(device.GetExtraBufferCount(), 0u);
+}
+
+TEST_F(SoundMix, APoolRingHandedBackIsSilenceWhenHandedOutAgain)
+{
+    cDirectSound& device = StartManager()->GetDevice();
+    WAVEFORMATEX pool = StereoFormat();
+    std::vector<platform::AudioBuffer*> all;
+    for (int i = 0; i < cDirectSound::kPoolSize; ++i)
+        all.push_back(device.AcquireBuffer(&pool, 0));
+    ASSERT_EQ(device.AcquireBuffer(&pool, 0), nullptr);
+    platform::AudioBuffer* ring = all[7];
+    ASSERT_NE(ring, nullptr);
+    const uint32_t size = ring->SizeBytes();
+    // A sound's last three seconds, wrapping: the whole ring written.
+    void* part1 = nullptr;
+    void* part2 = nullptr;
+    uint32_t bytes1 = 0;
+    uint32_t bytes2 = 0;
+    ASSERT_TRUE(ring->Lock(size / 2, size, &part1, &bytes1, &part2, &bytes2));
+    std::memset(part1, 0x5A, bytes1);
+    std::memset(part2, 0x5A, bytes2);
+    ring->Unlock(part1, bytes1, part2, bytes2);
+    ring->PlayLooping();
+    device.ReleaseBuffer(ring);
+    EXPECT_FALSE(ring->IsPlaying());
+    ASSERT_EQ(device.AcquireBuffer(&pool, 0), ring) << "the only free ring";
+    ASSERT_TRUE(ring->Lock(0, size, &part1, &bytes1, &part2, &bytes2));
+    ASSERT_EQ(bytes1, size);
+    const auto* bytes = static_cast<const uint8_t*>(part1);
+    EXPECT_EQ(std::count(bytes, bytes + size, 0), std::ptrdiff_t(size)) << "silence, not the last sound";
+    ring->Unlock(part1, 0, part2, 0);
+    for (platform::AudioBuffer* buffer : all)
+        device.ReleaseBuffer(buffer);
 }
