@@ -14,6 +14,7 @@
 #include "game/panel/cInventory.h"
 #include "game/story/StoryTypes.h"
 #include "support/GameLeakCheck.h"
+#include "support/UnopenableFile.h"
 #include "support/XServer.h"
 
 #include <gtest/gtest.h>
@@ -674,26 +675,6 @@ std::string ListOfAnna()
 {
     const std::string anna = U32Bytes(4) + std::string("A\0n\0n\0a\0", 8);
     return "PRFL" + U32Bytes(18) + U32Bytes(1) + anna + anna;
-}
-
-// A socket file: the open refuses it whoever runs the game, as it refuses a file without read
-// permission to a player (root reads those).
-void MakeSocket(const fs::path& path)
-{
-    // Bound through a short relative name: a socket's path has a small length limit.
-    const fs::path previous = fs::current_path();
-    fs::current_path(path.parent_path());
-    const int handle = socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_GE(handle, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const std::string name = path.filename().string();
-    ASSERT_LT(name.size(), sizeof(address.sun_path));
-    std::memcpy(address.sun_path, name.c_str(), name.size() + 1);
-    const int bound = bind(handle, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
-    close(handle);
-    fs::current_path(previous);
-    ASSERT_EQ(bound, 0) << path;
 }
 
 // The body of a saved game as the game writes it.

@@ -331,20 +331,18 @@ TEST(CrashReport, LaterLogWritesGoAfterTheReport)
     EXPECT_EQ(text.substr(text.size() - late.size()), late) << text;
 }
 
-// kill -SEGV from another process is no access violation: the report says the signal was sent,
-// and by whom, and reads no fault address out of the sender's fields.
-TEST(CrashReport, ASignalSentByAnotherProcessNamesTheSender)
+// Forks a child that installs the crash handlers, reporting to log, and then waits for signals;
+// returns once the handlers are in place.
+pid_t StartChildWaitingForSignals(const std::filesystem::path& log, const std::filesystem::path& folder)
 {
-    cTestHome home("kv2_crash_");
-    const std::filesystem::path log = home.Root() / "kv2.txt";
-    std::ofstream(log) << "======== kv2 Log ========\n";
     int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
+    if (pipe(ready) != 0)
+        return -1;
     std::fflush(nullptr);
     const pid_t child = fork();
     if (child == 0)
     {
-        platform::SetCrashReportFiles(log.string(), home.Root().string());
+        platform::SetCrashReportFiles(log.string(), folder.string());
         platform::InstallCrashHandlers();
         if (write(ready[1], "r", 1) != 1)
             _exit(2);
@@ -352,7 +350,21 @@ TEST(CrashReport, ASignalSentByAnotherProcessNamesTheSender)
             pause();
     }
     char byte = 0;
-    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    const bool started = child > 0 && read(ready[0], &byte, 1) == 1;
+    close(ready[0]);
+    close(ready[1]);
+    return started ? child : -1;
+}
+
+// kill -SEGV from another process is no access violation: the report says the signal was sent,
+// and by whom, and reads no fault address out of the sender's fields.
+TEST(CrashReport, ASignalSentByAnotherProcessNamesTheSender)
+{
+    cTestHome home("kv2_crash_");
+    const std::filesystem::path log = home.Root() / "kv2.txt";
+    std::ofstream(log) << "======== kv2 Log ========\n";
+    const pid_t child = StartChildWaitingForSignals(log, home.Root());
+    ASSERT_GT(child, 0);
     ASSERT_EQ(kill(child, SIGSEGV), 0);
     int status = 0;
     waitpid(child, &status, 0);
@@ -377,21 +389,8 @@ TEST(CrashReport, ABurstOfSignalsKeepsTheFirstSignalsReport)
     cTestHome home("kv2_crash_");
     const std::filesystem::path log = home.Root() / "kv2.txt";
     std::ofstream(log) << "======== kv2 Log ========\n";
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    if (child == 0)
-    {
-        platform::SetCrashReportFiles(log.string(), home.Root().string());
-        platform::InstallCrashHandlers();
-        if (write(ready[1], "r", 1) != 1)
-            _exit(2);
-        for (;;)
-            pause();
-    }
-    char byte = 0;
-    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    const pid_t child = StartChildWaitingForSignals(log, home.Root());
+    ASSERT_GT(child, 0);
     ASSERT_EQ(kill(child, SIGSEGV), 0);
     // The rest of the burst once the report has begun, so that it lands inside the handler.
     for (int i = 0; i < 2000 && ReadFile(log).find("==========CRASH==========") == std::string::npos; ++i)

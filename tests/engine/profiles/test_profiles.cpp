@@ -5,6 +5,7 @@
 #include "engine/profiles/cProfileListener.h"
 #include "engine/profiles/cProfileManager.h"
 #include "support/TestHome.h"
+#include "support/UnopenableFile.h"
 
 #include <gtest/gtest.h>
 
@@ -87,25 +88,6 @@ std::string ListFile(u32 version, const std::vector<std::u16string>& names, cons
     for (const auto& name : names)
         out += Wide(name);
     return out + Wide(current);
-}
-
-// A socket file: the open refuses it whoever runs the test (root reads files without permission).
-void MakeSocket(const fs::path& path)
-{
-    // Bound through a short relative name: a socket's path has a small length limit.
-    const fs::path previous = fs::current_path();
-    fs::current_path(path.parent_path());
-    const int handle = socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_GE(handle, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const std::string name = path.filename().string();
-    ASSERT_LT(name.size(), sizeof(address.sun_path));
-    std::memcpy(address.sun_path, name.c_str(), name.size() + 1);
-    const int bound = bind(handle, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
-    close(handle);
-    fs::current_path(previous);
-    ASSERT_EQ(bound, 0) << path;
 }
 
 class ProfileTest : public ::testing::Test
