@@ -922,7 +922,8 @@ class Kv2ProcessKill : public Kv2Process, public ::testing::WithParamInterface<s
 } // namespace
 
 // The game killed while it writes a saved file, at the saves a player makes: the player list's
-// rewrites (a new keeper, a rename, a delete) and the saved game's during play (leaving a room).
+// rewrites (a new keeper, a rename, a delete) and the saved game's (leaving a room; the room's
+// save after a puzzle was opened and closed, which itself writes nothing).
 // The kill falls as the temporary file appears, in the middle of the save; the next start reads
 // every file without a complaint, keeps nothing aside and leaves no temporary file.
 TEST_P(Kv2ProcessKill, WhileSavingLeavesFilesTheNextStartReads)
