@@ -14,6 +14,7 @@
 #include "game/panel/cInventory.h"
 #include "game/story/StoryTypes.h"
 #include "support/GameLeakCheck.h"
+#include "support/MakeInputCommand.h"
 #include "support/UnopenableFile.h"
 #include "support/XServer.h"
 
@@ -28,6 +29,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -866,7 +868,9 @@ bool IsTemporaryFileOf(const std::string& name, const std::string& target)
 
 namespace
 {
-// A save a player makes, by the recorded input that reaches it and which write of the file it is.
+// A save a player makes, by the recorded input that reaches it (a steps file of
+// tools/make_input.py when its name ends in "_steps.txt") and which write of the file it is; room
+// names the location "Set sail" starts in (startup.txt), or is null for the demo's own.
 struct sSaveKillCase
 {
     const char* name;
@@ -875,7 +879,18 @@ struct sSaveKillCase
     const char* target;
     int save;
     int frames;
+    const char* room = nullptr;
 };
+
+// The bytes of every saved game in folder, by file name.
+std::map<std::string, std::string> SavedGames(const fs::path& folder)
+{
+    std::map<std::string, std::string> games;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().extension() == ".profile")
+            games[entry.path().filename().string()] = ReadFile(entry.path());
+    return games;
+}
 
 void PrintTo(const sSaveKillCase& c, std::ostream* out)
 {
@@ -888,7 +903,8 @@ class Kv2ProcessKill : public Kv2Process, public ::testing::WithParamInterface<s
 } // namespace
 
 // The game killed while it writes a saved file, at the saves a player makes: the player list's
-// rewrites (a new keeper, a rename, a delete) and the saved game's during play (leaving a room).
+// rewrites (a new keeper, a rename, a delete) and the saved game's (leaving a room; the room's
+// save after a puzzle was opened and closed, which itself writes nothing).
 // The kill falls as the temporary file appears, in the middle of the save; the next start reads
 // every file without a complaint, keeps nothing aside and leaves no temporary file.
 TEST_P(Kv2ProcessKill, WhileSavingLeavesFilesTheNextStartReads)
@@ -898,12 +914,29 @@ TEST_P(Kv2ProcessKill, WhileSavingLeavesFilesTheNextStartReads)
     SCOPED_TRACE(c.name);
     fs::remove_all(m_root / "home");
     fs::create_directories(UserFolder());
+    // For a saved game's write, the keeper Kai of both inputs has played before: the save replaces
+    // a file, which the kill must leave whole. The new keeper of that name takes it up.
+    const bool savedGame = c.target == std::string("*.profile");
+    cGameProgress planted;
+    planted.resetCount = 7;
+    if (savedGame)
+        std::ofstream(UserFolder() / "7597105.profile", std::ios::binary) << SavedGameBytes(planted);
     const int watch = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
     ASSERT_GE(watch, 0);
     ASSERT_GE(inotify_add_watch(watch, UserFolder().c_str(), IN_CREATE), 0);
     fs::remove(m_root / "pid");
+    fs::path input = data / c.input;
+    if (input.filename().string().find("_steps.txt") != std::string::npos)
+    {
+        input = m_root / "input.txt";
+        const std::string convert = MakeInputCommand(data / c.input, input);
+        ASSERT_EQ(WEXITSTATUS(std::system(convert.c_str())), 0) << convert;
+    }
+    if (c.room)
+        // No line break: the loading form takes the file's text up to its end as the name.
+        std::ofstream(m_root / "game" / "startup.txt", std::ios::binary) << c.room;
     const std::string command = Command("--frames " + std::to_string(c.frames) + " --fixed-step " + c.step +
-                                        " --input '" + (data / c.input).string() + "'") +
+                                        " --input '" + input.string() + "'") +
                                 " >'" + (m_root / "stdout.txt").string() + "' 2>'" +
                                 (m_root / "stderr.txt").string() + "'";
     std::fflush(nullptr);
@@ -916,6 +949,8 @@ TEST_P(Kv2ProcessKill, WhileSavingLeavesFilesTheNextStartReads)
     }
     int seen = 0;
     std::string temporaries;
+    std::string temporary;
+    std::map<std::string, std::string> before;
     bool killed = false;
     int status = 0;
     while (!killed && waitpid(shell, &status, WNOHANG) == 0)
@@ -933,6 +968,10 @@ TEST_P(Kv2ProcessKill, WhileSavingLeavesFilesTheNextStartReads)
             temporaries += std::string(" ") + event->name;
             if (++seen != c.save)
                 continue;
+            // The saved games as they stand while the new one is being written: a rename has not
+            // happened before its temporary file has been filled.
+            temporary = event->name;
+            before = SavedGames(UserFolder());
             std::ifstream pidFile(m_root / "pid");
             pid_t game = 0;
             pidFile >> game;
@@ -944,6 +983,35 @@ TEST_P(Kv2ProcessKill, WhileSavingLeavesFilesTheNextStartReads)
         waitpid(shell, &status, 0);
     ASSERT_TRUE(killed) << "the run ended after the saves" << temporaries << ": "
                         << ReadFile(m_root / "stderr.txt");
+    // Each saved game is the old file whole, or, once the temporary file is gone by its rename,
+    // the new one whole; never a mix of the two.
+    const std::map<std::string, std::string> after = SavedGames(UserFolder());
+    const bool renamed = !fs::exists(UserFolder() / temporary);
+    for (const auto& [name, bytes] : after)
+    {
+        SCOPED_TRACE(name);
+        const auto old = before.find(name);
+        if (!renamed || !savedGame || temporary.find(name) == std::string::npos)
+        {
+            ASSERT_NE(old, before.end()) << "a saved game that was not there before the kill";
+            EXPECT_EQ(bytes, old->second) << "the saved game changed though its save was cut";
+            continue;
+        }
+        cGameProgress saved;
+        cMemoryStream body;
+        body.Write(bytes.data(), u32(bytes.size()));
+        body.Seek(0, 0);
+        saved.ReadBody(body);
+        // Written again it gives the same bytes: a file cut short would come back longer.
+        EXPECT_EQ(SavedGameBytes(saved), bytes);
+        EXPECT_FALSE(saved.currentLocation.empty());
+        if (c.room)
+            EXPECT_EQ(saved.currentLocation, c.room);
+        // The progress of the earlier play goes on in the new file.
+        EXPECT_EQ(saved.resetCount, planted.resetCount);
+    }
+    if (savedGame)
+        EXPECT_EQ(after.count("7597105.profile"), 1u) << "the earlier saved game is gone";
 
     ASSERT_EQ(Run("--frames 2"), 0) << m_said;
     const std::string log = Log();
@@ -955,8 +1023,18 @@ TEST_P(Kv2ProcessKill, WhileSavingLeavesFilesTheNextStartReads)
         EXPECT_EQ(name.find(".unreadable-"), std::string::npos) << name;
         EXPECT_EQ(name.find(".tmp-"), std::string::npos) << name;
     }
-    // The keeper of the run is still there for the next start.
+    // The keeper of the run is still there for the next start, with the progress of the earlier play.
     EXPECT_TRUE(fs::exists(UserFolder() / "profiles.data"));
+    if (savedGame)
+    {
+        cGameProgress saved;
+        cMemoryStream body;
+        const std::string bytes = ReadFile(UserFolder() / "7597105.profile");
+        body.Write(bytes.data(), u32(bytes.size()));
+        body.Seek(0, 0);
+        saved.ReadBody(body);
+        EXPECT_EQ(saved.resetCount, planted.resetCount);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -968,7 +1046,9 @@ INSTANTIATE_TEST_SUITE_P(
         sSaveKillCase{"a_rename", "menu_input.txt", "0.03125", "profiles.data", 3, 450},
         sSaveKillCase{"a_delete", "menu_input.txt", "0.03125", "profiles.data", 5, 450},
         // The first saved game's write of location_input.txt: the cabin left for the harbour.
-        sSaveKillCase{"leaving_a_room", "location_input.txt", "0.0625", "*.profile", 1, 400}),
+        sSaveKillCase{"leaving_a_room", "location_input.txt", "0.0625", "*.profile", 1, 400},
+        // A puzzle closed writes nothing: the room's saved game is next written as the run ends.
+        sSaveKillCase{"after_a_puzzle", "puzzle_close_steps.txt", "0.0625", "*.profile", 1, 230, "puzzle_room"}),
     [](const ::testing::TestParamInfo<sSaveKillCase>& info) { return std::string(info.param.name); });
 
 namespace
