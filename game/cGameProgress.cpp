@@ -204,10 +204,15 @@ bool ReadRecord(cBodyReader& in, sProgressRecord& r)
             return false;
         r.helpShown.emplace(std::move(key), value);
     }
-    return in.StringVector(r.cursorObjects, "the cursor objects") &&
-           in.I32(r.resetCount, "the reset count") && in.Bool(r.restart, "the restart flag") &&
-           in.Bool(r.searchHelpShown, "the search help flag") &&
-           in.StringVector(r.loopSounds, "the loop sounds");
+    if (!in.StringVector(r.cursorObjects, "the cursor objects") || !in.I32(r.resetCount, "the reset count") ||
+        !in.Bool(r.restart, "the restart flag") || !in.Bool(r.searchHelpShown, "the search help flag") ||
+        !in.StringVector(r.loopSounds, "the loop sounds"))
+        return false;
+    // Files saved before the dialogue's place was kept end here.
+    if (in.Stream().GetRemaining() == 0)
+        return true;
+    return in.String(r.dialogueGroup, "the dialogue's group") && in.String(r.dialogueKey, "the dialogue's key") &&
+           in.I32(r.dialoguePhrase, "the dialogue's phrase");
 }
 
 const std::string kNoState;
@@ -294,6 +299,9 @@ void cGameProgress::WriteBody(cStream& stream)
     WriteBool(out, restart);
     WriteBool(out, searchHelpShown);
     WriteStrings(out, loopSounds);
+    out.WriteString(dialogueGroup);
+    out.WriteString(dialogueKey);
+    out.WriteU32(u32(dialoguePhrase));
     const std::vector<u8>& bytes = out.GetBytes();
     if (stream.Write(bytes.data(), u32(bytes.size())) != bytes.size())
         LOG_ERROR("The saved progress could not be written whole");

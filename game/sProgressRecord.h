@@ -72,6 +72,11 @@ struct sProgressRecord
     // The next start of the game resets the record first.
     bool restart = false;
     bool searchHelpShown = false;
+    // The dialogue under way (its group and key, the alias applied) and how many of its phrases
+    // have been shown, the last of them on screen; 0 when none runs. Its next start resumes there.
+    std::string dialogueGroup;
+    std::string dialogueKey;
+    i32 dialoguePhrase = 0;
 
     bool operator==(const sProgressRecord&) const = default;
 };

@@ -10,6 +10,7 @@
 #include "engine/resources/cResourceHandle.h"
 #include "engine/resources/cXmlResource.h"
 #include "engine/scene/cSceneResource.h"
+#include "game/cGameProgress.h"
 #include "game/sGameState.h"
 #include "game/story/StoryClips.h"
 #include "game/story/StoryPlacement.h"
@@ -135,6 +136,18 @@ void cDialogManager::StartDialog(const std::string& group, const std::string& di
         key = alias->second;
 
     m_queue = m_table[group][key];
+    m_group = group;
+    m_key = key;
+    m_shown = 0;
+    // The same dialogue left (a trip to the main menu, a quit) at a later phrase comes back at the
+    // phrase that was on screen.
+    if (const cGameProgress* progress = cGameProgress::GetCurrent();
+        progress && progress->dialogueGroup == group && progress->dialogueKey == key &&
+        progress->dialoguePhrase > 1 && size_t(progress->dialoguePhrase) <= m_queue.size())
+    {
+        m_shown = progress->dialoguePhrase - 1;
+        m_queue.erase(m_queue.begin(), m_queue.begin() + m_shown);
+    }
     for (const sDialoguePhrase& phrase : m_queue)
     {
         cGameWindow* window = GetSpeakerWindow(phrase.speaker);
@@ -226,6 +239,13 @@ void cDialogManager::ShowNextPhrase()
     m_advance = false;
     const sDialoguePhrase phrase = m_queue.front();
     m_queue.erase(m_queue.begin());
+    ++m_shown;
+    if (cGameProgress* progress = cGameProgress::GetCurrent())
+    {
+        progress->dialogueGroup = m_group;
+        progress->dialogueKey = m_key;
+        progress->dialoguePhrase = m_shown;
+    }
     cGameWindow* window = GetSpeakerWindow(phrase.speaker);
     if (!window)
         return;
@@ -292,6 +312,7 @@ void cDialogManager::RunEnding()
         m_shownSpeakers.clear();
         m_ending.clear();
         m_currentSpeaker = nullptr;
+        ForgetPlace();
     }
 }
 
@@ -335,6 +356,18 @@ void cDialogManager::Hide()
 {
     cGameWindow::Hide();
     HideSpeakerWindows();
+}
+
+void cDialogManager::ForgetPlace()
+{
+    m_shown = 0;
+    cGameProgress* progress = cGameProgress::GetCurrent();
+    if (progress && progress->dialogueGroup == m_group && progress->dialogueKey == m_key)
+    {
+        progress->dialogueGroup.clear();
+        progress->dialogueKey.clear();
+        progress->dialoguePhrase = 0;
+    }
 }
 
 cGameWindow* cDialogManager::GetSpeakerWindow(const std::string& speaker) const

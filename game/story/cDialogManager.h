@@ -70,9 +70,15 @@ private:
     void RunEnding();
     void HideLeftSpeakers();
     void SetSkipVisible(bool visible);
+    // The finished dialogue's place leaves the saved progress.
+    void ForgetPlace();
 
     std::string m_pendingGroup;
     std::string m_pendingDialog;
+    // The running dialogue (alias applied) and how many of its phrases have been shown.
+    std::string m_group;
+    std::string m_key;
+    i32 m_shown = 0;
     tDialogTable m_table;
     std::map<std::string, cGameWindow*> m_speakers;
     std::map<std::string, std::string> m_aliases;

@@ -99,9 +99,13 @@ void Fill(cGameProgress& p)
     p.restart = true;
     p.searchHelpShown = true;
     p.loopSounds = {"rain", "wind"};
+    p.dialogueGroup = "hall";
+    p.dialogueKey = "butler";
+    p.dialoguePhrase = 3;
 }
 
-std::string Golden()
+// The body as files were saved before the dialogue's place was kept: it ends with the loop sounds.
+std::string GoldenWithoutDialogue()
 {
     cBytes b;
     b.Str("hall").U32(2).Str("rope").U32(2).Str("key").U32(1);
@@ -126,6 +130,13 @@ std::string Golden()
     return b.bytes;
 }
 
+std::string Golden()
+{
+    cBytes b;
+    b.Raw(GoldenWithoutDialogue()).Str("hall").Str("butler").U32(3);
+    return b.bytes;
+}
+
 TEST(GameProgress, BodyLayoutMatchesTheGoldenBytes)
 {
     cGameProgress progress;
@@ -145,6 +156,39 @@ TEST(GameProgress, BodyLayoutMatchesTheGoldenBytes)
     cGameProgress freshBack;
     ReadBody(freshBack, Body(fresh));
     EXPECT_TRUE(static_cast<const sProgressRecord&>(freshBack) == sProgressRecord());
+}
+
+// A file saved before the dialogue's place was kept loads whole, with no dialogue under way; one
+// saved now loads its place; bytes after the place are still refused.
+TEST(GameProgress, TheDialoguePlaceIsReadOnlyWhenSaved)
+{
+    cGameProgress filled;
+    Fill(filled);
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        bool damaged;
+        const char* key;
+        i32 phrase;
+    };
+    const Case cases[] = {
+        {"saved before", GoldenWithoutDialogue(), false, "", 0},
+        {"saved now", Golden(), false, "butler", 3},
+        {"cut in the place", Golden().substr(0, Golden().size() - 2), true, "butler", 0},
+        {"a byte after the place", Golden() + std::string(1, '\0'), true, "butler", 3},
+    };
+    for (const Case& c : cases)
+    {
+        cGameProgress progress;
+        CaptureStderr();
+        ReadBody(progress, c.bytes);
+        const std::string log = GetCapturedStderr();
+        EXPECT_EQ(log.find("The saved progress is damaged") != std::string::npos, c.damaged) << c.name << ": " << log;
+        EXPECT_EQ(progress.loopSounds, filled.loopSounds) << c.name;
+        EXPECT_EQ(progress.dialoguePhrase, c.phrase) << c.name;
+        EXPECT_EQ(progress.dialogueKey, c.key) << c.name;
+    }
 }
 
 TEST(GameProgress, AnEmptyFileKeepsTheRecord)
@@ -167,6 +211,14 @@ TEST(GameProgress, EveryTruncationReadsWhatFitsAndLogs)
         CaptureStderr();
         ReadBody(progress, golden.substr(0, size));
         const std::string log = GetCapturedStderr();
+        // A cut right after the loop sounds is a file saved before the dialogue's place was kept.
+        if (size == GoldenWithoutDialogue().size())
+        {
+            EXPECT_EQ(log.find("The saved progress is damaged"), std::string::npos) << log;
+            EXPECT_EQ(progress.loopSounds, (std::vector<std::string>{"rain", "wind"}));
+            EXPECT_EQ(progress.dialoguePhrase, 0);
+            continue;
+        }
         EXPECT_NE(log.find("The saved progress is damaged"), std::string::npos) << size;
         // The music comes after the locations: any cut before it leaves the default, not the old value.
         if (size < golden.size() - 4)

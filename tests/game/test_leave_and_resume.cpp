@@ -41,6 +41,8 @@ struct sMoment
     bool samePanel;
     // Whether the main menu can be reached then: an open puzzle covers the panel's menu button.
     bool byTrip = true;
+    // An aim the saved progress must hold solved at the end (null: none).
+    const char* solvedAim = nullptr;
 };
 
 enum class eLeave
@@ -91,6 +93,10 @@ const sMoment kMoments[] = {
      "click 512 300\nwait 8\nclick 512 300\nwait 8\nclick 512 300\nwait 8\nclick 512 300\nwait 10\n"
      "click location1:lens_shard2\nwait 20\n",
      nullptr, "location1", "main", "lens_shard2", false},
+    // The keeper's second phrase is on screen: the last one takes a click, the end another.
+    {"dialogue_second_phrase", "location1", "click location1:door\nwait 24\nclick 512 300\nwait 8\n",
+     "click 512 300\nwait 8\nclick 512 300\nwait 10\nclick location1:lens_shard2\nwait 20\n", nullptr, "location1",
+     "main", "lens_shard2", false},
     // The desk's close-up is open; its drawer shows the letter.
     {"close_up", "location1", "click location1:desk\nwait 24\n", "click location1_closeup:drawer\nwait 20\n", nullptr,
      "location1_closeup", "open", nullptr, false},
@@ -244,6 +250,11 @@ TEST_P(LeaveAndResume, TheRoomGoesOnAsWithoutLeaving)
         EXPECT_TRUE(std::any_of(progress.inventory.begin(), progress.inventory.end(),
                                 [&](const sProgressRecord::sInventoryEntry& e) { return e.item == moment.endItem; }))
             << moment.endItem << " is not in the strip";
+    }
+    if (moment.solvedAim)
+    {
+        ASSERT_TRUE(progress.stateMap.count(moment.solvedAim)) << moment.solvedAim;
+        EXPECT_EQ(progress.stateMap.at(moment.solvedAim), 2) << moment.solvedAim << " is not solved";
     }
     if (moment.samePanel)
     {

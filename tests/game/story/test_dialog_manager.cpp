@@ -2,6 +2,7 @@
 
 #include "engine/core/cXmlDocument.h"
 #include "engine/cursor/cCursorManager.h"
+#include "game/cGameProgress.h"
 #include "game/sGameState.h"
 #include "game/story/cDialogManager.h"
 
@@ -153,6 +154,59 @@ TEST_F(DialogManagerTest, ATwoSpeakerDialogueRunsPhraseByPhraseAndEnds)
     EXPECT_FALSE(hero->GetProperties().IsVisible());
     EXPECT_TRUE(manager->GetLeavingSpeakers().empty());
     EXPECT_FALSE(manager->IsBusy());
+}
+
+// The saved place of a dialogue left half-way: the same dialogue starts again at the phrase that
+// was on screen; another dialogue, or a place that does not fit, starts at the first phrase.
+TEST_F(DialogManagerTest, ADialogueLeftHalfWayComesBackAtItsPhrase)
+{
+    struct Case
+    {
+        const char* name;
+        const char* group;
+        const char* key;
+        i32 phrase;
+        const char* firstHero;
+        const char* firstGuide;
+    };
+    const Case cases[] = {
+        {"on the second phrase", "room", "talk", 2, "", "B1"},
+        {"on the third phrase", "room", "talk", 3, "A2", ""},
+        {"on the first phrase", "room", "talk", 1, "A1", ""},
+        {"another dialogue's place", "room", "other", 2, "A1", ""},
+        {"another group's place", "hall", "talk", 2, "A1", ""},
+        {"past the last phrase", "room", "talk", 4, "A1", ""},
+        {"a negative place", "room", "talk", -1, "A1", ""},
+    };
+    cGameProgress* progress = UseProgress();
+    ASSERT_NE(progress, nullptr);
+    for (const Case& c : cases)
+    {
+        cDialogManager* manager = MakeManager();
+        progress->dialogueGroup = c.group;
+        progress->dialogueKey = c.key;
+        progress->dialoguePhrase = c.phrase;
+        manager->StartDialog("room", "talk");
+        int frames = 0;
+        while (HeroText(manager).empty() && GuideText(manager).empty() && frames < 20)
+        {
+            Step(0.125f);
+            ++frames;
+        }
+        EXPECT_EQ(HeroText(manager), c.firstHero) << c.name;
+        EXPECT_EQ(GuideText(manager), c.firstGuide) << c.name;
+        // The place now saved is the phrase on screen of this dialogue.
+        const bool resumed = c.firstHero != std::string("A1");
+        EXPECT_EQ(progress->dialogueGroup, "room") << c.name;
+        EXPECT_EQ(progress->dialogueKey, "talk") << c.name;
+        EXPECT_EQ(progress->dialoguePhrase, resumed ? c.phrase : 1) << c.name;
+        // Its end forgets the place.
+        manager->OnSkipClick(nullptr);
+        EXPECT_GE(StepsUntilIdle(manager, 0.1f), 1) << c.name;
+        EXPECT_EQ(progress->dialoguePhrase, 0) << c.name;
+        EXPECT_EQ(progress->dialogueKey, "") << c.name;
+        manager->Close();
+    }
 }
 
 TEST_F(DialogManagerTest, ASpeakerSlidingOutComesBackForTheNextDialogueAndCloseTakesItAway)
