@@ -136,33 +136,43 @@ void cSceneManager::DrawInOrder(const cRenderList& list, const std::vector<sRend
     bool lightingNow = lighting;
     cCamera* applied = nullptr;
     // The draw order jumps about the scene, and at a hundred thousand objects each step would wait on
-    // memory three times in a row: for the list's entry, then for the object it names, then for the
-    // object's visual. Each is asked for in its own stage ahead, the later stages reading only what an
-    // earlier one asked for some entries before, so that the waits of many entries overlap.
+    // memory three times in a row: for the list's entry, then for the object's node it names, then for
+    // the object's visual. Each is asked for in its own stage ahead, the later stages reading only what
+    // an earlier one asked for some entries before, so that the waits of many entries overlap. The node
+    // holds what the walk reads of a plain object, so the large object itself is not read at all.
     constexpr size_t kEntryAhead = 24;
-    constexpr size_t kObjectAhead = 16;
+    constexpr size_t kNodeAhead = 16;
     constexpr size_t kVisualAhead = 8;
     const size_t count = order.size();
     for (size_t k = 0; k < count; ++k)
     {
         if (k + kEntryAhead < count)
             __builtin_prefetch(&list[order[k + kEntryAhead].index]);
-        if (k + kObjectAhead < count)
-            list[order[k + kObjectAhead].index].object->PrefetchForDraw();
+        if (k + kNodeAhead < count)
+        {
+            const sRenderEntry& ahead = list[order[k + kNodeAhead].index];
+            __builtin_prefetch(ahead.node ? static_cast<const void*>(ahead.node) : ahead.object);
+        }
         if (k + kVisualAhead < count)
-            list[order[k + kVisualAhead].index].object->PrefetchVisualForDraw();
+            if (const sSceneCollectNode* node = list[order[k + kVisualAhead].index].node)
+                if (node->controller)
+                    __builtin_prefetch(node->controller);
         const sRenderEntry& entry = list[order[k].index];
         if (entry.camera && entry.camera != applied)
         {
             entry.camera->Apply();
             applied = entry.camera;
         }
-        if (lighting && entry.object->GetLightRec() != lightingNow)
+        const bool lightRec = entry.node ? entry.node->lightRec : entry.object->GetLightRec();
+        if (lighting && lightRec != lightingNow)
         {
-            lightingNow = entry.object->GetLightRec();
+            lightingNow = lightRec;
             graphics->SetLighting(lightingNow);
         }
-        entry.object->Render();
+        if (entry.node)
+            cSceneObject::RenderFromNode(*entry.node);
+        else
+            entry.object->Render();
     }
     // Also when no entry switched it off: the draws may have changed the stage setup that
     // going back to lighting restores.

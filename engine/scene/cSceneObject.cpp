@@ -107,7 +107,7 @@ cSceneObject::cSceneObject(const std::string& name, cSceneObject* parent)
     UpdateWorld(true, true);
     PropertyMap& map = m_properties.GetMap();
     map.BindInt("sort", &m_collect->sortKey);
-    map.BindBool("light_rec", &m_lightRec);
+    map.BindBool("light_rec", &m_collect->lightRec);
 }
 
 cSceneObject::~cSceneObject()
@@ -126,6 +126,7 @@ cSceneObject::~cSceneObject()
     m_links.DeleteChildren();
     // The motion player goes with its proxy, after the body; it holds nothing the controller needs.
     m_controller.reset();
+    m_collect->controller = nullptr;
     // Nothing after the body reads it: the members left own no children and set no flags.
     m_transform.SetDrawValuesCopy(nullptr);
     CollectNodes().Give(m_collect);
@@ -163,6 +164,14 @@ void cSceneObject::Render()
 {
     if (m_controller)
         m_controller->Render();
+}
+
+void cSceneObject::RenderFromNode(const sSceneCollectNode& node)
+{
+    if (node.collection != sSceneCollectNode::kCollectionBase)
+        node.object->Render();
+    else if (node.controller)
+        node.controller->Render();
 }
 
 void cSceneObject::PrefetchLines(const cSceneObject* object, int lines)
@@ -229,7 +238,8 @@ void cSceneObject::PrefetchFirst(const std::vector<cSceneObject*>& children, Pas
 
 sRenderEntry cSceneObject::MakeRenderEntry(cCamera* camera)
 {
-    return {this, camera, cSceneManager::MakeRenderOrder(m_collect->sortKey, m_transform.GetWorldDepth())};
+    return {this, camera, cSceneManager::MakeRenderOrder(m_collect->sortKey, m_transform.GetWorldDepth()),
+            m_collect};
 }
 
 void cSceneObject::CollectEveryRenderEntry(cRenderList& list)
@@ -252,7 +262,7 @@ void cSceneObject::CollectNode(sSceneCollectNode& node, cRenderList& list, cCame
         return;
     if (node.draws)
         list.push_back(
-            {node.object, currentCamera, cSceneManager::MakeRenderOrder(node.sortKey, node.world.depth)});
+            {node.object, currentCamera, cSceneManager::MakeRenderOrder(node.sortKey, node.world.depth), &node});
     for (sSceneCollectNode* child = node.firstChild; child; child = child->nextSibling)
     {
         if (!child->visible || child->fresh)
@@ -558,6 +568,7 @@ void cSceneObject::SetSortKeyRecursive(i32 key)
 void cSceneObject::SetController(cSceneControllerBase* controller)
 {
     m_controller.reset(controller);
+    m_collect->controller = controller;
     m_collect->draws = controller || m_alwaysCollect;
     WakeUpdate();
 }

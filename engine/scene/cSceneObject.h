@@ -24,14 +24,19 @@ class cSceneVisitor;
 // One handler per event name; fired with the object that owns the event.
 using cSceneEventHandler = cSharedPointer<cDelegate<cSceneObject*>>;
 
+struct sSceneCollectNode;
+
 // One object to draw, with the camera object current when it was collected (null:
 // whatever camera the device has) and its place in the draw order (see
 // cSceneManager::MakeRenderOrder), taken while the collection had the object's lines at hand.
+// node is the object's collection node, from which the draw walk reads what it needs of the object
+// (null: the walk reads the object itself).
 struct sRenderEntry
 {
     cSceneObject* object = nullptr;
     cCamera* camera = nullptr;
     u64 order = 0;
+    const sSceneCollectNode* node = nullptr;
 };
 using cRenderList = std::vector<sRenderEntry>;
 
@@ -40,7 +45,9 @@ using cRenderList = std::vector<sRenderEntry>;
 // depth-first, the order of the walk) instead of lines spread over the heap, one page apart. The
 // object's own fields stay the ones its other users read; these are copies (but the sort key, which
 // lives here) kept by the setters, and the children's chain follows the order of its children.
-struct sSceneCollectNode
+// The draw walk, which visits objects in draw order (all over the scene), reads the node too: one
+// line of a dense pool per object instead of a line of the object and one of its visual's owner.
+struct alignas(64) sSceneCollectNode
 {
     enum : u8
     {
@@ -52,6 +59,8 @@ struct sSceneCollectNode
     cSceneObject* object = nullptr;
     sSceneCollectNode* firstChild = nullptr;
     sSceneCollectNode* nextSibling = nullptr;
+    // A copy of the object's visual (its controller).
+    cSceneControllerBase* controller = nullptr;
     sWorldDrawValues world;
     i32 sortKey = 0;
     bool visible = true;
@@ -59,7 +68,10 @@ struct sSceneCollectNode
     // A controller or the always-collect flag.
     bool draws = false;
     u8 collection = kCollectionUnknown;
+    // A copy of the object's lighting flag.
+    bool lightRec = false;
 };
+static_assert(sizeof(sSceneCollectNode) == 64, "one cache line per node");
 
 // The node of the scene graph. Every widget, text, camera, window and effect is one.
 // It owns its children, its visual (controller) and its two proxies; names need not
@@ -158,23 +170,13 @@ public:
     i32 GetSortKey() const { return m_collect->sortKey; }
     void SetSortKey(i32 key) { m_collect->sortKey = key; }
     void SetSortKeyRecursive(i32 key);
-    bool GetLightRec() const { return m_lightRec; }
-    void SetLightRec(bool on) { m_lightRec = on; }
+    // Kept in the node alone: the draw walk reads it there.
+    bool GetLightRec() const { return m_collect->lightRec; }
+    void SetLightRec(bool on) { m_collect->lightRec = on; }
     bool IsAlwaysCollect() const { return m_alwaysCollect; }
-    // Asks for the lines the scene's draw walk reads of the object (its table pointer and
-    // controller, the lighting flag), ahead of its turn.
-    void PrefetchForDraw() const
-    {
-        __builtin_prefetch(this);
-        __builtin_prefetch(&m_lightRec);
-    }
-    // Asks for the visual's line that drawing reads (its table pointer), once the object's first line
-    // has had time to arrive (see PrefetchForDraw).
-    void PrefetchVisualForDraw() const
-    {
-        if (const cSceneControllerBase* controller = m_controller.get())
-            __builtin_prefetch(controller);
-    }
+    // Draws the object as Render does, reading the object itself only when its node does not tell
+    // that it is a plain object (whose Render draws its visual and nothing else).
+    static void RenderFromNode(const sSceneCollectNode& node);
     void SetAlwaysCollect(bool on)
     {
         m_alwaysCollect = on;
@@ -224,14 +226,14 @@ private:
     // memory rather than compute: the object starts on a cache line (alignas above), and the update
     // walk reads its first two lines only (and none of an idle subtree's) (the table pointer, links and
     // controller; the flags, the motion player, the state flags, the transform's flags, world depth and
-    // colour), the draw walk the same two, the world update the third too (the world matrix). The
-    // render collection reads the object's node instead (m_collect). Names, events, the property slots
+    // colour), the world update the third too (the world matrix). The render collection and the draw
+    // walk read the object's node instead (m_collect), the draw walk the first line of a plain
+    // object's type only. Names, events, the property slots
     // and the rest of the transform, which a frame never reads, come after.
     cSceneLinks m_links;
     std::unique_ptr<cSceneControllerBase> m_controller;
     bool m_deleted = false;
     bool m_alwaysCollect = false;
-    bool m_lightRec = false;
     // The last update of this subtree did nothing and nothing has woken it since: a plain object,
     // without controller or motion player, not fresh, no child flagged for deletion, every shown
     // child idle too. The parent's update walk passes it by whole.

@@ -23,11 +23,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <map>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace
@@ -822,6 +824,110 @@ TEST_F(SceneManagerTest, LightingIsSetAgainAfterTheLastDrawWhenItIsOn)
         manager->Render();
         EXPECT_EQ(cGraphics::GetInstance()->IsLightingEnabled(), lighting);
     }
+}
+
+// A visual that notes its draws under its own tag, so that a replaced visual is told from the old one.
+class cTaggedController : public cSceneControllerBase
+{
+public:
+    cTaggedController(cSceneObject* owner, std::string tag) : cSceneControllerBase(owner), m_tag(std::move(tag)) {}
+    void Render() override
+    {
+        g_draws.push_back({m_tag, cGraphics::GetInstance()->IsLightingEnabled(), nullptr});
+    }
+
+private:
+    std::string m_tag;
+};
+
+// An object type with a drawing of its own beside its visual's.
+class cOwnDrawObject : public cSceneObject
+{
+public:
+    using cSceneObject::cSceneObject;
+    void Render() override
+    {
+        g_draws.push_back({"own:" + GetName(), cGraphics::GetInstance()->IsLightingEnabled(), nullptr});
+        cSceneObject::Render();
+    }
+};
+
+TEST_F(SceneManagerTest, DrawWalkFollowsEveryChangeOfVisualAndLightingBetweenFrames)
+{
+    cSceneObject* a = new cSceneObject("a", root);
+    cSceneObject* b = new cSceneObject("b", root);
+    cSceneObject* c = new cOwnDrawObject("c", root);
+    a->SetSortKey(0);
+    b->SetSortKey(1);
+    c->SetSortKey(2);
+    a->SetController(new cTaggedController(a, "a1"));
+    b->SetController(new cTaggedController(b, "b1"));
+    c->SetController(new cTaggedController(c, "c1"));
+    struct sStep
+    {
+        const char* what;
+        std::function<void()> change;
+        std::vector<std::string> drawn; // tag, then "+" when lit
+    };
+    const sStep steps[] = {
+        {"as made", [] {}, {"a1", "b1", "own:c", "c1"}},
+        {"lit by its setter", [&] { b->SetLightRec(true); }, {"a1", "b1+", "own:c", "c1"}},
+        {"lit by its property", [&] { a->GetProperties().SetProperty("light_rec", "true"); },
+         {"a1+", "b1+", "own:c", "c1"}},
+        {"unlit by its property", [&] { b->GetProperties().SetProperty("light_rec", "false"); },
+         {"a1+", "b1", "own:c", "c1"}},
+        {"visual replaced", [&] { b->SetController(new cTaggedController(b, "b2")); },
+         {"a1+", "b2", "own:c", "c1"}},
+        {"visual removed, collected still", [&]
+         {
+             b->SetAlwaysCollect(true);
+             b->SetController(nullptr);
+         },
+         {"a1+", "own:c", "c1"}},
+        {"own type lit, its visual removed", [&]
+         {
+             c->SetLightRec(true);
+             c->SetController(nullptr);
+             c->SetAlwaysCollect(true);
+         },
+         {"a1+", "own:c+"}},
+    };
+    cGraphics::GetInstance()->SetLighting(true);
+    for (const sStep& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        step.change();
+        manager->Update(0.0f);
+        g_draws.clear();
+        manager->Render();
+        std::vector<std::string> drawn;
+        for (const sDraw& draw : g_draws)
+            drawn.push_back(draw.name + (draw.lighting ? "+" : ""));
+        EXPECT_EQ(drawn, step.drawn);
+        EXPECT_EQ(a->GetLightRec(), a->GetProperties().GetProperty("light_rec") == "1" ||
+                                        a->GetProperties().GetProperty("light_rec") == "true");
+    }
+}
+
+TEST_F(SceneManagerTest, DrawWalkDrawsTheVisualInstalledAfterTheCollection)
+{
+    // The list names objects, not visuals: a visual replaced or removed between the collection and the
+    // draw walk is never drawn from the list (it is deleted by then), its successor is.
+    cSceneObject* a = new cSceneObject("a", root);
+    cSceneObject* b = new cSceneObject("b", root);
+    a->SetController(new cTaggedController(a, "a1"));
+    b->SetController(new cTaggedController(b, "b1"));
+    b->SetSortKey(1);
+    manager->Update(0.0f);
+    manager->CollectRenderList();
+    std::vector<cSceneManager::sRenderOrderKey> order;
+    cSceneManager::MakeDrawOrder(manager->GetRenderList(), order);
+    a->SetController(new cTaggedController(a, "a2"));
+    b->SetController(nullptr);
+    g_draws.clear();
+    manager->DrawInOrder(manager->GetRenderList(), order);
+    ASSERT_EQ(g_draws.size(), 1u);
+    EXPECT_EQ(g_draws[0].name, "a2");
 }
 
 TEST_F(SceneManagerTest, SceneLightShinesInTheFramesTheCollectionReachesIt)
