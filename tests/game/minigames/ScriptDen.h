@@ -52,6 +52,11 @@ protected:
             den->GetLinks().SetParent(scene->GetRoot(), false);
         }
         den->Show();
+        // The script's puzzle opens once its room is on screen, no longer appearing.
+        Frame();
+        for (int i = 0; i < 256 && den->GetState() != cGameWindow::kWorking; ++i)
+            Frame();
+        // The script polls before the room's own update in a frame: one more for the opening.
         Frame();
         return den;
     }
