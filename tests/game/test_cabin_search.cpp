@@ -70,3 +70,68 @@ TEST_F(CabinSearch, WhatTheSearchAsksForShowsOnlyOnceItStarts)
         EXPECT_LT(BoxShare(search, before, box), 0.8) << box.name << " is missing during the search";
     }
 }
+
+namespace
+{
+// A moment at which the keeper clicks the oil flask, and the steps from the cabin's first frame
+// that lead there and click it.
+struct sFlaskMoment
+{
+    const char* name;
+    const char* steps;
+};
+
+// The three shards in a row: the flask is clicked while they still fly to the strip.
+#define KV2_THREE_SHARDS \
+    "click location1:lens_shard1\nwait 3\nclick location1:lens_shard2\nwait 3\nclick location1:lens_shard3\n"
+// The sea chest's search to its end: the help arrow at the door then waits for a click.
+#define KV2_WHOLE_SEARCH                                                                                   \
+    "click location1:chest\nwait 22\nclick location1:starfish\nwait 12\nclick location1:bottle\nwait 12\n" \
+    "click location1:anchor\nwait 48\n"
+
+const sFlaskMoment kFlaskMoments[] = {
+    {"while_door_help_waits", KV2_WHOLE_SEARCH "click location1:oil_flask\nwait 40\n"},
+    // The shards too stay within reach once the search is over, and still make the lens.
+    {"shards_after_search",
+     KV2_WHOLE_SEARCH "click location1:oil_flask\nwait 20\n" KV2_THREE_SHARDS "wait 60\n"},
+};
+
+class CabinFlask : public cDemoRoomRun, public ::testing::WithParamInterface<sFlaskMoment>
+{
+protected:
+    void SetUp() override { CopyDemo("location1"); }
+};
+
+void PrintTo(const sFlaskMoment& moment, std::ostream* out)
+{
+    *out << moment.name;
+}
+
+bool Holds(const cGameProgress& progress, const std::string& item)
+{
+    return std::any_of(progress.inventory.begin(), progress.inventory.end(),
+                       [&](const sProgressRecord::sInventoryEntry& e) { return e.item == item; });
+}
+} // namespace
+
+// Whenever nothing covers the flask, a click on it puts it in the strip: a keeper can never leave
+// the cabin without the oil the lamp room needs.
+TEST_P(CabinFlask, AClickOnTheFlaskPutsItInTheStrip)
+{
+    const fs::path input = m_root / "flask.txt";
+    const std::string log = Play(input, RecordSteps("resume_steps.txt", "location1", GetParam().steps, "", "", input) + 2);
+    for (const char* fault : {"Template not found", "Script not found", "error. Object", "not found!"})
+        EXPECT_EQ(log.find(fault), std::string::npos) << fault << " in\n" << log;
+    const cGameProgress progress = ReadProfile();
+    std::string strip;
+    for (const sProgressRecord::sInventoryEntry& entry : progress.inventory)
+        strip += " " + entry.item;
+    EXPECT_TRUE(Holds(progress, "oil_flask")) << "the flask is not in the strip:" << strip;
+    if (std::string(GetParam().name) == "shards_after_search")
+    {
+        EXPECT_TRUE(Holds(progress, "brass_lens")) << "the shards did not make the lens";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, CabinFlask, ::testing::ValuesIn(kFlaskMoments),
+                         [](const ::testing::TestParamInfo<sFlaskMoment>& info) { return std::string(info.param.name); });

@@ -124,20 +124,6 @@ void PrintTo(const tCase& c, std::ostream* out)
     *out << Name(c);
 }
 
-// TEXT with every WORD replaced by WITH.
-std::string Replace(std::string text, const std::string& word, const std::string& with)
-{
-    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + with.size()))
-        text.replace(at, word.size(), with);
-    return text;
-}
-
-// TEXT with each line that holds only WORD replaced by the steps STEPS (whole lines, or nothing).
-std::string ReplaceLine(const std::string& text, const std::string& word, const std::string& steps)
-{
-    return Replace(text, "\n" + word + "\n", "\n" + steps);
-}
-
 class LeaveAndResume : public cDemoRoomRun, public ::testing::WithParamInterface<tCase>
 {
 protected:
@@ -145,54 +131,10 @@ protected:
 
     const sMoment& Moment() const { return std::get<0>(GetParam()); }
 
-    // The steps file NAME of the test data with the room and the steps put in, as recorded input
-    // beside the copy; gives the input's last frame.
     int Record(const std::string& name, const std::string& before, const std::string& leave,
                const std::string& after, const fs::path& input)
     {
-        std::string steps = ReadText(TestData() / name);
-        EXPECT_FALSE(steps.empty()) << name;
-        steps = ReplaceLine(steps, "BEFORE", before);
-        steps = ReplaceLine(steps, "LEAVE", leave);
-        steps = ReplaceLine(steps, "AFTER", after);
-        steps = Replace(steps, "ROOM", Moment().room);
-        const fs::path stepsFile = fs::path(input).replace_extension(".steps");
-        std::ofstream(stepsFile, std::ios::binary) << steps;
-        const std::string convert = MakeInputCommand(stepsFile, input);
-        EXPECT_EQ(WEXITSTATUS(std::system(convert.c_str())), 0) << convert;
-        int lastFrame = 0;
-        std::istringstream lines(ReadText(input));
-        for (std::string line; std::getline(lines, line);)
-            if (!line.empty() && line[0] != '#')
-                lastFrame = std::max(lastFrame, std::atoi(line.c_str()));
-        return lastFrame;
-    }
-
-    // Plays the recorded input for FRAMES frames; gives the run's log.
-    std::string Play(const fs::path& input, int frames)
-    {
-        EXPECT_EQ(Run("--frames " + std::to_string(frames) + " --fixed-step 0.0625 --input '" + input.string() +
-                      "' --screenshot '" + (Shots() / "last.png").string() + "'"),
-                  0)
-            << m_err;
-        return Log();
-    }
-
-    // The one player's saved progress, as the game wrote it when it ended.
-    cGameProgress ReadProfile()
-    {
-        cGameProgress progress;
-        fs::path file;
-        for (const auto& entry : fs::recursive_directory_iterator(m_root / "home"))
-            if (entry.path().extension() == ".profile")
-                file = entry.path();
-        const std::string bytes = ReadText(file);
-        EXPECT_FALSE(bytes.empty()) << "no saved progress";
-        cMemoryStream stream;
-        stream.Write(bytes.data(), u32(bytes.size()));
-        stream.Seek(0, 0);
-        progress.ReadBody(stream);
-        return progress;
+        return RecordSteps(name, Moment().room, before, leave, after, input);
     }
 };
 

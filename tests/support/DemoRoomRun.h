@@ -3,16 +3,20 @@
 // and the pictures the steps take. For the tests of the demo's test rooms.
 #pragma once
 
+#include "engine/core/cMemoryStream.h"
 #include "engine/graphics/ImageDecoding.h"
+#include "game/cGameProgress.h"
 #include "support/GameProcess.h"
 #include "support/MakeInputCommand.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 
 namespace demo_room
@@ -53,6 +57,20 @@ inline fs::path TestData()
     return fs::path(KV2_SOURCE_DIR) / "tests" / "game" / "data";
 }
 
+// TEXT with every WORD replaced by WITH.
+inline std::string Replace(std::string text, const std::string& word, const std::string& with)
+{
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + with.size()))
+        text.replace(at, word.size(), with);
+    return text;
+}
+
+// TEXT with each line that holds only WORD replaced by the steps STEPS (whole lines, or nothing).
+inline std::string ReplaceLine(const std::string& text, const std::string& word, const std::string& steps)
+{
+    return Replace(text, "\n" + word + "\n", "\n" + steps);
+}
+
 class cDemoRoomRun : public game_process::cGameProcess
 {
 protected:
@@ -79,6 +97,58 @@ protected:
                   0)
             << m_err;
         return Log();
+    }
+
+    // The steps file NAME of the test data (a template such as resume_steps.txt) with ROOM and the
+    // steps put in place of its lines BEFORE, LEAVE and AFTER, as recorded input beside the copy;
+    // gives the input's last frame.
+    int RecordSteps(const std::string& name, const std::string& room, const std::string& before,
+                    const std::string& leave, const std::string& after, const fs::path& input)
+    {
+        std::string steps = ReadText(TestData() / name);
+        EXPECT_FALSE(steps.empty()) << name;
+        steps = ReplaceLine(steps, "BEFORE", before);
+        steps = ReplaceLine(steps, "LEAVE", leave);
+        steps = ReplaceLine(steps, "AFTER", after);
+        steps = Replace(steps, "ROOM", room);
+        const fs::path stepsFile = fs::path(input).replace_extension(".steps");
+        std::ofstream(stepsFile, std::ios::binary) << steps;
+        const std::string convert = MakeInputCommand(stepsFile, input);
+        EXPECT_EQ(WEXITSTATUS(std::system(convert.c_str())), 0) << convert;
+        int lastFrame = 0;
+        std::istringstream lines(ReadText(input));
+        for (std::string line; std::getline(lines, line);)
+            if (!line.empty() && line[0] != '#')
+                lastFrame = std::max(lastFrame, std::atoi(line.c_str()));
+        return lastFrame;
+    }
+
+    // Plays the recorded input for FRAMES frames (the last picture is "last.png"); gives the run's
+    // log.
+    std::string Play(const fs::path& input, int frames)
+    {
+        EXPECT_EQ(Run("--frames " + std::to_string(frames) + " --fixed-step 0.0625 --input '" + input.string() +
+                      "' --screenshot '" + (Shots() / "last.png").string() + "'"),
+                  0)
+            << m_err;
+        return Log();
+    }
+
+    // The one player's saved progress, as the game wrote it when it ended.
+    cGameProgress ReadProfile()
+    {
+        cGameProgress progress;
+        fs::path file;
+        for (const auto& entry : fs::recursive_directory_iterator(m_root / "home"))
+            if (entry.path().extension() == ".profile")
+                file = entry.path();
+        const std::string bytes = ReadText(file);
+        EXPECT_FALSE(bytes.empty()) << "no saved progress";
+        cMemoryStream stream;
+        stream.Write(bytes.data(), u32(bytes.size()));
+        stream.Seek(0, 0);
+        progress.ReadBody(stream);
+        return progress;
     }
 
     // The picture NAME.png of this run against REFERENCE of the test data: the share that matches,
