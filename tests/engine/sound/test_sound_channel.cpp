@@ -97,6 +97,24 @@ std::string PatternWav(uint32_t bytes)
     return Riff(Chunk("fmt ", Fmt(1, 2, 44100, 16)) + Chunk("data", PatternAudio(bytes)));
 }
 
+// Counts the bytes it makes on the thread that starts the channel and on others.
+class cCountingDecoder : public cTenSecondStereoDecoder
+{
+public:
+    u32 Read(sSoundCursor* cursor, void* buffer, u32 bytes) override
+    {
+        bytes = std::min<u32>(bytes, u32(GetLength() - cursor->position));
+        std::memset(buffer, 0x11, bytes);
+        cursor->position += bytes;
+        (std::this_thread::get_id() == caller ? callerBytes : otherBytes) += bytes;
+        return bytes;
+    }
+
+    std::thread::id caller = std::this_thread::get_id();
+    std::atomic<u32> callerBytes{0};
+    std::atomic<u32> otherBytes{0};
+};
+
 class SoundChannel : public cSoundFixture
 {
 protected:
@@ -222,23 +240,6 @@ TEST_F(SoundChannel, AChannelNotYetStartedIsLeftAloneByTheStreamingThread)
 
 TEST_F(SoundChannel, AStartDecodesOneStepOnTheCallersThreadAndTheStreamingThreadDecodesTheRest)
 {
-    // Counts the bytes it makes on the thread that starts the channel and on others.
-    class cCountingDecoder : public cTenSecondStereoDecoder
-    {
-    public:
-        u32 Read(sSoundCursor* cursor, void* buffer, u32 bytes) override
-        {
-            bytes = std::min<u32>(bytes, u32(GetLength() - cursor->position));
-            std::memset(buffer, 0x11, bytes);
-            cursor->position += bytes;
-            (std::this_thread::get_id() == caller ? callerBytes : otherBytes) += bytes;
-            return bytes;
-        }
-
-        std::thread::id caller = std::this_thread::get_id();
-        std::atomic<u32> callerBytes{0};
-        std::atomic<u32> otherBytes{0};
-    };
 
     cDirectSound::SetDeviceFactory(&MakeFakeDevice);
     // The streaming thread runs, as in the game.
@@ -363,23 +364,6 @@ TEST_F(SoundChannel, APreparedStartWritesTheSameRingAsADecodedOne)
 
 TEST_F(SoundChannel, APreparedStartCostsTheStartingThreadNoDecode)
 {
-    class cCountingDecoder : public cTenSecondStereoDecoder
-    {
-    public:
-        u32 Read(sSoundCursor* cursor, void* buffer, u32 bytes) override
-        {
-            bytes = std::min<u32>(bytes, u32(GetLength() - cursor->position));
-            std::memset(buffer, 0x11, bytes);
-            cursor->position += bytes;
-            (std::this_thread::get_id() == caller ? callerBytes : otherBytes) += bytes;
-            return bytes;
-        }
-
-        std::thread::id caller = std::this_thread::get_id();
-        std::atomic<u32> callerBytes{0};
-        std::atomic<u32> otherBytes{0};
-    };
-
     struct Case
     {
         const char* name;
