@@ -15,6 +15,7 @@
 #include "support/DemoRoomRun.h"
 #include "support/GameLeakCheck.h"
 #include "support/MakeInputCommand.h"
+#include "support/PictureMatch.h"
 #include "support/WindowModes.h"
 
 #include <gtest/gtest.h>
@@ -45,46 +46,6 @@ const char* const kWholeWalk = "demo_steps.txt";
 const char* const kWalkthrough[] = {"playthrough_steps.txt", "playthrough_harbour_steps.txt"};
 // Frames of 1/16 s, as the steps are written for.
 const char* const kStep = "0.0625";
-
-// The share of pixels whose colour channels are all within 6 of the other picture's, and the
-// smallest such share of a 32 x 32 tile, so that one small object missing still fails. RGB only:
-// the back buffer's alpha is what blending left there.
-struct sMatch
-{
-    double share = 0.0;
-    double worstTile = 0.0;
-    bool Good() const { return share >= 0.995 && worstTile >= 0.9; }
-};
-
-sMatch Compare(const sImage& a, const sImage& b)
-{
-    sMatch match;
-    if (a.IsEmpty() || a.width != b.width || a.height != b.height)
-        return match;
-    constexpr u32 kTile = 32;
-    const u32 tilesX = (a.width + kTile - 1) / kTile;
-    std::vector<u32> good(size_t(tilesX) * ((a.height + kTile - 1) / kTile), 0);
-    std::vector<u32> all(good.size(), 0);
-    size_t total = 0;
-    for (u32 y = 0; y < a.height; ++y)
-        for (u32 x = 0; x < a.width; ++x)
-        {
-            const u8* p = a.At(x, y);
-            const u8* q = b.At(x, y);
-            const bool same =
-                std::abs(p[0] - q[0]) <= 6 && std::abs(p[1] - q[1]) <= 6 && std::abs(p[2] - q[2]) <= 6;
-            const size_t tile = size_t(y / kTile) * tilesX + x / kTile;
-            good[tile] += same;
-            ++all[tile];
-            total += same;
-        }
-    match.share = double(total) / (double(a.width) * a.height);
-    match.worstTile = 1.0;
-    for (size_t i = 0; i < good.size(); ++i)
-        if (all[i])
-            match.worstTile = std::min(match.worstTile, double(good[i]) / all[i]);
-    return match;
-}
 
 // The recorded input's lines, parsed only as far as the tests need: the screenshots by name with
 // their frames, and the last frame that has an event.
@@ -238,15 +199,15 @@ protected:
         }
         // In full screen the game draws at the screen's size: its picture is scaled to the
         // reference's, its edges forgiven where they fall between the reference's colours.
-        const sMatch match =
-            Compare(scaled ? window_modes::AsComparableWith(picture, reference) : picture, reference);
+        const picture_match::sComparison match = picture_match::Compare(
+            scaled ? window_modes::AsComparableWith(picture, reference) : picture, reference);
         // The diary's compass needle stops where the loader thread's progress left it, so a map's
         // picture is held to the whole picture's share only, not to its worst tile.
         const bool map = name.rfind("walk_map", 0) == 0;
-        EXPECT_TRUE(map ? match.share >= 0.995 : match.Good())
-            << name << ": " << match.share * 100 << "% of the pixels match, the worst tile "
-            << match.worstTile * 100 << "%";
-        if (!match.Good())
+        EXPECT_TRUE(map ? match.sameSize && match.matchingShare >= picture_match::kMinMatchingShare
+                        : match.Matches())
+            << name << ": " << match.Describe();
+        if (!match.Matches())
         {
             std::error_code ignored;
             fs::copy_file(

@@ -8,6 +8,7 @@
 #include "game/cGameProgress.h"
 #include "support/GameProcess.h"
 #include "support/MakeInputCommand.h"
+#include "support/PictureMatch.h"
 
 #include <gtest/gtest.h>
 
@@ -34,21 +35,11 @@ inline sImage LoadPicture(const fs::path& path)
     return image;
 }
 
-// The share of pixels whose colour channels are all within 6 of the other picture's (RGB only:
-// the back buffer's alpha is what blending left there); 0 for pictures of different sizes.
+// The share of pixels that match the other picture's (see PictureMatch.h); 0 for pictures of
+// different sizes.
 inline double MatchingShare(const sImage& a, const sImage& b)
 {
-    if (a.IsEmpty() || a.width != b.width || a.height != b.height)
-        return 0.0;
-    size_t good = 0;
-    for (u32 y = 0; y < a.height; ++y)
-        for (u32 x = 0; x < a.width; ++x)
-        {
-            const u8* p = a.At(x, y);
-            const u8* q = b.At(x, y);
-            good += std::abs(p[0] - q[0]) <= 6 && std::abs(p[1] - q[1]) <= 6 && std::abs(p[2] - q[2]) <= 6;
-        }
-    return double(good) / (double(a.width) * a.height);
+    return picture_match::Compare(a, b).matchingShare;
 }
 
 // The folder of the steps files and reference pictures.
@@ -161,15 +152,15 @@ protected:
         EXPECT_FALSE(expected.IsEmpty()) << "no reference " << reference;
         const sImage picture = LoadPicture(Shots() / (name + ".png"));
         EXPECT_EQ(picture.width, 1024u) << "no picture " << name;
-        const double share = MatchingShare(picture, expected);
-        EXPECT_GE(share, 0.995) << name << " differs from " << reference;
-        if (share < 0.995)
+        const picture_match::sComparison match = picture_match::Compare(picture, expected);
+        EXPECT_TRUE(match.Matches()) << name << " differs from " << reference << ": " << match.Describe();
+        if (!match.Matches())
         {
             std::error_code ignored;
             fs::copy_file(Shots() / (name + ".png"), fs::current_path() / actual,
                           fs::copy_options::overwrite_existing, ignored);
         }
-        return share;
+        return match.matchingShare;
     }
 };
 } // namespace demo_room
