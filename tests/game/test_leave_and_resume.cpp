@@ -87,6 +87,15 @@ const sMoment kMoments[] = {
     {"item_flying", "location1", "click location1:lens_shard1\n",
      "click location1:lens_shard2\nwait 3\nclick location1:lens_shard3\nwait 3\nclick location1:oil_flask\nwait 40\n",
      nullptr, "location1", "main", "brass_lens", false},
+    // The mended lens hangs on the cursor over the lamp, the flask beside it in the strip. Leaving
+    // puts it back in the strip, where a click takes it again (one still held would be dropped by
+    // that click instead) and the lamp lights. Back in the cabin, the line of the lamp's aim rises
+    // over the lamp for its 4 s and takes the clicks there: the keeper waits for it first.
+    {"item_held", "location1",
+     "click location1:lens_shard1\nwait 3\nclick location1:lens_shard2\nwait 3\nclick location1:lens_shard3\nwait 40\n"
+     "click location1:oil_flask\nwait 20\nclick gamepanel:inventory_0\nmove location1:lamp\nwait 2\n",
+     "wait 64\nclick gamepanel:inventory_0\nmove location1:lamp\nwait 2\nclick location1:lamp\nwait 30\n", nullptr,
+     "location1", "main", "oil_flask", true, true, "light_lamp"},
     // The keeper's first phrase is on screen; the phrases left take a click each, then the shard
     // is picked up.
     {"dialogue", "location1", "click location1:door\nwait 24\n",
