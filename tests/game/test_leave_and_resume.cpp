@@ -20,6 +20,20 @@ using namespace demo_room;
 
 namespace
 {
+// An item hanging on the cursor in the picture taken at the moment of leaving: a colour of its
+// picture that the room has nowhere near, and the screen box (y down) around the cursor.
+struct sHeldItem
+{
+    u8 colour[3];
+    u32 left;
+    u32 top;
+    u32 right;
+    u32 bottom;
+};
+
+// The mended lens's glass, held over the cabin's lamp.
+const sHeldItem kLensOverLamp = {{176, 218, 232}, 300, 180, 480, 360};
+
 // One moment a player can leave at, and how the room goes on from it.
 struct sMoment
 {
@@ -43,6 +57,8 @@ struct sMoment
     bool byTrip = true;
     // An aim the saved progress must hold solved at the end (null: none).
     const char* solvedAim = nullptr;
+    // What hangs on the cursor when the keeper leaves (null: nothing to check).
+    const sHeldItem* held = nullptr;
 };
 
 enum class eLeave
@@ -87,6 +103,16 @@ const sMoment kMoments[] = {
     {"item_flying", "location1", "click location1:lens_shard1\n",
      "click location1:lens_shard2\nwait 3\nclick location1:lens_shard3\nwait 3\nclick location1:oil_flask\nwait 40\n",
      nullptr, "location1", "main", "brass_lens", false},
+    // The mended lens hangs on the cursor over the lamp, the flask beside it in the strip. Leaving
+    // puts it back in the strip, where a click takes it again (one still held would be dropped by
+    // that click instead) and the lamp lights. Back in the cabin, the line of the lamp's aim rises
+    // over the lamp for its 4 s and takes the clicks there: the keeper waits for it first.
+    {"item_held", "location1",
+     "click location1:lens_shard1\nwait 3\nclick location1:lens_shard2\nwait 3\n"
+     "click location1:lens_shard3\nwait 40\nclick location1:oil_flask\nwait 20\n"
+     "click gamepanel:inventory_0\nmove location1:lamp\nwait 2\n",
+     "wait 64\nclick gamepanel:inventory_0\nmove location1:lamp\nwait 2\nclick location1:lamp\nwait 30\n",
+     nullptr, "location1", "main", "oil_flask", true, true, "light_lamp", &kLensOverLamp},
     // The keeper's first phrase is on screen; the phrases left take a click each, then the shard
     // is picked up.
     {"dialogue", "location1", "click location1:door\nwait 24\n",
@@ -156,6 +182,22 @@ double PanelShare(const sImage& a, const sImage& b)
     return double(same) / double(all);
 }
 
+// The pixels of the box of HELD whose colour channels are all within 16 of its colour.
+size_t HeldItemPixels(const sImage& image, const sHeldItem& held)
+{
+    if (image.IsEmpty() || held.right >= image.width || held.bottom >= image.height)
+        return 0;
+    size_t count = 0;
+    for (u32 y = held.top; y <= held.bottom; ++y)
+        for (u32 x = held.left; x <= held.right; ++x)
+        {
+            const u8* p = image.At(x, y);
+            count += std::abs(p[0] - held.colour[0]) <= 16 && std::abs(p[1] - held.colour[1]) <= 16 &&
+                     std::abs(p[2] - held.colour[2]) <= 16;
+        }
+    return count;
+}
+
 TEST_P(LeaveAndResume, TheRoomGoesOnAsWithoutLeaving)
 {
     const sMoment& moment = Moment();
@@ -179,6 +221,12 @@ TEST_P(LeaveAndResume, TheRoomGoesOnAsWithoutLeaving)
         log = Play(again, Record("resume_restart_steps.txt", "", "", moment.after, again) + 2);
         const cGameProgress progress = ReadProfile();
         EXPECT_EQ(progress.resetCount, 0) << "the progress was reset, not resumed";
+    }
+    if (moment.held)
+    {
+        // The moment was reached: the item hangs on the cursor as the keeper leaves.
+        EXPECT_GE(HeldItemPixels(LoadPicture(Shots() / "left.png"), *moment.held), 300u)
+            << "nothing hangs on the cursor when the keeper leaves";
     }
     if (moment.logLine)
     {
