@@ -1,5 +1,7 @@
 #include "game/cFrameTimes.h"
 
+#include "engine/core/TextUtils.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -72,4 +74,53 @@ double cFrameTimes::GetPercentile(double fraction) const
             return std::min(MiddleOf(step), m_worst);
     }
     return m_worst;
+}
+
+void cFrameTimeLog::EndFrame(u32 frame, double cpuSeconds, double presentedSeconds, bool loading)
+{
+    if (m_lastPresent >= 0.0)
+    {
+        const double between = presentedSeconds - m_lastPresent;
+        m_presentTimesAll.Add(between, frame);
+        if (!loading)
+            m_presentTimes.Add(between, frame);
+    }
+    m_lastPresent = presentedSeconds;
+    if (loading)
+    {
+        ++m_loadingFrames;
+        m_loadingWorst = std::max(m_loadingWorst, cpuSeconds);
+        return;
+    }
+    m_cpuTimes.Add(cpuSeconds, frame);
+}
+
+std::string cFrameTimeLog::DescribeCpu() const
+{
+    // The median tells a hitch from a frame that is slow throughout.
+    char text[kFormatBufferSize];
+    FormatString(text,
+                 "Frame CPU time: %u frames, average %.3f ms, median %.3f ms, worst %.3f ms (frame %u); "
+                 "%u frames while loading, worst %.3f ms",
+                 m_cpuTimes.GetCount(), m_cpuTimes.GetAverage() * 1000.0, m_cpuTimes.GetMedian() * 1000.0,
+                 m_cpuTimes.GetWorst() * 1000.0, m_cpuTimes.GetWorstFrame(), m_loadingFrames,
+                 m_loadingWorst * 1000.0);
+    return text;
+}
+
+std::string cFrameTimeLog::DescribePresents() const
+{
+    const auto describe = [](const cFrameTimes& times)
+    {
+        char text[kFormatBufferSize];
+        FormatString(text,
+                     "%u frames, median %.3f ms, 99th percentile %.3f ms, worst %.3f ms (frame %u), "
+                     "%u over %.0f ms",
+                     times.GetCount(), times.GetMedian() * 1000.0, times.GetPercentile(0.99) * 1000.0,
+                     times.GetWorst() * 1000.0, times.GetWorstFrame(), times.GetSlowCount(),
+                     times.GetSlowLimit() * 1000.0);
+        return std::string(text);
+    };
+    return "Frame time between presents: outside loading " + describe(m_presentTimes) + "; with loading " +
+           describe(m_presentTimesAll);
 }

@@ -3,6 +3,7 @@
 #include "engine/core/Types.h"
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 // Frame times of a whole run, kept in a histogram so that a run of any length keeps no list of its
@@ -41,4 +42,33 @@ private:
     u32 m_worstFrame = 0;
     u32 m_slow = 0;
     double m_slowLimit;
+};
+
+// What a run logs about its frames when it ends: the main thread's CPU time of each frame outside
+// loading, and the wall-clock time from one present to the next, outside loading and with the
+// loading frames. The clocks are read by the caller, so that any clock can drive it.
+class cFrameTimeLog
+{
+public:
+    // Frame number frame was presented at presentedSeconds (a monotonic clock) after
+    // cpuSeconds of the main thread's work; loading if something loaded at its start or end.
+    // The first present starts the times between presents and is not one of them.
+    void EndFrame(u32 frame, double cpuSeconds, double presentedSeconds, bool loading);
+
+    // "Frame CPU time: ..." and "Frame time between presents: ...", as tools/measure_demo.py reads them.
+    std::string DescribeCpu() const;
+    std::string DescribePresents() const;
+
+    const cFrameTimes& GetCpuTimes() const { return m_cpuTimes; }
+    const cFrameTimes& GetPresentTimes() const { return m_presentTimes; }
+    const cFrameTimes& GetPresentTimesWithLoading() const { return m_presentTimesAll; }
+    u32 GetLoadingFrames() const { return m_loadingFrames; }
+
+private:
+    cFrameTimes m_cpuTimes;
+    u32 m_loadingFrames = 0;
+    double m_loadingWorst = 0.0;
+    double m_lastPresent = -1.0;
+    cFrameTimes m_presentTimes;
+    cFrameTimes m_presentTimesAll;
 };

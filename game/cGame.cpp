@@ -370,43 +370,11 @@ void cGame::EndFrameTiming()
     m_frameStart = -1.0;
     const u32 frame = m_frame ? m_frame - 1 : 0;
     const bool loading = m_frameLoading || IsLoading();
-    const double presented = platform::GetMonotonicSeconds();
-    if (m_lastPresent >= 0.0)
-    {
-        const double between = presented - m_lastPresent;
-        m_presentTimesAll.Add(between, frame);
-        if (!loading)
-            m_presentTimes.Add(between, frame);
-    }
-    m_lastPresent = presented;
-    if (loading)
-    {
-        ++m_loadingFrames;
-        m_loadingWorst = std::max(m_loadingWorst, seconds);
-        return;
-    }
-    m_cpuTimes.Add(seconds, frame);
+    m_frameTimes.EndFrame(frame, seconds, platform::GetMonotonicSeconds(), loading);
 }
 
 void cGame::LogFrameTimes() const
 {
-    // The median tells a hitch from a frame that is slow throughout.
-    LOG_TEXT("Frame CPU time: %u frames, average %.3f ms, median %.3f ms, worst %.3f ms (frame %u); "
-             "%u frames while loading, worst %.3f ms",
-             m_cpuTimes.GetCount(), m_cpuTimes.GetAverage() * 1000.0, m_cpuTimes.GetMedian() * 1000.0,
-             m_cpuTimes.GetWorst() * 1000.0, m_cpuTimes.GetWorstFrame(), m_loadingFrames, m_loadingWorst * 1000.0);
-    const auto describe = [](const cFrameTimes& times, char* out)
-    {
-        FormatString(out,
-                     "%u frames, median %.3f ms, 99th percentile %.3f ms, worst %.3f ms (frame %u), "
-                     "%u over %.0f ms",
-                     times.GetCount(), times.GetMedian() * 1000.0, times.GetPercentile(0.99) * 1000.0,
-                     times.GetWorst() * 1000.0, times.GetWorstFrame(), times.GetSlowCount(),
-                     times.GetSlowLimit() * 1000.0);
-    };
-    char outside[kFormatBufferSize];
-    char all[kFormatBufferSize];
-    describe(m_presentTimes, outside);
-    describe(m_presentTimesAll, all);
-    LOG_TEXT("Frame time between presents: outside loading %s; with loading %s", outside, all);
+    LOG_TEXT("%s", m_frameTimes.DescribeCpu().c_str());
+    LOG_TEXT("%s", m_frameTimes.DescribePresents().c_str());
 }

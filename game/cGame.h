@@ -132,14 +132,8 @@ private:
     bool m_menuLogged = false;
     double m_frameStart = -1.0;
     bool m_frameLoading = false;
-    // The main thread's CPU time of each frame outside loading.
-    cFrameTimes m_cpuTimes;
-    u32 m_loadingFrames = 0;
-    double m_loadingWorst = 0.0;
-    // The wall-clock time from one present to the next, as a player sees frames come: it holds
-    // what the driver's own threads and the waits on them add to the main thread's work. Kept
-    // for the frames outside loading and for all of them.
-    double m_lastPresent = -1.0;
-    cFrameTimes m_presentTimes;
-    cFrameTimes m_presentTimesAll;
+    // The main thread's CPU time of each frame and the wall-clock time from one present to the
+    // next, as a player sees frames come: it holds what the driver's own threads and the waits on
+    // them add to the main thread's work.
+    cFrameTimeLog m_frameTimes;
 };

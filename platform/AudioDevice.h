@@ -60,8 +60,10 @@ public:
     virtual int32_t GetVolume() const = 0;
 
     // Makes the ring silence again and gives its memory back to the system until it is written
-    // (a stopped ring waiting in a pool then costs no resident memory). Only while stopped.
-    virtual void Discard() {}
+    // (a stopped ring waiting in a pool then costs no resident memory). Only while stopped. The
+    // first keepBytes stay resident, written with silence: a start writes there at once, and a
+    // fresh page costs a fault each.
+    virtual void Discard(uint32_t keepBytes = 0) { (void)keepBytes; }
 };
 
 // The sound output: makes buffers and mixes every playing one into 44.1 kHz 16-bit stereo.

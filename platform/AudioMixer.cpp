@@ -8,6 +8,7 @@
 #include <new>
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 namespace platform
 {
@@ -80,14 +81,21 @@ public:
 
     void Stop() override { m_playing.store(false, std::memory_order_release); }
 
-    void Discard() override
+    void Discard(uint32_t keepBytes) override
     {
         if (m_playing.load(std::memory_order_acquire) || m_size == 0)
             return;
         // Private anonymous pages read as zeros once dropped: silence for 16-bit samples. 8-bit
         // silence is 0x80, written again (such rings are never pooled).
-        if (m_format.bitsPerSample == 8 || madvise(m_data.get(), m_size, MADV_DONTNEED) != 0)
+        const size_t page = size_t(sysconf(_SC_PAGESIZE));
+        const size_t keep = std::min<size_t>(m_size, (size_t(keepBytes) + page - 1) / page * page);
+        if (m_format.bitsPerSample == 8 ||
+            (keep < m_size && madvise(m_data.get() + keep, m_size - keep, MADV_DONTNEED) != 0))
+        {
             std::memset(m_data.get(), m_format.bitsPerSample == 8 ? 0x80 : 0, m_size);
+            return;
+        }
+        std::memset(m_data.get(), 0, keep);
     }
 
     void SetPosition(uint32_t offset) override

@@ -2,6 +2,7 @@
 
 #include "engine/core/cLog.h"
 #include "engine/core/cWin32Application.h"
+#include "engine/sound/cSoundChannel.h"
 
 #include <algorithm>
 #include <chrono>
@@ -60,6 +61,10 @@ cDirectSound::cDirectSound()
 cDirectSound::~cDirectSound()
 {
     Stop();
+    for (platform::AudioBuffer* buffer : m_returnedExtra)
+        m_device->DestroyBuffer(buffer);
+    m_returnedExtra.clear();
+    m_returnedRings.clear();
     for (platform::AudioBuffer* buffer : m_poolOwners)
         m_device->DestroyBuffer(buffer);
     for (platform::AudioBuffer* buffer : m_extraBuffers)
@@ -90,9 +95,13 @@ platform::AudioBuffer* cDirectSound::AcquireBuffer(const WAVEFORMATEX* format, u
 {
     if (!m_initialised || !format)
         return nullptr;
+    cScopedLock lock(&m_lock);
     if (IsPoolFormat(*format))
     {
         const int size = int(m_poolSlots.size());
+        if (!m_returnedRings.empty() && std::find_if(m_poolSlots.begin(), m_poolSlots.end(), [](auto* b)
+                                                     { return b != nullptr; }) == m_poolSlots.end())
+            TakeBackReturned();
         for (int attempt = 0; attempt < size; ++attempt)
         {
             m_nextPoolIndex = (m_nextPoolIndex + 1) % size;
@@ -120,29 +129,60 @@ void cDirectSound::ReleaseBuffer(platform::AudioBuffer* buffer)
     if (!buffer || !m_device)
         return;
     buffer->Stop();
+    cScopedLock lock(&m_lock);
     auto extra = std::find(m_extraBuffers.begin(), m_extraBuffers.end(), buffer);
     if (extra != m_extraBuffers.end())
     {
         m_extraBuffers.erase(extra);
-        m_device->DestroyBuffer(buffer);
+        m_returnedExtra.push_back(buffer);
         return;
     }
     if (std::find(m_poolOwners.begin(), m_poolOwners.end(), buffer) == m_poolOwners.end())
         return;
-    if (std::find(m_poolSlots.begin(), m_poolSlots.end(), buffer) != m_poolSlots.end())
+    if (std::find(m_poolSlots.begin(), m_poolSlots.end(), buffer) != m_poolSlots.end() ||
+        std::find(m_returnedRings.begin(), m_returnedRings.end(), buffer) != m_returnedRings.end())
         return; // already back
-    // The pool hands its rings out in turn, so over a game every one is written: each waits as
-    // silence without resident pages, instead of three seconds of its last sound.
-    buffer->Discard();
-    auto slot = std::find(m_poolSlots.begin(), m_poolSlots.end(), nullptr);
-    if (slot != m_poolSlots.end())
-        *slot = buffer;
+    m_returnedRings.push_back(buffer);
+}
+
+void cDirectSound::TakeBackReturned()
+{
+    std::vector<platform::AudioBuffer*> rings;
+    std::vector<platform::AudioBuffer*> extra;
+    {
+        cScopedLock lock(&m_lock);
+        if (m_returnedRings.empty() && m_returnedExtra.empty())
+            return;
+        rings.swap(m_returnedRings);
+        extra.swap(m_returnedExtra);
+        m_takingBack += int(rings.size());
+    }
+    // Outside the sound lock: the rings are in no list, so no one lends them meanwhile. The pool
+    // hands its rings out in turn, so over a game every one is written: each waits as silence
+    // without resident pages, instead of three seconds of its last sound, all but the part a
+    // start writes at once.
+    const u32 keep = 2 * cSoundChannel::StartBytesOf(kPoolChannels * kPoolBits / 8,
+                                                     kPoolRate * kPoolChannels * kPoolBits / 8, ~0u);
+    for (platform::AudioBuffer* ring : rings)
+        ring->Discard(keep);
+    for (platform::AudioBuffer* buffer : extra)
+        m_device->DestroyBuffer(buffer);
+    cScopedLock lock(&m_lock);
+    m_takingBack -= int(rings.size());
+    for (platform::AudioBuffer* ring : rings)
+    {
+        auto slot = std::find(m_poolSlots.begin(), m_poolSlots.end(), nullptr);
+        if (slot != m_poolSlots.end())
+            *slot = ring;
+    }
 }
 
 int cDirectSound::GetFreePoolCount() const
 {
+    cScopedLock lock(&m_lock);
     return int(std::count_if(m_poolSlots.begin(), m_poolSlots.end(),
-                             [](platform::AudioBuffer* b) { return b != nullptr; }));
+                             [](platform::AudioBuffer* b) { return b != nullptr; })) +
+           int(m_returnedRings.size()) + m_takingBack;
 }
 
 void cDirectSound::SetPaused(bool paused)
@@ -156,6 +196,7 @@ bool cDirectSound::Step()
     // The tick takes the sound lock itself, and lets it go while it decodes.
     if (m_tick)
         m_tick();
+    TakeBackReturned();
     // A timed wait, not a sleep: a stop request ends it at once.
     std::unique_lock<std::mutex> wait(m_waitMutex);
     m_wake.wait_for(wait, std::chrono::milliseconds(kStepMilliseconds),

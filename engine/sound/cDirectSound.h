@@ -37,8 +37,12 @@ public:
     // any other; null for a format the mixer does not take. The length is not used: every
     // buffer holds three seconds.
     platform::AudioBuffer* AcquireBuffer(const WAVEFORMATEX* format, u32 length);
-    // Stops the buffer; a pool buffer goes back to the first empty slot, another is freed.
+    // Stops the buffer; a pool buffer goes back to the first empty slot, another is freed. Both
+    // are done on the streaming thread at its next step (giving a ring's pages back and unmapping
+    // a buffer cost the game's thread milliseconds); a request that finds no free ring takes the
+    // returned ones at once.
     void ReleaseBuffer(platform::AudioBuffer* buffer);
+    // Rings free or on their way back.
     int GetFreePoolCount() const;
     size_t GetExtraBufferCount() const { return m_extraBuffers.size(); }
 
@@ -52,6 +56,9 @@ public:
     void StopThread() { Stop(); }
     // Any thread: the next step runs at once rather than at the end of the wait.
     void RequestTick();
+    // Puts the returned rings back into the pool and frees the returned buffers of other formats;
+    // each step of the streaming thread does.
+    void TakeBackReturned();
     // Pauses the whole output while the application is inactive; repeats change nothing.
     void SetPaused(bool paused);
 
@@ -67,9 +74,13 @@ private:
     int m_nextPoolIndex = 0;
     std::vector<platform::AudioBuffer*> m_poolSlots;
     std::vector<platform::AudioBuffer*> m_extraBuffers;
+    // Handed back, not yet taken back; m_takingBack are between the two lists.
+    std::vector<platform::AudioBuffer*> m_returnedRings;
+    std::vector<platform::AudioBuffer*> m_returnedExtra;
+    int m_takingBack = 0;
     bool m_initialised = false;
     std::function<void()> m_tick;
-    cCriticalSection m_lock;
+    mutable cCriticalSection m_lock;
     // The 200 ms wait between steps; a stop wakes it.
     std::mutex m_waitMutex;
     std::condition_variable m_wake;

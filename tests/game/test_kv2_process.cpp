@@ -186,6 +186,34 @@ TEST_F(Kv2Process, RunsAFixedNumberOfFramesAndEndsWithTheLogFooter)
     const std::string log = ReadFile(m_root / "game" / "kv2.txt");
     EXPECT_EQ(log.rfind("======== kv2 Log: ", 0), 0u) << log;
     EXPECT_NE(log.find("\n======== kv2 Log end: "), std::string::npos) << log;
+    // The frame times, in the form tools/measure_demo.py reads: every frame is counted once, in
+    // or outside loading, and each present after the first is timed from the one before.
+    std::smatch cpu;
+    ASSERT_TRUE(std::regex_search(log, cpu,
+                                  std::regex(R"(Frame CPU time: (\d+) frames, average [\d.]+ ms, median [\d.]+ ms, )"
+                                             R"(worst [\d.]+ ms \(frame \d+\); (\d+) frames while loading, worst [\d.]+ ms)")))
+        << log;
+    EXPECT_EQ(std::stoi(cpu[1]) + std::stoi(cpu[2]), 5) << cpu[0];
+    const std::string part = R"((\d+) frames, median ([\d.]+) ms, 99th percentile ([\d.]+) ms, worst ([\d.]+) ms )"
+                             R"(\(frame (\d+)\), (\d+) over 33 ms)";
+    std::smatch presents;
+    ASSERT_TRUE(std::regex_search(
+        log, presents, std::regex("Frame time between presents: outside loading " + part + "; with loading " + part)))
+        << log;
+    // The first frame loads (the logos' pictures), so the frames outside loading are those of the CPU line.
+    EXPECT_EQ(presents[1], cpu[1]) << presents[0];
+    EXPECT_EQ(std::stoi(presents[7]), 4) << presents[0];
+    for (int at : {1, 7})
+    {
+        const double median = std::stod(presents[at + 1]);
+        const double p99 = std::stod(presents[at + 2]);
+        const double worst = std::stod(presents[at + 3]);
+        if (std::stoi(presents[at]) > 0)
+            EXPECT_GT(median, 0.0) << presents[0];
+        EXPECT_LE(median, p99) << presents[0];
+        EXPECT_LE(p99, worst) << presents[0];
+        EXPECT_LE(std::stoi(presents[at + 5]), std::stoi(presents[at])) << presents[0];
+    }
 }
 
 // The log tells when the first frame was presented and when the main menu first showed, once each,

@@ -6,6 +6,9 @@
 #include <cstring>
 #include <vector>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 using namespace wavbytes;
 
 using SoundMix = cSoundFixture;
@@ -201,4 +204,56 @@ TEST_F(SoundMix, APoolRingHandedBackIsSilenceWhenHandedOutAgain)
     ring->Unlock(part1, 0, part2, 0);
     for (platform::AudioBuffer* buffer : all)
         device.ReleaseBuffer(buffer);
+}
+
+namespace
+{
+// How many of the pages of [data, data + bytes) are resident; data starts a page.
+size_t ResidentPages(const void* data, size_t bytes)
+{
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    std::vector<unsigned char> flags((bytes + page - 1) / page);
+    if (mincore(const_cast<void*>(data), bytes, flags.data()) != 0)
+        return size_t(-1);
+    return size_t(std::count_if(flags.begin(), flags.end(), [](unsigned char f) { return (f & 1) != 0; }));
+}
+} // namespace
+
+// A ring handed back costs the game's thread nothing but the hand-back: the streaming thread's step
+// gives its pages back to the system, all but those a start writes at once (its step and one of
+// silence), which stay resident as silence, so that the next start does not fault on them.
+TEST_F(SoundMix, AHandedBackRingIsDroppedByTheStreamingStepAllButItsStart)
+{
+    cDirectSound& device = StartManager()->GetDevice();
+    WAVEFORMATEX pool = StereoFormat();
+    platform::AudioBuffer* ring = device.AcquireBuffer(&pool, 0);
+    ASSERT_NE(ring, nullptr);
+    const uint32_t size = ring->SizeBytes();
+    void* part1 = nullptr;
+    void* part2 = nullptr;
+    uint32_t bytes1 = 0;
+    uint32_t bytes2 = 0;
+    ASSERT_TRUE(ring->Lock(0, size, &part1, &bytes1, &part2, &bytes2));
+    ASSERT_EQ(bytes1, size);
+    auto* bytes = static_cast<uint8_t*>(part1);
+    std::memset(bytes, 0x5A, size);
+    ring->Unlock(part1, bytes1, part2, 0);
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    const size_t pages = (size + page - 1) / page;
+    ASSERT_EQ(ResidentPages(bytes, size), pages);
+
+    ring->PlayLooping();
+    device.ReleaseBuffer(ring);
+    EXPECT_FALSE(ring->IsPlaying());
+    EXPECT_EQ(device.GetFreePoolCount(), cDirectSound::kPoolSize) << "on its way back, it counts as free";
+    EXPECT_EQ(ResidentPages(bytes, size), pages) << "the caller's thread left the pages alone";
+
+    device.TakeBackReturned();
+    EXPECT_EQ(device.GetFreePoolCount(), cDirectSound::kPoolSize);
+    const uint32_t start = 2 * cSoundChannel::StartBytesOf(4, 4 * 44100, ~0u);
+    const size_t kept = (start + page - 1) / page;
+    ASSERT_LT(kept, pages);
+    EXPECT_EQ(ResidentPages(bytes, kept * page), kept) << "a start's part stays resident";
+    EXPECT_EQ(ResidentPages(bytes + kept * page, size - kept * page), 0u) << "the rest is given back";
+    EXPECT_EQ(std::count(bytes, bytes + size, 0), std::ptrdiff_t(size)) << "silence, not the last sound";
 }
