@@ -101,7 +101,12 @@ bool cSceneEditbox::HandleInput()
 
     std::u16string typed;
     input->GetTypedText(typed);
-    if (m_repeatTimer > 0.0f || keys.IsDown(backspace))
+    // What was pressed since the last frame, in the order it was typed. The wait holds back a
+    // held key's repeat only: the next letter often goes down before a frame saw the last one up
+    // (typed quickly, or in a slow frame), and types at once.
+    std::u16string fresh;
+    input->GetNewText(fresh);
+    if ((m_repeatTimer > 0.0f && fresh.empty()) || keys.IsDown(backspace))
     {
         // A frame without typing clears the wait, but not while Backspace is held: that would
         // let it repeat every other frame instead of every 0.25 s.
@@ -109,6 +114,8 @@ bool cSceneEditbox::HandleInput()
             m_repeatTimer = 0.0f;
         return false;
     }
+    if (!fresh.empty())
+        typed = fresh;
     if (typed.empty())
         return false;
 
