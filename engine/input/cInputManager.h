@@ -74,6 +74,9 @@ public:
     // text that came with no key. False when empty.
     bool GetNewText(std::u16string& out) const;
 
+    // The time the last Update was given: how long the frame whose input it gathered lasted.
+    f32 GetFrameSeconds() const { return m_frameSeconds; }
+
     // One input event from the pump (tests inject theirs here).
     void HandleEvent(const platform::Event& event);
     // Losing the focus stops the mouse: buttons and keys are let go and movement is
@@ -133,6 +136,7 @@ private:
     std::u16string m_gatheredNewText;
     std::u16string m_typedText;
     std::u16string m_newText;
+    f32 m_frameSeconds = 0.0f;
 
     u8 m_buttonsDown[kMouseButtons] = {};
     u8 m_buttonsLatched[kMouseButtons] = {};

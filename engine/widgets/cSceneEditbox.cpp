@@ -60,7 +60,6 @@ void cSceneEditbox::Update(f32 dt)
 {
     cSceneObject::Update(dt);
     m_caretTimer -= dt;
-    m_repeatTimer -= dt;
     if (m_caretTimer < 0.0f)
     {
         m_caretTimer = kCaretBlink;
@@ -75,6 +74,10 @@ bool cSceneEditbox::HandleInput()
     const sInputRecord& keys = input->GetRecord(cInputManager::kKeyboard);
     const sInputRecord& derived = input->GetRecord(cInputManager::kDerivedKeys);
     const int backspace = platform::KeyBackspace;
+    // The repeat's wait runs down by this frame's time before the keys are read, so that the time
+    // before a keystroke never counts towards its repeat: after a long frame, a key typed and let
+    // go at once would be seen held past the wait in the next frame and typed twice.
+    m_repeatTimer -= input->GetFrameSeconds();
 
     if (keys.IsPressed(backspace) || (m_repeatTimer < 0.0f && keys.IsDown(backspace)))
     {
@@ -93,6 +96,11 @@ bool cSceneEditbox::HandleInput()
     }
     if (derived.IsPressed(cInputManager::kDerivedEnter))
     {
+        // Letters typed since the last frame went down before Enter, at a player's pace in a slow
+        // frame: they belong to the text it accepts.
+        std::u16string fresh;
+        if (input->GetNewText(fresh))
+            Append(fresh);
         FireEvent("on_enter");
         return false;
     }
@@ -116,9 +124,13 @@ bool cSceneEditbox::HandleInput()
     }
     if (!fresh.empty())
         typed = fresh;
-    if (typed.empty())
-        return false;
+    if (!typed.empty())
+        Append(typed);
+    return false;
+}
 
+void cSceneEditbox::Append(const std::u16string& typed)
+{
     const cFontResource* font = m_textController->GetTextLayout()->font;
     for (char16_t c : typed)
         if (IsTypeable(c) && (!font || font->HasGlyph(c)))
@@ -131,5 +143,4 @@ bool cSceneEditbox::HandleInput()
     RefreshText();
     m_repeatTimer = kRepeat;
     FireEvent("on_change");
-    return false;
 }

@@ -36,6 +36,8 @@ public:
     bool IsCaretOn() const { return m_caretOn; }
 
 private:
+    // TYPED added as far as the font and the limit allow; the repeat waits, "on_change" fires.
+    void Append(const std::u16string& typed);
     void OnText(std::u16string* text) { SetText(*text); }
     void ReadText(std::u16string* out) { *out = m_text; }
 

@@ -280,6 +280,32 @@ TEST_F(EditboxTest, AKeyPressedBeforeTheLastWasSeenUpTypesAtOnce)
     EXPECT_EQ(box->GetText(), u"BA");
 }
 
+// In a slow frame, a player's keys go down and up before the next frame reads them: each types once,
+// and those typed before Enter are part of the text it accepts.
+TEST_F(EditboxTest, KeysTypedInASlowFrameTypeOnceAndBeforeEnter)
+{
+    box->GetProperties().SetProperty("font_id", "0");
+    Frame(0.02f);
+    Key(platform::KeyA, true, u"A");
+    Frame(0.4f);
+    EXPECT_EQ(box->GetText(), u"A");
+    // Still held in the next, short, frame: the 0.4 s went by before it was pressed.
+    Frame(0.02f);
+    EXPECT_EQ(box->GetText(), u"A") << "typed twice";
+    Key(platform::KeyA, false);
+    Frame(0.02f);
+    for (const auto& [key, text] : {std::pair{platform::KeyB, u"B"}, std::pair{platform::KeyEnter, u""}})
+    {
+        Key(key, true, text);
+        Key(key, false);
+    }
+    Frame(0.5f);
+    EXPECT_EQ(box->GetText(), u"AB");
+    EXPECT_EQ(log.Count("e.on_enter"), 1);
+    // The text was whole when "on_enter" fired.
+    EXPECT_EQ(log.events.back(), "e.on_enter");
+}
+
 TEST_F(EditboxTest, EnterFiresOncePerPressAndSwallowsWhatIsTypedWithIt)
 {
     box->GetProperties().SetProperty("font_id", "0");
