@@ -101,6 +101,7 @@ bool cInputManager::Init(bool joysticks, cWin32Application* application)
 bool cInputManager::Update(float dt)
 {
     m_frameSeconds = dt;
+    ++m_frameCount;
     // Keyboard: what is held now, plus what was pressed and let go since the last frame.
     sInputRecord& keyboard = m_records[kKeyboard];
     keyboard.Exchange();

@@ -76,6 +76,8 @@ public:
 
     // The time the last Update was given: how long the frame whose input it gathered lasted.
     f32 GetFrameSeconds() const { return m_frameSeconds; }
+    // How many times Update ran: tells one frame's input from the next.
+    u32 GetFrameCount() const { return m_frameCount; }
 
     // One input event from the pump (tests inject theirs here).
     void HandleEvent(const platform::Event& event);
@@ -137,6 +139,7 @@ private:
     std::u16string m_typedText;
     std::u16string m_newText;
     f32 m_frameSeconds = 0.0f;
+    u32 m_frameCount = 0;
 
     u8 m_buttonsDown[kMouseButtons] = {};
     u8 m_buttonsLatched[kMouseButtons] = {};

@@ -98,9 +98,7 @@ bool cSceneEditbox::HandleInput()
     {
         // Letters typed since the last frame went down before Enter, at a player's pace in a slow
         // frame: they belong to the text it accepts.
-        std::u16string fresh;
-        if (input->GetNewText(fresh))
-            Append(fresh);
+        TakeNewText();
         FireEvent("on_enter");
         return false;
     }
@@ -113,7 +111,9 @@ bool cSceneEditbox::HandleInput()
     // held key's repeat only: the next letter often goes down before a frame saw the last one up
     // (typed quickly, or in a slow frame), and types at once.
     std::u16string fresh;
-    input->GetNewText(fresh);
+    if (!IsNewTextTaken())
+        input->GetNewText(fresh);
+    MarkNewTextTaken();
     if ((m_repeatTimer > 0.0f && fresh.empty()) || keys.IsDown(backspace))
     {
         // A frame without typing clears the wait, but not while Backspace is held: that would
@@ -127,6 +127,29 @@ bool cSceneEditbox::HandleInput()
     if (!typed.empty())
         Append(typed);
     return false;
+}
+
+bool cSceneEditbox::IsNewTextTaken() const
+{
+    return m_newTextTaken && m_newTextFrame == cInputManager::GetInstance()->GetFrameCount();
+}
+
+void cSceneEditbox::MarkNewTextTaken()
+{
+    m_newTextTaken = true;
+    m_newTextFrame = cInputManager::GetInstance()->GetFrameCount();
+}
+
+bool cSceneEditbox::TakeNewText()
+{
+    if (IsNewTextTaken())
+        return false;
+    MarkNewTextTaken();
+    std::u16string fresh;
+    if (!cInputManager::GetInstance()->GetNewText(fresh))
+        return false;
+    Append(fresh);
+    return true;
 }
 
 void cSceneEditbox::Append(const std::u16string& typed)
