@@ -462,8 +462,10 @@ TEST_F(Kv2Process, TheGameEndsAsOnAQuitWhenItsXServerGoesAway)
 
 // A new keeper's name typed on the keyboard of a real X server at a player's pace, a key at a time,
 // into the name question of the main menu in a window: every letter arrives, the capital, the space
-// and the accented one too, which the layout has on no key (a keyboard that has it types it the
-// same way; an input method's or a compose sequence's letter comes as text without a key).
+// and the accented one too, which the layout has on no key. It is put on a spare key for the run,
+// which SDL knows no scancode for: its letter comes as text without a key event, as an input
+// method's does. On a loaded machine the game's frames are long, and keys, Enter among them, go
+// down and up between two frames.
 TEST_F(Kv2Process, ANameTypedInAWindowArrivesWhole)
 {
     x_server::cXServer server("1280x1024x24");
