@@ -100,6 +100,8 @@ bool cInputManager::Init(bool joysticks, cWin32Application* application)
 
 bool cInputManager::Update(float dt)
 {
+    m_frameSeconds = dt;
+    ++m_frameCount;
     // Keyboard: what is held now, plus what was pressed and let go since the last frame.
     sInputRecord& keyboard = m_records[kKeyboard];
     keyboard.Exchange();
@@ -128,6 +130,10 @@ bool cInputManager::Update(float dt)
         if (keyboard.current[k])
             m_typedText += m_keyText[k];
     }
+    m_typedText += m_keylessText;
+    m_keylessText.clear();
+    m_newText.swap(m_gatheredNewText);
+    m_gatheredNewText.clear();
 
     // Mouse: the gathered values are used once; nothing carries into the next frame.
     sInputRecord& mouse = m_records[kMouse];
@@ -170,6 +176,12 @@ bool cInputManager::GetTypedText(std::u16string& out) const
     return !out.empty();
 }
 
+bool cInputManager::GetNewText(std::u16string& out) const
+{
+    out = m_newText;
+    return !out.empty();
+}
+
 void cInputManager::HandleEvent(const platform::Event& event)
 {
     switch (event.type)
@@ -181,9 +193,16 @@ void cInputManager::HandleEvent(const platform::Event& event)
         HandleKey(event.key, false, false);
         break;
     case platform::EventType::TextInput:
-        // Text belongs to the key that went down last, while it is still held.
-        if (m_textKey != 0)
+        // Text belongs to the key that went down last, while it is still held and has not
+        // had its text. Other text has no key to repeat it, and is typed once: a letter
+        // composed or chosen in an input method, or typed on a key without a code here.
+        if (m_textKey != 0 && m_textAwaited)
             m_keyText[m_textKey] = event.text;
+        else
+            m_keylessText += event.text;
+        if (!m_textAwaited || m_textFromPress)
+            m_gatheredNewText += event.text;
+        m_textAwaited = false;
         break;
     case platform::EventType::MouseMotion:
         if (m_paused)
@@ -233,6 +252,8 @@ void cInputManager::HandleKey(int key, bool down, bool repeat)
         m_keysDown[key] = 1;
         m_keysLatched[key] = 1;
         m_textKey = key;
+        m_textAwaited = true;
+        m_textFromPress = !repeat;
     }
     else
     {

@@ -65,8 +65,19 @@ public:
     // vectors. Always true.
     bool Update(float dt);
     // The characters typed by the keys that are down in this frame, in key-code
-    // order; a held key gives its characters again every frame. False when empty.
+    // order; a held key gives its characters again every frame. Text that came with
+    // no key (an input method's or a compose sequence's result, a key the platform
+    // has no code for) follows, in the frame after it came only. False when empty.
     bool GetTypedText(std::u16string& out) const;
+    // What is new in this frame's typed text, in the order it was typed: the
+    // characters of the keys pressed since the last frame (repeats left out) and the
+    // text that came with no key. False when empty.
+    bool GetNewText(std::u16string& out) const;
+
+    // The time the last Update was given: how long the frame whose input it gathered lasted.
+    f32 GetFrameSeconds() const { return m_frameSeconds; }
+    // How many times Update ran: tells one frame's input from the next.
+    u32 GetFrameCount() const { return m_frameCount; }
 
     // One input event from the pump (tests inject theirs here).
     void HandleEvent(const platform::Event& event);
@@ -116,9 +127,19 @@ private:
     u8 m_keysLatched[sInputRecord::kSize] = {};
     // The text each key typed when it went down (or last repeated).
     std::u16string m_keyText[sInputRecord::kSize];
-    // The key that text events belong to: the one that went down last.
+    // The key that text events belong to: the one that went down last, while it has
+    // not had its text yet; text coming after that belongs to no key.
     int m_textKey = 0;
+    bool m_textAwaited = false;
+    // That key's text comes from a press, not a repeat.
+    bool m_textFromPress = false;
+    // Since the last update: text that came with no key, and all new text in order.
+    std::u16string m_keylessText;
+    std::u16string m_gatheredNewText;
     std::u16string m_typedText;
+    std::u16string m_newText;
+    f32 m_frameSeconds = 0.0f;
+    u32 m_frameCount = 0;
 
     u8 m_buttonsDown[kMouseButtons] = {};
     u8 m_buttonsLatched[kMouseButtons] = {};

@@ -60,7 +60,6 @@ void cSceneEditbox::Update(f32 dt)
 {
     cSceneObject::Update(dt);
     m_caretTimer -= dt;
-    m_repeatTimer -= dt;
     if (m_caretTimer < 0.0f)
     {
         m_caretTimer = kCaretBlink;
@@ -75,6 +74,10 @@ bool cSceneEditbox::HandleInput()
     const sInputRecord& keys = input->GetRecord(cInputManager::kKeyboard);
     const sInputRecord& derived = input->GetRecord(cInputManager::kDerivedKeys);
     const int backspace = platform::KeyBackspace;
+    // The repeat's wait runs down by this frame's time before the keys are read, so that the time
+    // before a keystroke never counts towards its repeat: after a long frame, a key typed and let
+    // go at once would be seen held past the wait in the next frame and typed twice.
+    m_repeatTimer -= input->GetFrameSeconds();
 
     if (keys.IsPressed(backspace) || (m_repeatTimer < 0.0f && keys.IsDown(backspace)))
     {
@@ -93,6 +96,9 @@ bool cSceneEditbox::HandleInput()
     }
     if (derived.IsPressed(cInputManager::kDerivedEnter))
     {
+        // Letters typed since the last frame went down before Enter, at a player's pace in a slow
+        // frame: they belong to the text it accepts.
+        TakeNewText();
         FireEvent("on_enter");
         return false;
     }
@@ -101,7 +107,14 @@ bool cSceneEditbox::HandleInput()
 
     std::u16string typed;
     input->GetTypedText(typed);
-    if (m_repeatTimer > 0.0f || keys.IsDown(backspace))
+    // What was pressed since the last frame, in the order it was typed. The wait holds back a
+    // held key's repeat only: the next letter often goes down before a frame saw the last one up
+    // (typed quickly, or in a slow frame), and types at once.
+    std::u16string fresh;
+    if (!IsNewTextTaken())
+        input->GetNewText(fresh);
+    MarkNewTextTaken();
+    if ((m_repeatTimer > 0.0f && fresh.empty()) || keys.IsDown(backspace))
     {
         // A frame without typing clears the wait, but not while Backspace is held: that would
         // let it repeat every other frame instead of every 0.25 s.
@@ -109,9 +122,38 @@ bool cSceneEditbox::HandleInput()
             m_repeatTimer = 0.0f;
         return false;
     }
-    if (typed.empty())
-        return false;
+    if (!fresh.empty())
+        typed = fresh;
+    if (!typed.empty())
+        Append(typed);
+    return false;
+}
 
+bool cSceneEditbox::IsNewTextTaken() const
+{
+    return m_newTextTaken && m_newTextFrame == cInputManager::GetInstance()->GetFrameCount();
+}
+
+void cSceneEditbox::MarkNewTextTaken()
+{
+    m_newTextTaken = true;
+    m_newTextFrame = cInputManager::GetInstance()->GetFrameCount();
+}
+
+bool cSceneEditbox::TakeNewText()
+{
+    if (IsNewTextTaken())
+        return false;
+    MarkNewTextTaken();
+    std::u16string fresh;
+    if (!cInputManager::GetInstance()->GetNewText(fresh))
+        return false;
+    Append(fresh);
+    return true;
+}
+
+void cSceneEditbox::Append(const std::u16string& typed)
+{
     const cFontResource* font = m_textController->GetTextLayout()->font;
     for (char16_t c : typed)
         if (IsTypeable(c) && (!font || font->HasGlyph(c)))
@@ -124,5 +166,4 @@ bool cSceneEditbox::HandleInput()
     RefreshText();
     m_repeatTimer = kRepeat;
     FireEvent("on_change");
-    return false;
 }

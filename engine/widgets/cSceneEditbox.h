@@ -24,6 +24,10 @@ public:
     const char* GetTypeName() const override { return "editbox"; }
 
     void SetText(const std::u16string& text);
+    // Adds the letters typed since the last frame (cInputManager::GetNewText), once a frame: a
+    // dialog that accepts on Enter takes them before it reads the text. False when there were none
+    // or they were taken already.
+    bool TakeNewText();
     const std::u16string& GetText() const { return m_text; }
     // The typing sound; an empty or unknown name leaves none.
     void SetSound(const std::string& name);
@@ -36,6 +40,10 @@ public:
     bool IsCaretOn() const { return m_caretOn; }
 
 private:
+    // TYPED added as far as the font and the limit allow; the repeat waits, "on_change" fires.
+    void Append(const std::u16string& typed);
+    bool IsNewTextTaken() const;
+    void MarkNewTextTaken();
     void OnText(std::u16string* text) { SetText(*text); }
     void ReadText(std::u16string* out) { *out = m_text; }
 
@@ -46,4 +54,7 @@ private:
     bool m_caretOn = false;
     f32 m_caretTimer = 0.0f;
     f32 m_repeatTimer = 0.0f;
+    // The input frame whose new letters were taken.
+    u32 m_newTextFrame = 0;
+    bool m_newTextTaken = false;
 };

@@ -1,6 +1,7 @@
 #include "engine/windows/cEditBox.h"
 
 #include "engine/core/TextUtils.h"
+#include "engine/widgets/cSceneEditbox.h"
 #include "engine/windows/MessageBoxes.h"
 
 namespace
@@ -16,6 +17,17 @@ cEditBox::cEditBox() : cDialogWindow("Edit Box", "edit_box", kPanel, "on_accept"
     if (FindPanelChild("edit_box"))
         SetChildEventHandler(std::string(kPanel) + "/edit_box", "on_change",
                              cSceneEventHandler(MakeMemberDelegate(this, &cEditBox::OnTextChanged)));
+}
+
+bool cEditBox::HandleInput()
+{
+    // At a player's pace in a slow frame, the last letters and Enter come between the same two
+    // frames: the entry takes the letters before the dialog reads it (and decides whether it can
+    // accept), as the entry's own input comes after the dialog's.
+    if (IsTakingInput() && IsEnterPressed())
+        if (auto* field = dynamic_cast<cSceneEditbox*>(FindPanelChild("edit_box")))
+            field->TakeNewText();
+    return cDialogWindow::HandleInput();
 }
 
 void cEditBox::SetEditText(const std::string& text)

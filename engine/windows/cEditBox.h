@@ -11,6 +11,9 @@ class cEditBox : public cDialogWindow
 public:
     cEditBox();
 
+    // Enter accepts the entry with the letters typed in the same frame before it.
+    bool HandleInput() override;
+
     // The entry field's "text", unchanged (not trimmed).
     void SetEditText(const std::string& text);
     // The entry text trimmed at both ends, UTF-8.

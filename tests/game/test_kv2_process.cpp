@@ -1,4 +1,5 @@
 // Runs the real program on a copy of the demo, headless, as a player or CI would.
+#include "engine/core/TextUtils.h"
 #include "engine/core/cMemoryStream.h"
 #include "engine/graphics/cTextureResource.h"
 #include "engine/models/ModelResourceTypes.h"
@@ -16,6 +17,7 @@
 #include "support/GameLeakCheck.h"
 #include "support/MakeInputCommand.h"
 #include "support/UnopenableFile.h"
+#include "support/XKeyboard.h"
 #include "support/XServer.h"
 
 #include <gtest/gtest.h>
@@ -484,6 +486,74 @@ TEST_F(Kv2Process, TheGameEndsAsOnAQuitWhenItsXServerGoesAway)
     // The configuration a quit writes.
     EXPECT_NE(ReadFile(ConfigFile()).find("id=\"video.window\""), std::string::npos)
         << ReadFile(ConfigFile());
+}
+
+// A new keeper's name typed on the keyboard of a real X server at a player's pace, a key at a time,
+// into the name question of the main menu in a window: every letter arrives, the capital, the space
+// and the accented one too, which the layout has on no key. It is put on a spare key for the run,
+// which SDL knows no scancode for: its letter comes as text without a key event, as an input
+// method's does. On a loaded machine the game's frames are long, and keys, Enter among them, go
+// down and up between two frames.
+TEST_F(Kv2Process, ANameTypedInAWindowArrivesWhole)
+{
+    x_server::cXServer server("1280x1024x24");
+    ASSERT_TRUE(server.Running()) << server.Error();
+    x_keyboard::cXKeyboard keyboard(server.Display());
+    ASSERT_TRUE(keyboard.Ready()) << keyboard.Error();
+    fs::create_directories(UserFolder());
+    std::ofstream(ConfigFile(), std::ios::binary)
+        << "<config><config><item id=\"video.window\" value=\"true\"/></config></config>";
+    const fs::path status = m_root / "status";
+    const std::string run = Command("", "x11 DISPLAY=" + server.Display()) + " >/dev/null 2>&1; echo $? > '" +
+                            status.string() + "'";
+    ASSERT_EQ(std::system(("(" + run + ") &").c_str()), 0);
+    const fs::path log = m_root / "game" / "kv2.txt";
+    // The keys go to the window under the pointer, there being no window manager: the middle of
+    // the screen, where the window is centred.
+    keyboard.MovePointer(640, 512);
+    // The logos play out, the menu comes and asks for the name; the log then stays still.
+    std::string shown;
+    for (int i = 0, still = 0; i < 800 && still < 10 && !fs::exists(status); ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const std::string now = ReadFile(log);
+        still = (now.find("Main menu shown") != std::string::npos && now == shown) ? still + 1 : 0;
+        shown = now;
+    }
+    const std::string pid = ReadFile(m_root / "pid");
+    auto stop = [&]
+    {
+        std::system(("kill -TERM " + pid + " 2>/dev/null").c_str());
+        for (int i = 0; i < 600 && !fs::exists(status); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    };
+    if (shown.find("Main menu shown") == std::string::npos)
+    {
+        stop();
+        FAIL() << "the main menu did not show\n" << shown;
+    }
+
+    const std::u16string name = u"In\u00e8s Kai";
+    const bool typed = keyboard.Type(name, std::chrono::milliseconds(150), std::chrono::milliseconds(60)) &&
+                       keyboard.Tap(x_keyboard::cXKeyboard::kReturn, std::chrono::milliseconds(60));
+    // The list is written once the name is taken.
+    const fs::path list = UserFolder() / "profiles.data";
+    for (int i = 0; i < 200 && typed && !fs::exists(list); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    stop();
+    ASSERT_TRUE(typed) << keyboard.Error();
+    ASSERT_TRUE(fs::exists(status)) << "the game did not end on a termination request\n" << ReadFile(log);
+
+    // The list's first player: "PRFL", version, count, then the name's length and its UTF-16 units.
+    const std::string bytes = ReadFile(list);
+    ASSERT_GE(bytes.size(), 16u) << "no player was made\n" << ReadFile(log);
+    u32 length = 0;
+    std::memcpy(&length, bytes.data() + 12, 4);
+    ASSERT_LE(16 + size_t(length) * 2, bytes.size());
+    std::u16string arrived;
+    for (u32 k = 0; k < length; ++k)
+        arrived += char16_t(u8(bytes[16 + k * 2]) | (u8(bytes[17 + k * 2]) << 8));
+    EXPECT_EQ(ToUtf8(arrived), ToUtf8(name));
 }
 
 // Without a display the game would run unseen for ever: it refuses, unless the run is headless

@@ -440,9 +440,53 @@ TEST_F(InputTest, TypedCharactersRepeatWhileTheirKeyIsHeld)
     Frame();
     EXPECT_EQ(Typed(), u"");
 
-    // Text that no held key made (an input method's result) is not pinned on a key.
+    // Text that no key made (an input method's or a compose sequence's letter, a key without a
+    // code here) is typed in the next frame, once, and pinned on no key.
     Frame({Text(u"x")});
+    EXPECT_EQ(Typed(), u"x");
+    Frame();
     EXPECT_EQ(Typed(), u"");
+    // Nor on a held key that already had its text: the key keeps its own.
+    Frame({KeyDown(KeyN), Text(u"n"), Text(u"\u00e8")});
+    EXPECT_EQ(Typed(), u"n\u00e8");
+    Frame();
+    EXPECT_EQ(Typed(), u"n");
+    Frame({KeyUp(KeyN), Text(u"\u00e8")});
+    EXPECT_EQ(Typed(), u"\u00e8");
+}
+
+// The new text of a frame: the keys pressed since the last one and text without a key, not the
+// keys still held from before nor their repeats.
+TEST_F(InputTest, NewTextIsWhatTheKeysPressedSinceTheLastFrameTyped)
+{
+    using namespace platform;
+    auto fresh = [&]
+    {
+        std::u16string out = u"stale";
+        const bool any = input->GetNewText(out);
+        EXPECT_EQ(any, !out.empty());
+        return out;
+    };
+    Frame({KeyDown(KeyK), Text(u"k")});
+    EXPECT_EQ(fresh(), u"k");
+    // The next key goes down before the last is let go: both held, only the new one is new.
+    Frame({KeyDown(KeyA), Text(u"a")});
+    EXPECT_EQ(Typed(), u"ak");
+    EXPECT_EQ(fresh(), u"a");
+    Frame({KeyDown(KeyA, true), Text(u"a")});
+    EXPECT_EQ(fresh(), u"") << "a repeat is nothing new";
+    // Let go and the next pressed between two frames.
+    Frame({KeyUp(KeyK), KeyUp(KeyA), KeyDown(KeyI), Text(u"i"), KeyUp(KeyI)});
+    EXPECT_EQ(fresh(), u"i");
+    // Several keys between two frames: in the order they were typed, a key typed twice twice.
+    Frame({KeyDown(KeySpace), Text(u" "), KeyUp(KeySpace), KeyDown(KeyK), Text(u"K"), KeyUp(KeyK),
+           KeyDown(KeyA), Text(u"a"), KeyUp(KeyA), KeyDown(KeyA), Text(u"a"), KeyUp(KeyA)});
+    EXPECT_EQ(fresh(), u" Kaa");
+    EXPECT_EQ(Typed(), u"aK ") << "the keys down in the frame, in key-code order";
+    Frame({Text(u"\u00e8")});
+    EXPECT_EQ(fresh(), u"\u00e8");
+    Frame();
+    EXPECT_EQ(fresh(), u"");
 }
 
 TEST_F(InputTest, DoubleClicksStoreTheirCodes)

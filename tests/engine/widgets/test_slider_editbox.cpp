@@ -242,6 +242,70 @@ TEST_F(EditboxTest, HeldKeysRepeatEveryQuarterSecond)
     Frame(0.01f);
 }
 
+// A player's next key often goes down before a frame has seen the last one up: typed quickly (the
+// keys overlap) or in a slow frame. It types at once, the held key still waiting for its repeat;
+// so does a letter that comes as text without a key (composed, or from an input method).
+TEST_F(EditboxTest, AKeyPressedBeforeTheLastWasSeenUpTypesAtOnce)
+{
+    box->GetProperties().SetProperty("font_id", "0");
+    Key(platform::KeyA, true, u"A");
+    Frame(0.1f);
+    Key(platform::KeyB, true, u"B");
+    Frame(0.1f);
+    EXPECT_EQ(box->GetText(), u"AB") << "pressed while the last was held";
+    Key(platform::KeyA, false);
+    Key(platform::KeyB, false);
+    Key(platform::KeyA, true, u"A");
+    Frame(0.1f);
+    EXPECT_EQ(box->GetText(), u"ABA") << "let go and pressed again between two frames";
+    // Held: both the waiting key and text with no key.
+    platform::Event text;
+    text.type = platform::EventType::TextInput;
+    text.text = u"B";
+    input->HandleEvent(text);
+    Frame(0.1f);
+    EXPECT_EQ(box->GetText(), u"ABAB") << "text with no key";
+    Frame(0.1f);
+    EXPECT_EQ(box->GetText(), u"ABAB");
+    Key(platform::KeyA, false);
+    Frame(0.01f);
+    // Two keys typed between two frames, in their order.
+    box->SetText(u"");
+    for (const auto& [key, text] : {std::pair{platform::KeyB, u"B"}, std::pair{platform::KeyA, u"A"}})
+    {
+        Key(key, true, text);
+        Key(key, false);
+    }
+    Frame(0.01f);
+    EXPECT_EQ(box->GetText(), u"BA");
+}
+
+// In a slow frame, a player's keys go down and up before the next frame reads them: each types once,
+// and those typed before Enter are part of the text it accepts.
+TEST_F(EditboxTest, KeysTypedInASlowFrameTypeOnceAndBeforeEnter)
+{
+    box->GetProperties().SetProperty("font_id", "0");
+    Frame(0.02f);
+    Key(platform::KeyA, true, u"A");
+    Frame(0.4f);
+    EXPECT_EQ(box->GetText(), u"A");
+    // Still held in the next, short, frame: the 0.4 s went by before it was pressed.
+    Frame(0.02f);
+    EXPECT_EQ(box->GetText(), u"A") << "typed twice";
+    Key(platform::KeyA, false);
+    Frame(0.02f);
+    for (const auto& [key, text] : {std::pair{platform::KeyB, u"B"}, std::pair{platform::KeyEnter, u""}})
+    {
+        Key(key, true, text);
+        Key(key, false);
+    }
+    Frame(0.5f);
+    EXPECT_EQ(box->GetText(), u"AB");
+    EXPECT_EQ(log.Count("e.on_enter"), 1);
+    // The text was whole when "on_enter" fired.
+    EXPECT_EQ(log.events.back(), "e.on_enter");
+}
+
 TEST_F(EditboxTest, EnterFiresOncePerPressAndSwallowsWhatIsTypedWithIt)
 {
     box->GetProperties().SetProperty("font_id", "0");

@@ -217,6 +217,39 @@ TEST_F(PlayedWindowTest, TheEditBoxTakesTypedTextAndItsOkButton)
     EXPECT_FALSE(GetEditBox()->GetProperties().IsVisible());
 }
 
+// At a player's pace in a slow frame, the name's last letters and Enter all come between two frames:
+// the name is accepted whole, even when the field was empty before that frame.
+TEST_F(PlayedWindowTest, TheEditBoxAcceptsTheLettersTypedInEntersFrame)
+{
+    ShowEditBox(u"Name", u"Your name", "", Counter<&g_accepted>(), cSceneEventHandler(),
+                cSceneEventHandler());
+    Steps(5);
+    ASSERT_TRUE(Asking(GetEditBox()));
+    for (const auto& [key, text] : {std::pair{platform::KeyK, u"K"}, std::pair{platform::KeyA, u"a"},
+                                    std::pair{platform::KeyI, u"i"}, std::pair{platform::KeyEnter, u""}})
+    {
+        platform::Event down;
+        down.type = platform::EventType::KeyDown;
+        down.key = key;
+        m_pending.push_back(down);
+        if (*text)
+        {
+            platform::Event typed;
+            typed.type = platform::EventType::TextInput;
+            typed.text = text;
+            m_pending.push_back(typed);
+        }
+        platform::Event up = down;
+        up.type = platform::EventType::KeyUp;
+        m_pending.push_back(up);
+    }
+    Step();
+    Steps(5);
+    EXPECT_EQ(g_accepted, 1);
+    EXPECT_EQ(GetEditBoxText(), "Kai");
+    EXPECT_FALSE(GetEditBox()->GetProperties().IsVisible());
+}
+
 TEST_F(PlayedWindowTest, TheMainMenuQuitsOnlyAfterYesAndStartsTheGame)
 {
     Profiles()->CreateProfile(u"Anna");
