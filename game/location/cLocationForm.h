@@ -224,6 +224,8 @@ private:
     bool m_shown = false;
     cSceneObject* m_renderForward = nullptr;
     std::string m_clickedName;
+    // A click made while the script waited for the room to settle, for the state's next run.
+    std::string m_settleClick;
     std::string m_hoveredName;
     std::string m_lastClickedName;
     bool m_clickTaken = false;
