@@ -27,6 +27,7 @@
 #include "game/panel/cGamePanel.h"
 #include "game/sGameState.h"
 #include "game/scenario/cStateDeclaration.h"
+#include "game/scenario/commands/cDelay.h"
 #include "game/scenario/sHintContext.h"
 #include "game/story/cCharacter.h"
 #include "game/story/cCharacterSet.h"
@@ -497,6 +498,7 @@ void cLocationForm::Show()
     m_renderForward = nullptr;
     m_ambientEnabled = true;
     m_clickedName.clear();
+    m_settleClick.clear();
     m_shown = true;
     cGameWindow::Show();
     m_ambientTimer = RandomFloatInRange(0.8f * m_ambientPeriod, 1.2f * m_ambientPeriod);
@@ -846,6 +848,17 @@ void cLocationForm::PickClickable()
     }
 }
 
+bool cLocationForm::IsClickableNow(const std::string& name) const
+{
+    return std::any_of(m_clickables.begin(), m_clickables.end(),
+                       [&](const cSceneObject* object)
+                       {
+                           const cSceneProperties& properties = object->GetProperties();
+                           return object->GetName() == name && properties.IsEnabled() &&
+                                  properties.IsVisible();
+                       });
+}
+
 int cLocationForm::StepAmbient(f32 dt)
 {
     if (!m_ambientEnabled)
@@ -937,13 +950,29 @@ void cLocationForm::Update(f32 dt)
     {
         m_clickTaken = false;
         m_startupPending = false;
+        // While the script only waits for the room to settle (a "delay" of 0: items flying to
+        // the strip, fades), nothing else of the state can take a click; a plain one made then
+        // is kept for the state's next run from its top instead of being lost, as long as what
+        // was clicked is still there to click. One made with an item is answered at once, as
+        // anywhere: the item goes back to the strip in that frame.
+        const auto* settling = dynamic_cast<const cDelay*>(GetResumeCommand());
+        const bool waitsToSettle =
+            settling && !settling->IsWaitingForClick() && settling->GetSeconds() == 0.0f;
+        if (!waitsToSettle)
+        {
+            if (m_clickedName.empty() && IsClickableNow(m_settleClick))
+                m_clickedName = m_settleClick;
+            m_settleClick.clear();
+        }
         RunScript();
         // A "map" from here on, the cheats' among them, is the transition between rooms; the
         // room button asks for the diary itself.
         if (auto* map = dynamic_cast<cMapForm*>(game.mapWindow))
             map->SetNextMode(true);
         // An item used where no command wanted it earns a comment.
-        if (!m_clickTaken && !m_clickedName.empty() && !GetCursorItemName().empty())
+        if (waitsToSettle && !m_clickTaken && !m_clickedName.empty() && GetCursorItemName().empty())
+            m_settleClick = m_clickedName;
+        else if (!m_clickTaken && !m_clickedName.empty() && !GetCursorItemName().empty())
             ReactToWrongClick();
         m_clickedName.clear();
     }

@@ -184,6 +184,8 @@ private:
     void ResetObjects();
     void PickIspyItem();
     void PickClickable();
+    // Whether the clickable object NAME is enabled and shown, so that a click could reach it now.
+    bool IsClickableNow(const std::string& name) const;
     void EndSearch();
     // The search of the saved progress, as the player left it (see the definition).
     void RestoreSearch(const sProgressRecord& saved);
@@ -224,6 +226,9 @@ private:
     bool m_shown = false;
     cSceneObject* m_renderForward = nullptr;
     std::string m_clickedName;
+    // A plain click made while the script waited for the room to settle, for the state's next
+    // run.
+    std::string m_settleClick;
     std::string m_hoveredName;
     std::string m_lastClickedName;
     bool m_clickTaken = false;

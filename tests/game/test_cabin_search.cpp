@@ -90,6 +90,8 @@ struct sFlaskMoment
     "click location1:anchor\nwait 48\n"
 
 const sFlaskMoment kFlaskMoments[] = {
+    {"right_after_third_shard", KV2_THREE_SHARDS "click location1:oil_flask\nwait 60\n"},
+    {"while_shards_fly", KV2_THREE_SHARDS "wait 4\nclick location1:oil_flask\nwait 60\n"},
     {"while_door_help_waits", KV2_WHOLE_SEARCH "click location1:oil_flask\nwait 40\n"},
     // The shards too stay within reach once the search is over, and still make the lens.
     {"shards_after_search",

@@ -320,6 +320,16 @@ void DemoPlaythroughRun::PlayTheWholeWalk()
     // The lamp room was played, not skipped: each of its aims was set and solved (2).
     for (const char* aim : {"clean_glass", "sound_horn", "wind_clock", "light_great_lamp"})
         EXPECT_EQ(AimOf(progress, aim), 2) << aim;
+    // The cabin was left without its oil flask: the walk clicks it while the shards fly to the
+    // strip, and that click is taken once they are there.
+    ASSERT_TRUE(progress.locations.count("location1"));
+    const std::vector<sProgressRecord::sObjectRecord>& cabin =
+        progress.locations.at("location1").objects.children;
+    const auto flask =
+        std::find_if(cabin.begin(), cabin.end(),
+                     [](const sProgressRecord::sObjectRecord& o) { return o.name == "oil_flask"; });
+    ASSERT_NE(flask, cabin.end()) << "the cabin's saved objects have no flask";
+    EXPECT_FALSE(flask->visible) << "the oil flask was left in the cabin";
 }
 
 TEST_P(DemoPlaythrough, FromTheMainMenuToTheCreditsAndBack)

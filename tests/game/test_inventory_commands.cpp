@@ -544,6 +544,79 @@ TEST_F(InventoryCommandsTest, HoverSetsTheTooltipAndAFoundItemFliesToTheList)
     EXPECT_TRUE(crossed);
 }
 
+// While the script waits for the room to settle (a fade here), a plain click is kept and taken by
+// the state's next run once the room has settled, unless what was clicked is gone by then; a click
+// made with an item is answered at once, and the item goes back to the strip.
+TEST_F(InventoryCommandsTest, AClickMadeWhileTheRoomSettlesIsTakenOnceItHasSettled)
+{
+    Run("<addinventory><item name='key'/></addinventory>");
+    cXmlDocument document;
+    ASSERT_TRUE(document.Parse(R"(<script>
+        <state name="settle"><hidefade><item name="key3"/>
+          <delay><item name="0"/><hide><item name="box"/><state name="use"/></hide></delay>
+        </hidefade></state>
+        <state name="use">
+          <click name="key">
+            <dropinventory result="door"><item name="key"/><hide><item name="door"/></hide></dropinventory>
+          </click>
+          <click>
+            <hide result="door"><item name="door"/></hide>
+            <hide result="box"><item name="chest"/></hide>
+          </click>
+        </state></script>)"));
+    room->BuildStates(document.GetRoot());
+    cSceneObject* door = room->GetLinks().FindChild("door");
+    cSceneObject* box = room->GetLinks().FindChild("box");
+    cSceneObject* chest = room->GetLinks().FindChild("chest");
+    cSceneObject* fading = room->GetLinks().FindChild("key3");
+
+    struct
+    {
+        const char* name;
+        float x, y; // where the click falls: the door or the box
+        bool withKey;
+        bool doorShown, chestShown;
+    } const cases[] = {
+        {"a plain click on the door", 180, 180, false, false, true},
+        {"a plain click on what the settling hides", 380, 180, false, true, true},
+        {"the key used on the door", 180, 180, true, true, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        for (cSceneObject* object : {door, box, chest, fading})
+        {
+            object->GetProperties().SetVisible(true);
+            object->GetTransform().SetColor(1.0f, 1.0f, 1.0f, 1.0f);
+        }
+        for (cSceneObject* object : {door, box, chest})
+            object->GetProperties().SetEnabled(true);
+        room->SetCurrentState("settle");
+        room->SetResumeCommand(room->GetState(""));
+        Frame(0.0f);
+        if (c.withKey)
+        {
+            ClickAt(50, 50);
+            ASSERT_EQ(cLocationForm::GetCursorItemName(), "key");
+            MoveTo(c.x, c.y);
+            Frame(0.0f);
+        }
+        // The fade of half a second runs: the click falls while the room settles.
+        ASSERT_TRUE(room->GetActivity().IsBusy());
+        ClickAt(c.x, c.y);
+        ASSERT_TRUE(room->GetActivity().IsBusy());
+        EXPECT_TRUE(Visible(door));
+        Frames(8);
+        ASSERT_EQ(room->GetCurrentStateName(), "use");
+        EXPECT_FALSE(Visible(box));
+        EXPECT_EQ(Visible(door), c.doorShown);
+        EXPECT_EQ(Visible(chest), c.chestShown);
+        // The key is never used here: it is back in the strip.
+        EXPECT_EQ(Strip(), "key:1");
+        EXPECT_EQ(cLocationForm::GetCursorItemName(), "");
+    }
+}
+
 TEST_F(InventoryCommandsTest, AnItemWhereNoCommandWantsItEarnsACommentAndDialoguesFollowTheirAlias)
 {
     Run("<addinventory><item name='key'/></addinventory>");
