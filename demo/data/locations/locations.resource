@@ -101,9 +101,10 @@
 		<geometry name="candle" model="loc3_candle" ispy="true" local="1 0 0 0 1 0 0 0 1 880 440 60"/>
 		<geometry name="cup" model="loc3_cup" ispy="true" local="1 0 0 0 1 0 0 0 1 630 120 60"/>
 		<geometry name="spyglass" model="loc3_spyglass" ispy="true" local="1 0 0 0 1 0 0 0 1 470 210 60"/>
-		<!-- The torch on the wall burns (an emitter); dust glitters in the window's light. -->
-		<emitter name="torch" emitter="lantern_fire" ignore="true" local="1 0 0 0 1 0 0 0 1 640 300 55"/>
-		<psystem name="dust" particles="sparkle" ignore="true" local="1 0 0 0 1 0 0 0 1 146 480 90"/>
+		<!-- The torch on the wall burns (an emitter); dust glitters in the window's light. A room's
+		     particles draw among the room's objects by depth (sort 0), so under its puzzles, close-ups and the panel. -->
+		<emitter name="torch" emitter="lantern_fire" ignore="true" sort="0" local="1 0 0 0 1 0 0 0 1 640 300 55"/>
+		<psystem name="dust" particles="sparkle" ignore="true" sort="0" local="1 0 0 0 1 0 0 0 1 146 480 90"/>
 		<!-- On the stair: the cat, or the gull at the window, one at a time. -->
 		<character name="cat" model="st_cat" set="stair_life" prob="1" local="1 0 0 0 1 0 0 0 1 760 390 55"/>
 		<character name="seagull" model="st_gull" set="stair_life" prob="1" local="1 0 0 0 1 0 0 0 1 98 430 85"/>
@@ -127,7 +128,7 @@
 		<geometry name="back" model="loc4_back" background="true" ignore="true" local="1 0 0 0 1 0 0 0 1 0 0 100"/>
 		<geometry name="lamp" model="loc4_lamp" tooltip="true" local="1 0 0 0 1 0 0 0 1 382 190 70">
 			<geometry name="flame" model="loc4_flame" local="1 0 0 0 1 0 0 0 1 50 130 -2">
-				<emitter name="fire" emitter="lantern_fire" local="1 0 0 0 1 0 0 0 1 80 40 -1"/>
+				<emitter name="fire" emitter="lantern_fire" sort="0" local="1 0 0 0 1 0 0 0 1 80 40 -1"/>
 			</geometry>
 			<light name="light" model="st_light" local="1 0 0 0 1 0 0 0 1 98 -14 -3"/>
 		</geometry>
@@ -140,7 +141,7 @@
 		<geometry name="spanner" model="loc4_spanner" ispy="true" local="1 0 0 0 1 0 0 0 1 300 560 60"/>
 		<geometry name="oilcan" model="loc4_oilcan" ispy="true" local="1 0 0 0 1 0 0 0 1 930 300 60"/>
 		<!-- Stars twinkle over the night sea. -->
-		<psystem name="stars" particles="sparkle" ignore="true" local="1 0 0 0 1 0 0 0 1 520 660 95"/>
+		<psystem name="stars" particles="sparkle" ignore="true" sort="0" local="1 0 0 0 1 0 0 0 1 520 660 95"/>
 		<character name="seagull" model="st_gull" set="lamp_life" prob="1" local="1 0 0 0 1 0 0 0 1 620 600 90"/>
 	</resource>
 
