@@ -2,6 +2,7 @@
 """Times the game's start against the plainest SDL2 + OpenGL program that opens the same window.
 
     python3 tools/measure_start.py [--runs N] [--binary BIN...] [--no-build] [--jobs J] [--click-logos] [--verbose]
+                                   [--x-screen WxHxD [--windowed] [--window-manager PROGRAM]]
 
 The reference is tools/start_reference.cpp: it opens a 1024 x 768 window with the game's pixel
 format, clears it, swaps once and exits. It is compiled into the build folder with the system's
@@ -23,6 +24,13 @@ measurement. The menu comes after the logos and the loading screen, whose clips 
 data last a few seconds by design. With --click-logos the game is played by a player in a hurry:
 recorded input clicks the left button in a corner of the screen every few frames, which cuts each
 logo short as soon as it takes a click; the loading screen's bar still fills at its own pace.
+
+With --x-screen both programs run in a real X window instead: each run starts an X server of its
+own (Xvfb, with a screen of that size, "1280x960x24") and, with --window-manager, that window
+manager on it (openbox, for one), then the reference and the game on it. The game starts in full
+screen, as its default configuration has it, or in a window with --windowed; the reference opens
+its window the same way (full screen at the screen's size, or 1024 x 768). There the start also
+holds the window system's work: the window's changes of mode, each of which SDL waits for.
 """
 
 import argparse
@@ -72,22 +80,78 @@ def build_reference(folder):
     return binary
 
 
-def environment(home):
+class XServer:
+    """An X server of the run's own (Xvfb on a free display number), with a window manager on it when
+    one is named. The display's name is in display; stop() ends both."""
+
+    def __init__(self, screen, window_manager=None):
+        self.processes = []
+        read_end, write_end = os.pipe()
+        try:
+            self.processes.append(subprocess.Popen(
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen, "-nolisten", "tcp", "-noreset"],
+                pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        except FileNotFoundError:
+            raise RuntimeError("Xvfb is not installed (Debian package xvfb)")
+        finally:
+            os.close(write_end)
+        number = b""
+        while not number.endswith(b"\n"):
+            chunk = os.read(read_end, 16)
+            if not chunk:
+                os.close(read_end)
+                self.stop()
+                raise RuntimeError("Xvfb did not say which display it took")
+            number += chunk
+        os.close(read_end)
+        self.display = ":" + number.decode().strip()
+        if window_manager:
+            env = dict(os.environ, DISPLAY=self.display)
+            self.processes.append(subprocess.Popen([window_manager], env=env, stdout=subprocess.DEVNULL,
+                                                   stderr=subprocess.DEVNULL))
+            # It takes the screen over before the first window comes.
+            time.sleep(1.0)
+
+    def stop(self):
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(10)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+        self.processes = []
+
+
+def environment(home, display=None):
     env = dict(os.environ)
     env.update({"HOME": home, "XDG_DATA_HOME": os.path.join(home, "share"), "XDG_RUNTIME_DIR": home,
                 "XDG_CONFIG_HOME": os.path.join(home, "config"), "SDL_VIDEODRIVER": "offscreen",
                 "SDL_AUDIODRIVER": "dummy"})
+    if display:
+        env.update({"SDL_VIDEODRIVER": "x11", "DISPLAY": display})
     env.pop("KV2_LOG_STDERR", None)
     return env
 
 
-def run_reference(binary, work):
+def write_window_setting(home, windowed):
+    """The game's configuration, where it reads it with this HOME, choosing a window or full screen."""
+    folder = os.path.join(home, "share", "Corlin's games", "kv2")
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "kv2.xml"), "w", encoding="utf-8") as f:
+        f.write('<config><config><item id="video.window" value="%s"/></config></config>\n' %
+                ("true" if windowed else "false"))
+
+
+def run_reference(binary, work, display=None, windowed=True):
     """(seconds from the process start to its presented frame, CPU seconds used by then)."""
     home = os.path.join(work, "reference-home")
     os.makedirs(home, exist_ok=True)
-    env = environment(home)
+    env = environment(home, display)
+    command = [binary] + ([] if windowed or not display else ["--full-screen"])
     start = time.monotonic()
-    result = subprocess.run([binary], env=env, capture_output=True, text=True, timeout=TIMEOUT)
+    result = subprocess.run(command, env=env, capture_output=True, text=True, timeout=TIMEOUT)
     match = FIRST_FRAME.search(result.stdout)
     if result.returncode != 0 or not match:
         raise RuntimeError("the reference program failed: " + result.stderr.strip())
@@ -103,18 +167,20 @@ def write_clicks(path):
             f.write("%d down left\n%d up left\n" % (frame, frame + 1))
 
 
-def run_game(binary, work, index, clicks=None):
+def run_game(binary, work, index, clicks=None, display=None, windowed=True):
     """(process start to first frame, CPU seconds used by then, first frame to main menu) in seconds."""
     run = os.path.join(work, "game-%d" % index)
     game = os.path.join(run, "game")
     home = os.path.join(run, "home")
     shutil.copytree(os.path.join(ROOT, "demo"), game)
     os.makedirs(home)
+    if display:
+        write_window_setting(home, windowed)
     log_path = os.path.join(game, "kv2.txt")
     # No frame limit would ask for a display; this one is never reached before the menu.
     command = [binary, "--frames", "1000000"] + (["--input", clicks] if clicks else [])
     start = time.monotonic()
-    process = subprocess.Popen(command, cwd=game, env=environment(home), stdout=subprocess.DEVNULL,
+    process = subprocess.Popen(command, cwd=game, env=environment(home, display), stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)
     log = ""
     first = menu = None
@@ -152,6 +218,10 @@ def main():
     parser.add_argument("--jobs", type=int, default=0, help="ninja's parallel jobs for the build")
     parser.add_argument("--click-logos", action="store_true", help="click each logo away as soon as it lets itself")
     parser.add_argument("--verbose", action="store_true", help="print every run's figures")
+    parser.add_argument("--x-screen", metavar="WxHxD",
+                        help="run both programs on an X server of this screen (Xvfb) instead of off screen")
+    parser.add_argument("--windowed", action="store_true", help="with --x-screen: a window, not full screen")
+    parser.add_argument("--window-manager", metavar="PROGRAM", help="with --x-screen: start this window manager")
     args = parser.parse_args()
 
     if args.binary:
@@ -173,16 +243,22 @@ def main():
         write_clicks(clicks)
     try:
         for index in range(args.runs):
-            seconds, cpu = run_reference(reference, work)
-            references.append(seconds)
-            reference_cpus.append(cpu)
-            line = "run %2d: reference %.3f s (CPU %.3f s)" % (index + 1, seconds, cpu)
-            for binary, (firsts, cpus, menus) in zip(binaries, games):
-                first, cpu, menu = run_game(binary, work, index, clicks)
-                firsts.append(first)
-                cpus.append(cpu)
-                menus.append(menu)
-                line += "; game first frame %.3f s (CPU %.3f s), menu %.3f s later" % (first, cpu, menu)
+            server = XServer(args.x_screen, args.window_manager) if args.x_screen else None
+            display = server.display if server else None
+            try:
+                seconds, cpu = run_reference(reference, work, display, args.windowed)
+                references.append(seconds)
+                reference_cpus.append(cpu)
+                line = "run %2d: reference %.3f s (CPU %.3f s)" % (index + 1, seconds, cpu)
+                for binary, (firsts, cpus, menus) in zip(binaries, games):
+                    first, cpu, menu = run_game(binary, work, index, clicks, display, args.windowed)
+                    firsts.append(first)
+                    cpus.append(cpu)
+                    menus.append(menu)
+                    line += "; game first frame %.3f s (CPU %.3f s), menu %.3f s later" % (first, cpu, menu)
+            finally:
+                if server:
+                    server.stop()
             loads.append(os.getloadavg()[0])
             if args.verbose:
                 print(line + ", load %.1f" % loads[-1])
@@ -192,6 +268,9 @@ def main():
     reference_median = statistics.median(references)
     reference_cpu = statistics.median(reference_cpus)
     print("Start of the game against a plain SDL2 + OpenGL program, %d runs each, alternately" % args.runs)
+    if args.x_screen:
+        print("  on an X server of its own, screen %s, %s, window manager: %s" %
+              (args.x_screen, "windowed" if args.windowed else "full screen", args.window_manager or "none"))
     print("  load average (1 min) over the runs: %.1f to %.1f, median %.1f, on %d cores" %
           (min(loads), max(loads), statistics.median(loads), os.cpu_count() or 0))
     print("  reference, process start to first frame: median %.3f s (%.3f to %.3f), CPU %.3f s" %

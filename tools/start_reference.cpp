@@ -1,15 +1,18 @@
 // The plainest SDL2 + OpenGL 2.1 program that shows a frame in the game's window: it opens a 1024 x 768
-// window with the game's pixel format, clears it, swaps once and exits. tools/measure_start.py times the
+// window with the game's pixel format (with --full-screen, a full screen one at the screen's size),
+// clears it, swaps once and exits. tools/measure_start.py times the
 // game's start against it; it prints the CPU time used and the monotonic clock when its frame was presented,
 // as the game logs them.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_opengl.h>
 
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
-int main(int, char**)
+int main(int argc, char** argv)
 {
+    const bool fullScreen = argc > 1 && std::strcmp(argv[1], "--full-screen") == 0;
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
     {
         std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
@@ -21,8 +24,15 @@ int main(int, char**)
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-    SDL_Window* window = SDL_CreateWindow("start", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1024,
-                                          768, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+    SDL_DisplayMode screen{};
+    if (!fullScreen || SDL_GetDesktopDisplayMode(0, &screen) != 0)
+    {
+        screen.w = 1024;
+        screen.h = 768;
+    }
+    SDL_Window* window =
+        SDL_CreateWindow("start", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, screen.w, screen.h,
+                         SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | (fullScreen ? SDL_WINDOW_FULLSCREEN : 0));
     SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
     if (!context)
     {

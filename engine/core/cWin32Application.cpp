@@ -28,6 +28,11 @@ cWin32Application::cWin32Application(std::unique_ptr<platform::Window> window)
 
 cWin32Application::~cWin32Application() = default;
 
+void cWin32Application::SetWindow(std::unique_ptr<platform::Window> window)
+{
+    m_window = window ? std::move(window) : platform::Window::CreateDefault();
+}
+
 void cWin32Application::SetCursors(std::unique_ptr<platform::Cursors> cursors)
 {
     m_cursors = cursors ? std::move(cursors) : platform::Cursors::CreateDefault();

@@ -99,6 +99,8 @@ public:
     void SetCursors(std::unique_ptr<platform::Cursors> cursors);
 
     platform::Window* GetWindowHandle() const { return m_window.get(); }
+    // Runs on another window from now on, before Create; tests put a fake in place of the platform's.
+    void SetWindow(std::unique_ptr<platform::Window> window);
     bool IsActive() const { return m_active.load(std::memory_order_acquire); }
     const sApplicationParams& GetParams() const { return m_params; }
 

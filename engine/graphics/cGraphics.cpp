@@ -163,12 +163,13 @@ bool cGraphics::Init(const sGraphicsSettings& settings)
     }
     // A copy: settings may be the bound members, which a fallback below changes.
     sGraphicsSettings wanted = settings;
-    application->SetDisplayMode(wanted.x, wanted.y, wanted.width, wanted.height, !wanted.windowed);
 
-    // Made in a window first; the reset at the end switches to the wanted mode.
+    // Made for a window first, on the window as it was created; the reset at the end switches both
+    // to the wanted mode. That is the only change of mode the start makes: each one has the window
+    // system resize, move and map the window, and waits for it.
     sGraphicsSettings windowed = wanted;
     windowed.windowed = true;
-    sGraphicsSettings mode = BuildPresentParameters(windowed);
+    sGraphicsSettings mode = ChooseDisplayMode(windowed);
     std::string error;
     m_device = s_deviceFactory(window, mode.width, mode.height, false, error);
     const sGraphicsSettings fallback = GetFallbackSettings();
@@ -185,8 +186,7 @@ bool cGraphics::Init(const sGraphicsSettings& settings)
         m_settings.width = fallback.width;
         m_settings.height = fallback.height;
         m_settings.windowed = fallback.windowed;
-        application->SetDisplayMode(wanted.x, wanted.y, wanted.width, wanted.height, false);
-        mode = BuildPresentParameters(wanted);
+        mode = ChooseDisplayMode(wanted);
         m_device = s_deviceFactory(window, mode.width, mode.height, false, error);
     }
     if (!m_device)

@@ -1672,8 +1672,10 @@ struct GlRenderDevice::State
         SetGlViewport();
     }
 
-    // The device at a new size with its states at their defaults. The back buffer is made now, which
-    // tells whether the driver takes that size, or lazily at its first use.
+    // The device at a new size with its states at their defaults. A window that already has the size
+    // takes the next frame straight in, the first one included; otherwise the off-screen back buffer
+    // is made now, which tells whether the driver takes that size, or lazily at its first use. Either
+    // way the shared depth buffer waits for the first framebuffer of ours that needs it.
     bool Resize(int w, int h, bool fs, bool lazily)
     {
         if (w <= 0 || h <= 0 || w > kMaxTextureSize || h > kMaxTextureSize)
@@ -1681,13 +1683,13 @@ struct GlRenderDevice::State
         fullscreen = fs;
         targetRecord.reset();
         target = kNoTexture;
-        // The window may not have its new size yet: the first present chooses where the frames go.
-        drawDirect = false;
         backInWindow = false;
         ReleaseDoomed();
-        if (lazily)
-            DropBackBuffer(w, h);
-        else if (!CreateBackBuffer(w, h))
+        DropBackBuffer(w, h);
+        // A window still on its way to the new size is drawn through backFbo until a present finds it
+        // there.
+        ChooseBackBuffer();
+        if (!lazily && !drawDirect && !CreateBackBuffer(w, h))
             return false;
         BindTarget();
         ResetStates();

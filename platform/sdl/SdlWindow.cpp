@@ -117,18 +117,32 @@ void SdlWindow::SetDisplayMode(int x, int y, int width, int height, bool fullscr
 {
     if (!m_window || IsDisplayLost())
         return;
+    // On X, SDL waits up to 100 ms after a move or a resize for the window to change, so asking for
+    // the size or place the window already has costs that whole wait; such a request is left out.
+    const auto resizeIfNeeded = [this, width, height]
+    {
+        int nowWidth = 0;
+        int nowHeight = 0;
+        SDL_GetWindowSize(m_window, &nowWidth, &nowHeight);
+        if (nowWidth != width || nowHeight != height)
+            SDL_SetWindowSize(m_window, width, height);
+    };
     if (fullscreen)
     {
         // The graphics device sizes the screen; the window only covers it, on top.
-        SDL_SetWindowSize(m_window, width, height);
+        resizeIfNeeded();
         SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN);
     }
     else
     {
         SDL_SetWindowFullscreen(m_window, 0);
         SDL_SetWindowBordered(m_window, SDL_TRUE);
-        SDL_SetWindowSize(m_window, width, height);
-        SDL_SetWindowPosition(m_window, x, y);
+        resizeIfNeeded();
+        int nowX = 0;
+        int nowY = 0;
+        SDL_GetWindowPosition(m_window, &nowX, &nowY);
+        if (nowX != x || nowY != y)
+            SDL_SetWindowPosition(m_window, x, y);
     }
     SDL_ShowWindow(m_window);
     SDL_RaiseWindow(m_window);

@@ -971,9 +971,58 @@ void BoundDepthSize(int& w, int& h)
     query(GL_RENDERBUFFER, GL_RENDERBUFFER_HEIGHT, &h);
 }
 
+// Whether any renderbuffer of the context has been made: the shared depth buffer is the device's only
+// one.
+bool AnyRenderbuffer()
+{
+    using tIsRenderbuffer = GLboolean (*)(GLuint);
+    auto isRenderbuffer = reinterpret_cast<tIsRenderbuffer>(SDL_GL_GetProcAddress("glIsRenderbuffer"));
+    EXPECT_NE(isRenderbuffer, nullptr);
+    for (GLuint name = 1; isRenderbuffer && name < 256; ++name)
+        if (isRenderbuffer(name))
+            return true;
+    return false;
+}
+
+// The game's window has the back buffer's size, so frames go straight into it with its own depth buffer:
+// the device makes no depth buffer, nor an off-screen back buffer, until a framebuffer of its own needs
+// one.
+TEST_F(GlDeviceTest, AWindowOfTheBackBuffersSizeNeedsNoDepthBufferOfOurs)
+{
+    ASSERT_TRUE(device->Reset(1024, 768, false));
+    device->Clear(ClearTarget | ClearZBuffer, 0xFF000000, 1.0f);
+    GLint framebuffer = -1;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+    EXPECT_EQ(framebuffer, 0);
+    EXPECT_FALSE(AnyRenderbuffer());
+    device->Present();
+    EXPECT_FALSE(AnyRenderbuffer());
+    // A render target gets one of its size.
+    const TextureHandle target = device->CreateRenderTarget(64, 32);
+    ASSERT_NE(target, kNoTexture);
+    ASSERT_TRUE(device->SetRenderTarget(target));
+    int w = 0, h = 0;
+    BoundDepthSize(w, h);
+    EXPECT_EQ(w, 64);
+    EXPECT_EQ(h, 32);
+    ASSERT_TRUE(device->SetRenderTarget(kNoTexture));
+    device->DestroyTexture(target);
+    // Depth testing into the window works with the window's own buffer.
+    device->SetRenderState(RenderState::Lighting, 0);
+    SetCamera(1024, 768);
+    device->Clear(ClearTarget | ClearZBuffer, 0xFF000000, 1.0f);
+    DrawQuad(-0.5f, 0.5f, 99.5f, 50.5f, -100, 0xFFFF0000);
+    DrawQuad(-0.5f, 0.5f, 99.5f, 50.5f, 100, 0xFF00FF00); // behind: hidden
+    Read();
+    EXPECT_EQ(CountMatching({255, 0, 0, 255}), 100 * 50);
+}
+
 TEST_F(GlDeviceTest, DepthBufferFollowsAResetToASmallerMode)
 {
     int w = 0, h = 0;
+    // Off screen at the window's size: the window is made smaller than the back buffer first.
+    SDL_SetWindowSize(window.GetSdlWindow(), 640, 480);
+    ASSERT_TRUE(device->Reset(1024, 768, false));
     BoundDepthSize(w, h);
     EXPECT_EQ(w, 1024);
     EXPECT_EQ(h, 768);
@@ -1193,38 +1242,53 @@ std::size_t CountDifferentPixels(const std::vector<std::uint8_t>& a, const std::
     return n;
 }
 
-// In a window of the back buffer's size, with alpha, frames are drawn straight into the window once
-// the first present has seen its size; until then through the off-screen back buffer. Every pixel
-// and its alpha come out the same either way, and the frame can still be read once presented.
+// In a window of the back buffer's size, with alpha, frames are drawn straight into the window from the
+// first one on; in a window without alpha, through the off-screen back buffer. Every pixel and its alpha
+// come out the same either way, and the frame can still be read once presented.
 TEST(GlDeviceWindow, DrawingStraightIntoAMatchingWindowGivesTheSamePixels)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-    SDL_Window* window = CreateRawWindow(1024, 768);
-    ASSERT_NE(window, nullptr) << SDL_GetError();
     sWindowFrame offscreen;
     sWindowFrame direct;
+    sWindowFrame second;
     std::vector<std::uint8_t> shown;
+    for (const int alpha : {0, 8})
     {
-        std::string error;
-        auto device = GlRenderDevice::Create(window, 1024, 768, false, error);
-        ASSERT_TRUE(device) << error;
-        PinDriverModules();
-        offscreen = DrawAndPresent(*device);
-        direct = DrawAndPresent(*device);
-        int w = 0;
-        int h = 0;
-        EXPECT_TRUE(device->ReadWindowPixels(shown, w, h));
-        EXPECT_EQ(w, 1024);
+        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, alpha);
+        SDL_Window* window = CreateRawWindow(1024, 768);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+        {
+            std::string error;
+            auto device = GlRenderDevice::Create(window, 1024, 768, false, error);
+            ASSERT_TRUE(device) << error;
+            PinDriverModules();
+            // The start's reset to the mode the window already has.
+            ASSERT_TRUE(device->Reset(1024, 768, false));
+            if (alpha == 0)
+            {
+                offscreen = DrawAndPresent(*device);
+            }
+            else
+            {
+                direct = DrawAndPresent(*device);
+                second = DrawAndPresent(*device);
+                int w = 0;
+                int h = 0;
+                EXPECT_TRUE(device->ReadWindowPixels(shown, w, h));
+                EXPECT_EQ(w, 1024);
+            }
+        }
+        SDL_DestroyWindow(window);
     }
-    SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 
     EXPECT_GT(offscreen.framebuffer, 0);
     EXPECT_EQ(direct.framebuffer, 0);
+    EXPECT_EQ(second.framebuffer, 0);
     ASSERT_EQ(direct.drawn.size(), 1024u * 768u * 4u);
     EXPECT_EQ(CountDifferentPixels(direct.drawn, offscreen.drawn), 0u);
+    EXPECT_EQ(CountDifferentPixels(second.drawn, direct.drawn), 0u);
     EXPECT_EQ(CountDifferentPixels(direct.kept, direct.drawn), 0u);
     EXPECT_EQ(CountDifferentPixels(shown, direct.drawn), 0u);
     EXPECT_EQ(CountDifferentPixels(offscreen.kept, offscreen.drawn), 0u);

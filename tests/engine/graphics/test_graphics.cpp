@@ -1,6 +1,7 @@
 #include "RecordingDeviceFixture.h"
 
 #include "engine/core/cConfig.h"
+#include "engine/core/cWin32Application.h"
 #include "engine/graphics/DisplayMode.h"
 #include "engine/graphics/GraphicsHelpers.h"
 #include "engine/graphics/cDebugManager.h"
@@ -20,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -139,6 +141,34 @@ struct FactoryCall
 {
     int width, height;
     bool fullscreen;
+};
+
+struct ModeChange
+{
+    int width, height;
+    bool fullscreen;
+};
+
+// The application's window, noting each change of display mode asked of it.
+class cModeWindow : public platform::Window
+{
+public:
+    explicit cModeWindow(std::vector<ModeChange>& changes) : m_changes(changes) {}
+    CreateResult Create(const std::string&, const std::string&) override { return CreateResult::Created; }
+    int GetLastErrorCode() const override { return 0; }
+    std::string GetLastErrorText() const override { return {}; }
+    bool IsCreated() const override { return true; }
+    void SetTitle(const std::string&) override {}
+    void SetDisplayMode(int, int, int width, int height, bool fullscreen) override
+    {
+        m_changes.push_back({width, height, fullscreen});
+    }
+    bool PollEvent(platform::Event&) override { return false; }
+    void WaitForEvent() override {}
+    double GetSeconds() const override { return 0.0; }
+
+private:
+    std::vector<ModeChange>& m_changes;
 };
 
 // cGraphics on a fake device and a made-up screen, with the services under a private
@@ -296,6 +326,8 @@ TEST_F(GraphicsTest, DisplayModeAndLetterboxThroughInit)
     {
         SCOPED_TRACE(c.what);
         s_display = c.display;
+        std::vector<ModeChange> changes;
+        cWin32Application::GetInstance()->SetWindow(std::make_unique<cModeWindow>(changes));
         cGraphics* graphics = Start(c.settings);
         // The device is made in a window first; the reset switches to the wanted mode.
         ASSERT_EQ(s_factoryCalls.size(), 1u);
@@ -304,6 +336,12 @@ TEST_F(GraphicsTest, DisplayModeAndLetterboxThroughInit)
         EXPECT_EQ(Device().resets.back().width, c.width);
         EXPECT_EQ(Device().resets.back().height, c.height);
         EXPECT_EQ(Device().resets.back().fullscreen, c.fullscreen);
+        // The window is put in that mode once: each change has the window system resize, move or map
+        // it and waits for that.
+        ASSERT_EQ(changes.size(), 1u);
+        EXPECT_EQ(changes[0].width, c.width);
+        EXPECT_EQ(changes[0].height, c.height);
+        EXPECT_EQ(changes[0].fullscreen, c.fullscreen);
         EXPECT_EQ(graphics->IsLetterboxed(), c.letterboxed);
         const sViewportRect& game = GetRenderState().gameViewport;
         EXPECT_EQ(game.x, c.viewportX);
