@@ -182,11 +182,14 @@ BENCHMARK(BM_CollectAndSortPassFlat);
 constexpr std::array<int, 3> kScaleSizes = {1000, 10000, 100000};
 
 // One scene of `size` objects under the root: a tree ten wide, built depth-first and cut at that
-// count, every object drawable, with mixed sort keys and depths. Hidden until shown.
+// count, every object drawable, with mixed sort keys and depths. Hidden until shown. With visuals, each
+// object gets a visual that does nothing, made right after the object as a template makes it, so that
+// the visuals lie among the objects as a real scene's do (and not packed together, where the walks
+// that call them would find them in far fewer lines and pages).
 class cScaleScene
 {
 public:
-    cScaleScene(cSceneObject* root, int size) : m_size(size)
+    cScaleScene(cSceneObject* root, int size, bool visuals) : m_size(size), m_visuals(visuals)
     {
         int levels = 1;
         for (int reach = 1, width = 1; reach < size; ++levels)
@@ -198,12 +201,6 @@ public:
 
     int GetSize() const { return m_size; }
     void Show(bool on) { m_top->GetProperties().SetVisible(on); }
-    // A controller that does nothing on every object, or none.
-    void SetBusy(bool on)
-    {
-        for (cSceneObject* object : m_objects)
-            object->SetController(on ? new cSceneControllerBase(object) : nullptr);
-    }
 
 private:
     cSceneObject* Make(cSceneObject* parent)
@@ -215,7 +212,8 @@ private:
         object->SetAlwaysCollect(true);
         object->SetSortKey(i32(RandomInt(0, 4)) - 2);
         object->GetTransform().SetLocalMatrix(cMatrix(cVector3d(0, 0, RandomFloatInRange(-10.0f, 10.0f))));
-        m_objects.push_back(object);
+        if (m_visuals)
+            object->SetController(new cSceneControllerBase(object));
         return object;
     }
 
@@ -226,23 +224,31 @@ private:
     }
 
     int m_size;
+    bool m_visuals;
     int m_made = 0;
     cSceneObject* m_top = nullptr; // owned by the scene
-    std::vector<cSceneObject*> m_objects;
 };
 
-std::vector<std::unique_ptr<cScaleScene>> g_scaleScenes;
+// The scenes of every size, without visuals and with, each set made on first use.
+std::array<std::vector<std::unique_ptr<cScaleScene>>, 2> g_scaleScenes;
 
-std::vector<std::unique_ptr<cScaleScene>>& ScaleScenes()
+std::vector<std::unique_ptr<cScaleScene>>& ScaleScenes(bool visuals)
 {
-    if (g_scaleScenes.empty())
+    std::vector<std::unique_ptr<cScaleScene>>& scenes = g_scaleScenes[visuals ? 1 : 0];
+    if (scenes.empty())
     {
         cSceneManager* manager = Scene().manager;
-        SeedRandom(4321);
+        SeedRandom(visuals ? 4321 : 1234);
         for (int size : kScaleSizes)
-            g_scaleScenes.push_back(std::make_unique<cScaleScene>(manager->GetRoot(), size));
+            scenes.push_back(std::make_unique<cScaleScene>(manager->GetRoot(), size, visuals));
     }
-    return g_scaleScenes;
+    return scenes;
+}
+
+void DeleteScaleScenes()
+{
+    for (std::vector<std::unique_ptr<cScaleScene>>& scenes : g_scaleScenes)
+        scenes.clear();
 }
 
 // Every iteration gives each scene one turn, the first scene taking turns, each timed on its own. A turn
@@ -295,9 +301,7 @@ void BM_ScaleInterleaved(benchmark::State& state)
     const bool busy = state.range(0) != kScaleUpdate;
     cSceneBench& shared = Scene();
     cSceneManager* manager = shared.manager;
-    std::vector<std::unique_ptr<cScaleScene>>& scenes = ScaleScenes();
-    for (std::unique_ptr<cScaleScene>& scene : scenes)
-        scene->SetBusy(busy);
+    std::vector<std::unique_ptr<cScaleScene>>& scenes = ScaleScenes(busy);
     for (cSceneObject* object : shared.top)
         object->GetProperties().SetVisible(false);
     std::array<cScaleTimes, kStepCount> spent{};
@@ -336,10 +340,7 @@ void BM_ScaleInterleaved(benchmark::State& state)
         first = (first + 1) % scenes.size();
     }
     for (std::unique_ptr<cScaleScene>& scene : scenes)
-    {
         scene->Show(false);
-        scene->SetBusy(false);
-    }
     for (cSceneObject* object : shared.top)
         object->GetProperties().SetVisible(true);
     manager->Update(0.0f);
@@ -420,7 +421,7 @@ int main(int argc, char** argv)
     reporter.PrintRatios();
     benchmark::Shutdown();
     // The scenes go while every service they use still lives.
-    g_scaleScenes.clear();
+    DeleteScaleScenes();
     delete g_bench;
     return 0;
 }

@@ -187,5 +187,6 @@ void cMotionProxy::CreatePlayer(const std::string& motionName)
     // The new player first: it takes its base pose from the matrix the old one left.
     auto player = std::make_unique<cMotionPlayer>(&m_owner->GetTransform(), resource);
     m_player = std::move(player);
+    m_owner->m_collect->player = m_player.get();
     m_owner->WakeUpdate();
 }

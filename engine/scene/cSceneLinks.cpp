@@ -31,6 +31,16 @@ void cSceneLinks::DeleteChildren()
     }
 }
 
+bool cSceneLinks::IsWalkValid() const
+{
+    return m_owner->m_collect->walkValid;
+}
+
+void cSceneLinks::SetWalkValid(bool valid)
+{
+    m_owner->m_collect->walkValid = valid;
+}
+
 cSceneObject* cSceneLinks::FindChild(const std::string& name) const
 {
     for (cSceneObject* child : m_children)
@@ -111,7 +121,7 @@ void cSceneLinks::SetParent(cSceneObject* newParent, bool keepWorld)
 
 void cSceneLinks::AddChild(cSceneObject* child)
 {
-    m_walkValid = false;
+    SetWalkValid(false);
     if (std::find(m_children.begin(), m_children.end(), child) == m_children.end())
     {
         m_children.push_back(child);
@@ -134,7 +144,7 @@ void cSceneLinks::MoveChild(cSceneObject* child, bool toFirst)
     else
         m_children.push_back(child);
     ChainAt(toFirst ? 0 : m_children.size() - 1);
-    m_walkValid = false;
+    SetWalkValid(false);
 }
 
 cSceneObject* cSceneLinks::TakeChildAt(std::size_t index)
@@ -154,7 +164,7 @@ bool cSceneLinks::RemoveChild(cSceneObject* child)
         return false;
     UnchainAt(static_cast<std::size_t>(it - m_children.begin()));
     m_children.erase(it);
-    m_walkValid = false;
+    SetWalkValid(false);
     return true;
 }
 

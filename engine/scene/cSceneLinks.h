@@ -24,8 +24,9 @@ public:
     cSceneObject* GetParent() const { return m_parent; }
     const std::vector<cSceneObject*>& GetChildren() const { return m_children; }
 
-    bool IsWalkValid() const { return m_walkValid; }
-    void SetWalkValid(bool valid) { m_walkValid = valid; }
+    // Kept in the owner's collection node, where the update walk reads it.
+    bool IsWalkValid() const;
+    void SetWalkValid(bool valid);
 
     // The first direct child of exactly that name, or null.
     cSceneObject* FindChild(const std::string& name) const;
@@ -65,5 +66,4 @@ private:
     cSceneObject* m_owner;
     cSceneObject* m_parent = nullptr;
     std::vector<cSceneObject*> m_children;
-    bool m_walkValid = true;
 };

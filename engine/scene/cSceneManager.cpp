@@ -137,27 +137,40 @@ void cSceneManager::DrawInOrder(const cRenderList& list, const std::vector<sRend
     cCamera* applied = nullptr;
     // The draw order jumps about the scene, and at a hundred thousand objects each step would wait on
     // memory three times in a row: for the list's entry, then for the object's node it names, then for
-    // the object's visual. Each is asked for in its own stage ahead, the later stages reading only what
-    // an earlier one asked for some entries before, so that the waits of many entries overlap. The node
-    // holds what the walk reads of a plain object, so the large object itself is not read at all.
-    constexpr size_t kEntryAhead = 24;
-    constexpr size_t kNodeAhead = 16;
-    constexpr size_t kVisualAhead = 8;
+    // the object's visual, which lies wherever the object was made. So the walk goes twice. The first
+    // copies the entries in draw order, asking for each some places ahead, so that the waits of many
+    // overlap (nothing is called meanwhile to hold them up). The second draws from that copy, which it
+    // reads in order: it asks for the node of an entry far ahead and, once that has had time to arrive,
+    // for the node's visual, so that the waits of many entries overlap here too. The node holds what the
+    // walk reads of a plain object, so the large object itself is not read at all.
+    constexpr size_t kEntryAhead = 16;
+    constexpr size_t kNodeAhead = 64;
+    constexpr size_t kVisualAhead = 32;
     const size_t count = order.size();
+    // The copy's storage is kept from frame to frame, so that a frame allocates nothing; taken out
+    // while the walk runs, so that a draw that draws a list of its own gets storage of its own.
+    thread_local std::vector<sRenderEntry> spare;
+    std::vector<sRenderEntry> inOrder;
+    inOrder.swap(spare);
+    inOrder.resize(count);
     for (size_t k = 0; k < count; ++k)
     {
         if (k + kEntryAhead < count)
             __builtin_prefetch(&list[order[k + kEntryAhead].index]);
+        inOrder[k] = list[order[k].index];
+    }
+    for (size_t k = 0; k < count; ++k)
+    {
         if (k + kNodeAhead < count)
         {
-            const sRenderEntry& ahead = list[order[k + kNodeAhead].index];
+            const sRenderEntry& ahead = inOrder[k + kNodeAhead];
             __builtin_prefetch(ahead.node ? static_cast<const void*>(ahead.node) : ahead.object);
         }
         if (k + kVisualAhead < count)
-            if (const sSceneCollectNode* node = list[order[k + kVisualAhead].index].node)
+            if (const sSceneCollectNode* node = inOrder[k + kVisualAhead].node)
                 if (node->controller)
                     __builtin_prefetch(node->controller);
-        const sRenderEntry& entry = list[order[k].index];
+        const sRenderEntry& entry = inOrder[k];
         if (entry.camera && entry.camera != applied)
         {
             entry.camera->Apply();
@@ -174,6 +187,7 @@ void cSceneManager::DrawInOrder(const cRenderList& list, const std::vector<sRend
         else
             entry.object->Render();
     }
+    spare.swap(inOrder);
     // Also when no entry switched it off: the draws may have changed the stage setup that
     // going back to lighting restores.
     if (lighting)

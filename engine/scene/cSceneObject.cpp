@@ -33,6 +33,30 @@ constexpr std::size_t kPrefetchPointedAhead = 4;
 constexpr std::size_t kPrefetchBelowAhead = 2;
 constexpr std::size_t kPrefetchBelow = 4;
 
+// The update walk reads the nodes, which lie in the order of the walk, but calls the visuals, which lie
+// wherever their objects were made, each line a wait on memory of its own in a large scene. At each
+// child the walk asks for the visuals of the children of the sibling kSiblingsAhead places on (the
+// first kPrefetchVisualsBelow of them) and for that of the sibling after it, so that the visuals of
+// a few subtrees are on their way at once while the walk is still in the ones before.
+constexpr std::size_t kPrefetchVisualsBelow = 16;
+constexpr std::size_t kSiblingsAhead = 3;
+
+void PrefetchVisual(const sSceneCollectNode* node)
+{
+    if (node && node->controller)
+        __builtin_prefetch(node->controller);
+}
+
+void PrefetchVisualsBelow(const sSceneCollectNode* node)
+{
+    if (!node)
+        return;
+    std::size_t count = 0;
+    for (const sSceneCollectNode* child = node->firstChild; child && count < kPrefetchVisualsBelow;
+         child = child->nextSibling, ++count)
+        PrefetchVisual(child);
+}
+
 // The collection nodes of every object, in blocks that are never given back: nodes are handed out in
 // the order they are asked for (a tree built depth-first gets them in the order of its walk), and
 // those of deleted objects are taken again first, the last given back first (a subtree is deleted
@@ -99,8 +123,8 @@ void cSceneObject::SetDeletionHook(DeletionHook hook)
 }
 
 cSceneObject::cSceneObject(const std::string& name, cSceneObject* parent)
-    : m_links(this), m_motionProxy(this), m_properties(this), m_animationProxy(this), m_name(name),
-      m_collect(CollectNodes().Take(this))
+    : m_links(this), m_collect(CollectNodes().Take(this)), m_motionProxy(this), m_properties(this),
+      m_animationProxy(this), m_name(name)
 {
     m_transform.SetDrawValuesCopy(&m_collect->world);
     m_links.SetParent(parent, false);
@@ -174,66 +198,48 @@ void cSceneObject::RenderFromNode(const sSceneCollectNode& node)
         node.controller->Render();
 }
 
-void cSceneObject::PrefetchLines(const cSceneObject* object, int lines)
+void cSceneObject::PrefetchLines(const cSceneObject* object)
 {
     const char* start = reinterpret_cast<const char*>(object);
-    for (int line = 0; line < lines; ++line)
+    for (int line = 0; line < kWorldLines; ++line)
         __builtin_prefetch(start + 64 * line);
 }
 
-bool cSceneObject::WillVisit(const cSceneObject* child, Pass pass)
-{
-    const cSceneProperties& p = child->m_properties;
-    switch (pass)
-    {
-    case Pass::Update:
-        return p.IsVisible() && !child->m_updateIdle;
-    case Pass::World:
-        break;
-    }
-    return true;
-}
-
-void cSceneObject::PrefetchAhead(const std::vector<cSceneObject*>& children, std::size_t index, Pass pass)
+void cSceneObject::PrefetchAhead(const std::vector<cSceneObject*>& children, std::size_t index)
 {
     // Two steps, the second reading only what the first asked for a few children earlier: the
-    // child's own lines, then what it points at (its list of children, the controller that the
-    // update calls), unless the walk will pass the child by.
-    const int lines = PassLines(pass);
+    // child's own lines, then what it points at (its list of children).
     const std::size_t count = children.size();
     if (index + kPrefetchAhead < count)
-        PrefetchLines(children[index + kPrefetchAhead], lines);
+        PrefetchLines(children[index + kPrefetchAhead]);
     if (index + kPrefetchPointedAhead < count)
     {
-        const cSceneObject* child = children[index + kPrefetchPointedAhead];
-        if (WillVisit(child, pass))
-        {
-            const std::vector<cSceneObject*>& below = child->m_links.GetChildren();
-            if (!below.empty())
-                __builtin_prefetch(below.data());
-            if (pass == Pass::Update && child->m_controller)
-                __builtin_prefetch(child->m_controller.get());
-        }
+        const std::vector<cSceneObject*>& below = children[index + kPrefetchPointedAhead]->m_links.GetChildren();
+        if (!below.empty())
+            __builtin_prefetch(below.data());
     }
     if (index + kPrefetchBelowAhead < count)
     {
-        const cSceneObject* child = children[index + kPrefetchBelowAhead];
-        if (WillVisit(child, pass))
-        {
-            const std::vector<cSceneObject*>& below = child->m_links.GetChildren();
-            for (std::size_t i = 0; i < below.size() && i < kPrefetchBelow; ++i)
-                PrefetchLines(below[i], lines);
-        }
+        const std::vector<cSceneObject*>& below = children[index + kPrefetchBelowAhead]->m_links.GetChildren();
+        for (std::size_t i = 0; i < below.size() && i < kPrefetchBelow; ++i)
+            PrefetchLines(below[i]);
     }
 }
 
-void cSceneObject::PrefetchFirst(const std::vector<cSceneObject*>& children, Pass pass)
+void cSceneObject::PrefetchFirst(const std::vector<cSceneObject*>& children)
 {
     // The first children have had no turn ahead of them. What they point at is left to the walk:
     // reading it now would wait for the lines just asked for.
-    const int lines = PassLines(pass);
     for (std::size_t i = 0; i < children.size() && i < kPrefetchAhead; ++i)
-        PrefetchLines(children[i], lines);
+        PrefetchLines(children[i]);
+}
+
+bool cSceneObject::IsPlain(sSceneCollectNode& node)
+{
+    if (node.collection == sSceneCollectNode::kCollectionUnknown)
+        node.collection = typeid(*node.object) == typeid(cSceneObject) ? sSceneCollectNode::kCollectionBase
+                                                                       : sSceneCollectNode::kCollectionOwn;
+    return node.collection == sSceneCollectNode::kCollectionBase;
 }
 
 sRenderEntry cSceneObject::MakeRenderEntry(cCamera* camera)
@@ -267,13 +273,9 @@ void cSceneObject::CollectNode(sSceneCollectNode& node, cRenderList& list, cCame
     {
         if (!child->visible || child->fresh)
             continue;
-        // Only the plain type is known to collect as the walk does; any other is asked, once, through
-        // its table. The type of an object never changes.
-        if (child->collection == sSceneCollectNode::kCollectionUnknown)
-            child->collection = typeid(*child->object) == typeid(cSceneObject)
-                                    ? sSceneCollectNode::kCollectionBase
-                                    : sSceneCollectNode::kCollectionOwn;
-        if (child->collection == sSceneCollectNode::kCollectionBase)
+        // Only the plain type is known to collect as the walk does; any other is asked through its
+        // table.
+        if (IsPlain(*child))
             CollectNode(*child, list, currentCamera);
         else
             child->object->CollectRenderEntries(list, currentCamera);
@@ -282,65 +284,97 @@ void cSceneObject::CollectNode(sSceneCollectNode& node, cRenderList& list, cCame
 
 void cSceneObject::Update(f32 dt)
 {
+    UpdateNode(*m_collect, dt);
+}
+
+void cSceneObject::UpdateNode(sSceneCollectNode& node, f32 dt)
+{
     // Only the plain type is known to do nothing more in its update than what is looked at here.
-    const bool canIdle = !m_controller && !m_motionProxy.GetPlayer() && typeid(*this) == typeid(cSceneObject);
+    const bool canIdle = !node.controller && !node.player && IsPlain(node);
     // Idle unless the walk below finds work; a handler run during it that wakes an object here or
     // below clears the flag again (every ancestor of the walk's position that may end idle is idle
     // until its end). An object with work of its own ends busy whatever the walk finds, and its
     // flag is left as it is.
     // The flags are written only when they change: an update that leaves the object as it was
-    // leaves its lines clean, so that they need not be written back when the caches drop them.
-    if (canIdle && !m_updateIdle)
-        m_updateIdle = true;
+    // leaves its line clean, so that it need not be written back when the caches drop it.
+    if (canIdle && !node.updateIdle)
+        node.updateIdle = true;
     bool idle = canIdle;
 
-    if (m_properties.IsFresh())
-        m_properties.SetFresh(false);
-    if (m_controller)
-        m_controller->Update(dt);
-    if (cMotionPlayer* player = m_motionProxy.GetPlayer(); player && player->IsPlaying())
+    if (node.fresh)
+        node.object->m_properties.SetFresh(false);
+    if (node.controller)
+        node.controller->Update(dt);
+    if (cMotionPlayer* player = node.player; player && player->IsPlaying())
         player->Advance(dt);
 
-    if (!m_links.IsWalkValid())
-        m_links.SetWalkValid(true);
-    const std::vector<cSceneObject*>& children = m_links.GetChildren();
-    PrefetchFirst(children, Pass::Update);
-    for (std::size_t i = 0; i < children.size();)
+    if (!node.walkValid)
+        node.walkValid = true;
+    // The children's nodes are chained in the order of the children, and while the walk stays valid
+    // the children have not changed: the child at index is the one of the node the walk is at. A
+    // tree is built depth-first, so its nodes lie in the order of this walk.
+    std::size_t index = 0;
+    // The parent's walk asked for these already, unless this is where the walk began.
+    PrefetchVisualsBelow(&node);
     {
-        PrefetchAhead(children, i, Pass::Update);
-        cSceneObject* child = children[i];
-        if (child->m_deleted)
+        const sSceneCollectNode* first = node.firstChild;
+        for (std::size_t step = 0; first && step < kSiblingsAhead; ++step, first = first->nextSibling)
+            PrefetchVisualsBelow(first);
+    }
+    for (sSceneCollectNode* child = node.firstChild; child;)
+    {
+        {
+            // The sibling kSiblingsAhead places on, if there is one.
+            const sSceneCollectNode* ahead = child;
+            for (std::size_t step = 0; ahead && step < kSiblingsAhead; ++step)
+                ahead = ahead->nextSibling;
+            if (ahead)
+            {
+                PrefetchVisual(ahead->nextSibling);
+                PrefetchVisualsBelow(ahead);
+            }
+        }
+        if (child->deleted)
         {
             // The next child moves into this position; it is looked at next, whatever
             // the deletion did to the walk-valid flag.
-            m_links.TakeChildAt(i);
-            delete child;
+            cSceneLinks& links = node.object->m_links;
+            delete links.TakeChildAt(index);
+            const std::vector<cSceneObject*>& children = links.GetChildren();
+            child = index < children.size() ? children[index]->m_collect : nullptr;
             continue;
         }
-        if (child->m_properties.IsVisible())
+        if (child->visible)
         {
-            if (!child->m_updateIdle)
-                child->Update(dt);
-            idle = idle && child->m_updateIdle;
+            if (!child->updateIdle)
+            {
+                // A plain object's update is this one; any other type is asked through its table.
+                if (IsPlain(*child))
+                    UpdateNode(*child, dt);
+                else
+                    child->object->Update(dt);
+            }
+            idle = idle && child->updateIdle;
         }
-        if (!m_links.IsWalkValid())
+        if (!node.walkValid)
         {
             idle = false;
             break;
         }
-        ++i;
+        child = child->nextSibling;
+        ++index;
     }
-    const bool nowIdle = m_updateIdle && idle;
-    if (nowIdle != m_updateIdle)
-        m_updateIdle = nowIdle;
+    const bool nowIdle = node.updateIdle && idle;
+    if (nowIdle != node.updateIdle)
+        node.updateIdle = nowIdle;
 }
 
 void cSceneObject::WakeUpdate()
 {
-    m_updateIdle = false;
-    for (cSceneObject* parent = m_links.GetParent(); parent && parent->m_updateIdle;
+    m_collect->updateIdle = false;
+    for (cSceneObject* parent = m_links.GetParent(); parent && parent->m_collect->updateIdle;
          parent = parent->GetParent())
-        parent->m_updateIdle = false;
+        parent->m_collect->updateIdle = false;
 }
 
 void cSceneObject::RenderSubtree()
@@ -438,10 +472,10 @@ void cSceneObject::UpdateWorldFrom(bool forceMatrix, bool forceColour, bool forc
         visible != m_properties.IsEffectiveVisible() || enabled != m_properties.IsEffectiveEnabled();
     m_properties.SetEffective(visible, enabled);
     const std::vector<cSceneObject*>& children = m_links.GetChildren();
-    PrefetchFirst(children, Pass::World);
+    PrefetchFirst(children);
     for (std::size_t i = 0; i < children.size(); ++i)
     {
-        PrefetchAhead(children, i, Pass::World);
+        PrefetchAhead(children, i);
         children[i]->UpdateWorldFrom(forceMatrix, forceColour, flagsChanged);
     }
 }
@@ -515,11 +549,11 @@ void cSceneObject::FlagForDeletion()
     if (cSceneManager* manager = cSceneManager::PeekInstance())
     {
         cScopedLock lock(&manager->GetSceneLock());
-        m_deleted = true;
+        m_collect->deleted = true;
         WakeUpdate();
         return;
     }
-    m_deleted = true;
+    m_collect->deleted = true;
     WakeUpdate();
 }
 

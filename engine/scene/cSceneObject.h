@@ -16,6 +16,7 @@
 #include <vector>
 
 class cCamera;
+class cMotionPlayer;
 class cSceneControllerBase;
 class cSceneNodeDesc;
 class cSceneObject;
@@ -47,6 +48,8 @@ using cRenderList = std::vector<sRenderEntry>;
 // lives here) kept by the setters, and the children's chain follows the order of its children.
 // The draw walk, which visits objects in draw order (all over the scene), reads the node too: one
 // line of a dense pool per object instead of a line of the object and one of its visual's owner.
+// So does the update walk, which holds its flags here alone: a plain object's update reads its node
+// and calls its visual and motion player, and its own lines are read only when there is more to do.
 struct alignas(64) sSceneCollectNode
 {
     enum : u8
@@ -61,15 +64,24 @@ struct alignas(64) sSceneCollectNode
     sSceneCollectNode* nextSibling = nullptr;
     // A copy of the object's visual (its controller).
     cSceneControllerBase* controller = nullptr;
+    // A copy of its motion proxy's player.
+    cMotionPlayer* player = nullptr;
     sWorldDrawValues world;
     i32 sortKey = 0;
     bool visible = true;
     bool fresh = false;
     // A controller or the always-collect flag.
     bool draws = false;
+    // Whether the object is a plain one (see the enum); the same for the render collection and the
+    // update walk.
     u8 collection = kCollectionUnknown;
     // A copy of the object's lighting flag.
     bool lightRec = false;
+    // The object's update flags, kept here alone: flagged for deletion; its subtree idle (see
+    // cSceneObject::Update); its children's walk still valid (see cSceneLinks).
+    bool deleted = false;
+    bool updateIdle = false;
+    bool walkValid = true;
 };
 static_assert(sizeof(sSceneCollectNode) == 64, "one cache line per node");
 
@@ -144,7 +156,7 @@ public:
 
     // Under the scene lock; the parent's next update deletes the object. Any thread.
     void FlagForDeletion();
-    bool IsFlaggedForDeletion() const { return m_deleted; }
+    bool IsFlaggedForDeletion() const { return m_collect->deleted; }
 
     void SetModal(bool on);
     void MoveInParent(bool toFirst);
@@ -199,45 +211,39 @@ private:
     // UpdateWorld, visiting only where something changed, a level is forced, or the effective
     // flags above changed.
     void UpdateWorldFrom(bool forceMatrix, bool forceColour, bool forceFlags);
-    // The passes over the whole scene, for what each asks for ahead.
-    enum class Pass
-    {
-        Update,
-        World
-    };
-    // The lines of an object each pass reads (see the layout below): the update walk its first two,
-    // the world update the third too (the world matrix).
-    static constexpr int PassLines(Pass pass) { return pass == Pass::World ? 3 : 2; }
-    // Asks for the first `lines` cache lines of an object.
-    static void PrefetchLines(const cSceneObject* object, int lines);
+    // The update of the object of that node (what Update does for a plain object), over its children's
+    // nodes.
+    static void UpdateNode(sSceneCollectNode& node, f32 dt);
+    // Whether the node's object is a plain one, found out on the first question: the type of an object
+    // never changes, but a constructor still running does not know it yet.
+    static bool IsPlain(sSceneCollectNode& node);
+    // The lines of an object the world update reads (see the layout below).
+    static constexpr int kWorldLines = 3;
+    // Asks for the first kWorldLines cache lines of an object.
+    static void PrefetchLines(const cSceneObject* object);
     // The render collection from that node, over its children's nodes.
     static void CollectNode(sSceneCollectNode& node, cRenderList& list, cCamera*& currentCamera);
-    // Whether the pass goes down into that child, judged from its first two lines.
-    static bool WillVisit(const cSceneObject* child, Pass pass);
-    // At the child at index of a walk: asks for the lines of the children some places ahead and
-    // for what those a few places nearer point at, so that they arrive while the walk is still
-    // elsewhere.
-    static void PrefetchAhead(const std::vector<cSceneObject*>& children, std::size_t index, Pass pass);
+    // At the child at index of the world update's walk: asks for the lines of the children some places
+    // ahead and for what those a few places nearer point at, so that they arrive while the walk is
+    // still elsewhere.
+    static void PrefetchAhead(const std::vector<cSceneObject*>& children, std::size_t index);
     // Before a walk over the children: asks for the lines of the first ones, which have had no turn
     // ahead.
-    static void PrefetchFirst(const std::vector<cSceneObject*>& children, Pass pass);
+    static void PrefetchFirst(const std::vector<cSceneObject*>& children);
 
     // Laid out for the passes over the whole scene, which at ten thousand objects and more wait on
-    // memory rather than compute: the object starts on a cache line (alignas above), and the update
-    // walk reads its first two lines only (and none of an idle subtree's) (the table pointer, links and
-    // controller; the flags, the motion player, the state flags, the transform's flags, world depth and
-    // colour), the world update the third too (the world matrix). The render collection and the draw
-    // walk read the object's node instead (m_collect), the draw walk the first line of a plain
-    // object's type only. Names, events, the property slots
-    // and the rest of the transform, which a frame never reads, come after.
+    // memory rather than compute: the object starts on a cache line (alignas above), and the world
+    // update reads its first three lines only (the table pointer, links, node and controller; the
+    // motion player, the state flags, the transform's flags, world depth and colour; the world
+    // matrix). The update walk, the render collection and the draw walk read the object's node
+    // instead (m_collect), and the object's first line only for a type other than the plain one.
+    // Names, events, the property slots and the rest of the transform, which a frame never reads,
+    // come after.
     cSceneLinks m_links;
+    // Owned: taken from the pool as the object is made, given back as it goes.
+    sSceneCollectNode* m_collect = nullptr;
     std::unique_ptr<cSceneControllerBase> m_controller;
-    bool m_deleted = false;
     bool m_alwaysCollect = false;
-    // The last update of this subtree did nothing and nothing has woken it since: a plain object,
-    // without controller or motion player, not fresh, no child flagged for deletion, every shown
-    // child idle too. The parent's update walk passes it by whole.
-    bool m_updateIdle = false;
     cMotionProxy m_motionProxy;
     cSceneProperties m_properties;
     cTransform m_transform;
@@ -246,8 +252,7 @@ private:
     cDelegateMap<cSceneObject*> m_events;
     // The named properties of m_properties, kept out of the lines the passes read.
     PropertyMap m_propertyMap;
-    // Owned: taken from the pool as the object is made, given back as it goes.
-    sSceneCollectNode* m_collect = nullptr;
+    friend class cMotionProxy;
     friend class cSceneProperties;
     friend class cSceneLinks;
 };

@@ -3,8 +3,10 @@
 #include "engine/math/cQuaternion.h"
 #include "engine/resources/cResourceManager.h"
 #include "engine/scene/cMotionPlayer.h"
+#include "engine/scene/cMotionProxy.h"
 #include "engine/scene/cMotionResource.h"
 #include "engine/scene/cSceneNodeDesc.h"
+#include "engine/scene/cSceneObject.h"
 #include "engine/scene/cTransform.h"
 #include "tools/modeltool/DemoMotions.h"
 
@@ -363,6 +365,31 @@ TEST_F(MotionTest, ClipMovesAndFadesTheObjectWithAFixedStep)
         EXPECT_EQ(player->IsPlaying(), step < 4);
     }
     EXPECT_FLOAT_EQ(player->GetTime(), 0.5f);
+}
+
+// A player made for a plain object whose subtree was already passed by as idle is advanced by the
+// scene's update from then on, as the one a template made is.
+TEST_F(MotionTest, ThePlayerOfAPlainObjectIsAdvancedByTheSceneUpdate)
+{
+    Mount();
+    cSceneObject root("root", nullptr);
+    cSceneObject* group = new cSceneObject("group", &root);
+    cSceneObject* moving = new cSceneObject("moving", group);
+    root.Update(0.125f);
+    root.Update(0.125f);
+    moving->GetMotionProxy().CreatePlayer("slide");
+    cMotionPlayer* player = moving->GetMotionProxy().GetPlayer();
+    ASSERT_NE(player, nullptr);
+    player->AddMotions({Clip("appear", 0, 1, 0.5f, false)});
+    player->Play("appear");
+    const cTransform& transform = moving->GetTransform();
+    for (int step = 1; step <= 5; ++step)
+    {
+        SCOPED_TRACE(step);
+        root.Update(0.125f);
+        EXPECT_NEAR(transform.GetLocalMatrix().m[3][0], 10.0f * std::min(step * 0.25f, 1.0f), 1e-4f);
+        EXPECT_EQ(player->IsPlaying(), step < 4);
+    }
 }
 
 TEST_F(MotionTest, LoopingClipLoops)
