@@ -172,6 +172,19 @@ struct GlDeviceTest : ::testing::Test
         return n;
     }
 
+    // A red quad in front of a green one at the same place, on a camera of W by H: only red shows
+    // when the bound depth buffer works.
+    void ExpectDepthTestingWorks(float w, float h)
+    {
+        device->SetRenderState(RenderState::Lighting, 0);
+        SetCamera(w, h);
+        device->Clear(ClearTarget | ClearZBuffer, 0xFF000000, 1.0f);
+        DrawQuad(-0.5f, 0.5f, 99.5f, 50.5f, -100, 0xFFFF0000);
+        DrawQuad(-0.5f, 0.5f, 99.5f, 50.5f, 100, 0xFF00FF00); // behind: hidden
+        Read();
+        EXPECT_EQ(CountMatching({255, 0, 0, 255}), 100 * 50);
+    }
+
     TextureHandle MakeTexture(int w, int h, const std::vector<std::uint8_t>& rgba)
     {
         const TextureHandle t = device->CreateTexture(w, h, TextureFormatA8R8G8B8);
@@ -1008,13 +1021,7 @@ TEST_F(GlDeviceTest, AWindowOfTheBackBuffersSizeNeedsNoDepthBufferOfOurs)
     ASSERT_TRUE(device->SetRenderTarget(kNoTexture));
     device->DestroyTexture(target);
     // Depth testing into the window works with the window's own buffer.
-    device->SetRenderState(RenderState::Lighting, 0);
-    SetCamera(1024, 768);
-    device->Clear(ClearTarget | ClearZBuffer, 0xFF000000, 1.0f);
-    DrawQuad(-0.5f, 0.5f, 99.5f, 50.5f, -100, 0xFFFF0000);
-    DrawQuad(-0.5f, 0.5f, 99.5f, 50.5f, 100, 0xFF00FF00); // behind: hidden
-    Read();
-    EXPECT_EQ(CountMatching({255, 0, 0, 255}), 100 * 50);
+    ExpectDepthTestingWorks(1024, 768);
 }
 
 TEST_F(GlDeviceTest, DepthBufferFollowsAResetToASmallerMode)
@@ -1041,13 +1048,7 @@ TEST_F(GlDeviceTest, DepthBufferFollowsAResetToASmallerMode)
     device->DestroyTexture(target);
     // Depth testing still works at the new size.
     ASSERT_TRUE(device->Reset(800, 600, false));
-    device->SetRenderState(RenderState::Lighting, 0);
-    SetCamera(800, 600);
-    device->Clear(ClearTarget | ClearZBuffer, 0xFF000000, 1.0f);
-    DrawQuad(-0.5f, 0.5f, 99.5f, 50.5f, -100, 0xFFFF0000);
-    DrawQuad(-0.5f, 0.5f, 99.5f, 50.5f, 100, 0xFF00FF00); // behind: hidden
-    Read();
-    EXPECT_EQ(CountMatching({255, 0, 0, 255}), 100 * 50);
+    ExpectDepthTestingWorks(800, 600);
 }
 
 TEST_F(GlDeviceTest, CapabilitiesAndMemoryOverride)
