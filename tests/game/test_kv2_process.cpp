@@ -451,15 +451,17 @@ TEST_F(Kv2Process, TheGameEndsAsOnAQuitWhenItsXServerGoesAway)
                             " >/dev/null 2>&1; echo $? > '" + status.string() + "'";
     ASSERT_EQ(std::system(("(" + run + ") &").c_str()), 0);
     const fs::path log = m_root / "game" / "kv2.txt";
-    // Running once the display is set up and the log stops growing.
+    // Running once its first frame is presented and the log stops growing: on a loaded machine
+    // the display's set-up can pause the log before the main loop runs.
     std::string started;
     for (int i = 0, still = 0; i < 1200 && still < 4; ++i)
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         const std::string now = ReadFile(log);
-        still = (now.find("fullscreen") != std::string::npos && now == started) ? still + 1 : 0;
+        still = (now.find("First frame presented") != std::string::npos && now == started) ? still + 1 : 0;
         started = now;
     }
+    ASSERT_NE(started.find("First frame presented"), std::string::npos) << started;
     ASSERT_NE(started.find("fullscreen"), std::string::npos) << started;
     ASSERT_FALSE(fs::exists(status)) << started;
     const std::string pid = ReadFile(m_root / "pid");
