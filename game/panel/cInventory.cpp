@@ -154,8 +154,6 @@ i32 cInventory::AddCount(const cMatrix& start, bool fly, i32 delta, std::shared_
     else
     {
         trail.reset();
-        if (cSceneObject* count = CountText())
-            count->GetProperties().SetVisible(true);
         m_arrived = true;
     }
     // Any add that leaves nothing empties the slot, once: a slot that never held anything (a
@@ -168,14 +166,29 @@ i32 cInventory::AddCount(const cMatrix& start, bool fly, i32 delta, std::shared_
     }
     if (m_total < 0)
         m_total = 0;
-    if (m_total > 1)
-    {
-        if (!fly)
-            SetCountText(IntToString(m_total));
-    }
-    else
+    if (!fly || delta <= 0)
+        ShowCount();
+    else if (m_total <= 1)
         SetCountText("");
     return m_total;
+}
+
+// The label over the slot, in front of the strip: placed the same way whether the pieces flew
+// in or were put there at once (a strip filled again from a saved game), so that the count of
+// a restored slot is not left behind the bar.
+void cInventory::ShowCount()
+{
+    cSceneObject* count = CountText();
+    if (!count)
+        return;
+    count->SetSortKey(51);
+    count->GetProperties().SetProperty("text", m_total > 1 ? IntToString(m_total) : std::string());
+    count->GetProperties().SetVisible(true);
+    cMatrix world = count->GetTransform().GetWorldMatrix();
+    cVector3d at = world.GetTranslation();
+    at.z = GetTransform().GetWorldMatrix().GetTranslation().z + kCountDepth;
+    world.SetTranslation(at);
+    count->GetTransform().SetWorldMatrix(world);
 }
 
 void cInventory::UpdateCountText()
@@ -261,18 +274,7 @@ void cInventory::UpdateFlyIns(f32 dt)
         if (flyIn.timeLeft < 0.0f && (!flyIn.trail || !flyIn.trail->IsActive()))
         {
             m_arrived = true;
-            if (cSceneObject* count = CountText())
-            {
-                count->SetSortKey(51);
-                count->GetProperties().SetProperty("text",
-                                                   m_total > 1 ? IntToString(m_total) : std::string());
-                count->GetProperties().SetVisible(true);
-                cMatrix world = count->GetTransform().GetWorldMatrix();
-                cVector3d at = world.GetTranslation();
-                at.z = GetTransform().GetWorldMatrix().GetTranslation().z + kCountDepth;
-                world.SetTranslation(at);
-                count->GetTransform().SetWorldMatrix(world);
-            }
+            ShowCount();
             m_flyIns.erase(m_flyIns.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }

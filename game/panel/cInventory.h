@@ -69,6 +69,7 @@ public:
 private:
     cSceneObject* CountText() const;
     void SetCountText(const std::string& text);
+    void ShowCount();
     void UpdateFlyIns(f32 dt);
     void UpdateSlide(f32 dt);
     // The item model's box centre at that scale (zero without a model).

@@ -140,6 +140,10 @@ TEST_F(InventorySlotTest, CountLabelAndDropOnce)
     EXPECT_EQ(slot->AddCount(cMatrix::Identity, false, 2, nullptr), 2);
     EXPECT_TRUE(slot->IsArrived());
     EXPECT_EQ(CountText(), "2");
+    // Put there at once, as a strip filled again from a saved game is: the label stands in front
+    // of the strip, as after a fly-in.
+    EXPECT_TRUE(CountShown());
+    EXPECT_EQ(count->GetSortKey(), 51);
     EXPECT_EQ(slot->AddCount(cMatrix::Identity, false, -1, nullptr), 1);
     EXPECT_EQ(CountText(), "");
     EXPECT_EQ(drops, 0);
