@@ -131,12 +131,11 @@ bool cSceneEditbox::HandleInput()
 
 bool cSceneEditbox::IsNewTextTaken() const
 {
-    return m_newTextTaken && m_newTextFrame == cInputManager::GetInstance()->GetFrameCount();
+    return m_newTextFrame == cInputManager::GetInstance()->GetFrameCount();
 }
 
 void cSceneEditbox::MarkNewTextTaken()
 {
-    m_newTextTaken = true;
     m_newTextFrame = cInputManager::GetInstance()->GetFrameCount();
 }
 

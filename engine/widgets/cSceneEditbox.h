@@ -54,7 +54,6 @@ private:
     bool m_caretOn = false;
     f32 m_caretTimer = 0.0f;
     f32 m_repeatTimer = 0.0f;
-    // The input frame whose new letters were taken.
-    u32 m_newTextFrame = 0;
-    bool m_newTextTaken = false;
+    // The input frame whose new letters were taken; none yet at first.
+    u32 m_newTextFrame = ~0u;
 };
