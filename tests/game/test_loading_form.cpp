@@ -22,8 +22,6 @@
 #include "game/story/cMapForm.h"
 
 #include <chrono>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <thread>
 
@@ -810,8 +808,7 @@ protected:
     // Ogg sounds (the demo's menu music) under these names; WAV ones, held in memory as PCM.
     static void WriteSounds(std::initializer_list<const char*> ogg, std::initializer_list<const char*> wav)
     {
-        std::ifstream in(std::string(KV2_SOURCE_DIR) + "/demo/data/sounds/track00menu.ogg", std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string bytes = DemoOggBytes();
         ASSERT_GT(bytes.size(), 1000u);
         for (const char* name : ogg)
             cTestHome::WriteFile(std::string("data/") + name + ".ogg", bytes);

@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <thread>
 
 using namespace wavbytes;
@@ -212,16 +210,6 @@ TEST_F(SoundManager, EmptyHandlesDoNothing)
 
 namespace
 {
-// The demo's menu music: Ogg Vorbis, stereo at 44.1 kHz, held in memory (under 500,000 bytes).
-void WriteOgg(const std::string& name)
-{
-    std::ifstream in(std::string(KV2_SOURCE_DIR) + "/demo/data/sounds/track00menu.ogg", std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ASSERT_GT(bytes.size(), 1000u);
-    std::ofstream out("data/" + name + ".ogg", std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-}
-
 bool HasPreparedStart(const cResourceHandle<cSoundResource>& sound)
 {
     cSoundDecoder* decoder = sound ? sound->GetDecoder() : nullptr;

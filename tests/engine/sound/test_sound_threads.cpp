@@ -158,3 +158,58 @@ TEST_F(SoundThreads, TheMainThreadsSoundCallsDoNotWaitForADecodeInProgress)
     delete music;
     EXPECT_FALSE(decoder.IsHeld());
 }
+
+// A loader decodes the starts of a room's sounds while the main thread starts those same sounds,
+// the streaming thread refills their rings and the audio thread pulls the mix: the decoders' read
+// locks keep the prepared steps and the reads apart. Run under ThreadSanitizer to check the locking.
+TEST_F(SoundThreads, ALoaderPreparesSoundsThatThePlayerStartsMeanwhile)
+{
+    const std::vector<std::string> names = {"drip", "gull", "theme", "knock"};
+    for (const std::string& name : names)
+        WriteOgg(name);
+    cSoundManager::SetClock(nullptr);
+    cSoundManager* manager = cSoundManager::GetInstance(); // the streaming thread runs
+    std::vector<cResourceHandle<cSoundResource>> sounds;
+    for (const std::string& name : names)
+        sounds.push_back(Sound(name));
+    ASSERT_TRUE(std::all_of(sounds.begin(), sounds.end(), [](const auto& s) { return bool(s); }));
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> loudFrames{0};
+    std::thread audio(
+        [&]
+        {
+            while (!stop.load())
+            {
+                for (int16_t v : s_device->Pull(1024))
+                    loudFrames += v != 0;
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        });
+    std::thread loader(
+        [&]
+        {
+            // One sound at a time, as a room's tree is walked, in the order the player starts them.
+            for (const auto& sound : sounds)
+                manager->PrepareStarts({sound.Get()});
+        });
+    cSoundPlayer* player = cSoundPlayer::GetInstance();
+    for (int round = 0; round < 8; ++round)
+    {
+        player->PlaySound(sounds[size_t(round) % sounds.size()], false);
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        manager->Update(0.03f);
+        player->Update();
+    }
+    loader.join();
+    player->StopAllSounds();
+    stop = true;
+    audio.join();
+    EXPECT_GT(loudFrames.load(), 0);
+    for (const auto& sound : sounds)
+    {
+        cSoundDecoder* decoder = sound->GetDecoder();
+        EXPECT_TRUE(decoder->HasPreparedStart(cSoundManager::StartBytesOf(*decoder->GetFormat())))
+            << sound->GetName();
+    }
+}
