@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 
 namespace
 {
@@ -99,8 +100,9 @@ platform::AudioBuffer* cDirectSound::AcquireBuffer(const WAVEFORMATEX* format, u
     if (IsPoolFormat(*format))
     {
         const int size = int(m_poolSlots.size());
-        if (!m_returnedRings.empty() && std::find_if(m_poolSlots.begin(), m_poolSlots.end(), [](auto* b)
-                                                     { return b != nullptr; }) == m_poolSlots.end())
+        if (!m_returnedRings.empty() &&
+            std::find_if(m_poolSlots.begin(), m_poolSlots.end(), [](auto* b) { return b != nullptr; }) ==
+                m_poolSlots.end())
             TakeBackReturned();
         for (int attempt = 0; attempt < size; ++attempt)
         {
@@ -161,8 +163,7 @@ void cDirectSound::TakeBackReturned()
     // hands its rings out in turn, so over a game every one is written: each waits as silence
     // without resident pages, instead of three seconds of its last sound, all but the part a
     // start writes at once.
-    const u32 keep = 2 * cSoundChannel::StartBytesOf(kPoolChannels * kPoolBits / 8,
-                                                     kPoolRate * kPoolChannels * kPoolBits / 8, ~0u);
+    const u32 keep = PoolStartBytes();
     for (platform::AudioBuffer* ring : rings)
         ring->Discard(keep);
     for (platform::AudioBuffer* buffer : extra)
@@ -172,6 +173,57 @@ void cDirectSound::TakeBackReturned()
     for (platform::AudioBuffer* ring : rings)
     {
         auto slot = std::find(m_poolSlots.begin(), m_poolSlots.end(), nullptr);
+        if (slot != m_poolSlots.end())
+            *slot = ring;
+    }
+}
+
+u32 cDirectSound::PoolStartBytes()
+{
+    return 2 * cSoundChannel::StartBytesOf(kPoolChannels * kPoolBits / 8,
+                                           kPoolRate * kPoolChannels * kPoolBits / 8, ~0u);
+}
+
+void cDirectSound::TouchPoolStartsAhead()
+{
+    if (!m_initialised)
+        return;
+    m_touchRequested = true;
+    RequestTick();
+}
+
+void cDirectSound::TouchPoolStarts()
+{
+    const u32 bytes = PoolStartBytes();
+    for (size_t i = 0;; ++i)
+    {
+        platform::AudioBuffer* ring = nullptr;
+        {
+            cScopedLock lock(&m_lock);
+            if (i >= m_poolSlots.size())
+                break;
+            ring = m_poolSlots[i];
+            if (!ring)
+                continue;
+            // Out of the pool while it is written, counted as on its way back.
+            m_poolSlots[i] = nullptr;
+            ++m_takingBack;
+        }
+        void* part1 = nullptr;
+        void* part2 = nullptr;
+        u32 bytes1 = 0;
+        u32 bytes2 = 0;
+        if (ring->Lock(0, bytes, &part1, &bytes1, &part2, &bytes2))
+        {
+            std::memset(part1, 0, bytes1);
+            if (part2)
+                std::memset(part2, 0, bytes2);
+            ring->Unlock(part1, bytes1, part2, bytes2);
+        }
+        cScopedLock lock(&m_lock);
+        --m_takingBack;
+        auto slot = m_poolSlots[i] ? std::find(m_poolSlots.begin(), m_poolSlots.end(), nullptr)
+                                   : m_poolSlots.begin() + i;
         if (slot != m_poolSlots.end())
             *slot = ring;
     }
@@ -197,6 +249,8 @@ bool cDirectSound::Step()
     if (m_tick)
         m_tick();
     TakeBackReturned();
+    if (m_touchRequested.exchange(false))
+        TouchPoolStarts();
     // A timed wait, not a sleep: a stop request ends it at once.
     std::unique_lock<std::mutex> wait(m_waitMutex);
     m_wake.wait_for(wait, std::chrono::milliseconds(kStepMilliseconds),

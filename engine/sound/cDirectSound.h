@@ -5,6 +5,7 @@
 #include "engine/sound/WaveFormat.h"
 #include "platform/AudioDevice.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -59,6 +60,15 @@ public:
     // Puts the returned rings back into the pool and frees the returned buffers of other formats;
     // each step of the streaming thread does.
     void TakeBackReturned();
+    // Asks the streaming thread to write silence, at its next step, over the part of every free
+    // pool ring that a start writes at once (its first two steps): a ring not yet lent has no
+    // pages, and a start would fault in each of them on the game's thread. The game asks once at
+    // start-up; rings lent meanwhile are left to their channels.
+    void TouchPoolStartsAhead();
+    // The same at once, on the calling thread.
+    void TouchPoolStarts();
+    // The bytes of a pool ring that a start writes at once and that a ring handed back keeps.
+    static u32 PoolStartBytes();
     // Pauses the whole output while the application is inactive; repeats change nothing.
     void SetPaused(bool paused);
 
@@ -86,4 +96,5 @@ private:
     std::condition_variable m_wake;
     bool m_wakeRequested = false;
     bool m_tickRequested = false;
+    std::atomic<bool> m_touchRequested{false};
 };
