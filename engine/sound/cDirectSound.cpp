@@ -227,6 +227,7 @@ void cDirectSound::TouchPoolStarts()
         if (slot != m_poolSlots.end())
             *slot = ring;
     }
+    ++m_poolTouches;
 }
 
 int cDirectSound::GetFreePoolCount() const

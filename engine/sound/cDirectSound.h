@@ -67,6 +67,8 @@ public:
     void TouchPoolStartsAhead();
     // The same at once, on the calling thread.
     void TouchPoolStarts();
+    // How many times the pool's starts were written.
+    int GetPoolTouchCount() const { return m_poolTouches.load(); }
     // The bytes of a pool ring that a start writes at once and that a ring handed back keeps.
     static u32 PoolStartBytes();
     // Pauses the whole output while the application is inactive; repeats change nothing.
@@ -97,4 +99,5 @@ private:
     bool m_wakeRequested = false;
     bool m_tickRequested = false;
     std::atomic<bool> m_touchRequested{false};
+    std::atomic<int> m_poolTouches{0};
 };

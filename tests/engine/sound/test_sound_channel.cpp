@@ -322,12 +322,11 @@ TEST_F(SoundChannel, APreparedStartWritesTheSameRingAsADecodedOne)
         bool loop;
     };
     for (const Case& c : {
-             Case{"long", 5 * 176400, false},
-             Case{"long_loop", 5 * 176400, true},
+             Case{"long", 5 * 176400, false}, Case{"long_loop", 5 * 176400, true},
              Case{"exact_step", kStep, false},
-             Case{"click", 17640, false},       // shorter than the step: ends within it
-             Case{"click_loop", 17640, true},   // wraps within the step: decoded as before
-             Case{"empty", 0, false},           // nothing to prepare
+             Case{"click", 17640, false},     // shorter than the step: ends within it
+             Case{"click_loop", 17640, true}, // wraps within the step: decoded as before
+             Case{"empty", 0, false},         // nothing to prepare
          })
     {
         for (const bool prepare : {false, true})
@@ -416,8 +415,10 @@ TEST_F(SoundChannel, ThePoolsRingsHaveTheirStartsWrittenAhead)
         ASSERT_EQ(ring.locks.size(), 1u);
         EXPECT_EQ(ring.locks[0].offset, 0u);
         EXPECT_EQ(ring.locks[0].bytes, 2 * kStep);
-        EXPECT_TRUE(std::all_of(ring.data.begin(), ring.data.begin() + 2 * kStep, [](uint8_t b) { return b == 0; }));
-        EXPECT_TRUE(std::all_of(ring.data.begin() + 2 * kStep, ring.data.end(), [](uint8_t b) { return b == 0xEE; }))
+        EXPECT_TRUE(
+            std::all_of(ring.data.begin(), ring.data.begin() + 2 * kStep, [](uint8_t b) { return b == 0; }));
+        EXPECT_TRUE(
+            std::all_of(ring.data.begin() + 2 * kStep, ring.data.end(), [](uint8_t b) { return b == 0xEE; }))
             << "only the start is written";
     }
     EXPECT_EQ(sound.GetFreePoolCount(), cDirectSound::kPoolSize);

@@ -213,3 +213,34 @@ TEST_F(SoundThreads, ALoaderPreparesSoundsThatThePlayerStartsMeanwhile)
             << sound->GetName();
     }
 }
+
+// The streaming thread writes the pool's starts when asked, while the main thread lends rings to
+// the sounds it starts and hands them back: the rings it holds meanwhile are counted as coming
+// back, and every ring ends up in the pool again. Run under ThreadSanitizer to check the locking.
+TEST_F(SoundThreads, TheStreamingThreadWritesThePoolsStartsWhileSoundsStart)
+{
+    WriteWav("click", Wav16(2, 44100, std::vector<int16_t>(4410, 9000)));
+    cSoundManager::SetClock(nullptr);
+    cSoundManager* manager = cSoundManager::GetInstance(); // the streaming thread runs
+    cDirectSound& device = manager->GetDevice();
+    auto click = Sound("click");
+    ASSERT_EQ(device.GetPoolTouchCount(), 0);
+    device.TouchPoolStartsAhead();
+    cSoundPlayer* player = cSoundPlayer::GetInstance();
+    for (int round = 0; round < 20; ++round)
+    {
+        player->PlaySound(click, false);
+        if (round % 3 == 2)
+            player->StopAllSounds();
+        EXPECT_LE(device.GetFreePoolCount(), cDirectSound::kPoolSize);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    player->StopAllSounds();
+    // Bounded: a thread that never does it fails here rather than hanging.
+    for (int i = 0; i < 1000 && device.GetPoolTouchCount() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(device.GetPoolTouchCount(), 1);
+    device.StopThread();
+    device.TakeBackReturned();
+    EXPECT_EQ(device.GetFreePoolCount(), cDirectSound::kPoolSize);
+}
