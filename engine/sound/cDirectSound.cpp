@@ -66,6 +66,9 @@ cDirectSound::~cDirectSound()
         m_device->DestroyBuffer(buffer);
     m_returnedExtra.clear();
     m_returnedRings.clear();
+    for (platform::AudioBuffer* buffer : m_spareBuffers)
+        m_device->DestroyBuffer(buffer);
+    m_spareBuffers.clear();
     for (platform::AudioBuffer* buffer : m_poolOwners)
         m_device->DestroyBuffer(buffer);
     for (platform::AudioBuffer* buffer : m_extraBuffers)
@@ -120,6 +123,19 @@ platform::AudioBuffer* cDirectSound::AcquireBuffer(const WAVEFORMATEX* format, u
     const platform::AudioFormat audioFormat = ToAudioFormat(*format);
     if (!audioFormat.IsSupported())
         return nullptr;
+    for (auto spare = m_spareBuffers.begin(); spare != m_spareBuffers.end(); ++spare)
+    {
+        const platform::AudioFormat& held = (*spare)->Format();
+        if (held.channels == audioFormat.channels && held.samplesPerSecond == audioFormat.samplesPerSecond &&
+            held.bitsPerSample == audioFormat.bitsPerSample)
+        {
+            platform::AudioBuffer* buffer = *spare;
+            m_spareBuffers.erase(spare);
+            buffer->SetPosition(0);
+            m_extraBuffers.push_back(buffer);
+            return buffer;
+        }
+    }
     platform::AudioBuffer* buffer = m_device->CreateBuffer(audioFormat, BufferBytes(audioFormat));
     if (buffer)
         m_extraBuffers.push_back(buffer);
@@ -166,7 +182,27 @@ void cDirectSound::TakeBackReturned()
     const u32 keep = PoolStartBytes();
     for (platform::AudioBuffer* ring : rings)
         ring->Discard(keep);
+    // A buffer of another format keeps what a start writes at once, as a ring does, for the next
+    // start of its format.
     for (platform::AudioBuffer* buffer : extra)
+    {
+        const platform::AudioFormat& format = buffer->Format();
+        buffer->Discard(2 * cSoundChannel::StartBytesOf(u32(format.BlockAlign()),
+                                                        u32(format.BytesPerSecond()), buffer->SizeBytes()));
+    }
+    std::vector<platform::AudioBuffer*> freed;
+    {
+        cScopedLock lock(&m_lock);
+        m_spareBuffers.insert(m_spareBuffers.end(), extra.begin(), extra.end());
+        if (m_spareBuffers.size() > kSpareBuffers)
+        {
+            const auto oldest =
+                m_spareBuffers.begin() + std::ptrdiff_t(m_spareBuffers.size() - kSpareBuffers);
+            freed.assign(m_spareBuffers.begin(), oldest);
+            m_spareBuffers.erase(m_spareBuffers.begin(), oldest);
+        }
+    }
+    for (platform::AudioBuffer* buffer : freed)
         m_device->DestroyBuffer(buffer);
     cScopedLock lock(&m_lock);
     m_takingBack -= int(rings.size());
@@ -228,6 +264,12 @@ void cDirectSound::TouchPoolStarts()
             *slot = ring;
     }
     ++m_poolTouches;
+}
+
+size_t cDirectSound::GetSpareBufferCount() const
+{
+    cScopedLock lock(&m_lock);
+    return m_spareBuffers.size();
 }
 
 int cDirectSound::GetFreePoolCount() const

@@ -23,6 +23,9 @@ public:
 
     static constexpr int kPoolSize = 40;
     static constexpr int kStepMilliseconds = 200;
+    // Buffers of other formats handed back and kept for the next start of their format, their
+    // first pages resident: a start into a fresh one would fault in each page it writes.
+    static constexpr size_t kSpareBuffers = 8;
 
     cDirectSound();
     ~cDirectSound() override;
@@ -38,7 +41,8 @@ public:
     // any other; null for a format the mixer does not take. The length is not used: every
     // buffer holds three seconds.
     platform::AudioBuffer* AcquireBuffer(const WAVEFORMATEX* format, u32 length);
-    // Stops the buffer; a pool buffer goes back to the first empty slot, another is freed. Both
+    // Stops the buffer; a pool buffer goes back to the first empty slot, another is kept as a spare
+    // for its format (the oldest spare is freed past kSpareBuffers). Both
     // are done on the streaming thread at its next step (giving a ring's pages back and unmapping
     // a buffer cost the game's thread milliseconds); a request that finds no free ring takes the
     // returned ones at once.
@@ -46,6 +50,7 @@ public:
     // Rings free or on their way back.
     int GetFreePoolCount() const;
     size_t GetExtraBufferCount() const { return m_extraBuffers.size(); }
+    size_t GetSpareBufferCount() const;
 
     // The sound lock.
     void Lock() { m_lock.lock(); }
@@ -89,6 +94,7 @@ private:
     // Handed back, not yet taken back; m_takingBack are between the two lists.
     std::vector<platform::AudioBuffer*> m_returnedRings;
     std::vector<platform::AudioBuffer*> m_returnedExtra;
+    std::vector<platform::AudioBuffer*> m_spareBuffers;
     int m_takingBack = 0;
     bool m_initialised = false;
     std::function<void()> m_tick;
