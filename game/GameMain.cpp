@@ -399,8 +399,10 @@ int GameMain(const sApplicationParams* params)
     scene->GetTypeRegistry().Register("inventory", &cInventory::Create);
     RegisterStoryTypes();
     cTextManager::GetInstance();
-    // Before mounting, so that the sounds are found as "sound" resources; starts the sound thread.
-    cSoundManager::GetInstance();
+    // Before mounting, so that the sounds are found as "sound" resources; starts the sound thread,
+    // which then writes the part of each ring that a start writes, so that no start in a frame
+    // faults in those pages.
+    cSoundManager::GetInstance()->GetDevice().TouchPoolStartsAhead();
     // Here on the main thread, not lazily on the first location loader.
     cCommandFactory::GetInstance();
     cResourceManager* resources = cResourceManager::GetInstance();

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 
 namespace
 {
@@ -65,6 +66,9 @@ cDirectSound::~cDirectSound()
         m_device->DestroyBuffer(buffer);
     m_returnedExtra.clear();
     m_returnedRings.clear();
+    for (platform::AudioBuffer* buffer : m_spareBuffers)
+        m_device->DestroyBuffer(buffer);
+    m_spareBuffers.clear();
     for (platform::AudioBuffer* buffer : m_poolOwners)
         m_device->DestroyBuffer(buffer);
     for (platform::AudioBuffer* buffer : m_extraBuffers)
@@ -99,8 +103,9 @@ platform::AudioBuffer* cDirectSound::AcquireBuffer(const WAVEFORMATEX* format, u
     if (IsPoolFormat(*format))
     {
         const int size = int(m_poolSlots.size());
-        if (!m_returnedRings.empty() && std::find_if(m_poolSlots.begin(), m_poolSlots.end(), [](auto* b)
-                                                     { return b != nullptr; }) == m_poolSlots.end())
+        if (!m_returnedRings.empty() &&
+            std::find_if(m_poolSlots.begin(), m_poolSlots.end(), [](auto* b) { return b != nullptr; }) ==
+                m_poolSlots.end())
             TakeBackReturned();
         for (int attempt = 0; attempt < size; ++attempt)
         {
@@ -118,6 +123,19 @@ platform::AudioBuffer* cDirectSound::AcquireBuffer(const WAVEFORMATEX* format, u
     const platform::AudioFormat audioFormat = ToAudioFormat(*format);
     if (!audioFormat.IsSupported())
         return nullptr;
+    for (auto spare = m_spareBuffers.begin(); spare != m_spareBuffers.end(); ++spare)
+    {
+        const platform::AudioFormat& held = (*spare)->Format();
+        if (held.channels == audioFormat.channels && held.samplesPerSecond == audioFormat.samplesPerSecond &&
+            held.bitsPerSample == audioFormat.bitsPerSample)
+        {
+            platform::AudioBuffer* buffer = *spare;
+            m_spareBuffers.erase(spare);
+            buffer->SetPosition(0);
+            m_extraBuffers.push_back(buffer);
+            return buffer;
+        }
+    }
     platform::AudioBuffer* buffer = m_device->CreateBuffer(audioFormat, BufferBytes(audioFormat));
     if (buffer)
         m_extraBuffers.push_back(buffer);
@@ -161,11 +179,30 @@ void cDirectSound::TakeBackReturned()
     // hands its rings out in turn, so over a game every one is written: each waits as silence
     // without resident pages, instead of three seconds of its last sound, all but the part a
     // start writes at once.
-    const u32 keep = 2 * cSoundChannel::StartBytesOf(kPoolChannels * kPoolBits / 8,
-                                                     kPoolRate * kPoolChannels * kPoolBits / 8, ~0u);
+    const u32 keep = PoolStartBytes();
     for (platform::AudioBuffer* ring : rings)
         ring->Discard(keep);
+    // A buffer of another format keeps what a start writes at once, as a ring does, for the next
+    // start of its format.
     for (platform::AudioBuffer* buffer : extra)
+    {
+        const platform::AudioFormat& format = buffer->Format();
+        buffer->Discard(2 * cSoundChannel::StartBytesOf(u32(format.BlockAlign()),
+                                                        u32(format.BytesPerSecond()), buffer->SizeBytes()));
+    }
+    std::vector<platform::AudioBuffer*> freed;
+    {
+        cScopedLock lock(&m_lock);
+        m_spareBuffers.insert(m_spareBuffers.end(), extra.begin(), extra.end());
+        if (m_spareBuffers.size() > kSpareBuffers)
+        {
+            const auto oldest =
+                m_spareBuffers.begin() + std::ptrdiff_t(m_spareBuffers.size() - kSpareBuffers);
+            freed.assign(m_spareBuffers.begin(), oldest);
+            m_spareBuffers.erase(m_spareBuffers.begin(), oldest);
+        }
+    }
+    for (platform::AudioBuffer* buffer : freed)
         m_device->DestroyBuffer(buffer);
     cScopedLock lock(&m_lock);
     m_takingBack -= int(rings.size());
@@ -175,6 +212,64 @@ void cDirectSound::TakeBackReturned()
         if (slot != m_poolSlots.end())
             *slot = ring;
     }
+}
+
+u32 cDirectSound::PoolStartBytes()
+{
+    return 2 * cSoundChannel::StartBytesOf(kPoolChannels * kPoolBits / 8,
+                                           kPoolRate * kPoolChannels * kPoolBits / 8, ~0u);
+}
+
+void cDirectSound::TouchPoolStartsAhead()
+{
+    if (!m_initialised)
+        return;
+    m_touchRequested = true;
+    RequestTick();
+}
+
+void cDirectSound::TouchPoolStarts()
+{
+    const u32 bytes = PoolStartBytes();
+    for (size_t i = 0;; ++i)
+    {
+        platform::AudioBuffer* ring = nullptr;
+        {
+            cScopedLock lock(&m_lock);
+            if (i >= m_poolSlots.size())
+                break;
+            ring = m_poolSlots[i];
+            if (!ring)
+                continue;
+            // Out of the pool while it is written, counted as on its way back.
+            m_poolSlots[i] = nullptr;
+            ++m_takingBack;
+        }
+        void* part1 = nullptr;
+        void* part2 = nullptr;
+        u32 bytes1 = 0;
+        u32 bytes2 = 0;
+        if (ring->Lock(0, bytes, &part1, &bytes1, &part2, &bytes2))
+        {
+            std::memset(part1, 0, bytes1);
+            if (part2)
+                std::memset(part2, 0, bytes2);
+            ring->Unlock(part1, bytes1, part2, bytes2);
+        }
+        cScopedLock lock(&m_lock);
+        --m_takingBack;
+        auto slot = m_poolSlots[i] ? std::find(m_poolSlots.begin(), m_poolSlots.end(), nullptr)
+                                   : m_poolSlots.begin() + i;
+        if (slot != m_poolSlots.end())
+            *slot = ring;
+    }
+    ++m_poolTouches;
+}
+
+size_t cDirectSound::GetSpareBufferCount() const
+{
+    cScopedLock lock(&m_lock);
+    return m_spareBuffers.size();
 }
 
 int cDirectSound::GetFreePoolCount() const
@@ -197,6 +292,8 @@ bool cDirectSound::Step()
     if (m_tick)
         m_tick();
     TakeBackReturned();
+    if (m_touchRequested.exchange(false))
+        TouchPoolStarts();
     // A timed wait, not a sleep: a stop request ends it at once.
     std::unique_lock<std::mutex> wait(m_waitMutex);
     m_wake.wait_for(wait, std::chrono::milliseconds(kStepMilliseconds),

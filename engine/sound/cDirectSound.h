@@ -5,6 +5,7 @@
 #include "engine/sound/WaveFormat.h"
 #include "platform/AudioDevice.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -22,6 +23,9 @@ public:
 
     static constexpr int kPoolSize = 40;
     static constexpr int kStepMilliseconds = 200;
+    // Buffers of other formats handed back and kept for the next start of their format, their
+    // first pages resident: a start into a fresh one would fault in each page it writes.
+    static constexpr size_t kSpareBuffers = 8;
 
     cDirectSound();
     ~cDirectSound() override;
@@ -37,7 +41,8 @@ public:
     // any other; null for a format the mixer does not take. The length is not used: every
     // buffer holds three seconds.
     platform::AudioBuffer* AcquireBuffer(const WAVEFORMATEX* format, u32 length);
-    // Stops the buffer; a pool buffer goes back to the first empty slot, another is freed. Both
+    // Stops the buffer; a pool buffer goes back to the first empty slot, another is kept as a spare
+    // for its format (the oldest spare is freed past kSpareBuffers). Both
     // are done on the streaming thread at its next step (giving a ring's pages back and unmapping
     // a buffer cost the game's thread milliseconds); a request that finds no free ring takes the
     // returned ones at once.
@@ -45,6 +50,7 @@ public:
     // Rings free or on their way back.
     int GetFreePoolCount() const;
     size_t GetExtraBufferCount() const { return m_extraBuffers.size(); }
+    size_t GetSpareBufferCount() const;
 
     // The sound lock.
     void Lock() { m_lock.lock(); }
@@ -59,6 +65,17 @@ public:
     // Puts the returned rings back into the pool and frees the returned buffers of other formats;
     // each step of the streaming thread does.
     void TakeBackReturned();
+    // Asks the streaming thread to write silence, at its next step, over the part of every free
+    // pool ring that a start writes at once (its first two steps): a ring not yet lent has no
+    // pages, and a start would fault in each of them on the game's thread. The game asks once at
+    // start-up; rings lent meanwhile are left to their channels.
+    void TouchPoolStartsAhead();
+    // The same at once, on the calling thread.
+    void TouchPoolStarts();
+    // How many times the pool's starts were written.
+    int GetPoolTouchCount() const { return m_poolTouches.load(); }
+    // The bytes of a pool ring that a start writes at once and that a ring handed back keeps.
+    static u32 PoolStartBytes();
     // Pauses the whole output while the application is inactive; repeats change nothing.
     void SetPaused(bool paused);
 
@@ -77,6 +94,7 @@ private:
     // Handed back, not yet taken back; m_takingBack are between the two lists.
     std::vector<platform::AudioBuffer*> m_returnedRings;
     std::vector<platform::AudioBuffer*> m_returnedExtra;
+    std::vector<platform::AudioBuffer*> m_spareBuffers;
     int m_takingBack = 0;
     bool m_initialised = false;
     std::function<void()> m_tick;
@@ -86,4 +104,6 @@ private:
     std::condition_variable m_wake;
     bool m_wakeRequested = false;
     bool m_tickRequested = false;
+    std::atomic<bool> m_touchRequested{false};
+    std::atomic<int> m_poolTouches{0};
 };

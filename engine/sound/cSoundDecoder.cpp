@@ -58,3 +58,9 @@ u32 cSoundDecoder::ReadPrepared(sSoundCursor* cursor, void* buffer, u32 bytes) c
     cursor->loop = loop;
     return u32(m_start.size());
 }
+
+bool cSoundDecoder::HasPreparedStart(u32 bytes)
+{
+    cScopedLock read(&m_readLock);
+    return !m_start.empty() && m_startAsked == bytes;
+}

@@ -47,6 +47,15 @@ public:
     // into buffer, moves the cursor past it and returns its size. 0 otherwise, the cursor untouched:
     // the caller decodes as usual. Called under the read lock.
     u32 ReadPrepared(sSoundCursor* cursor, void* buffer, u32 bytes) const;
+    // The first step is held decoded, of the size a start of bytes asks for.
+    bool HasPreparedStart(u32 bytes);
+
+    // Reading the start costs what copying a prepared one would: plain PCM whose bytes are all in
+    // memory. Such a sound is not worth a second copy of its start.
+    virtual bool IsStartCheap() const { return false; }
+    // The source's bytes are all in memory (a small sound, or one compressed in a pack).
+    void SetHeldInMemory(bool held) { m_heldInMemory = held; }
+    bool IsHeldInMemory() const { return m_heldInMemory; }
 
     cStream* GetSourceStream() const { return m_source; }
     // What the decoder's lines in the log call the sound (its file, or its name in a pack).
@@ -67,4 +76,5 @@ private:
     std::vector<u8> m_start;
     u32 m_startAsked = 0;
     sSoundCursor m_afterStart;
+    bool m_heldInMemory = false;
 };

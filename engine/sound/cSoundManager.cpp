@@ -135,15 +135,33 @@ void cSoundManager::PlayMusic(const cResourceHandle<cSoundResource>& music)
 
 void cSoundManager::PrepareStart(const cResourceHandle<cSoundResource>& sound)
 {
-    if (!sound || !m_device.IsInitialised())
+    if (sound)
+        PrepareDecoder(sound->GetDecoder());
+}
+
+void cSoundManager::PrepareStarts(const std::vector<cSoundResource*>& sounds)
+{
+    for (cSoundResource* sound : sounds)
+    {
+        cSoundDecoder* decoder = sound ? sound->GetDecoder() : nullptr;
+        if (decoder && !decoder->IsStartCheap())
+            PrepareDecoder(decoder);
+    }
+}
+
+u32 cSoundManager::StartBytesOf(const WAVEFORMATEX& format)
+{
+    // A channel's ring has the decoder's format.
+    const u32 align = u32(format.nChannels) * format.wBitsPerSample / 8;
+    return cSoundChannel::StartBytesOf(align, align * format.nSamplesPerSec, ~0u);
+}
+
+void cSoundManager::PrepareDecoder(cSoundDecoder* decoder)
+{
+    if (!decoder || !m_device.IsInitialised())
         return;
-    cSoundDecoder* decoder = sound->GetDecoder();
-    const WAVEFORMATEX* format = decoder ? decoder->GetFormat() : nullptr;
-    if (!format)
-        return;
-    // A channel's start asks for one step of its ring's format, which is the decoder's.
-    const u32 align = u32(format->nChannels) * format->wBitsPerSample / 8;
-    decoder->PrepareStart(cSoundChannel::StartBytesOf(align, align * format->nSamplesPerSec, ~0u));
+    if (const WAVEFORMATEX* format = decoder->GetFormat())
+        decoder->PrepareStart(StartBytesOf(*format));
 }
 
 void cSoundManager::FadeOutMusic()

@@ -40,6 +40,12 @@ public:
     // Decodes the first step of a sound now, on the calling thread (a loader's), so that starting
     // it later costs its caller a copy instead of a decode. Nothing without a sound device.
     void PrepareStart(const cResourceHandle<cSoundResource>& sound);
+    // PrepareStart for each sound whose start would decode Ogg or read its file; plain PCM held
+    // in memory is copied at its start either way, so it is left without a second copy. Null
+    // entries are skipped.
+    void PrepareStarts(const std::vector<cSoundResource*>& sounds);
+    // The bytes a channel's start asks of a decoder of this format: one step of its ring.
+    static u32 StartBytesOf(const WAVEFORMATEX& format);
     // The newest music fades out.
     void FadeOutMusic();
     // Main-thread step, once per frame: sweeps finished music.
@@ -76,6 +82,7 @@ public:
     const std::vector<cSoundChannel*>& GetMusicChannels() const { return m_musicChannels; }
 
 private:
+    void PrepareDecoder(cSoundDecoder* decoder);
     void DeleteMusicChannel(cSoundChannel* channel);
 
     double m_lastTickTime = 0.0;

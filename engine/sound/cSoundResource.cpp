@@ -78,7 +78,8 @@ bool cSoundResource::Load()
 {
     cResourceSource& source = GetSource();
     cStream* stream = nullptr;
-    if (!source.GetMethodName().empty() || source.GetSize() < kStreamingSize)
+    const bool inMemory = !source.GetMethodName().empty() || source.GetSize() < kStreamingSize;
+    if (inMemory)
     {
         // Compressed in a pack, or small: the whole sound in memory.
         auto* memory = new cMemoryStream();
@@ -107,8 +108,11 @@ bool cSoundResource::Load()
         LOG_ERROR("The sound \"%s\" is neither an Ogg Vorbis nor a PCM WAV file we can play",
                   GetName().c_str());
     else
+    {
         decoder->SetSourceName(source.GetPath().empty() ? "the sound \"" + GetName() + "\""
                                                         : ToDisplayPath(source.GetPath()));
+        decoder->SetHeldInMemory(inMemory);
+    }
     if (decoder != m_decoder)
         delete m_decoder;
     m_decoder = decoder;

@@ -43,6 +43,8 @@ public:
     u32 GetLength() const override;
     const WAVEFORMATEX* GetFormat() const override { return &m_format; }
     u32 Read(sSoundCursor* cursor, void* buffer, u32 bytes) override;
+    // A read is a copy when the file is in memory.
+    bool IsStartCheap() const override { return IsHeldInMemory(); }
 
 private:
     // From the stream's position at construction to its end.

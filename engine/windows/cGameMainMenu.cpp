@@ -233,13 +233,17 @@ void cGameMainMenu::UpdateWelcome()
         welcome->GetProperties().SetProperty("text", line);
 }
 
+void cGameMainMenu::CollectSounds(std::vector<cSoundResource*>& out) const
+{
+    cModalWindow::CollectSounds(out);
+    out.push_back(m_music.Get());
+    out.push_back(m_startSound.Get());
+}
+
 void cGameMainMenu::PrepareSounds()
 {
     cModalWindow::PrepareSounds();
-    if (!cSoundManager::IsAlive())
-        return;
-    cSoundManager::GetInstance()->PrepareStart(m_music);
-    cSoundManager::GetInstance()->PrepareStart(m_startSound);
+    // The two windows it opens hang elsewhere than under it.
     if (m_options)
         m_options->PrepareSounds();
     if (m_profileMenu)

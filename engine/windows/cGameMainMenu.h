@@ -50,6 +50,7 @@ public:
 
     // Its own sounds, its music's and its two windows'.
     void PrepareSounds() override;
+    void CollectSounds(std::vector<cSoundResource*>& out) const override;
 
     cOptionsMenu* GetOptionsMenu() const { return m_options; }
     cProfileMenu* GetProfileMenu() const { return m_profileMenu; }

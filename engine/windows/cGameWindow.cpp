@@ -7,6 +7,10 @@
 #include "engine/scene/cSceneResource.h"
 #include "engine/sound/cSoundManager.h"
 #include "engine/sound/cSoundPlayer.h"
+#include "engine/widgets/cSceneButton.h"
+#include "engine/widgets/cSceneEditbox.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -137,9 +141,39 @@ void cGameWindow::PrepareSounds()
 {
     if (!cSoundManager::IsAlive())
         return;
-    cSoundManager* sound = cSoundManager::GetInstance();
-    sound->PrepareStart(m_showSound);
-    sound->PrepareStart(m_hideSound);
+    cSoundManager::GetInstance()->PrepareStarts(CollectTreeSounds(this));
+}
+
+void cGameWindow::CollectSounds(std::vector<cSoundResource*>& out) const
+{
+    out.push_back(m_showSound.Get());
+    out.push_back(m_hideSound.Get());
+}
+
+std::vector<cSoundResource*> cGameWindow::CollectTreeSounds(const cSceneObject* root)
+{
+    std::vector<cSoundResource*> sounds;
+    // A loop, not recursion: a template may nest deep.
+    std::vector<const cSceneObject*> pending;
+    if (root)
+        pending.push_back(root);
+    while (!pending.empty())
+    {
+        const cSceneObject* object = pending.back();
+        pending.pop_back();
+        if (const auto* window = dynamic_cast<const cGameWindow*>(object))
+            window->CollectSounds(sounds);
+        else if (const auto* button = dynamic_cast<const cSceneButton*>(object))
+            sounds.push_back(button->GetClickSound());
+        else if (const auto* edit = dynamic_cast<const cSceneEditbox*>(object))
+            sounds.push_back(edit->GetSound());
+        for (const cSceneObject* child : object->GetChildren())
+            pending.push_back(child);
+    }
+    sounds.erase(std::remove(sounds.begin(), sounds.end(), nullptr), sounds.end());
+    std::sort(sounds.begin(), sounds.end());
+    sounds.erase(std::unique(sounds.begin(), sounds.end()), sounds.end());
+    return sounds;
 }
 
 void cGameWindow::SetShowSound(const std::string& name)

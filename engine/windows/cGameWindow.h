@@ -5,6 +5,7 @@
 #include "engine/sound/cSoundResource.h"
 
 #include <string>
+#include <vector>
 
 // The base of every screen-level window: a scene object with a five-state life cycle driven by
 // the "appear", "working" and "disappear" clips and motions of its own subtree, and a sound
@@ -39,9 +40,16 @@ public:
     // No guard: showing a visible window plays its appear again.
     virtual void Show();
     virtual void Hide();
-    // Decodes the first step of the window's sounds ahead, on the calling thread: a window built by
-    // a loader calls it there, so that the frame it appears in only copies them.
+    // Decodes ahead, on the calling thread, the first step of every sound that the window and the
+    // objects under it may start (the windows' own, the buttons' and edit boxes'): a window built
+    // by a loader calls it there, so that the frame a sound starts in only copies that step. The
+    // decoded step belongs to the sound and goes when the sound is unloaded.
     virtual void PrepareSounds();
+    // Appends the sounds the window itself may start (shown and hidden; subclasses add theirs),
+    // not those of the objects under it.
+    virtual void CollectSounds(std::vector<cSoundResource*>& out) const;
+    // Every sound that the objects of the tree, root included, may start, each once.
+    static std::vector<cSoundResource*> CollectTreeSounds(const cSceneObject* root);
 
     i32 GetState() const { return m_state; }
     bool IsClipStarted() const { return m_clipStarted; }

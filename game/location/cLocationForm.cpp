@@ -28,6 +28,7 @@
 #include "game/sGameState.h"
 #include "game/scenario/cStateDeclaration.h"
 #include "game/scenario/commands/cDelay.h"
+#include "game/scenario/commands/cSoundNameCommand.h"
 #include "game/scenario/sHintContext.h"
 #include "game/story/cCharacter.h"
 #include "game/story/cCharacterSet.h"
@@ -1163,6 +1164,32 @@ void cLocationForm::PreloadModel(const std::string& model)
     cModelReference reference(model);
     if (reference)
         m_preloaded.push_back(std::make_unique<cModelInstance>(reference));
+}
+
+// ---- Sounds ----
+
+void cLocationForm::CollectSounds(std::vector<cSoundResource*>& out) const
+{
+    cGameWindow::CollectSounds(out);
+    out.push_back(m_ispySound.Get());
+    for (const sAmbientSound& ambient : m_ambient)
+        out.push_back(ambient.sound.Get());
+    // The script's trees, walked with a list: a state may nest deep.
+    std::vector<const cCommand*> pending;
+    for (const auto& state : GetStates())
+        if (state.second)
+            pending.push_back(state.second);
+    while (!pending.empty())
+    {
+        const cCommand* command = pending.back();
+        pending.pop_back();
+        if (const auto* sound = dynamic_cast<const cSoundNameCommand*>(command);
+            sound && sound->StartsSound())
+            out.push_back(sound->GetSound().Get());
+        for (const cCommand* child : command->GetChildren())
+            if (child)
+                pending.push_back(child);
+    }
 }
 
 // ---- Close-ups ----

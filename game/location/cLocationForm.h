@@ -74,6 +74,8 @@ public:
     void OnClosed() override;
     void EnterState(i32 state) override;
     void Show() override;
+    // Its own sounds, the ambient ones and those its script's commands start.
+    void CollectSounds(std::vector<cSoundResource*>& out) const override;
     // The close: a page turn or an instant leave for the main location, a fade for a close-up.
     void Close();
     void Hide() override { Close(); }

@@ -158,6 +158,10 @@ bool cLocationLoader::Step()
     // The game, its panel and the room on screen are the main thread's: the new room takes them
     // over when it is inserted.
     auto* location = new cLocationForm(m_name, nullptr, false);
+    // What the room, its close-ups and puzzles may start on a click is decoded here, so that the
+    // click's frame copies it.
+    if (!IsStopRequested())
+        location->PrepareSounds();
     SetCursor("cursor");
     WaitUntilDrawnOffScreen(
         location, true,

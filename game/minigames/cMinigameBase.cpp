@@ -313,6 +313,13 @@ bool cMinigameBase::HasSound(const std::string& name) const
     return cSoundPlayer::GetInstance()->HasSound(it->second);
 }
 
+void cMinigameBase::CollectSounds(std::vector<cSoundResource*>& out) const
+{
+    cGameWindow::CollectSounds(out);
+    for (const auto& bound : m_sounds)
+        out.push_back(bound.second.Get());
+}
+
 void cMinigameBase::BindSound(const std::string& name, const std::string& resource)
 {
     m_sounds[name] = cResourceHandle<cSoundResource>(resource);

@@ -30,6 +30,8 @@ public:
     ~cMinigameBase() override;
 
     void Show() override;
+    // Its own sounds and every sound it binds.
+    void CollectSounds(std::vector<cSoundResource*>& out) const override;
     // Opens the puzzle over its location as a script's "game" command does: last among its
     // siblings, so that it is drawn over them, at (0, 0, -500), then shown.
     void Open();

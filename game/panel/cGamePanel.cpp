@@ -1001,3 +1001,18 @@ void cGamePanel::FlyToPanel(const std::string& name, const cMatrix& from, const 
     m_flies.emplace_back(start, end, line, model, std::move(system), kFlyDuration, !toSilhouette);
     PlayOnPanel(name);
 }
+
+void cGamePanel::PrepareSounds()
+{
+    cGameWindow::PrepareSounds();
+    if (m_options)
+        m_options->PrepareSounds();
+}
+
+void cGamePanel::CollectSounds(std::vector<cSoundResource*>& out) const
+{
+    cGameWindow::CollectSounds(out);
+    out.push_back(m_hintSound.Get());
+    out.push_back(m_hintFullSound.Get());
+    out.push_back(m_itemList.GetCrossoutSound());
+}

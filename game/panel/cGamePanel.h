@@ -35,6 +35,10 @@ public:
     void Update(f32 dt) override;
     void SetState(i32 state) override;
     void Show() override;
+    // Its own sounds, the hints' and the search list's, and its options window's, which hangs
+    // elsewhere.
+    void PrepareSounds() override;
+    void CollectSounds(std::vector<cSoundResource*>& out) const override;
     // Hides the panel and the options window.
     void Close();
 

@@ -44,6 +44,8 @@ public:
     const std::vector<sFade>& GetFades() const { return m_fades; }
     const std::vector<sItemListMove>& GetMoves() const { return m_moves; }
     const std::vector<cVector3d>& GetHomes() const { return m_homes; }
+    // Played as a line is crossed out.
+    cSoundResource* GetCrossoutSound() const { return m_crossoutSound.Get(); }
 
 private:
     // "text", "x" and the count; only the number for an empty text, the bare text for a count of 1.

@@ -288,3 +288,9 @@ bool cMapForm::IsDisappearFinished(f32 dt)
     }
     return true;
 }
+
+void cMapForm::CollectSounds(std::vector<cSoundResource*>& out) const
+{
+    cPopupForm::CollectSounds(out);
+    out.push_back(m_music.Get());
+}

@@ -27,6 +27,8 @@ public:
     bool IsDisappearFinished(f32 dt) override;
     void Show() override;
     void Hide() override;
+    // Its own sounds and its music.
+    void CollectSounds(std::vector<cSoundResource*>& out) const override;
 
     // The setter of "complete": location n - 1 becomes completed and is revealed at the next
     // show; n below 1 or a location already completed changes nothing.

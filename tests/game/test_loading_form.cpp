@@ -5,6 +5,7 @@
 
 #include "engine/core/cWin32Application.h"
 #include "engine/resources/cResourceHandle.h"
+#include "engine/sound/SoundFixture.h"
 #include "engine/text/cFontResource.h"
 #include "engine/text/cGraphicsText.h"
 #include "engine/windows/MessageBoxes.h"
@@ -777,3 +778,99 @@ TEST_F(LoadingFormTest, StoppingALoaderDeletesItsLocation)
     EXPECT_FALSE(sGameState::Get().loading);
 }
 } // namespace
+
+namespace
+{
+std::unique_ptr<platform::AudioDevice> MakeUnpulledDevice(std::string*)
+{
+    return std::make_unique<platform::PullAudioDevice>();
+}
+
+// The loaders with a sound system whose output nobody pulls and whose streaming thread is stopped.
+class LoadingSoundsTest : public LoadingFormTest
+{
+protected:
+    void SetUp() override
+    {
+        LoadingFormTest::SetUp();
+        cDirectSound::SetDeviceFactory(&MakeUnpulledDevice);
+        cSoundManager::GetInstance()->GetDevice().StopThread();
+    }
+    void TearDown() override
+    {
+        for (cResource* music : sGameState::Get().retainedMusic)
+            music->Release();
+        sGameState::Get().retainedMusic.clear();
+        LoadingFormTest::TearDown();
+        cDirectSound::SetDeviceFactory(nullptr);
+    }
+
+    // Ogg sounds (the demo's menu music) under these names; WAV ones, held in memory as PCM.
+    static void WriteSounds(std::initializer_list<const char*> ogg, std::initializer_list<const char*> wav)
+    {
+        const std::string bytes = DemoOggBytes();
+        ASSERT_GT(bytes.size(), 1000u);
+        for (const char* name : ogg)
+            cTestHome::WriteFile(std::string("data/") + name + ".ogg", bytes);
+        const std::string tone = wavbytes::Wav16(2, 44100, std::vector<int16_t>(44100, 3000));
+        for (const char* name : wav)
+            cTestHome::WriteFile(std::string("data/") + name + ".wav", tone);
+    }
+
+    // Whether the sound's first step is held decoded for a start; a sound nothing holds is loaded
+    // afresh here, and so has none.
+    static bool Prepared(const std::string& name)
+    {
+        cResourceHandle<cSoundResource> sound(name);
+        cSoundDecoder* decoder = sound ? sound->GetDecoder() : nullptr;
+        return decoder && decoder->HasPreparedStart(cSoundManager::StartBytesOf(*decoder->GetFormat()));
+    }
+};
+} // namespace
+
+// Every sound a room may start on a click or an event is decoded ahead on the loader thread: its
+// script's sounds, loops and music, however deep in a state, its ambient sounds, its buttons',
+// its close-up's script's; a sound only stopped, or that nothing names, is not, nor a WAV sound
+// held in memory, which a start copies anyway.
+TEST_F(LoadingSoundsTest, ARoomsSoundsAreDecodedAheadByItsLoader)
+{
+    WriteSounds({"knock", "drip", "theme", "gull", "clink", "deep", "creak", "halted", "unused"}, {"tap"});
+    cTestHome::WriteFile("data/sound_room.resource", R"(<?xml version="1.0" encoding="utf-8"?>
+<resources><resource name="sound_room" type="scene_resource">
+  <geometry name="gate" model="quad" tooltip="true" local="1 0 0 0 1 0 0 0 1 100 100 50"/>
+  <object name="panel"><button name="lever" model="quad" click_snd="creak"/></object>
+  <button name="switch" model="quad" click_snd="tap"/>
+</resource></resources>
+)");
+    WriteScript("sound_room", R"(
+      <state name='startup'>
+        <sound><item name='knock'/></sound>
+        <soundloop><item name='drip'/></soundloop>
+        <music><item name='theme'/></music>
+        <soundstop><item name='halted'/></soundstop>
+        <sound_effects><item name='20'/><item name='gull' arg='1'/></sound_effects>
+        <sublocation><item name='room_closeup'/></sublocation>
+      </state>
+      <state name='later'><command><command><sound><item name='deep'/></sound></command></command></state>)");
+    WriteScript("room_closeup", "<state name='startup'><sound><item name='clink'/></sound></state>");
+    Mount();
+    ASSERT_TRUE(cLocationLoader::Start("sound_room", false));
+    cLocationLoader::WaitForLoader();
+    for (const char* name : {"knock", "drip", "theme", "gull", "clink", "deep", "creak"})
+        EXPECT_TRUE(Prepared(name)) << name;
+    for (const char* name : {"halted", "unused", "tap"})
+        EXPECT_FALSE(Prepared(name)) << name;
+}
+
+// The loading screen's worker prepares the menu's music and start and the panel's sounds.
+TEST_F(LoadingSoundsTest, TheMenusAndThePanelsSoundsAreDecodedAheadByTheLoadingScreen)
+{
+    WriteSounds({"track00menu", "game_start", "hint", "hint_full", "crossout", "track07map", "unused"}, {});
+    WriteScript("room", "<state name='startup'/>");
+    Mount();
+    cLoadingForm* loading = NewLoadingForm();
+    loading->Step();
+    for (const char* name : {"track00menu", "game_start", "hint", "hint_full", "crossout", "track07map"})
+        EXPECT_TRUE(Prepared(name)) << name;
+    EXPECT_FALSE(Prepared("unused"));
+}

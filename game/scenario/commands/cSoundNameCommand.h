@@ -21,6 +21,8 @@ public:
 
     std::string_view GetSoundName() const { return m_soundName; }
     const cResourceHandle<cSoundResource>& GetSound() const { return m_sound; }
+    // Whether running the command starts its sound (a stop does not).
+    virtual bool StartsSound() const { return true; }
 
 protected:
     // Only while a sound system runs: scripts are read and run in tests without one.

@@ -9,6 +9,7 @@ public:
     using cSoundNameCommand::cSoundNameCommand;
 
     void Start() override;
+    bool StartsSound() const override { return false; }
 
     const char* GetTypeName() const override;
     static cCommand* Create(const char* kind, cScriptOwner* owner);

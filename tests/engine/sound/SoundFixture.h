@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -38,6 +39,13 @@ inline WAVEFORMATEX StereoFormat()
     format.nBlockAlign = 4;
     format.nAvgBytesPerSec = 176400;
     return format;
+}
+
+// The demo's menu music: Ogg Vorbis, stereo at 44.1 kHz, under 500,000 bytes (held in memory).
+inline std::string DemoOggBytes()
+{
+    std::ifstream in(std::string(KV2_SOURCE_DIR) + "/demo/data/sounds/track00menu.ogg", std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 // Ten seconds of StereoFormat(), whatever its Read writes.
@@ -115,6 +123,14 @@ protected:
             fs::create_directories(relative.parent_path());
         std::ofstream out(relative, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), std::streamsize(bytes.size()));
+    }
+
+    // Writes the demo's Ogg music as data\<name>.ogg.
+    static void WriteOgg(const std::string& name)
+    {
+        const std::string bytes = DemoOggBytes();
+        ASSERT_GT(bytes.size(), 1000u) << "the demo's track00menu.ogg is needed";
+        WriteFile("data/" + name + ".ogg", bytes);
     }
 
     // Writes the sound as data\<name>.wav; the group is mounted by the first Sound call.

@@ -322,12 +322,11 @@ TEST_F(SoundChannel, APreparedStartWritesTheSameRingAsADecodedOne)
         bool loop;
     };
     for (const Case& c : {
-             Case{"long", 5 * 176400, false},
-             Case{"long_loop", 5 * 176400, true},
+             Case{"long", 5 * 176400, false}, Case{"long_loop", 5 * 176400, true},
              Case{"exact_step", kStep, false},
-             Case{"click", 17640, false},       // shorter than the step: ends within it
-             Case{"click_loop", 17640, true},   // wraps within the step: decoded as before
-             Case{"empty", 0, false},           // nothing to prepare
+             Case{"click", 17640, false},     // shorter than the step: ends within it
+             Case{"click_loop", 17640, true}, // wraps within the step: decoded as before
+             Case{"empty", 0, false},         // nothing to prepare
          })
     {
         for (const bool prepare : {false, true})
@@ -393,4 +392,43 @@ TEST_F(SoundChannel, APreparedStartCostsTheStartingThreadNoDecode)
         TearDown();
         SetUp();
     }
+}
+
+// The pool's rings get their first pages written as silence ahead, off the game's thread, so that a
+// start writes into pages that are there: exactly what a start writes at once (its step and the
+// silence after it), every ring, and each back in the pool afterwards.
+TEST_F(SoundChannel, ThePoolsRingsHaveTheirStartsWrittenAhead)
+{
+    cDirectSound::SetDeviceFactory(&MakeFakeDevice);
+    cSoundManager* manager = StartManager();
+    cDirectSound& sound = manager->GetDevice();
+    auto* device = static_cast<cFakeDevice*>(sound.GetDevice());
+    ASSERT_EQ(device->buffers.size(), size_t(cDirectSound::kPoolSize));
+    for (const auto& ring : device->buffers)
+        ring->locks.clear();
+    sound.TouchPoolStarts();
+    ASSERT_EQ(cDirectSound::PoolStartBytes(), 2 * kStep);
+    for (size_t i = 0; i < device->buffers.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        const cFakeBuffer& ring = *device->buffers[i];
+        ASSERT_EQ(ring.locks.size(), 1u);
+        EXPECT_EQ(ring.locks[0].offset, 0u);
+        EXPECT_EQ(ring.locks[0].bytes, 2 * kStep);
+        EXPECT_TRUE(
+            std::all_of(ring.data.begin(), ring.data.begin() + 2 * kStep, [](uint8_t b) { return b == 0; }));
+        EXPECT_TRUE(
+            std::all_of(ring.data.begin() + 2 * kStep, ring.data.end(), [](uint8_t b) { return b == 0xEE; }))
+            << "only the start is written";
+    }
+    EXPECT_EQ(sound.GetFreePoolCount(), cDirectSound::kPoolSize);
+    // A lent ring is its channel's: it is left alone.
+    WAVEFORMATEX format = StereoFormat();
+    platform::AudioBuffer* lent = sound.AcquireBuffer(&format, 0);
+    ASSERT_NE(lent, nullptr);
+    static_cast<cFakeBuffer*>(lent)->locks.clear();
+    sound.TouchPoolStarts();
+    EXPECT_TRUE(static_cast<cFakeBuffer*>(lent)->locks.empty());
+    EXPECT_EQ(sound.GetFreePoolCount(), cDirectSound::kPoolSize - 1);
+    sound.ReleaseBuffer(lent);
 }

@@ -3,7 +3,9 @@
 #include "engine/sound/cSoundChannel.h"
 #include "engine/sound/cSoundDecoder.h"
 
+#include <algorithm>
 #include <cmath>
+#include <thread>
 
 using namespace wavbytes;
 
@@ -204,4 +206,81 @@ TEST_F(SoundManager, EmptyHandlesDoNothing)
     EXPECT_TRUE(manager->GetMusicChannels().empty());
     EXPECT_EQ(cSoundPlayer::GetInstance()->GetInstanceCount(), 0u);
     EXPECT_FALSE(cSoundPlayer::GetInstance()->HasSound(none));
+}
+
+namespace
+{
+bool HasPreparedStart(const cResourceHandle<cSoundResource>& sound)
+{
+    cSoundDecoder* decoder = sound ? sound->GetDecoder() : nullptr;
+    return decoder && decoder->HasPreparedStart(cSoundManager::StartBytesOf(*decoder->GetFormat()));
+}
+} // namespace
+
+// What a start would decode (Ogg) or read from a file (a streamed sound) is decoded ahead; plain
+// PCM in memory is copied at its start anyway, so it keeps no second copy of its first step.
+TEST_F(SoundManager, PreparedStartsAreKeptForSoundsWhoseStartWouldDecodeOrRead)
+{
+    struct Case
+    {
+        const char* name;
+        bool ogg;
+        int frames; // WAV: stereo frames of 16 bits
+        bool streamed;
+        bool prepared;
+    };
+    for (const Case& c : {
+             Case{"ogg_in_memory", true, 0, false, true},
+             Case{"wav_in_memory", false, 44100, false, false},
+             Case{"wav_streamed", false, int(cSoundResource::kStreamingSize / 4), true, true},
+         })
+    {
+        SCOPED_TRACE(c.name);
+        if (c.ogg)
+            WriteOgg(c.name);
+        else
+            WriteWav(c.name, ConstantWav(1200, c.frames));
+        cSoundManager* manager = StartManager();
+        auto sound = Sound(c.name);
+        ASSERT_TRUE(sound);
+        ASSERT_EQ(sound->GetDecoder()->IsHeldInMemory(), !c.streamed);
+        EXPECT_FALSE(HasPreparedStart(sound));
+        // On another thread, as a loader prepares a room's sounds; a null entry is passed over.
+        std::thread([&] { manager->PrepareStarts({nullptr, sound.Get()}); }).join();
+        EXPECT_EQ(HasPreparedStart(sound), c.prepared);
+        sound = {};
+        TearDown();
+        SetUp();
+    }
+}
+
+// A start that copies the prepared first step plays exactly what a start that decodes it plays,
+// and the stream goes on seamlessly after it.
+TEST_F(SoundManager, APreparedOggStartPlaysTheSamplesOfADecodedOne)
+{
+    std::vector<int16_t> played[2];
+    for (const bool prepare : {false, true})
+    {
+        SCOPED_TRACE(prepare ? "prepared" : "decoded");
+        WriteOgg("theme");
+        cSoundManager* manager = StartManager();
+        auto sound = Sound("theme");
+        ASSERT_TRUE(sound);
+        if (prepare)
+            std::thread([&] { manager->PrepareStarts({sound.Get()}); }).join();
+        ASSERT_EQ(HasPreparedStart(sound), prepare);
+        cSoundPlayer::GetInstance()->PlaySound(sound, false);
+        manager->Tick();
+        played[prepare] = Run(1.2);
+        sound = {};
+        TearDown();
+        SetUp();
+    }
+    ASSERT_EQ(played[0].size(), played[1].size());
+    EXPECT_TRUE(std::any_of(played[0].begin(), played[0].end(), [](int16_t v) { return v != 0; }))
+        << "the music plays";
+    size_t differing = 0;
+    for (size_t i = 0; i < played[0].size(); ++i)
+        differing += played[0][i] != played[1][i];
+    EXPECT_EQ(differing, 0u);
 }

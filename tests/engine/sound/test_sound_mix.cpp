@@ -257,3 +257,60 @@ TEST_F(SoundMix, AHandedBackRingIsDroppedByTheStreamingStepAllButItsStart)
     EXPECT_EQ(ResidentPages(bytes + kept * page, size - kept * page), 0u) << "the rest is given back";
     EXPECT_EQ(std::count(bytes, bytes + size, 0), std::ptrdiff_t(size)) << "silence, not the last sound";
 }
+
+// A buffer of another format than the pool's, handed back, is kept for the next start of its
+// format, silent, rather than unmapped: a start into a fresh one faults in every page it writes.
+// At most kSpareBuffers are kept, the newest.
+TEST_F(SoundMix, ABufferOfAnotherFormatIsKeptForTheNextStartOfItsFormat)
+{
+    cDirectSound& device = StartManager()->GetDevice();
+    WAVEFORMATEX slow = StereoFormat();
+    slow.nChannels = 1;
+    slow.nSamplesPerSec = 22050;
+    slow.nBlockAlign = 2;
+    slow.nAvgBytesPerSec = 44100;
+    platform::AudioBuffer* first = device.AcquireBuffer(&slow, 0);
+    ASSERT_NE(first, nullptr);
+    void* part1 = nullptr;
+    void* part2 = nullptr;
+    uint32_t bytes1 = 0;
+    uint32_t bytes2 = 0;
+    ASSERT_TRUE(first->Lock(0, 1000, &part1, &bytes1, &part2, &bytes2));
+    std::memset(part1, 0x5A, bytes1);
+    first->Unlock(part1, bytes1, part2, bytes2);
+    first->SetPosition(400);
+    device.ReleaseBuffer(first);
+    device.TakeBackReturned();
+    EXPECT_EQ(device.GetExtraBufferCount(), 0u);
+    EXPECT_EQ(device.GetSpareBufferCount(), 1u);
+
+    // The pool's format and other formats do not take it; its own format does, rewound and silent.
+    WAVEFORMATEX pool = StereoFormat();
+    platform::AudioBuffer* ring = device.AcquireBuffer(&pool, 0);
+    WAVEFORMATEX slowStereo = pool;
+    slowStereo.nSamplesPerSec = 22050;
+    platform::AudioBuffer* other = device.AcquireBuffer(&slowStereo, 0);
+    EXPECT_NE(ring, first);
+    EXPECT_NE(other, first);
+    platform::AudioBuffer* again = device.AcquireBuffer(&slow, 0);
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(device.GetSpareBufferCount(), 0u);
+    EXPECT_EQ(again->PlayCursor(), 0u);
+    ASSERT_TRUE(again->Lock(0, 1000, &part1, &bytes1, &part2, &bytes2));
+    EXPECT_TRUE(std::all_of(static_cast<uint8_t*>(part1), static_cast<uint8_t*>(part1) + bytes1,
+                            [](uint8_t b) { return b == 0; }));
+    again->Unlock(part1, bytes1, part2, bytes2);
+    device.ReleaseBuffer(ring);
+    device.ReleaseBuffer(other);
+    device.ReleaseBuffer(again);
+
+    // Past the bound the oldest go.
+    std::vector<platform::AudioBuffer*> many;
+    for (size_t i = 0; i < cDirectSound::kSpareBuffers + 3; ++i)
+        many.push_back(device.AcquireBuffer(&slow, 0));
+    for (platform::AudioBuffer* buffer : many)
+        device.ReleaseBuffer(buffer);
+    device.TakeBackReturned();
+    EXPECT_EQ(device.GetSpareBufferCount(), cDirectSound::kSpareBuffers);
+    EXPECT_EQ(device.GetExtraBufferCount(), 0u);
+}

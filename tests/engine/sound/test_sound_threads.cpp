@@ -158,3 +158,89 @@ TEST_F(SoundThreads, TheMainThreadsSoundCallsDoNotWaitForADecodeInProgress)
     delete music;
     EXPECT_FALSE(decoder.IsHeld());
 }
+
+// A loader decodes the starts of a room's sounds while the main thread starts those same sounds,
+// the streaming thread refills their rings and the audio thread pulls the mix: the decoders' read
+// locks keep the prepared steps and the reads apart. Run under ThreadSanitizer to check the locking.
+TEST_F(SoundThreads, ALoaderPreparesSoundsThatThePlayerStartsMeanwhile)
+{
+    const std::vector<std::string> names = {"drip", "gull", "theme", "knock"};
+    for (const std::string& name : names)
+        WriteOgg(name);
+    cSoundManager::SetClock(nullptr);
+    cSoundManager* manager = cSoundManager::GetInstance(); // the streaming thread runs
+    std::vector<cResourceHandle<cSoundResource>> sounds;
+    for (const std::string& name : names)
+        sounds.push_back(Sound(name));
+    ASSERT_TRUE(std::all_of(sounds.begin(), sounds.end(), [](const auto& s) { return bool(s); }));
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> loudFrames{0};
+    std::thread audio(
+        [&]
+        {
+            while (!stop.load())
+            {
+                for (int16_t v : s_device->Pull(1024))
+                    loudFrames += v != 0;
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        });
+    std::thread loader(
+        [&]
+        {
+            // One sound at a time, as a room's tree is walked, in the order the player starts them.
+            for (const auto& sound : sounds)
+                manager->PrepareStarts({sound.Get()});
+        });
+    cSoundPlayer* player = cSoundPlayer::GetInstance();
+    for (int round = 0; round < 8; ++round)
+    {
+        player->PlaySound(sounds[size_t(round) % sounds.size()], false);
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        manager->Update(0.03f);
+        player->Update();
+    }
+    loader.join();
+    player->StopAllSounds();
+    stop = true;
+    audio.join();
+    EXPECT_GT(loudFrames.load(), 0);
+    for (const auto& sound : sounds)
+    {
+        cSoundDecoder* decoder = sound->GetDecoder();
+        EXPECT_TRUE(decoder->HasPreparedStart(cSoundManager::StartBytesOf(*decoder->GetFormat())))
+            << sound->GetName();
+    }
+}
+
+// The streaming thread writes the pool's starts when asked, while the main thread lends rings to
+// the sounds it starts and hands them back: the rings it holds meanwhile are counted as coming
+// back, and every ring ends up in the pool again. Run under ThreadSanitizer to check the locking.
+TEST_F(SoundThreads, TheStreamingThreadWritesThePoolsStartsWhileSoundsStart)
+{
+    WriteWav("click", Wav16(2, 44100, std::vector<int16_t>(4410, 9000)));
+    cSoundManager::SetClock(nullptr);
+    cSoundManager* manager = cSoundManager::GetInstance(); // the streaming thread runs
+    cDirectSound& device = manager->GetDevice();
+    auto click = Sound("click");
+    ASSERT_EQ(device.GetPoolTouchCount(), 0);
+    device.TouchPoolStartsAhead();
+    cSoundPlayer* player = cSoundPlayer::GetInstance();
+    for (int round = 0; round < 20; ++round)
+    {
+        player->PlaySound(click, false);
+        if (round % 3 == 2)
+            player->StopAllSounds();
+        EXPECT_LE(device.GetFreePoolCount(), cDirectSound::kPoolSize);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    player->StopAllSounds();
+    // Bounded: a thread that never does it fails here rather than hanging.
+    for (int i = 0; i < 1000 && device.GetPoolTouchCount() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(device.GetPoolTouchCount(), 1);
+    device.StopThread();
+    device.TakeBackReturned();
+    EXPECT_EQ(device.GetFreePoolCount(), cDirectSound::kPoolSize);
+}

@@ -340,3 +340,17 @@ TEST(MinigameHelpers, HitPositionsParseAndWrap)
     EXPECT_EQ(NextHitPosition(6, 6), 1);
     EXPECT_EQ(HitClipName(7), "hit7");
 }
+
+// What a puzzle may start is what its loader decodes ahead: every sound it binds (the victory's
+// too) and its buttons' clicks, each once, and nothing else.
+TEST_F(MinigameBaseTest, APuzzlesSoundsAreEverySoundItBindsAndItsButtonsClicks)
+{
+    cMinigameBase* game = Make("bag");
+    ASSERT_NE(game, nullptr);
+    const std::vector<cSoundResource*> sounds = cGameWindow::CollectTreeSounds(game);
+    std::vector<std::string> names;
+    for (const cSoundResource* sound : sounds)
+        names.push_back(sound->GetName());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"button_click", "roll", "victory"}));
+}
