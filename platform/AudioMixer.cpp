@@ -83,6 +83,9 @@ public:
 
     void Discard(uint32_t keepBytes) override
     {
+        // A mix that began while the ring still played may still be reading it: wait for it, so
+        // that the writes below and the next owner's come after its reads.
+        std::lock_guard<std::mutex> mixing(m_mixing);
         if (m_playing.load(std::memory_order_acquire) || m_size == 0)
             return;
         // Private anonymous pages read as zeros once dropped: silence for 16-bit samples. 8-bit
@@ -113,6 +116,7 @@ public:
     // Adds frames output frames of this buffer to sum; audio thread only.
     void MixInto(int32_t* sum, int frames)
     {
+        std::lock_guard<std::mutex> mixing(m_mixing);
         if (!m_playing.load(std::memory_order_acquire) || m_frames == 0)
             return;
         m_published.load(std::memory_order_acquire);
@@ -188,6 +192,9 @@ private:
     std::atomic<int32_t> m_volume{0};
     std::atomic<bool> m_snapGain{true};
     std::atomic<uint32_t> m_published{0};
+    // Held by the mixer while it reads the ring, and by Discard: a stopped ring handed back is
+    // written again only after the mix that was reading it has ended.
+    std::mutex m_mixing;
     // The gain now applied; it ramps toward the volume's.
     float m_gain = 1.0f;
 };

@@ -17,7 +17,9 @@ using SoundThreads = cSoundFixture;
 
 // The three threads at once: the main thread starts, stops and fades sounds and changes the
 // volumes, the streaming thread refills every 200 ms on the real clock, and a third thread pulls
-// the mix as a sound card's callback does. Run under ThreadSanitizer to check the locking.
+// the mix as a sound card's callback does, at its pace (1,024 frames every 23 ms): pulled faster,
+// the mix would overtake the streaming thread's writing, which no card does. Run under
+// ThreadSanitizer to check the locking.
 TEST_F(SoundThreads, MainStreamingAndAudioThreadsMeetWithoutHarm)
 {
     std::vector<int16_t> samples;
@@ -39,10 +41,12 @@ TEST_F(SoundThreads, MainStreamingAndAudioThreadsMeetWithoutHarm)
         {
             while (!stop.load())
             {
+                const auto due =
+                    std::chrono::steady_clock::now() + std::chrono::microseconds(1024 * 1000000 / 44100);
                 const std::vector<int16_t> out = s_device->Pull(1024);
                 for (int16_t v : out)
                     loudFrames += v != 0;
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                std::this_thread::sleep_until(due);
             }
         });
     cSoundPlayer* player = cSoundPlayer::GetInstance();
