@@ -2,6 +2,7 @@
 #include "engine/core/cFileWriter.h"
 #include "engine/core/cThread.h"
 #include "support/TestHome.h"
+#include "support/WriterGate.h"
 
 #include <gtest/gtest.h>
 
@@ -34,41 +35,6 @@ std::vector<u8> Bytes(const std::string& text)
 {
     return std::vector<u8>(text.begin(), text.end());
 }
-
-// Holds the writer's thread inside the report of a write until Open, so that what is queued
-// behind it waits its turn.
-class cGate
-{
-public:
-    cFileWriter::tDone Hold()
-    {
-        return [this](const std::string&)
-        {
-            std::unique_lock<std::mutex> lock(m_mutex);
-            m_held = true;
-            m_changed.notify_all();
-            m_changed.wait(lock, [this] { return m_open; });
-        };
-    }
-    // Returns once the writer's thread is held.
-    void WaitHeld()
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_changed.wait(lock, [this] { return m_held; });
-    }
-    void Open()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_open = true;
-        m_changed.notify_all();
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_held = false;
-    bool m_open = false;
-};
 
 // What the writes reported, in the order they did, from any thread.
 class cReports
@@ -186,15 +152,11 @@ TEST_F(FileWriterTest, WaitingForAFileReturnsOnceItsQueuedBytesAreOnDisk)
     EXPECT_EQ(ReadFile(File("a")), "old"); // still queued behind the held write
     // Nothing of "b" is queued: waiting for it returns at once.
     Writer()->WaitFor(Path("b"));
-    std::thread opener(
-        [&gate]
-        {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            gate.Open();
-        });
-    Writer()->WaitFor(Path("a"));
-    EXPECT_EQ(ReadFile(File("a")), "new");
-    opener.join();
+    {
+        cLateOpener opener(gate);
+        Writer()->WaitFor(Path("a"));
+        EXPECT_EQ(ReadFile(File("a")), "new");
+    }
 }
 
 // A relative path names the file in the folder current when the write was asked for, and
@@ -262,17 +224,13 @@ TEST_F(FileWriterTest, StoppingTheThreadsOrDeletingTheWriterWritesTheQueueOut)
         Writer()->Write(Path("a"), Bytes("a1"));
         Writer()->Write(Path("b"), Bytes("b1"));
         Writer()->Write(Path("a"), Bytes("a2"));
-        std::thread opener(
-            [&gate]
-            {
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-                gate.Open();
-            });
-        if (c.stopAll)
-            cThread::StopAll();
-        else
-            SingletoneBase::DestroyAll();
-        opener.join();
+        {
+            cLateOpener opener(gate);
+            if (c.stopAll)
+                cThread::StopAll();
+            else
+                SingletoneBase::DestroyAll();
+        }
         EXPECT_EQ(ReadFile(File("a")), "a2");
         EXPECT_EQ(ReadFile(File("b")), "b1");
         if (c.stopAll)
