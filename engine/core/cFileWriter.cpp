@@ -66,11 +66,8 @@ void cFileWriter::Write(const std::string& path, std::vector<u8> bytes, tDone do
         MakeUnlocked(lock, std::move(request));
         return;
     }
-    // The newer bytes take the older ones' place at the end of the queue, so writes still end
-    // in the order asked.
-    m_queue.erase(std::remove_if(m_queue.begin(), m_queue.end(),
-                                 [&](const sRequest& queued) { return queued.path == request.path; }),
-                  m_queue.end());
+    // Every write is made, none merged with a later one of the same file: each is a save the
+    // player may count on, and a kill between two leaves the first one whole.
     m_queue.push_back(std::move(request));
     m_changed.notify_all();
 }

@@ -15,9 +15,8 @@
 // the bytes, not for writing and syncing them. Every write goes through SaveFileAtomically: the
 // file on disk is the old one whole or the new one whole, and a failure is logged with its reason.
 //
-// Writes happen one at a time in the order asked. A write of a file still waiting its turn is
-// dropped when a newer one of the same file is queued (the older one is never made, its report
-// never comes), so the last bytes asked for are always the ones that end on disk.
+// Writes happen one at a time in the order asked, every one of them, so the last bytes asked for
+// a file are the ones that end on disk.
 //
 // Whoever reads, moves or deletes a saved file calls WaitFor(path) first; code that ends the
 // process or looks at every file of a folder calls WaitAll. When the thread list is stopped (the

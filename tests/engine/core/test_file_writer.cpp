@@ -78,8 +78,8 @@ protected:
     cTestHome m_home{"file_writer_test_"};
 };
 
-// Writes are made in the order asked; a write still waiting when a newer one of the same file
-// comes is dropped, and its place goes to the newer one at the end of the queue.
+// Writes are made one at a time in the order asked, each of them, whatever file they write: the
+// file ends with the last bytes asked for.
 TEST_F(FileWriterTest, WritesEndInTheOrderAskedAndTheLastOfAFileWins)
 {
     struct Case
@@ -90,16 +90,16 @@ TEST_F(FileWriterTest, WritesEndInTheOrderAskedAndTheLastOfAFileWins)
         std::vector<std::pair<std::string, std::string>> files;    // what the disk holds after
     };
     const Case cases[] = {
-        {"two writes of one file", {{"a", "1"}, {"a", "2"}}, {"a=2"}, {{"a", "2"}}},
-        {"a newer write goes behind the other files",
+        {"two writes of one file", {{"a", "1"}, {"a", "2"}}, {"a=1", "a=2"}, {{"a", "2"}}},
+        {"another file between",
          {{"a", "1"}, {"b", "1"}, {"a", "2"}},
-         {"b=1", "a=2"},
+         {"a=1", "b=1", "a=2"},
          {{"a", "2"}, {"b", "1"}}},
         {"three files, each written twice",
          {{"a", "1"}, {"b", "1"}, {"c", "1"}, {"c", "2"}, {"a", "2"}, {"b", "2"}},
-         {"c=2", "a=2", "b=2"},
+         {"a=1", "b=1", "c=1", "c=2", "a=2", "b=2"},
          {{"a", "2"}, {"b", "2"}, {"c", "2"}}},
-        {"an empty file replaces a full one", {{"a", "full"}, {"a", ""}}, {"a="}, {{"a", ""}}},
+        {"an empty file replaces a full one", {{"a", "full"}, {"a", ""}}, {"a=full", "a="}, {{"a", ""}}},
     };
     for (const Case& c : cases)
     {
@@ -124,7 +124,7 @@ TEST_F(FileWriterTest, WritesEndInTheOrderAskedAndTheLastOfAFileWins)
     }
 }
 
-// Without holding the thread: whatever a write finds under way, every write of a file is made
+// Without holding the thread: whatever a write finds under way, every write of a file is made,
 // after the ones asked before it, so the file ends with the last bytes.
 TEST_F(FileWriterTest, ManyWritesOfOneFileEndWithTheLast)
 {
@@ -134,10 +134,9 @@ TEST_F(FileWriterTest, ManyWritesOfOneFileEndWithTheLast)
     Writer()->WaitFor(Path("count"));
     EXPECT_EQ(ReadFile(File("count")), "199");
     const std::vector<std::string> lines = reports.Lines();
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back(), "199");
-    for (size_t i = 1; i < lines.size(); ++i)
-        EXPECT_LT(std::stoi(lines[i - 1]), std::stoi(lines[i])) << "reported out of order";
+    ASSERT_EQ(lines.size(), 200u);
+    for (size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(lines[i], std::to_string(i)) << "reported out of order";
 }
 
 // A reader that waits for a file sees the bytes queued for it, not the file as it was; other
