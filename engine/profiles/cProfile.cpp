@@ -190,7 +190,8 @@ void cProfile::WaitForSave(const std::string& path)
 
 bool cProfile::RefuseSaveOverUnreadable(const std::string& path)
 {
-    const std::string error = ToDisplayPath(path) + ": the file there could not be read and is not written over";
+    const std::string error =
+        ToDisplayPath(path) + ": the file there could not be read and is not written over";
     LOG_ERROR("Could not save file %s", error.c_str());
     RecordSaveOutcome(NextSaveSequence(), error);
     return false;

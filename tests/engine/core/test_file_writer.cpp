@@ -86,8 +86,8 @@ TEST_F(FileWriterTest, WritesEndInTheOrderAskedAndTheLastOfAFileWins)
     {
         const char* name;
         std::vector<std::pair<std::string, std::string>> writes; // file, content
-        std::vector<std::string> reports;                          // the writes made, in order
-        std::vector<std::pair<std::string, std::string>> files;    // what the disk holds after
+        std::vector<std::string> reports;                        // the writes made, in order
+        std::vector<std::pair<std::string, std::string>> files;  // what the disk holds after
     };
     const Case cases[] = {
         {"two writes of one file", {{"a", "1"}, {"a", "2"}}, {"a=1", "a=2"}, {{"a", "2"}}},
@@ -194,7 +194,8 @@ TEST_F(FileWriterTest, AFailedWriteIsLoggedAndReportedWithItsReason)
     EXPECT_EQ(lines[0], "folder: " + File("folder").string() + ": Is a directory");
     EXPECT_EQ(lines[1].rfind("missing: " + File("missing").string(), 0), 0u) << lines[1];
     EXPECT_EQ(lines[2], "kept");
-    EXPECT_NE(log.find("Could not save file " + File("folder").string() + ": Is a directory"), std::string::npos)
+    EXPECT_NE(log.find("Could not save file " + File("folder").string() + ": Is a directory"),
+              std::string::npos)
         << log;
     EXPECT_TRUE(fs::is_directory(File("folder") / "inside"));
     EXPECT_EQ(ReadFile(File("kept")), "new");

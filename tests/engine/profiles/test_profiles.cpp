@@ -789,7 +789,8 @@ TEST_F(BackgroundSaveTest, AFailedWriteIsReportedWhenItIsMade)
     gate.Open();
     cProfile::WaitForSaves();
     EXPECT_TRUE(cProfile::LastSaveFailed());
-    EXPECT_NE(cProfile::GetLastSaveError().find("could not be read and is not written over"), std::string::npos)
+    EXPECT_NE(cProfile::GetLastSaveError().find("could not be read and is not written over"),
+              std::string::npos)
         << cProfile::GetLastSaveError();
     EXPECT_EQ(cProfile::GetSaveFailureCount(), failures + 3);
     EXPECT_EQ(ReadFile(ProfileFile(name)), damaged);
