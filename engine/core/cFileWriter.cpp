@@ -9,7 +9,11 @@
 class cFileWriter::cWorker : public cThread
 {
 public:
-    explicit cWorker(cFileWriter& owner) : m_owner(owner) {}
+    explicit cWorker(cFileWriter& owner) : m_owner(owner)
+    {
+        // Saves come at moments a replay does not fix: the loader threads' seeds must not move with them.
+        TakeNoRandomSeed();
+    }
     ~cWorker() override { Stop(); }
 
 protected:

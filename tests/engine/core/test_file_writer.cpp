@@ -1,6 +1,7 @@
 #include "engine/core/Singletone.h"
 #include "engine/core/cFileWriter.h"
 #include "engine/core/cThread.h"
+#include "engine/math/Random.h"
 #include "support/TestHome.h"
 #include "support/WriterGate.h"
 
@@ -242,4 +243,19 @@ TEST_F(FileWriterTest, StoppingTheThreadsOrDeletingTheWriterWritesTheQueueOut)
         }
     }
 }
+// A replay repeats only if every thread draws the same random numbers: the writer draws none, so
+// its start, which comes with the first save, takes no seed and leaves the seeds of the loader
+// threads started after it as they were.
+TEST_F(FileWriterTest, StartingTheWriterLeavesTheThreadSeedsAlone)
+{
+    SeedRandom(2015);
+    const sRandomState before = SaveRandom();
+    Writer()->Write(Path("a"), Bytes("a"));
+    Writer()->WaitAll();
+    ASSERT_EQ(ReadFile(File("a")), "a");
+    const sRandomState after = SaveRandom();
+    EXPECT_EQ(after.state, before.state);
+    EXPECT_EQ(after.threadsStarted, before.threadsStarted);
+}
+
 } // namespace
