@@ -393,6 +393,9 @@ int GameMain(const sApplicationParams* params)
     // line plays in a stand-in location, which must neither read nor write any player's progress.
     if (minigame.empty())
         cProfileManager::GetInstance()->Init(&cGameProgress::Create, nullptr, cGameProgress::kProfileVersion);
+    // From here on a frame that saves only makes the bytes: the file writer's thread writes and
+    // syncs them, and the shutdown waits for it.
+    cProfile::SetSavesInBackground(true);
     // Before mounting: the scene manager registers the template and motion types.
     cSceneManager* scene = cSceneManager::GetInstance();
     RegisterWidgetTypes();

@@ -1,6 +1,7 @@
 #include "game/GameShutdown.h"
 
 #include "engine/core/cConfig.h"
+#include "engine/profiles/cProfile.h"
 #include "engine/resources/cResource.h"
 #include "engine/resources/cResourceManager.h"
 #include "engine/scene/cSceneCamera.h"
@@ -42,4 +43,7 @@ void ShutdownGame()
     }
     state.retainedMusic.clear();
     cConfig::GetInstance()->Save();
+    // Every save queued until now, the room's last one among them, is on disk before the run
+    // says how its saves went.
+    cProfile::WaitForSaves();
 }

@@ -457,10 +457,12 @@ void cGameProgress::ShowSaveNotices()
         return;
     }
     g_toldSaveFailures = cProfile::GetSaveFailureCount();
-    // A later save that worked has nothing more to say.
-    if (!cProfile::LastSaveFailed())
+    // A later save that worked has nothing more to say. Read once: the file writer's thread may
+    // report the next save meanwhile.
+    const std::string error = cProfile::GetLastSaveError();
+    if (error.empty())
         return;
-    const std::string text = "The game could not be saved: " + cProfile::GetLastSaveError() + ". Try again?";
+    const std::string text = "The game could not be saved: " + error + ". Try again?";
     LOG_TEXT("Told the player: %s", text.c_str());
     ShowMessageBoxYesNo(u"Saved game", ToUtf16(text), cSceneEventHandler(MakeFunctionDelegate(&RetrySave)),
                         cSceneEventHandler());

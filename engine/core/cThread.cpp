@@ -73,7 +73,8 @@ void cThread::Start()
     if (m_started || IsStopRequested())
         return;
     m_started = true;
-    m_randomSeed = SeedForNewThread();
+    if (m_takesRandomSeed)
+        m_randomSeed = SeedForNewThread();
     // The worker leaves the list under this lock, so even one that ends at once
     // cannot finish (or delete itself) before m_thread is assigned.
     m_thread = std::thread(&cThread::ThreadProc, this);

@@ -48,6 +48,10 @@ public:
     static bool IsMainThread();
 
 protected:
+    // For a worker that draws no random numbers, called before Start: it then takes no seed
+    // from its starter, so starting it leaves the seeds of the threads started after it, and
+    // with them a replay's draws, as they were.
+    void TakeNoRandomSeed() { m_takesRandomSeed = false; }
     // Called by the stopping thread before it waits; wakes a worker that blocks in
     // Step. It may run under the thread list's lock, so it only signals.
     virtual void OnStop() {}
@@ -72,4 +76,5 @@ private:
     bool m_started = false;
     // The worker's random generator starts here, given by the thread that started it.
     u32 m_randomSeed = 1;
+    bool m_takesRandomSeed = true;
 };

@@ -4,12 +4,15 @@
 #include "engine/core/TextUtils.h"
 #include "engine/core/cConfig.h"
 #include "engine/core/cFileStream.h"
+#include "engine/core/cFileWriter.h"
 #include "engine/core/cLog.h"
 #include "engine/core/cMemoryStream.h"
 
+#include <atomic>
 #include <cctype>
 #include <cstdint>
 #include <ctime>
+#include <mutex>
 #include <set>
 
 namespace
@@ -21,11 +24,22 @@ std::string ToLowerAscii(std::string text)
         c = char(std::tolower(static_cast<unsigned char>(c)));
     return text;
 }
+
+// Guards the save outcome, which the file writer's thread reports.
+std::mutex& SaveStateLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+std::atomic<bool> g_savesInBackground{false};
 } // namespace
 
 cProfile* cProfile::s_current = nullptr;
 std::string cProfile::s_lastSaveError;
 u32 cProfile::s_saveFailures = 0;
+u64 cProfile::s_saveSequence = 0;
+u64 cProfile::s_reportedSequence = 0;
 std::vector<cProfile::sUnreadableFile> cProfile::s_unreadable;
 
 cProfile::cProfile() = default;
@@ -54,6 +68,8 @@ void cProfile::ReadBody(cStream&) {}
 void cProfile::Load()
 {
     const std::string path = GetFilePath();
+    // The newest bytes asked for are the ones read back.
+    WaitForSave(path);
     m_fileUnreadable = false;
     std::vector<std::string> directories;
     std::vector<cPathInfo> files;
@@ -101,24 +117,90 @@ bool cProfile::Save()
 
 bool cProfile::SaveFile(const std::string& path, const void* data, u32 size)
 {
+    const u64 sequence = NextSaveSequence();
+    if (AreSavesInBackground())
+    {
+        const u8* bytes = static_cast<const u8*>(data);
+        cFileWriter::GetInstance()->Write(path, std::vector<u8>(bytes, bytes + size),
+                                          [sequence](const std::string& error)
+                                          { RecordSaveOutcome(sequence, error); });
+        return true;
+    }
     std::string reason;
     const bool saved = SaveFileAtomically(path, data, size, &reason);
-    s_lastSaveError = saved ? std::string() : reason;
-    if (!saved)
-        ++s_saveFailures;
+    RecordSaveOutcome(sequence, saved ? std::string() : reason);
     return saved;
+}
+
+u64 cProfile::NextSaveSequence()
+{
+    std::lock_guard<std::mutex> lock(SaveStateLock());
+    return ++s_saveSequence;
+}
+
+void cProfile::RecordSaveOutcome(u64 sequence, const std::string& error)
+{
+    std::lock_guard<std::mutex> lock(SaveStateLock());
+    if (!error.empty())
+        ++s_saveFailures;
+    // A refusal is said at once, while writes asked for before it may end after it.
+    if (sequence > s_reportedSequence)
+    {
+        s_reportedSequence = sequence;
+        s_lastSaveError = error;
+    }
+}
+
+std::string cProfile::GetLastSaveError()
+{
+    std::lock_guard<std::mutex> lock(SaveStateLock());
+    return s_lastSaveError;
+}
+
+u32 cProfile::GetSaveFailureCount()
+{
+    std::lock_guard<std::mutex> lock(SaveStateLock());
+    return s_saveFailures;
+}
+
+void cProfile::SetSavesInBackground(bool on)
+{
+    // Saves queued before keep their place ahead of those made at once from now on.
+    if (!on)
+        WaitForSaves();
+    g_savesInBackground.store(on, std::memory_order_release);
+}
+
+bool cProfile::AreSavesInBackground()
+{
+    return g_savesInBackground.load(std::memory_order_acquire);
+}
+
+void cProfile::WaitForSaves()
+{
+    if (cFileWriter* writer = cFileWriter::PeekInstance())
+        writer->WaitAll();
+}
+
+void cProfile::WaitForSave(const std::string& path)
+{
+    if (cFileWriter* writer = cFileWriter::PeekInstance())
+        writer->WaitFor(path);
 }
 
 bool cProfile::RefuseSaveOverUnreadable(const std::string& path)
 {
-    s_lastSaveError = ToDisplayPath(path) + ": the file there could not be read and is not written over";
-    LOG_ERROR("Could not save file %s", s_lastSaveError.c_str());
-    ++s_saveFailures;
+    const std::string error =
+        ToDisplayPath(path) + ": the file there could not be read and is not written over";
+    LOG_ERROR("Could not save file %s", error.c_str());
+    RecordSaveOutcome(NextSaveSequence(), error);
     return false;
 }
 
 std::string cProfile::KeepUnreadableFile(const std::string& path, sUnreadableFile::eKind kind)
 {
+    // A save under way would land after the move, over nothing the player is told of.
+    WaitForSave(path);
     char stamp[32] = "";
     const std::time_t now = std::time(nullptr);
     if (const std::tm* local = std::localtime(&now))

@@ -8,7 +8,9 @@
 class cStream;
 
 // One player's named profile. The engine knows its file and writes it safely; the game's
-// derived class supplies the body. Profiles are saved on the main thread only.
+// derived class supplies the body. Profiles are saved on the main thread only; with saves in the
+// background (SetSavesInBackground) the main thread makes the bytes and the file writer's thread
+// writes and syncs them.
 class cProfile
 {
 public:
@@ -38,7 +40,8 @@ public:
     std::string GetFilePath() const;
     // Writes the body through a temporary file renamed over the profile file, so a failed
     // write keeps the old file; false (logged, with the reason in words) on failure, and
-    // when the file on disk could not be read nor moved aside.
+    // when the file on disk could not be read nor moved aside. In the background the bytes are
+    // queued and true is returned: a failed write is logged and counted when it is made.
     bool Save();
     // Nothing when already current; otherwise the current profile is deselected (saved),
     // this one becomes current and is selected (loaded).
@@ -77,12 +80,22 @@ public:
     // Everything queued for the player since the last call (either Take empties the queue).
     static std::vector<sUnreadableFile> TakeUnreadableFiles();
     static bool HasUnreadableFiles() { return !s_unreadable.empty(); }
-    // Whether the last save of a profile or the profile list failed; its reason in words
-    // with the path, for the player.
-    static bool LastSaveFailed() { return !s_lastSaveError.empty(); }
-    static const std::string& GetLastSaveError() { return s_lastSaveError; }
+    // Whether the last save of a profile or the profile list made so far failed; its reason in
+    // words with the path, for the player. Saves still queued are not waited for.
+    static bool LastSaveFailed() { return !GetLastSaveError().empty(); }
+    static std::string GetLastSaveError();
     // How many saves have failed in this process, so a caller sees each new failure once.
-    static u32 GetSaveFailureCount() { return s_saveFailures; }
+    static u32 GetSaveFailureCount();
+
+    // Whether saves of profiles and of the list are written by the file writer's thread (the
+    // game's choice) or at once on the caller's thread (the default).
+    static void SetSavesInBackground(bool on);
+    static bool AreSavesInBackground();
+    // Returns once every queued save has been written (or has failed) and been reported.
+    static void WaitForSaves();
+    // Returns once no save of path is queued or under way: for anything that reads, moves or
+    // deletes a saved file.
+    static void WaitForSave(const std::string& path);
 
 protected:
     // Called by ReadBody when the file is not what WriteBody writes (empty, cut short, foreign).
@@ -92,8 +105,13 @@ private:
     friend class cProfileManager;
     // The manager forgets the current profile when it deletes or reloads profiles.
     static void SetCurrent(cProfile* profile) { s_current = profile; }
-    // Writes a saved file through the safe write and remembers how the last one went.
+    // Writes a saved file through the safe write, at once or queued, and remembers how the
+    // last one went.
     static bool SaveFile(const std::string& path, const void* data, u32 size);
+    // The outcome of the save numbered sequence (numbered as asked): every failure counts, and
+    // the last one asked for that has ended is the last word.
+    static void RecordSaveOutcome(u64 sequence, const std::string& error);
+    static u64 NextSaveSequence();
     // Counts a save refused because the file there could not be read; false.
     static bool RefuseSaveOverUnreadable(const std::string& path);
 
@@ -102,7 +120,10 @@ private:
     // The file on disk could not be read nor moved aside: a save would replace it unread.
     bool m_fileUnreadable = false;
     static cProfile* s_current;
+    // The save outcome, written by whichever thread made the save: guarded by a lock of its own.
     static std::string s_lastSaveError;
     static u32 s_saveFailures;
+    static u64 s_saveSequence;
+    static u64 s_reportedSequence;
     static std::vector<sUnreadableFile> s_unreadable;
 };

@@ -45,7 +45,8 @@ void cProfileManager::RemoveStaleTemporaryFiles()
 {
     // The safe write names its temporary file "." + target + ".tmp-" + six characters; one is
     // left only when a process was killed between its write and its rename. The caller holds
-    // the single-instance lock, so no other copy is writing one now.
+    // the single-instance lock, so no other copy is writing one now, and this one's writes end first.
+    cProfile::WaitForSaves();
     const std::string directory = EngineDirectory();
     const std::string shortName = cConfig::GetInstance()->GetValue("short_name");
     for (const std::string& target :
@@ -86,6 +87,7 @@ bool cProfileManager::CreateProfile(const std::u16string& name, bool makeCurrent
     // the new profile takes it up when it is selected, and no save replaces it unread.
     std::vector<std::string> directories;
     std::vector<cPathInfo> files;
+    cProfile::WaitForSave(profile->GetFilePath());
     ListDirectory(directories, files, profile->GetFilePath());
     if (!files.empty())
         LOG_TEXT("The profile file %s of the new player %s is taken up",
@@ -117,6 +119,9 @@ bool cProfileManager::RenameProfile(const std::u16string& oldName, const std::u1
     const std::string oldPath = profile->GetFilePath();
     profile->SetName(newName);
     const std::string newPath = profile->GetFilePath();
+    // The file moves once its queued saves are made, so none lands under the old name after it.
+    cProfile::WaitForSave(oldPath);
+    cProfile::WaitForSave(newPath);
     // A profile never saved has no file to move. When the file cannot move, the profile keeps its
     // old name, so the list, the profile and its file still agree.
     std::vector<std::string> directories;
@@ -150,6 +155,8 @@ bool cProfileManager::DeleteProfile(const std::u16string& name)
         cProfile::SetCurrent(nullptr);
     const std::string path = profile->GetFilePath();
     delete profile;
+    // A queued save would bring the file back.
+    cProfile::WaitForSave(path);
     RemoveFile(path);
     Save();
     return true;
@@ -206,6 +213,7 @@ void cProfileManager::KeepAllFilesAside(const std::string& listPath)
 {
     // Another version's files may be what an older or newer game reads: they are moved aside
     // whole, never deleted.
+    cProfile::WaitForSaves();
     m_listUnreadable = cProfile::KeepUnreadableFile(listPath, cProfile::sUnreadableFile::kOtherVersion).empty();
     const std::string directory = EngineDirectory();
     std::vector<std::string> directories;
@@ -219,6 +227,7 @@ void cProfileManager::KeepAllFilesAside(const std::string& listPath)
 void cProfileManager::Load()
 {
     const std::string path = GetListPath();
+    cProfile::WaitForSave(path);
     m_listUnreadable = false;
     const std::string shown = ToDisplayPath(path);
     cMemoryStream list;

@@ -13,7 +13,8 @@ class cProfileListener;
 
 // The players' profiles: the list file "profiles.data" in the engine directory, one
 // ".profile" file per player, the current profile and the game's cheat-mode flag.
-// Every change of the list rewrites the list file. Main thread only.
+// Every change of the list rewrites the list file (queued when saves are in the background;
+// whatever reads, moves or deletes a saved file here waits for its queued writes). Main thread only.
 class cProfileManager : public Singletone<cProfileManager>
 {
 public:

@@ -1,15 +1,18 @@
 #include "engine/core/StreamHelpers.h"
 #include "engine/core/cConfig.h"
+#include "engine/core/cFileWriter.h"
 #include "engine/core/cMemoryStream.h"
 #include "engine/profiles/cProfile.h"
 #include "engine/profiles/cProfileListener.h"
 #include "engine/profiles/cProfileManager.h"
 #include "support/TestHome.h"
 #include "support/UnopenableFile.h"
+#include "support/WriterGate.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -592,4 +595,205 @@ TEST_F(ProfileTest, AFailedWriteKeepsTheOldFiles)
     EXPECT_FALSE(cProfile::LastSaveFailed());
     EXPECT_EQ(cProfile::GetSaveFailureCount(), failures);
 }
+
+// As the game runs them: the bytes are made at once, written and synced by the file writer's
+// thread. The writer is held behind a write of its own, so every save of the test is still queued
+// when the step that must see it comes.
+class BackgroundSaveTest : public ProfileTest
+{
+protected:
+    void SetUp() override
+    {
+        ProfileTest::SetUp();
+        cProfile::SetSavesInBackground(true);
+    }
+    void TearDown() override
+    {
+        cProfile::SetSavesInBackground(false);
+        ProfileTest::TearDown();
+    }
+    // Holds the writer until the gate opens.
+    void Hold(cGate& gate)
+    {
+        std::string path = (Folder() / "gate").string();
+        std::replace(path.begin(), path.end(), '/', '\\');
+        cFileWriter::GetInstance()->Write(path, {}, gate.Hold());
+        gate.WaitHeld();
+    }
+    bool Queued(const fs::path& file)
+    {
+        std::string path = file.string();
+        std::replace(path.begin(), path.end(), '/', '\\');
+        return cFileWriter::GetInstance()->IsPending(path);
+    }
+};
+
+// Whatever reads, moves or deletes a saved file waits for the saves queued for it: a profile loaded
+// again, the list read by the next start, a rename, a delete and a re-created player see the newest
+// bytes and leave no file behind that a queued write would bring back.
+TEST_F(BackgroundSaveTest, ReadsMovesAndDeletesWaitForTheQueuedSaves)
+{
+    struct Case
+    {
+        const char* name;
+        // After Anna's body "newest" was saved (queued behind "older"), with the writer held.
+        std::function<void()> step;
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {"loaded again", [this] { Find(u"Anna")->Load(); },
+         [this]
+         {
+             EXPECT_EQ(Find(u"Anna")->body, "newest");
+             EXPECT_EQ(g_events.back(), "load Anna:newest");
+         }},
+        {"selected after another player",
+         [this]
+         {
+             Manager()->SelectProfile(u"bob");
+             Find(u"Anna")->body = "in memory only";
+             Manager()->SelectProfile(u"Anna");
+         },
+         [this] { EXPECT_EQ(Find(u"Anna")->body, "newest"); }},
+        {"the list read by the next start",
+         [this]
+         {
+             Manager()->CreateProfile(u"carl");
+             SingletoneBase::DestroyAll();
+             std::string folder = Folder().string();
+             std::replace(folder.begin(), folder.end(), '/', '\\');
+             cConfig::GetInstance()->SetValue("engine_directory", folder);
+             Init();
+         },
+         [this]
+         {
+             EXPECT_EQ(Names(), (std::vector<std::u16string>{u"Anna", u"bob", u"carl"}));
+             EXPECT_EQ(Manager()->GetCurrentProfileName(), u"Anna");
+             EXPECT_EQ(Find(u"Anna")->body, "newest");
+         }},
+        {"renamed", [this] { EXPECT_TRUE(Manager()->RenameProfile(u"Anna", u"Dora")); },
+         [this]
+         {
+             cProfile::WaitForSaves();
+             EXPECT_FALSE(fs::exists(ProfileFile(u"Anna")));
+             EXPECT_EQ(ReadFile(ProfileFile(u"Dora")), std::string("\x06\0\0\0newest", 10));
+         }},
+        {"deleted", [this] { EXPECT_TRUE(Manager()->DeleteProfile(u"Anna")); },
+         [this]
+         {
+             cProfile::WaitForSaves();
+             EXPECT_FALSE(fs::exists(ProfileFile(u"Anna")));
+         }},
+        {"deleted and made again",
+         [this]
+         {
+             EXPECT_TRUE(Manager()->DeleteProfile(u"Anna"));
+             EXPECT_TRUE(Manager()->CreateProfile(u"Anna", true));
+         },
+         [this]
+         {
+             // A new player: nothing of the deleted one's progress is read or comes back.
+             EXPECT_EQ(Find(u"Anna")->body, "");
+             cProfile::WaitForSaves();
+             EXPECT_FALSE(fs::exists(ProfileFile(u"Anna")));
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SingletoneBase::DestroyAll();
+        fs::remove_all(Folder());
+        fs::create_directories(Folder());
+        g_events.clear();
+        std::string folder = Folder().string();
+        std::replace(folder.begin(), folder.end(), '/', '\\');
+        cConfig::GetInstance()->SetValue("engine_directory", folder);
+        Init();
+        Manager()->CreateProfile(u"bob");
+        Manager()->CreateProfile(u"Anna", true);
+        cProfile::WaitForSaves();
+        cGate gate;
+        Hold(gate);
+        Find(u"Anna")->body = "older";
+        EXPECT_TRUE(Find(u"Anna")->Save());
+        Find(u"Anna")->body = "newest";
+        EXPECT_TRUE(Find(u"Anna")->Save());
+        // Still queued: the file is not there ye
+        EXPECT_TRUE(Queued(ProfileFile(u"Anna")));
+        EXPECT_FALSE(fs::exists(ProfileFile(u"Anna")));
+        {
+            cLateOpener opener(gate);
+            c.step();
+        }
+        c.check();
+        cProfile::WaitForSaves();
+        EXPECT_FALSE(cProfile::LastSaveFailed()) << cProfile::GetLastSaveError();
+    }
+}
+
+// A write that fails on the writer's thread is logged, counted and said with its reason once it
+// is made, as one made at once is; the old files stay whole, and a later save that works is the
+// last word. A refusal said at once is not undone by a write asked for before it that ends later.
+TEST_F(BackgroundSaveTest, AFailedWriteIsReportedWhenItIsMade)
+{
+    Init();
+    Manager()->CreateProfile(u"Anna", true);
+    Find(u"Anna")->body = "saved";
+    ASSERT_TRUE(Find(u"Anna")->Save());
+    cProfile::WaitForSaves();
+    const std::string list = ReadFile(Folder() / "profiles.data");
+    const std::string profile = ReadFile(ProfileFile(u"Anna"));
+    const u32 failures = cProfile::GetSaveFailureCount();
+
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = old;
+    limited.rlim_cur = 16;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    Find(u"Anna")->body = std::string(100, 'n');
+    const bool queued = Find(u"Anna")->Save();
+    const bool created = Manager()->CreateProfile(u"a much longer name than fits");
+    cProfile::WaitForSaves();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_TRUE(queued);
+    EXPECT_TRUE(created);
+    EXPECT_EQ(cProfile::GetSaveFailureCount(), failures + 2);
+    EXPECT_EQ(cProfile::GetLastSaveError(), (Folder() / "profiles.data").string() + ": File too large");
+    EXPECT_EQ(ReadFile(ProfileFile(u"Anna")), profile);
+    EXPECT_EQ(ReadFile(Folder() / "profiles.data"), list);
+
+    EXPECT_TRUE(Find(u"Anna")->Save());
+    cProfile::WaitForSaves();
+    EXPECT_FALSE(cProfile::LastSaveFailed());
+    EXPECT_EQ(cProfile::GetSaveFailureCount(), failures + 2);
+
+    // A damaged file that cannot be moved aside (its copy's name would be too long) refuses its
+    // save at once, while Anna's save and the list's, asked for before it, are still queued: their
+    // ending well later leaves the refusal the last word.
+    const std::u16string name(114, u'a');
+    const std::string damaged("\xfe\xff\xff\x7f\x01", 5);
+    Manager()->CreateProfile(name);
+    cProfile::WaitForSaves();
+    cTestHome::WriteFile(ProfileFile(name), damaged);
+    cGate gate;
+    Hold(gate);
+    CaptureStderr();
+    EXPECT_TRUE(Manager()->SelectProfile(name)); // Anna and the list queued
+    EXPECT_FALSE(Find(name)->Save());
+    GetCapturedStderr();
+    cProfile::TakeUnreadableFiles();
+    EXPECT_TRUE(Queued(ProfileFile(u"Anna")));
+    gate.Open();
+    cProfile::WaitForSaves();
+    EXPECT_TRUE(cProfile::LastSaveFailed());
+    EXPECT_NE(cProfile::GetLastSaveError().find("could not be read and is not written over"),
+              std::string::npos)
+        << cProfile::GetLastSaveError();
+    EXPECT_EQ(cProfile::GetSaveFailureCount(), failures + 3);
+    EXPECT_EQ(ReadFile(ProfileFile(name)), damaged);
+}
+
 } // namespace
