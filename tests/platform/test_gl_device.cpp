@@ -11,6 +11,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -1112,6 +1113,114 @@ TEST_F(GlDeviceTest, PresentLeavesNoMoreThanTwoFramesBeingDrawn)
     }
     for (GLsync fence : fences)
         deleteSync(fence);
+}
+
+// A warming draw lets the driver build the program of its drawing state without changing a pixel. The
+// driver's vertex program depends on how the colours come (swapped into RGBA for a few vertices, the
+// BGRA array for more), so a warming draw with vertex colours goes through the driver in both ways:
+// a later draw of the same state with the other count then finds its program built. Draws after it
+// come out as if the warming draws had not been made.
+TEST_F(GlDeviceTest, WarmingDrawsNothingMeetsBothColourLayoutsAndLeavesTheStateAsItWas)
+{
+    const auto beginQuery = reinterpret_cast<PFNGLBEGINQUERYPROC>(SDL_GL_GetProcAddress("glBeginQuery"));
+    const auto endQuery = reinterpret_cast<PFNGLENDQUERYPROC>(SDL_GL_GetProcAddress("glEndQuery"));
+    const auto genQueries = reinterpret_cast<PFNGLGENQUERIESPROC>(SDL_GL_GetProcAddress("glGenQueries"));
+    const auto deleteQueries =
+        reinterpret_cast<PFNGLDELETEQUERIESPROC>(SDL_GL_GetProcAddress("glDeleteQueries"));
+    const auto queryResult =
+        reinterpret_cast<PFNGLGETQUERYOBJECTUIVPROC>(SDL_GL_GetProcAddress("glGetQueryObjectuiv"));
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    int major = 0;
+    int minor = 0;
+    if (version)
+        std::sscanf(version, "%d.%d", &major, &minor);
+    // Primitives generated are counted from GL 3.0 on; the BGRA colour array from 3.2.
+    if (!beginQuery || !endQuery || !genQueries || !deleteQueries || !queryResult || major * 10 + minor < 32)
+        GTEST_SKIP() << "the driver counts no primitives or takes no BGRA colours";
+    GLuint query = 0;
+    genQueries(1, &query);
+
+    const TextureHandle texture = MakeTexture(2, 2, std::vector<std::uint8_t>(16, 255));
+    device->SetTexture(0, texture);
+    device->SetTextureStageState(0, TextureStageState::ColorArg2, TextureArgDiffuse);
+    struct Case
+    {
+        const char* name;
+        int quads; // 1 quad: colours swapped; 12 (72 vertices): the BGRA array
+        bool colors;
+        bool indexed;
+        bool warming;
+        int passes; // times the driver is sent the triangles
+    };
+    const Case cases[] = {
+        {"few coloured vertices, warming", 1, true, false, true, 2},
+        {"many coloured vertices, warming", 12, true, false, true, 2},
+        {"few coloured vertices, indexed, warming", 1, true, true, true, 2},
+        {"many coloured vertices, indexed, warming", 12, true, true, true, 2},
+        {"no colours, warming", 12, false, false, true, 1},
+        {"few coloured vertices, shown", 1, true, false, false, 1},
+        {"many coloured vertices, shown", 12, true, false, false, 1},
+    };
+    struct Plain
+    {
+        float x, y, z;
+        float u, v;
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        device->Clear(ClearTarget | ClearZBuffer, 0xFF000000, 1.0f);
+        // Quads over the whole screen, each a colour of its own.
+        std::vector<Vertex> v;
+        for (int i = 0; i < c.quads; ++i)
+            AddQuad(v, -1, -1, 1025, 769, 0, 0xFF102030 + static_cast<std::uint32_t>(i) * 0x00080808u);
+        std::vector<Plain> plain;
+        for (const Vertex& x : v)
+            plain.push_back({x.x, x.y, x.z, x.u, x.v});
+        std::vector<std::uint16_t> indices(v.size());
+        for (std::size_t i = 0; i < indices.size(); ++i)
+            indices[i] = static_cast<std::uint16_t>(i);
+        const auto triangles = static_cast<std::uint32_t>(v.size() / 3);
+        if (c.colors)
+            device->SetVertexSource(v.data(), static_cast<std::uint32_t>(v.size()),
+                                    VertexLayout::FromFvf(kSpriteFvf));
+        else
+            device->SetVertexSource(plain.data(), static_cast<std::uint32_t>(plain.size()),
+                                    VertexLayout::FromFvf(FvfXyz | 0x100));
+        device->SetIndexSource(indices.data(), static_cast<std::uint32_t>(indices.size()));
+        device->SetWarming(c.warming);
+        EXPECT_EQ(device->IsWarming(), c.warming);
+        beginQuery(GL_PRIMITIVES_GENERATED, query);
+        if (c.indexed)
+            device->DrawIndexedPrimitive(0, 0, triangles);
+        else
+            device->DrawPrimitive(0, triangles);
+        endQuery(GL_PRIMITIVES_GENERATED);
+        GLuint generated = 0;
+        queryResult(query, GL_QUERY_RESULT, &generated);
+        EXPECT_EQ(generated, triangles * static_cast<GLuint>(c.passes));
+        device->SetWarming(false);
+        Read();
+        const int painted = width * height - CountMatching({0, 0, 0, 255});
+        EXPECT_EQ(painted, c.warming ? 0 : width * height);
+
+        // A few and many coloured vertices drawn right after it, beside each other.
+        std::vector<Vertex> few;
+        AddQuad(few, 0, 0, 50, 50, 0, 0xFFFF0000);
+        Draw(few);
+        std::vector<Vertex> many;
+        for (int i = 0; i < 12; ++i)
+            AddQuad(many, 100 + 10.0f * static_cast<float>(i), 0, 110 + 10.0f * static_cast<float>(i), 50, 0,
+                    0xFF0000FF);
+        Draw(many);
+        Read();
+        EXPECT_RGB(At(25, 768 - 25), 255, 0, 0);
+        EXPECT_EQ(CountMatching({255, 0, 0, 255}), 50 * 50);
+        EXPECT_RGB(At(155, 768 - 25), 0, 0, 255);
+        EXPECT_EQ(CountMatching({0, 0, 255, 255}), 120 * 50);
+    }
+    deleteQueries(1, &query);
+    device->DestroyTexture(texture);
 }
 
 TEST(GlDeviceWindow, WiderWindowShowsBlackBarsBesideTheBackBuffer)
