@@ -1354,7 +1354,69 @@ struct GlRenderDevice::State
         }
     }
 
-    bool SetupArrays(const std::uint8_t* base, std::uint32_t drawnVertices)
+    // How a draw hands its vertex colours to the driver: swapped into RGBA for a few vertices, the
+    // BGRA array as it is for more (see SetupArrays).
+    enum class ColorSource
+    {
+        BySize,
+        Swapped,
+        AsIs,
+    };
+
+    bool HasVertexColors() const
+    {
+        const VertexComponent& diffuse = layout.GetDiffuse();
+        return diffuse.IsPresent() && diffuse.type == DeclType::Color;
+    }
+
+    // The driver builds its vertex program for the colours' layout and the clip planes switched on
+    // too, so a warming draw goes through it again in the forms the same state may take in a shown
+    // frame: its colours in the layout its own size did not choose (a strip that fills up has more
+    // vertices), and with the clip planes switched the other way (a close-up's camera clips to its
+    // rectangle once it opens). `draw` issues the GL draw of the arrays set up.
+    template <class Draw>
+    void WarmOtherForms(const std::uint8_t* base, std::uint32_t drawnVertices, Draw draw)
+    {
+        if (!warming)
+            return;
+        const bool otherColors = bgraColors && HasVertexColors();
+        const ColorSource other =
+            drawnVertices > kSwappedColorVertices ? ColorSource::Swapped : ColorSource::AsIs;
+        if (otherColors)
+        {
+            SetupArrays(base, drawnVertices, other);
+            draw();
+        }
+        // Drawn already transformed, a draw has no clip planes whatever the state says.
+        if (layout.IsTransformed())
+            return;
+        const std::uint32_t mask = Rs(RenderState::ClipPlaneEnable) & ((1u << kMaxClipPlanes) - 1);
+        const std::uint32_t flipped = mask ? 0 : (1u << kMaxClipPlanes) - 1;
+        SetClipPlanesEnabled(flipped);
+        draw();
+        if (otherColors)
+        {
+            SetupArrays(base, drawnVertices);
+            draw();
+        }
+        SetClipPlanesEnabled(mask);
+    }
+
+    // Switches the clip planes of `mask` on and the others off, each with the equation it was last
+    // given.
+    static void SetClipPlanesEnabled(std::uint32_t mask)
+    {
+        for (int i = 0; i < kMaxClipPlanes; ++i)
+        {
+            if (mask & (1u << i))
+                glEnable(GL_CLIP_PLANE0 + i);
+            else
+                glDisable(GL_CLIP_PLANE0 + i);
+        }
+    }
+
+    bool SetupArrays(const std::uint8_t* base, std::uint32_t drawnVertices,
+                     ColorSource colorSource = ColorSource::BySize)
     {
         const VertexLayout& l = layout;
         const GLsizei stride = static_cast<GLsizei>(l.GetStride());
@@ -1381,10 +1443,12 @@ struct GlRenderDevice::State
         }
 
         const VertexComponent& diffuse = l.GetDiffuse();
-        const bool hasColor = diffuse.IsPresent() && diffuse.type == DeclType::Color;
+        const bool hasColor = HasVertexColors();
         // A few vertices' colours are swapped into RGBA here, which costs less than the driver's checks
         // of a BGRA array on every draw; larger draws hand the BGRA array over as it is.
-        if (hasColor && bgraColors && drawnVertices > kSwappedColorVertices)
+        const bool colorsAsIs = colorSource == ColorSource::BySize ? drawnVertices > kSwappedColorVertices
+                                                                   : colorSource == ColorSource::AsIs;
+        if (hasColor && bgraColors && colorsAsIs)
         {
             SetClientArray(GL_COLOR_ARRAY, arrays.colorArray, true);
             if (arrays.color.Change(GL_BGRA, GL_UNSIGNED_BYTE, stride, base + diffuse.offset))
@@ -2105,6 +2169,8 @@ void GlRenderDevice::DrawPrimitive(std::uint32_t startVertex, std::uint32_t tria
     const std::uint8_t* base = m->vertices + static_cast<std::size_t>(startVertex) * m->layout.GetStride();
     m->SetupArrays(base, static_cast<std::uint32_t>(count));
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count));
+    m->WarmOtherForms(base, static_cast<std::uint32_t>(count),
+                      [count] { glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count)); });
 }
 
 void GlRenderDevice::DrawIndexedPrimitive(std::int32_t baseVertex, std::uint32_t startIndex,
@@ -2138,6 +2204,9 @@ void GlRenderDevice::DrawIndexedPrimitive(std::int32_t baseVertex, std::uint32_t
         idx = m->indexScratch.data();
     }
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_SHORT, idx);
+    m->WarmOtherForms(base, hi - lo + 1,
+                      [count, idx]
+                      { glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_SHORT, idx); });
 }
 
 TextureHandle GlRenderDevice::CreateTexture(int width, int height, int formatCode)

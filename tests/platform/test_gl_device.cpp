@@ -11,6 +11,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -1112,6 +1113,146 @@ TEST_F(GlDeviceTest, PresentLeavesNoMoreThanTwoFramesBeingDrawn)
     }
     for (GLsync fence : fences)
         deleteSync(fence);
+}
+
+// A warming draw lets the driver build the program of its drawing state without changing a pixel. The
+// driver's vertex program depends on how the colours come (swapped into RGBA for a few vertices, the
+// BGRA array for more) and on the clip planes switched on, so a warming draw goes through the driver
+// in each of those forms: a later draw of the same state with the other count, or under a camera that
+// clips, then finds its program built. Draws after it come out as if the warming draws had not been
+// made.
+TEST_F(GlDeviceTest, WarmingDrawsNothingMeetsEveryFormOfItsStateAndLeavesTheStateAsItWas)
+{
+    const auto beginQuery = reinterpret_cast<PFNGLBEGINQUERYPROC>(SDL_GL_GetProcAddress("glBeginQuery"));
+    const auto endQuery = reinterpret_cast<PFNGLENDQUERYPROC>(SDL_GL_GetProcAddress("glEndQuery"));
+    const auto genQueries = reinterpret_cast<PFNGLGENQUERIESPROC>(SDL_GL_GetProcAddress("glGenQueries"));
+    const auto deleteQueries =
+        reinterpret_cast<PFNGLDELETEQUERIESPROC>(SDL_GL_GetProcAddress("glDeleteQueries"));
+    const auto queryResult =
+        reinterpret_cast<PFNGLGETQUERYOBJECTUIVPROC>(SDL_GL_GetProcAddress("glGetQueryObjectuiv"));
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    int major = 0;
+    int minor = 0;
+    if (version)
+        std::sscanf(version, "%d.%d", &major, &minor);
+    // Primitives generated are counted from GL 3.0 on; the BGRA colour array from 3.2.
+    if (!beginQuery || !endQuery || !genQueries || !deleteQueries || !queryResult || major * 10 + minor < 32)
+        GTEST_SKIP() << "the driver counts no primitives or takes no BGRA colours";
+    GLuint query = 0;
+    genQueries(1, &query);
+
+    const TextureHandle texture = MakeTexture(2, 2, std::vector<std::uint8_t>(16, 255));
+    device->SetTexture(0, texture);
+    device->SetTextureStageState(0, TextureStageState::ColorArg2, TextureArgDiffuse);
+    // Plane 0 keeps only x >= 2000: with it on, nothing on the screen is drawn.
+    const float awayPlane[4] = {1, 0, 0, -2000};
+    device->SetClipPlane(0, awayPlane);
+    enum Source
+    {
+        Colored,
+        Plain,
+        Transformed,
+    };
+    struct Case
+    {
+        const char* name;
+        int quads; // 1 quad: colours swapped; 12 (72 vertices): the BGRA array
+        Source source;
+        bool indexed;
+        bool clipped; // plane 0 on, during the draw and after
+        bool warming;
+        int passes; // times the driver is sent the triangles
+    };
+    const Case cases[] = {
+        {"few coloured vertices, warming", 1, Colored, false, false, true, 4},
+        {"many coloured vertices, warming", 12, Colored, false, false, true, 4},
+        {"few coloured vertices, indexed, warming", 1, Colored, true, false, true, 4},
+        {"many coloured vertices, indexed, warming", 12, Colored, true, false, true, 4},
+        {"many coloured vertices, clipped, warming", 12, Colored, false, true, true, 4},
+        {"no colours, warming", 12, Plain, false, false, true, 2},
+        {"no colours, clipped, warming", 12, Plain, true, true, true, 2},
+        {"already transformed, warming", 12, Transformed, false, false, true, 2},
+        {"few coloured vertices, shown", 1, Colored, false, false, false, 1},
+        {"many coloured vertices, shown", 12, Colored, false, false, false, 1},
+        {"already transformed, shown", 1, Transformed, false, false, false, 1},
+    };
+    struct PlainVertex
+    {
+        float x, y, z;
+        float u, v;
+    };
+    struct TransformedVertex
+    {
+        float x, y, z, rhw;
+        std::uint32_t color;
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        device->SetRenderState(RenderState::ClipPlaneEnable, c.clipped ? 1 : 0);
+        device->Clear(ClearTarget | ClearZBuffer, 0xFF000000, 1.0f);
+        // Quads over the whole screen, each a colour of its own.
+        std::vector<Vertex> v;
+        for (int i = 0; i < c.quads; ++i)
+            AddQuad(v, -1, -1, 1025, 769, 0, 0xFF102030 + static_cast<std::uint32_t>(i) * 0x00080808u);
+        std::vector<PlainVertex> plain;
+        std::vector<TransformedVertex> transformed;
+        for (const Vertex& x : v)
+        {
+            plain.push_back({x.x, x.y, x.z, x.u, x.v});
+            // Far back, so that the draws after it pass the depth test.
+            transformed.push_back({x.x, 768 - x.y, 0.999f, 1, x.color});
+        }
+        std::vector<std::uint16_t> indices(v.size());
+        for (std::size_t i = 0; i < indices.size(); ++i)
+            indices[i] = static_cast<std::uint16_t>(i);
+        const auto count = static_cast<std::uint32_t>(v.size());
+        const std::uint32_t triangles = count / 3;
+        if (c.source == Colored)
+            device->SetVertexSource(v.data(), count, VertexLayout::FromFvf(kSpriteFvf));
+        else if (c.source == Plain)
+            device->SetVertexSource(plain.data(), count, VertexLayout::FromFvf(FvfXyz | 0x100));
+        else
+            device->SetVertexSource(transformed.data(), count, VertexLayout::FromFvf(FvfXyzRhw | FvfDiffuse));
+        device->SetIndexSource(indices.data(), count);
+        device->SetWarming(c.warming);
+        EXPECT_EQ(device->IsWarming(), c.warming);
+        beginQuery(GL_PRIMITIVES_GENERATED, query);
+        if (c.indexed)
+            device->DrawIndexedPrimitive(0, 0, triangles);
+        else
+            device->DrawPrimitive(0, triangles);
+        endQuery(GL_PRIMITIVES_GENERATED);
+        GLuint generated = 0;
+        queryResult(query, GL_QUERY_RESULT, &generated);
+        EXPECT_EQ(generated, triangles * static_cast<GLuint>(c.passes));
+        device->SetWarming(false);
+        Read();
+        const int painted = width * height - CountMatching({0, 0, 0, 255});
+        EXPECT_EQ(painted, c.warming ? 0 : width * height);
+
+        // A few and many coloured vertices drawn right after it, beside each other: clipped away
+        // whole while the plane is on, drawn whole while it is off.
+        std::vector<Vertex> few;
+        AddQuad(few, 0, 0, 50, 50, 0, 0xFFFF0000);
+        Draw(few);
+        std::vector<Vertex> many;
+        for (int i = 0; i < 12; ++i)
+            AddQuad(many, 100 + 10.0f * static_cast<float>(i), 0, 110 + 10.0f * static_cast<float>(i), 50, 0,
+                    0xFF0000FF);
+        Draw(many);
+        Read();
+        EXPECT_EQ(CountMatching({255, 0, 0, 255}), c.clipped ? 0 : 50 * 50);
+        EXPECT_EQ(CountMatching({0, 0, 255, 255}), c.clipped ? 0 : 120 * 50);
+        if (!c.clipped)
+        {
+            EXPECT_RGB(At(25, 768 - 25), 255, 0, 0);
+            EXPECT_RGB(At(155, 768 - 25), 0, 0, 255);
+        }
+    }
+    device->SetRenderState(RenderState::ClipPlaneEnable, 0);
+    deleteQueries(1, &query);
+    device->DestroyTexture(texture);
 }
 
 TEST(GlDeviceWindow, WiderWindowShowsBlackBarsBesideTheBackBuffer)
