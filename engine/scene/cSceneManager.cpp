@@ -143,8 +143,8 @@ void cSceneManager::DrawInOrder(const cRenderList& list, const std::vector<sRend
     // copy, which it reads in order, asking for the visual of an entry far ahead, so that the waits of
     // many entries overlap here too. The entry holds what the walk reads of a plain object, so neither
     // the object nor its node is read at all.
-    constexpr size_t kEntryAhead = 16;
-    constexpr size_t kVisualAhead = 32;
+    constexpr size_t kEntryAhead = 32;
+    constexpr size_t kVisualAhead = 64;
     const size_t count = order.size();
     // The copy's storage is kept from frame to frame, so that a frame allocates nothing; taken out
     // while the walk runs, so that a draw that draws a list of its own gets storage of its own.
