@@ -34,29 +34,9 @@ constexpr std::size_t kPrefetchPointedAhead = 4;
 constexpr std::size_t kPrefetchBelowAhead = 2;
 constexpr std::size_t kPrefetchBelow = 4;
 
-// The update walk reads the nodes, which lie in the order of the walk, but calls the visuals, which lie
-// wherever their objects were made, each line a wait on memory of its own in a large scene. At each
-// child the walk asks for the visuals of the children of the sibling kSiblingsAhead places on (the
-// first kPrefetchVisualsBelow of them) and for that of the sibling after it, so that the visuals of
-// a few subtrees are on their way at once while the walk is still in the ones before.
-constexpr std::size_t kPrefetchVisualsBelow = 16;
-constexpr std::size_t kSiblingsAhead = 3;
-
-void PrefetchVisual(const sSceneCollectNode* node)
-{
-    if (node && node->controller)
-        __builtin_prefetch(node->controller);
-}
-
-void PrefetchVisualsBelow(const sSceneCollectNode* node)
-{
-    if (!node)
-        return;
-    std::size_t count = 0;
-    for (const sSceneCollectNode* child = node->firstChild; child && count < kPrefetchVisualsBelow;
-         child = child->nextSibling, ++count)
-        PrefetchVisual(child);
-}
+// The update walk reads the nodes and calls the visuals, both in the order the objects were made (the
+// visuals come from their own pool): the walk asks for neither ahead, the processor's own prefetching
+// of lines in a row does it better than a walk along the sibling chains would.
 
 // The collection nodes of every object: handed out in the order they are asked for (a tree built
 // depth-first gets them in the order of its walk), and those of deleted objects are taken again first,
@@ -306,26 +286,8 @@ void cSceneObject::UpdateNode(sSceneCollectNode& node, f32 dt)
     // the children have not changed: the child at index is the one of the node the walk is at. A
     // tree is built depth-first, so its nodes lie in the order of this walk.
     std::size_t index = 0;
-    // The parent's walk asked for these already, unless this is where the walk began.
-    PrefetchVisualsBelow(&node);
-    {
-        const sSceneCollectNode* first = node.firstChild;
-        for (std::size_t step = 0; first && step < kSiblingsAhead; ++step, first = first->nextSibling)
-            PrefetchVisualsBelow(first);
-    }
     for (sSceneCollectNode* child = node.firstChild; child;)
     {
-        {
-            // The sibling kSiblingsAhead places on, if there is one.
-            const sSceneCollectNode* ahead = child;
-            for (std::size_t step = 0; ahead && step < kSiblingsAhead; ++step)
-                ahead = ahead->nextSibling;
-            if (ahead)
-            {
-                PrefetchVisual(ahead->nextSibling);
-                PrefetchVisualsBelow(ahead);
-            }
-        }
         if (child->deleted)
         {
             // The next child moves into this position; it is looked at next, whatever

@@ -59,7 +59,9 @@ TEST(SlotPool, SlotsComeOneAfterTheOtherAlignedAndRoundedUp)
         {
             // Within a block, each slot right after the one before.
             if (i % perBlock != 0)
+            {
                 EXPECT_EQ(slots[i], slots[i - 1] + c.slot) << "slot " << i;
+            }
             // Nothing written to a later slot reached this one.
             for (std::size_t b = 0; b < c.slot; ++b)
                 ASSERT_EQ(slots[i][b], char(i)) << "slot " << i << " byte " << b;

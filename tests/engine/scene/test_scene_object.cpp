@@ -942,7 +942,9 @@ TEST_F(SceneObjectTest, EntriesTellTheDrawWalkWhatToCallWithoutTheObject)
         EXPECT_EQ(entry.plain, !c.probe);
         EXPECT_EQ(entry.visual, c.probe ? nullptr : object->GetController());
         if (!c.probe)
+        {
             EXPECT_EQ(entry.lightRec, c.lightRec);
+        }
         g_log.clear();
         cSceneObject::RenderEntry(entry, cSceneObject::GetVisualChanges());
         EXPECT_EQ(g_log, c.drawn);
