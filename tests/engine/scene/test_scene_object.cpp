@@ -997,42 +997,43 @@ TEST_F(SceneObjectTest, VisualsMadeInTurnLieInARowWhateverIsMadeBetweenThem)
     if (KV2_ADDRESS_SANITIZER)
         GTEST_SKIP() << "visuals are heap blocks of their own under the sanitizer";
     // As a template builds a scene: each object, then its visual, with the objects' own allocations
-    // between the visuals. Two visual types of different sizes alternate.
-    using cWide = cSizedVisual<200>;
+    // between the visuals. Two visual types of different sizes alternate; no other visual of the
+    // program has their sizes, so that no slot given back by an earlier test is handed out between.
+    using cNarrow = cSizedVisual<432>;
+    using cWide = cSizedVisual<464>;
     cSceneObject root("root", nullptr);
-    std::vector<cSceneControllerBase*> stubs;
+    std::vector<cSceneControllerBase*> narrow;
     std::vector<cSceneControllerBase*> wide;
     for (int i = 0; i < 40; ++i)
     {
         cSceneObject* object =
             new cSceneObject("object with a long name that the heap must hold " + std::to_string(i), &root);
-        object->SetController(new cStubController(object));
-        stubs.push_back(object->GetController());
+        object->SetController(new cNarrow(object));
+        narrow.push_back(object->GetController());
         cSceneObject* other = new cSceneObject("other", object);
         other->SetController(new cWide(other));
         wide.push_back(other->GetController());
     }
-    const auto step = [](const cSceneControllerBase* a, const cSceneControllerBase* b)
-    { return reinterpret_cast<const char*>(b) - reinterpret_cast<const char*>(a); };
-    // Blocks hold thousands of small slots; a new block may start once within the row.
-    int jumps = 0;
-    for (size_t i = 1; i < stubs.size(); ++i)
-        if (step(stubs[i - 1], stubs[i]) !=
-            std::ptrdiff_t(cSizeClassPool::GetSlotSize(sizeof(cStubController))))
-            ++jumps;
-    EXPECT_LE(jumps, 1);
-    jumps = 0;
-    for (size_t i = 1; i < wide.size(); ++i)
-        if (step(wide[i - 1], wide[i]) != std::ptrdiff_t(cSizeClassPool::GetSlotSize(sizeof(cWide))))
-            ++jumps;
-    EXPECT_LE(jumps, 1);
+    // The number of places where a visual does not lie right after the one made before it: a new
+    // block may start once within the row.
+    const auto jumps = [](const std::vector<cSceneControllerBase*>& row, std::size_t size)
+    {
+        int count = 0;
+        for (size_t i = 1; i < row.size(); ++i)
+            if (reinterpret_cast<const char*>(row[i]) - reinterpret_cast<const char*>(row[i - 1]) !=
+                std::ptrdiff_t(cSizeClassPool::GetSlotSize(size)))
+                ++count;
+        return count;
+    };
+    EXPECT_LE(jumps(narrow, sizeof(cNarrow)), 1);
+    EXPECT_LE(jumps(wide, sizeof(cWide)), 1);
 
     // A deleted object's visual gives its place to the next visual of its size.
-    cSceneControllerBase* freed = stubs[5];
+    cSceneControllerBase* freed = narrow[5];
     cSceneObject* owner = root.GetChildren()[5];
     owner->SetController(nullptr);
     cSceneObject* later = new cSceneObject("later", &root);
-    later->SetController(new cStubController(later));
+    later->SetController(new cNarrow(later));
     EXPECT_EQ(later->GetController(), freed);
 }
 
