@@ -7,6 +7,8 @@
 #include "engine/math/cRay.h"
 #include "engine/math/cVector3d.h"
 
+#include <cstddef>
+#include <new>
 #include <string>
 
 class cEmitter;
@@ -23,6 +25,17 @@ class cSceneControllerBase : public NoCopy
 {
 public:
     explicit cSceneControllerBase(cSceneObject* owner) : m_owner(owner) {}
+
+    // Visuals come from a pool of their own, so that visuals made in a row (a template's objects,
+    // each with its visual) lie in a row whatever is allocated between them: the update calls them
+    // in the order they were made and the draw walk in draw order, and a large scene's visuals then
+    // fill a few megabytes instead of lying one per object all over the heap. Sized: a visual is
+    // deleted through its virtual destructor, which passes its own type's size. Any thread.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* visual, std::size_t size);
+    // Types aligned beyond the pool's blocks come from the heap.
+    static void* operator new(std::size_t size, std::align_val_t alignment);
+    static void operator delete(void* visual, std::size_t size, std::align_val_t alignment);
 
     virtual f32 GetAnimationLength() { return 0.0f; }
     virtual f32 GetAnimationTime() { return 0.0f; }

@@ -135,17 +135,16 @@ void cSceneManager::DrawInOrder(const cRenderList& list, const std::vector<sRend
     const bool lighting = graphics->IsLightingEnabled();
     bool lightingNow = lighting;
     cCamera* applied = nullptr;
+    const u32 visualChanges = cSceneObject::GetVisualChanges();
     // The draw order jumps about the scene, and at a hundred thousand objects each step would wait on
-    // memory three times in a row: for the list's entry, then for the object's node it names, then for
-    // the object's visual, which lies wherever the object was made. So the walk goes twice. The first
-    // copies the entries in draw order, asking for each some places ahead, so that the waits of many
-    // overlap (nothing is called meanwhile to hold them up). The second draws from that copy, which it
-    // reads in order: it asks for the node of an entry far ahead and, once that has had time to arrive,
-    // for the node's visual, so that the waits of many entries overlap here too. The node holds what the
-    // walk reads of a plain object, so the large object itself is not read at all.
-    constexpr size_t kEntryAhead = 16;
-    constexpr size_t kNodeAhead = 64;
-    constexpr size_t kVisualAhead = 32;
+    // memory twice in a row: for the list's entry, then for the visual it names. So the walk goes
+    // twice. The first copies the entries in draw order, asking for each some places ahead, so that the
+    // waits of many overlap (nothing is called meanwhile to hold them up). The second draws from that
+    // copy, which it reads in order, asking for the visual of an entry far ahead, so that the waits of
+    // many entries overlap here too. The entry holds what the walk reads of a plain object, so neither
+    // the object nor its node is read at all.
+    constexpr size_t kEntryAhead = 32;
+    constexpr size_t kVisualAhead = 64;
     const size_t count = order.size();
     // The copy's storage is kept from frame to frame, so that a frame allocates nothing; taken out
     // while the walk runs, so that a draw that draws a list of its own gets storage of its own.
@@ -161,31 +160,26 @@ void cSceneManager::DrawInOrder(const cRenderList& list, const std::vector<sRend
     }
     for (size_t k = 0; k < count; ++k)
     {
-        if (k + kNodeAhead < count)
-        {
-            const sRenderEntry& ahead = inOrder[k + kNodeAhead];
-            __builtin_prefetch(ahead.node ? static_cast<const void*>(ahead.node) : ahead.object);
-        }
         if (k + kVisualAhead < count)
-            if (const sSceneCollectNode* node = inOrder[k + kVisualAhead].node)
-                if (node->controller)
-                    __builtin_prefetch(node->controller);
+        {
+            const sRenderEntry& ahead = inOrder[k + kVisualAhead];
+            __builtin_prefetch(ahead.plain && ahead.visualsAt == visualChanges
+                                   ? static_cast<const void*>(ahead.visual)
+                                   : ahead.object);
+        }
         const sRenderEntry& entry = inOrder[k];
         if (entry.camera && entry.camera != applied)
         {
             entry.camera->Apply();
             applied = entry.camera;
         }
-        const bool lightRec = entry.node ? entry.node->lightRec : entry.object->GetLightRec();
+        const bool lightRec = entry.plain ? entry.lightRec : entry.object->GetLightRec();
         if (lighting && lightRec != lightingNow)
         {
             lightingNow = lightRec;
             graphics->SetLighting(lightingNow);
         }
-        if (entry.node)
-            cSceneObject::RenderFromNode(*entry.node);
-        else
-            entry.object->Render();
+        cSceneObject::RenderEntry(entry, visualChanges);
     }
     spare.swap(inOrder);
     // Also when no entry switched it off: the draws may have changed the stage setup that

@@ -2,6 +2,7 @@
 
 #include "engine/core/cLog.h"
 #include "engine/core/cScopedLock.h"
+#include "engine/core/cSlotPool.h"
 #include "engine/math/cMatrix.h"
 #include "engine/scene/cAnimationProxy.h"
 #include "engine/scene/cMotionPlayer.h"
@@ -33,74 +34,33 @@ constexpr std::size_t kPrefetchPointedAhead = 4;
 constexpr std::size_t kPrefetchBelowAhead = 2;
 constexpr std::size_t kPrefetchBelow = 4;
 
-// The update walk reads the nodes, which lie in the order of the walk, but calls the visuals, which lie
-// wherever their objects were made, each line a wait on memory of its own in a large scene. At each
-// child the walk asks for the visuals of the children of the sibling kSiblingsAhead places on (the
-// first kPrefetchVisualsBelow of them) and for that of the sibling after it, so that the visuals of
-// a few subtrees are on their way at once while the walk is still in the ones before.
-constexpr std::size_t kPrefetchVisualsBelow = 16;
-constexpr std::size_t kSiblingsAhead = 3;
+// The update walk reads the nodes and calls the visuals, both in the order the objects were made (the
+// visuals come from their own pool): the walk asks for neither ahead, the processor's own prefetching
+// of lines in a row does it better than a walk along the sibling chains would.
 
-void PrefetchVisual(const sSceneCollectNode* node)
-{
-    if (node && node->controller)
-        __builtin_prefetch(node->controller);
-}
-
-void PrefetchVisualsBelow(const sSceneCollectNode* node)
-{
-    if (!node)
-        return;
-    std::size_t count = 0;
-    for (const sSceneCollectNode* child = node->firstChild; child && count < kPrefetchVisualsBelow;
-         child = child->nextSibling, ++count)
-        PrefetchVisual(child);
-}
-
-// The collection nodes of every object, in blocks that are never given back: nodes are handed out in
-// the order they are asked for (a tree built depth-first gets them in the order of its walk), and
-// those of deleted objects are taken again first, the last given back first (a subtree is deleted
-// last child first, so a tree built in its place gets them in walk order again). Objects are made on
-// loader threads too, hence the lock.
+// The collection nodes of every object: handed out in the order they are asked for (a tree built
+// depth-first gets them in the order of its walk), and those of deleted objects are taken again first,
+// the last given back first (a subtree is deleted last child first, so a tree built in its place gets
+// them in walk order again).
 class cCollectNodePool
 {
 public:
     sSceneCollectNode* Take(cSceneObject* object)
     {
-        std::lock_guard<std::mutex> guard(m_lock);
-        sSceneCollectNode* node = m_free;
-        if (node)
-            m_free = node->nextSibling;
-        else
-        {
-            if (m_used == kBlockNodes)
-            {
-                void* block = ::operator new(sizeof(sSceneCollectNode) * kBlockNodes, std::align_val_t(64));
-                m_blocks.push_back(static_cast<sSceneCollectNode*>(block));
-                m_used = 0;
-            }
-            node = m_blocks.back() + m_used++;
-        }
-        node = new (node) sSceneCollectNode();
+        sSceneCollectNode* node = new (m_slots.Take()) sSceneCollectNode();
         node->object = object;
         return node;
     }
 
     void Give(sSceneCollectNode* node)
     {
-        std::lock_guard<std::mutex> guard(m_lock);
-        node->object = nullptr;
-        node->firstChild = nullptr;
-        node->nextSibling = m_free;
-        m_free = node;
+        node->~sSceneCollectNode();
+        m_slots.Give(node);
     }
 
 private:
     static constexpr std::size_t kBlockNodes = 4096;
-    std::mutex m_lock;
-    std::vector<sSceneCollectNode*> m_blocks;
-    std::size_t m_used = kBlockNodes;
-    sSceneCollectNode* m_free = nullptr;
+    cSlotPool m_slots{sizeof(sSceneCollectNode), alignof(sSceneCollectNode), kBlockNodes};
 };
 
 cCollectNodePool& CollectNodes()
@@ -190,12 +150,14 @@ void cSceneObject::Render()
         m_controller->Render();
 }
 
-void cSceneObject::RenderFromNode(const sSceneCollectNode& node)
+std::atomic<u32> cSceneObject::s_visualChanges{0};
+
+void cSceneObject::RenderEntry(const sRenderEntry& entry, u32 visualChanges)
 {
-    if (node.collection != sSceneCollectNode::kCollectionBase)
-        node.object->Render();
-    else if (node.controller)
-        node.controller->Render();
+    if (!entry.plain || entry.visualsAt != visualChanges)
+        entry.object->Render();
+    else if (entry.visual)
+        entry.visual->Render();
 }
 
 void cSceneObject::PrefetchLines(const cSceneObject* object)
@@ -214,13 +176,15 @@ void cSceneObject::PrefetchAhead(const std::vector<cSceneObject*>& children, std
         PrefetchLines(children[index + kPrefetchAhead]);
     if (index + kPrefetchPointedAhead < count)
     {
-        const std::vector<cSceneObject*>& below = children[index + kPrefetchPointedAhead]->m_links.GetChildren();
+        const std::vector<cSceneObject*>& below =
+            children[index + kPrefetchPointedAhead]->m_links.GetChildren();
         if (!below.empty())
             __builtin_prefetch(below.data());
     }
     if (index + kPrefetchBelowAhead < count)
     {
-        const std::vector<cSceneObject*>& below = children[index + kPrefetchBelowAhead]->m_links.GetChildren();
+        const std::vector<cSceneObject*>& below =
+            children[index + kPrefetchBelowAhead]->m_links.GetChildren();
         for (std::size_t i = 0; i < below.size() && i < kPrefetchBelow; ++i)
             PrefetchLines(below[i]);
     }
@@ -242,10 +206,18 @@ bool cSceneObject::IsPlain(sSceneCollectNode& node)
     return node.collection == sSceneCollectNode::kCollectionBase;
 }
 
+sRenderEntry cSceneObject::MakeEntry(const sSceneCollectNode& node, cCamera* camera, u64 order)
+{
+    // A type whose kind is not known yet draws through the object, which is always right.
+    const bool plain = node.collection == sSceneCollectNode::kCollectionBase;
+    return {node.object,        camera, order,        plain ? node.controller : nullptr,
+            GetVisualChanges(), plain,  node.lightRec};
+}
+
 sRenderEntry cSceneObject::MakeRenderEntry(cCamera* camera)
 {
-    return {this, camera, cSceneManager::MakeRenderOrder(m_collect->sortKey, m_transform.GetWorldDepth()),
-            m_collect};
+    return MakeEntry(*m_collect, camera,
+                     cSceneManager::MakeRenderOrder(m_collect->sortKey, m_transform.GetWorldDepth()));
 }
 
 void cSceneObject::CollectEveryRenderEntry(cRenderList& list)
@@ -268,7 +240,7 @@ void cSceneObject::CollectNode(sSceneCollectNode& node, cRenderList& list, cCame
         return;
     if (node.draws)
         list.push_back(
-            {node.object, currentCamera, cSceneManager::MakeRenderOrder(node.sortKey, node.world.depth), &node});
+            MakeEntry(node, currentCamera, cSceneManager::MakeRenderOrder(node.sortKey, node.world.depth)));
     for (sSceneCollectNode* child = node.firstChild; child; child = child->nextSibling)
     {
         if (!child->visible || child->fresh)
@@ -314,26 +286,8 @@ void cSceneObject::UpdateNode(sSceneCollectNode& node, f32 dt)
     // the children have not changed: the child at index is the one of the node the walk is at. A
     // tree is built depth-first, so its nodes lie in the order of this walk.
     std::size_t index = 0;
-    // The parent's walk asked for these already, unless this is where the walk began.
-    PrefetchVisualsBelow(&node);
-    {
-        const sSceneCollectNode* first = node.firstChild;
-        for (std::size_t step = 0; first && step < kSiblingsAhead; ++step, first = first->nextSibling)
-            PrefetchVisualsBelow(first);
-    }
     for (sSceneCollectNode* child = node.firstChild; child;)
     {
-        {
-            // The sibling kSiblingsAhead places on, if there is one.
-            const sSceneCollectNode* ahead = child;
-            for (std::size_t step = 0; ahead && step < kSiblingsAhead; ++step)
-                ahead = ahead->nextSibling;
-            if (ahead)
-            {
-                PrefetchVisual(ahead->nextSibling);
-                PrefetchVisualsBelow(ahead);
-            }
-        }
         if (child->deleted)
         {
             // The next child moves into this position; it is looked at next, whatever
@@ -601,6 +555,8 @@ void cSceneObject::SetSortKeyRecursive(i32 key)
 
 void cSceneObject::SetController(cSceneControllerBase* controller)
 {
+    // Before the old visual goes: a draw list collected earlier must not call it.
+    s_visualChanges.fetch_add(1, std::memory_order_relaxed);
     m_controller.reset(controller);
     m_collect->controller = controller;
     m_collect->draws = controller || m_alwaysCollect;

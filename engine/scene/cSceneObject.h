@@ -11,6 +11,7 @@
 #include "engine/scene/cSceneProperties.h"
 #include "engine/scene/cTransform.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,14 +31,20 @@ struct sSceneCollectNode;
 // One object to draw, with the camera object current when it was collected (null:
 // whatever camera the device has) and its place in the draw order (see
 // cSceneManager::MakeRenderOrder), taken while the collection had the object's lines at hand.
-// node is the object's collection node, from which the draw walk reads what it needs of the object
-// (null: the walk reads the object itself).
+// What the draw walk calls is taken then too, so that the walk, which visits the entries all over the
+// scene, reads neither the object nor its node: for a plain object (plain set), whose drawing is its
+// visual's alone, the visual (null: nothing to draw) and the object's lighting flag. The visual holds
+// while no object's visual has been replaced since (visualsAt, see cSceneObject::GetVisualChanges);
+// otherwise, and for every other type, the walk asks the object itself.
 struct sRenderEntry
 {
     cSceneObject* object = nullptr;
     cCamera* camera = nullptr;
     u64 order = 0;
-    const sSceneCollectNode* node = nullptr;
+    cSceneControllerBase* visual = nullptr;
+    u32 visualsAt = 0;
+    bool plain = false;
+    bool lightRec = false;
 };
 using cRenderList = std::vector<sRenderEntry>;
 
@@ -46,10 +53,10 @@ using cRenderList = std::vector<sRenderEntry>;
 // depth-first, the order of the walk) instead of lines spread over the heap, one page apart. The
 // object's own fields stay the ones its other users read; these are copies (but the sort key, which
 // lives here) kept by the setters, and the children's chain follows the order of its children.
-// The draw walk, which visits objects in draw order (all over the scene), reads the node too: one
-// line of a dense pool per object instead of a line of the object and one of its visual's owner.
-// So does the update walk, which holds its flags here alone: a plain object's update reads its node
-// and calls its visual and motion player, and its own lines are read only when there is more to do.
+// The draw walk, which visits objects in draw order (all over the scene), reads the copies of the
+// render entries instead (see sRenderEntry). The update walk reads the node, which holds its flags here
+// alone: a plain object's update reads its node and calls its visual and motion player, and its own lines are
+// read only when there is more to do.
 struct alignas(64) sSceneCollectNode
 {
     enum : u8
@@ -182,13 +189,17 @@ public:
     i32 GetSortKey() const { return m_collect->sortKey; }
     void SetSortKey(i32 key) { m_collect->sortKey = key; }
     void SetSortKeyRecursive(i32 key);
-    // Kept in the node alone: the draw walk reads it there.
+    // Kept in the node alone: the collection copies it into the render entry.
     bool GetLightRec() const { return m_collect->lightRec; }
     void SetLightRec(bool on) { m_collect->lightRec = on; }
     bool IsAlwaysCollect() const { return m_alwaysCollect; }
-    // Draws the object as Render does, reading the object itself only when its node does not tell
-    // that it is a plain object (whose Render draws its visual and nothing else).
-    static void RenderFromNode(const sSceneCollectNode& node);
+    // Draws the entry's object as its Render does, reading the object itself only when the entry does
+    // not tell that it is a plain object (whose Render draws its visual and nothing else).
+    // visualChanges is GetVisualChanges() as the walk began.
+    static void RenderEntry(const sRenderEntry& entry, u32 visualChanges);
+    // Counts the visuals installed, on every object and thread, so that an entry knows whether the
+    // visual it copied is still its object's.
+    static u32 GetVisualChanges() { return s_visualChanges.load(std::memory_order_relaxed); }
     void SetAlwaysCollect(bool on)
     {
         m_alwaysCollect = on;
@@ -221,6 +232,8 @@ private:
     static constexpr int kWorldLines = 3;
     // Asks for the first kWorldLines cache lines of an object.
     static void PrefetchLines(const cSceneObject* object);
+    // The entry of the node's object.
+    static sRenderEntry MakeEntry(const sSceneCollectNode& node, cCamera* camera, u64 order);
     // The render collection from that node, over its children's nodes.
     static void CollectNode(sSceneCollectNode& node, cRenderList& list, cCamera*& currentCamera);
     // At the child at index of the world update's walk: asks for the lines of the children some places
@@ -252,6 +265,7 @@ private:
     cDelegateMap<cSceneObject*> m_events;
     // The named properties of m_properties, kept out of the lines the passes read.
     PropertyMap m_propertyMap;
+    static std::atomic<u32> s_visualChanges;
     friend class cMotionProxy;
     friend class cSceneProperties;
     friend class cSceneLinks;

@@ -1,4 +1,5 @@
 #include "engine/core/cDelegate.h"
+#include "engine/core/cSizeClassPool.h"
 #include "engine/scene/cMotionProxy.h"
 #include "engine/scene/cSceneControllerBase.h"
 #include "engine/scene/cSceneManager.h"
@@ -8,10 +9,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 #include <utility>
+
+#include "platform/Sanitizers.h"
 #include <vector>
 
 namespace
@@ -894,6 +900,141 @@ TEST_F(SceneObjectTest, CollectedEntriesCarryTheDrawOrderOfTheirSortKeyAndWorldD
         EXPECT_EQ(list[0].object, child);
         EXPECT_EQ(list[0].order, cSceneManager::MakeRenderOrder(c.sortKey, t.GetWorldMatrix().m[3][2]));
     }
+}
+
+TEST_F(SceneObjectTest, EntriesTellTheDrawWalkWhatToCallWithoutTheObject)
+{
+    // A plain object's entry names its visual and lighting flag, so that the draw walk reads neither the
+    // object nor its node; any other type draws through its own Render.
+    struct sCase
+    {
+        const char* what;
+        bool probe;
+        bool visual;
+        bool lightRec;
+        std::vector<std::string> drawn;
+    };
+    const std::vector<sCase> cases = {
+        {"plain with a visual", false, true, true, {"render plain"}},
+        {"plain with a visual, unlit", false, true, false, {"render plain"}},
+        {"plain without a visual", false, false, true, {}},
+        {"another type", true, true, true, {"render probe"}},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        cSceneObject root("root", nullptr);
+        cSceneObject* object = c.probe ? new cProbe("probe", &root) : new cSceneObject("plain", &root);
+        if (!c.probe)
+        {
+            object->SetAlwaysCollect(true);
+            if (c.visual)
+                object->SetController(new cStubController(object));
+        }
+        object->SetLightRec(c.lightRec);
+        root.UpdateWorld(false, false);
+        cRenderList list;
+        cCamera* camera = nullptr;
+        root.CollectRenderEntries(list, camera);
+        ASSERT_EQ(list.size(), 1u);
+        const sRenderEntry& entry = list[0];
+        EXPECT_EQ(entry.object, object);
+        EXPECT_EQ(entry.plain, !c.probe);
+        EXPECT_EQ(entry.visual, c.probe ? nullptr : object->GetController());
+        if (!c.probe)
+        {
+            EXPECT_EQ(entry.lightRec, c.lightRec);
+        }
+        g_log.clear();
+        cSceneObject::RenderEntry(entry, cSceneObject::GetVisualChanges());
+        EXPECT_EQ(g_log, c.drawn);
+    }
+}
+
+// A visual as large as the largest the pool serves and one of the heap's; one aligned beyond the pool's
+// blocks.
+template <std::size_t Bytes> class cSizedVisual : public cSceneControllerBase
+{
+public:
+    explicit cSizedVisual(cSceneObject* owner) : cSceneControllerBase(owner)
+    {
+        std::fill(std::begin(bytes), std::end(bytes), char(7));
+    }
+    char bytes[Bytes - sizeof(cSceneControllerBase)];
+};
+class alignas(128) cAlignedVisual : public cSceneControllerBase
+{
+public:
+    explicit cAlignedVisual(cSceneObject* owner) : cSceneControllerBase(owner) {}
+    float values[4] = {1, 2, 3, 4};
+};
+
+TEST_F(SceneObjectTest, VisualsOfEverySizeAndAlignmentAreMadeAndDeletedWhole)
+{
+    cSceneObject root("root", nullptr);
+    std::vector<cSceneObject*> objects;
+    for (int i = 0; i < 3; ++i)
+    {
+        cSceneObject* a = new cSceneObject("a", &root);
+        a->SetController(new cAlignedVisual(a));
+        cSceneObject* b = new cSceneObject("b", &root);
+        b->SetController(new cSizedVisual<cSizeClassPool::kMaxSize>(b));
+        cSceneObject* c = new cSceneObject("c", &root);
+        c->SetController(new cSizedVisual<cSizeClassPool::kMaxSize + 16>(c));
+        for (cSceneObject* o : {a, b, c})
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(o->GetController()) % cSizeClassPool::kGranule, 0u);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(a->GetController()) % 128, 0u);
+        EXPECT_EQ(static_cast<cAlignedVisual*>(a->GetController())->values[3], 4.0f);
+        EXPECT_EQ(static_cast<cSizedVisual<cSizeClassPool::kMaxSize + 16>*>(c->GetController())->bytes[511],
+                  7);
+    }
+    // Replaced and deleted with their objects: the sanitizer build sees each one's size and lifetime.
+    root.GetChildren()[0]->SetController(new cStubController(root.GetChildren()[0]));
+}
+
+TEST_F(SceneObjectTest, VisualsMadeInTurnLieInARowWhateverIsMadeBetweenThem)
+{
+    if (KV2_ADDRESS_SANITIZER)
+        GTEST_SKIP() << "visuals are heap blocks of their own under the sanitizer";
+    // As a template builds a scene: each object, then its visual, with the objects' own allocations
+    // between the visuals. Two visual types of different sizes alternate; no other visual of the
+    // program has their sizes, so that no slot given back by an earlier test is handed out between.
+    using cNarrow = cSizedVisual<432>;
+    using cWide = cSizedVisual<464>;
+    cSceneObject root("root", nullptr);
+    std::vector<cSceneControllerBase*> narrow;
+    std::vector<cSceneControllerBase*> wide;
+    for (int i = 0; i < 40; ++i)
+    {
+        cSceneObject* object =
+            new cSceneObject("object with a long name that the heap must hold " + std::to_string(i), &root);
+        object->SetController(new cNarrow(object));
+        narrow.push_back(object->GetController());
+        cSceneObject* other = new cSceneObject("other", object);
+        other->SetController(new cWide(other));
+        wide.push_back(other->GetController());
+    }
+    // The number of places where a visual does not lie right after the one made before it: a new
+    // block may start once within the row.
+    const auto jumps = [](const std::vector<cSceneControllerBase*>& row, std::size_t size)
+    {
+        int count = 0;
+        for (size_t i = 1; i < row.size(); ++i)
+            if (reinterpret_cast<const char*>(row[i]) - reinterpret_cast<const char*>(row[i - 1]) !=
+                std::ptrdiff_t(cSizeClassPool::GetSlotSize(size)))
+                ++count;
+        return count;
+    };
+    EXPECT_LE(jumps(narrow, sizeof(cNarrow)), 1);
+    EXPECT_LE(jumps(wide, sizeof(cWide)), 1);
+
+    // A deleted object's visual gives its place to the next visual of its size.
+    cSceneControllerBase* freed = narrow[5];
+    cSceneObject* owner = root.GetChildren()[5];
+    owner->SetController(nullptr);
+    cSceneObject* later = new cSceneObject("later", &root);
+    later->SetController(new cNarrow(later));
+    EXPECT_EQ(later->GetController(), freed);
 }
 
 TEST_F(SceneObjectTest, RenderSubtreeDrawsVisibleNonFreshObjectsImmediately)
