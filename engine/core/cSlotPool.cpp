@@ -4,15 +4,6 @@
 
 #include "platform/Sanitizers.h"
 
-#if KV2_ADDRESS_SANITIZER
-#include <sanitizer/asan_interface.h>
-#define KV2_POISON(address, size) ASAN_POISON_MEMORY_REGION(address, size)
-#define KV2_UNPOISON(address, size) ASAN_UNPOISON_MEMORY_REGION(address, size)
-#else
-#define KV2_POISON(address, size) ((void)(address), (void)(size))
-#define KV2_UNPOISON(address, size) ((void)(address), (void)(size))
-#endif
-
 namespace
 {
 std::size_t RoundUp(std::size_t size, std::size_t alignment)

@@ -9,17 +9,6 @@
 
 #include "platform/Sanitizers.h"
 
-#if KV2_ADDRESS_SANITIZER
-#include <sanitizer/asan_interface.h>
-// A node destroyed on its own stays unreadable until its block goes, so the sanitizer still
-// reports a use after delete.
-#define KV2_POISON(address, size) ASAN_POISON_MEMORY_REGION(address, size)
-#define KV2_UNPOISON(address, size) ASAN_UNPOISON_MEMORY_REGION(address, size)
-#else
-#define KV2_POISON(address, size) ((void)(address), (void)(size))
-#define KV2_UNPOISON(address, size) ((void)(address), (void)(size))
-#endif
-
 namespace
 {
 // A cache line.
@@ -144,6 +133,7 @@ void cXmlArena::FreeNode(cXmlNode* node)
 {
     // The arena's tree has lost a node: it can no longer be dropped whole.
     m_mixed = true;
+    // It stays unreadable until its block goes, so the sanitizer still reports a use after delete.
     KV2_POISON(node, sizeof(cXmlNode));
     if (--m_holds == 0)
         delete this;

@@ -4,14 +4,13 @@
 #include "engine/core/cMemoryStream.h"
 #include "engine/profiles/cProfileManager.h"
 #include "game/cGameProgress.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestHome.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstring>
 #include <filesystem>
-#include <sys/resource.h>
 
 namespace fs = std::filesystem;
 
@@ -422,16 +421,11 @@ TEST_F(ProgressProfileTest, AFailedWriteLeavesTheOldFileWhole)
     const fs::path file = m_home.Root() / (cProfile::EncodeName(u"Anna") + ".profile");
     const auto size = fs::file_size(file);
 
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = old;
-    limited.rlim_cur = 64;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    cFileSizeLimit limit(64);
+    ASSERT_TRUE(limit.Holds());
     anna->music = "a much longer music name";
     const bool saved = anna->Save();
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previousHandler);
+    limit.Lift();
 
     EXPECT_FALSE(saved);
     EXPECT_EQ(fs::file_size(file), size);

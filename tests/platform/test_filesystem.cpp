@@ -1,16 +1,15 @@
 #include "platform/FileSystem.h"
+#include "support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -375,17 +374,12 @@ TEST_F(FileSystemTest, AFailedAtomicWriteLeavesTheOldFile)
     WriteText(m_root / "profiles.data", "precious");
 
     // A write that fails half-way (the file-size limit stands in for a full disk).
-    rlimit saved;
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    cFileSizeLimit limit(4096);
+    ASSERT_TRUE(limit.Holds());
     const std::string big(100000, 'x');
     const bool wrote = platform::WriteFileAtomically(Path("profiles.data"), big.data(), big.size());
     const int error = errno;
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    limit.Lift();
     EXPECT_FALSE(wrote);
     EXPECT_EQ(error, EFBIG);
 

@@ -5,6 +5,7 @@
 #include "engine/profiles/cProfile.h"
 #include "engine/profiles/cProfileListener.h"
 #include "engine/profiles/cProfileManager.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestHome.h"
 #include "support/UnopenableFile.h"
 #include "support/WriterGate.h"
@@ -13,12 +14,10 @@
 
 #include <algorithm>
 #include <functional>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <cstring>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -563,18 +562,13 @@ TEST_F(ProfileTest, AFailedWriteKeepsTheOldFiles)
     const std::string profile = ReadFile(ProfileFile(u"Anna"));
 
     // Files may not grow beyond 16 bytes while the limit holds: every longer write fails.
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = old;
-    limited.rlim_cur = 16;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    cFileSizeLimit limit(16);
+    ASSERT_TRUE(limit.Holds());
     Find(u"Anna")->body = std::string(100, 'n');
     // (The failures are logged, but a captured stderr would be a file under the same limit.)
     const bool profileSaved = Find(u"Anna")->Save();
     const bool created = Manager()->CreateProfile(u"a much longer name than fits");
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previousHandler);
+    limit.Lift();
 
     EXPECT_FALSE(profileSaved);
     EXPECT_TRUE(created); // the list in memory changed; only its file could not follow
@@ -745,18 +739,13 @@ TEST_F(BackgroundSaveTest, AFailedWriteIsReportedWhenItIsMade)
     const std::string profile = ReadFile(ProfileFile(u"Anna"));
     const u32 failures = cProfile::GetSaveFailureCount();
 
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = old;
-    limited.rlim_cur = 16;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    cFileSizeLimit limit(16);
+    ASSERT_TRUE(limit.Holds());
     Find(u"Anna")->body = std::string(100, 'n');
     const bool queued = Find(u"Anna")->Save();
     const bool created = Manager()->CreateProfile(u"a much longer name than fits");
     cProfile::WaitForSaves();
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previousHandler);
+    limit.Lift();
 
     EXPECT_TRUE(queued);
     EXPECT_TRUE(created);
