@@ -31,6 +31,41 @@ int IndexOf(const std::vector<int16_t>& out, size_t frame)
 {
     return out[2 * frame] | (out[2 * frame + 1] << 15);
 }
+
+// Writes value over bytes bytes of the ring from offset, wrapping at its end as a refill does.
+// Returns where the ring's bytes start, or null when the ring refused the region.
+uint8_t* FillRing(platform::AudioBuffer* ring, uint32_t offset, uint32_t bytes, uint8_t value)
+{
+    void* part1 = nullptr;
+    void* part2 = nullptr;
+    uint32_t bytes1 = 0;
+    uint32_t bytes2 = 0;
+    if (!ring->Lock(offset, bytes, &part1, &bytes1, &part2, &bytes2))
+        return nullptr;
+    std::memset(part1, value, bytes1);
+    if (part2)
+        std::memset(part2, value, bytes2);
+    ring->Unlock(part1, bytes1, part2, bytes2);
+    return static_cast<uint8_t*>(part1) - offset;
+}
+
+// How many of the ring's bytes bytes from offset (wrapping) hold value; 0 when refused.
+size_t CountInRing(platform::AudioBuffer* ring, uint32_t offset, uint32_t bytes, uint8_t value)
+{
+    void* part1 = nullptr;
+    void* part2 = nullptr;
+    uint32_t bytes1 = 0;
+    uint32_t bytes2 = 0;
+    if (!ring->Lock(offset, bytes, &part1, &bytes1, &part2, &bytes2))
+        return 0;
+    const auto* first = static_cast<const uint8_t*>(part1);
+    const auto* second = static_cast<const uint8_t*>(part2);
+    size_t count = size_t(std::count(first, first + bytes1, value));
+    if (second)
+        count += size_t(std::count(second, second + bytes2, value));
+    ring->Unlock(part1, 0, part2, 0);
+    return count;
+}
 } // namespace
 
 TEST_F(SoundMix, ALoopingSoundCrossesItsSeamWithoutAGapARepeatOrADrop)
@@ -185,23 +220,12 @@ TEST_F(SoundMix, APoolRingHandedBackIsSilenceWhenHandedOutAgain)
     ASSERT_NE(ring, nullptr);
     const uint32_t size = ring->SizeBytes();
     // A sound's last three seconds, wrapping: the whole ring written.
-    void* part1 = nullptr;
-    void* part2 = nullptr;
-    uint32_t bytes1 = 0;
-    uint32_t bytes2 = 0;
-    ASSERT_TRUE(ring->Lock(size / 2, size, &part1, &bytes1, &part2, &bytes2));
-    std::memset(part1, 0x5A, bytes1);
-    std::memset(part2, 0x5A, bytes2);
-    ring->Unlock(part1, bytes1, part2, bytes2);
+    ASSERT_NE(FillRing(ring, size / 2, size, 0x5A), nullptr);
     ring->PlayLooping();
     device.ReleaseBuffer(ring);
     EXPECT_FALSE(ring->IsPlaying());
     ASSERT_EQ(device.AcquireBuffer(&pool, 0), ring) << "the only free ring";
-    ASSERT_TRUE(ring->Lock(0, size, &part1, &bytes1, &part2, &bytes2));
-    ASSERT_EQ(bytes1, size);
-    const auto* bytes = static_cast<const uint8_t*>(part1);
-    EXPECT_EQ(std::count(bytes, bytes + size, 0), std::ptrdiff_t(size)) << "silence, not the last sound";
-    ring->Unlock(part1, 0, part2, 0);
+    EXPECT_EQ(CountInRing(ring, 0, size, 0), size_t(size)) << "silence, not the last sound";
     for (platform::AudioBuffer* buffer : all)
         device.ReleaseBuffer(buffer);
 }
@@ -229,15 +253,8 @@ TEST_F(SoundMix, AHandedBackRingIsDroppedByTheStreamingStepAllButItsStart)
     platform::AudioBuffer* ring = device.AcquireBuffer(&pool, 0);
     ASSERT_NE(ring, nullptr);
     const uint32_t size = ring->SizeBytes();
-    void* part1 = nullptr;
-    void* part2 = nullptr;
-    uint32_t bytes1 = 0;
-    uint32_t bytes2 = 0;
-    ASSERT_TRUE(ring->Lock(0, size, &part1, &bytes1, &part2, &bytes2));
-    ASSERT_EQ(bytes1, size);
-    auto* bytes = static_cast<uint8_t*>(part1);
-    std::memset(bytes, 0x5A, size);
-    ring->Unlock(part1, bytes1, part2, 0);
+    const uint8_t* bytes = FillRing(ring, 0, size, 0x5A);
+    ASSERT_NE(bytes, nullptr);
     const size_t page = size_t(sysconf(_SC_PAGESIZE));
     const size_t pages = (size + page - 1) / page;
     ASSERT_EQ(ResidentPages(bytes, size), pages);
@@ -271,13 +288,7 @@ TEST_F(SoundMix, ABufferOfAnotherFormatIsKeptForTheNextStartOfItsFormat)
     slow.nAvgBytesPerSec = 44100;
     platform::AudioBuffer* first = device.AcquireBuffer(&slow, 0);
     ASSERT_NE(first, nullptr);
-    void* part1 = nullptr;
-    void* part2 = nullptr;
-    uint32_t bytes1 = 0;
-    uint32_t bytes2 = 0;
-    ASSERT_TRUE(first->Lock(0, 1000, &part1, &bytes1, &part2, &bytes2));
-    std::memset(part1, 0x5A, bytes1);
-    first->Unlock(part1, bytes1, part2, bytes2);
+    ASSERT_NE(FillRing(first, 0, 1000, 0x5A), nullptr);
     first->SetPosition(400);
     device.ReleaseBuffer(first);
     device.TakeBackReturned();
@@ -296,10 +307,7 @@ TEST_F(SoundMix, ABufferOfAnotherFormatIsKeptForTheNextStartOfItsFormat)
     EXPECT_EQ(again, first);
     EXPECT_EQ(device.GetSpareBufferCount(), 0u);
     EXPECT_EQ(again->PlayCursor(), 0u);
-    ASSERT_TRUE(again->Lock(0, 1000, &part1, &bytes1, &part2, &bytes2));
-    EXPECT_TRUE(std::all_of(static_cast<uint8_t*>(part1), static_cast<uint8_t*>(part1) + bytes1,
-                            [](uint8_t b) { return b == 0; }));
-    again->Unlock(part1, bytes1, part2, bytes2);
+    EXPECT_EQ(CountInRing(again, 0, 1000, 0), 1000u);
     device.ReleaseBuffer(ring);
     device.ReleaseBuffer(other);
     device.ReleaseBuffer(again);
