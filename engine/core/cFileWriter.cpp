@@ -47,24 +47,34 @@ std::string cFileWriter::Key(const std::string& path)
     return key;
 }
 
+void cFileWriter::Start()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    StartLocked(lock);
+}
+
+void cFileWriter::StartLocked(std::unique_lock<std::mutex>& lock)
+{
+    if (m_started || m_closed)
+        return;
+    m_started = true;
+    // Started outside the lock: a stop of every thread holds the thread list's lock while it
+    // takes this one.
+    lock.unlock();
+    m_worker = std::make_unique<cWorker>(*this);
+    m_worker->Start();
+    // A stop of every thread that came between the two: the worker may never run, and the
+    // writes are made here from now on.
+    if (m_worker->IsStopRequested())
+        Drain();
+    lock.lock();
+}
+
 void cFileWriter::Write(const std::string& path, std::vector<u8> bytes, tDone done)
 {
     sRequest request{Key(path), std::move(bytes), std::move(done)};
     std::unique_lock<std::mutex> lock(m_mutex);
-    if (!m_started && !m_closed)
-    {
-        m_started = true;
-        // Started outside the lock: a stop of every thread holds the thread list's lock while it
-        // takes this one.
-        lock.unlock();
-        m_worker = std::make_unique<cWorker>(*this);
-        m_worker->Start();
-        // A stop of every thread that came between the two: the worker may never run, and the
-        // writes are made here from now on.
-        if (m_worker->IsStopRequested())
-            Drain();
-        lock.lock();
-    }
+    StartLocked(lock);
     if (m_closed)
     {
         MakeUnlocked(lock, std::move(request));

@@ -33,8 +33,11 @@ public:
     cFileWriter();
     ~cFileWriter() override;
 
+    // Starts the thread now rather than with the first write, whose frame would pay for it;
+    // repeats change nothing.
+    void Start();
     // Queues bytes to replace the file at path (a "\" path, as the file layer takes it) and
-    // returns at once; the thread starts with the first write.
+    // returns at once; the thread starts with the first write if Start was not called.
     void Write(const std::string& path, std::vector<u8> bytes, tDone done = {});
     // Returns once no write of path is queued or under way. Paths are compared as given, after
     // a relative one is made absolute.
@@ -56,6 +59,8 @@ private:
     // The worker's step: waits for a request and makes it; false once asked to stop.
     bool WriteNext();
     void RequestStop();
+    // Starts the worker once; lock is held on entry and on return.
+    void StartLocked(std::unique_lock<std::mutex>& lock);
     // Writes what is queued on the calling thread, then makes every later write at once.
     void Drain();
     // Makes the request with m_writing set to its path; lock is held on entry and on return.

@@ -168,6 +168,8 @@ void cProfile::SetSavesInBackground(bool on)
     // Saves queued before keep their place ahead of those made at once from now on.
     if (!on)
         WaitForSaves();
+    else
+        cFileWriter::GetInstance()->Start();
     g_savesInBackground.store(on, std::memory_order_release);
 }
 

@@ -88,7 +88,8 @@ public:
     static u32 GetSaveFailureCount();
 
     // Whether saves of profiles and of the list are written by the file writer's thread (the
-    // game's choice) or at once on the caller's thread (the default).
+    // game's choice; turning it on starts the thread, so that no frame that saves pays for its
+    // start) or at once on the caller's thread (the default).
     static void SetSavesInBackground(bool on);
     static bool AreSavesInBackground();
     // Returns once every queued save has been written (or has failed) and been reported.

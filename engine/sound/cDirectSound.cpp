@@ -36,6 +36,12 @@ u32 BufferBytes(const platform::AudioFormat& format)
 {
     return u32(3 * format.BytesPerSecond());
 }
+
+bool SameFormat(const platform::AudioFormat& a, const platform::AudioFormat& b)
+{
+    return a.channels == b.channels && a.samplesPerSecond == b.samplesPerSecond &&
+           a.bitsPerSample == b.bitsPerSample;
+}
 } // namespace
 
 void cDirectSound::SetDeviceFactory(tDeviceFactory factory)
@@ -125,9 +131,7 @@ platform::AudioBuffer* cDirectSound::AcquireBuffer(const WAVEFORMATEX* format, u
         return nullptr;
     for (auto spare = m_spareBuffers.begin(); spare != m_spareBuffers.end(); ++spare)
     {
-        const platform::AudioFormat& held = (*spare)->Format();
-        if (held.channels == audioFormat.channels && held.samplesPerSecond == audioFormat.samplesPerSecond &&
-            held.bitsPerSample == audioFormat.bitsPerSample)
+        if (SameFormat((*spare)->Format(), audioFormat))
         {
             platform::AudioBuffer* buffer = *spare;
             m_spareBuffers.erase(spare);
@@ -182,28 +186,8 @@ void cDirectSound::TakeBackReturned()
     const u32 keep = PoolStartBytes();
     for (platform::AudioBuffer* ring : rings)
         ring->Discard(keep);
-    // A buffer of another format keeps what a start writes at once, as a ring does, for the next
-    // start of its format.
-    for (platform::AudioBuffer* buffer : extra)
-    {
-        const platform::AudioFormat& format = buffer->Format();
-        buffer->Discard(2 * cSoundChannel::StartBytesOf(u32(format.BlockAlign()),
-                                                        u32(format.BytesPerSecond()), buffer->SizeBytes()));
-    }
-    std::vector<platform::AudioBuffer*> freed;
-    {
-        cScopedLock lock(&m_lock);
-        m_spareBuffers.insert(m_spareBuffers.end(), extra.begin(), extra.end());
-        if (m_spareBuffers.size() > kSpareBuffers)
-        {
-            const auto oldest =
-                m_spareBuffers.begin() + std::ptrdiff_t(m_spareBuffers.size() - kSpareBuffers);
-            freed.assign(m_spareBuffers.begin(), oldest);
-            m_spareBuffers.erase(m_spareBuffers.begin(), oldest);
-        }
-    }
-    for (platform::AudioBuffer* buffer : freed)
-        m_device->DestroyBuffer(buffer);
+    // A buffer of another format is kept for the next start of its format.
+    AddSpares(extra);
     cScopedLock lock(&m_lock);
     m_takingBack -= int(rings.size());
     for (platform::AudioBuffer* ring : rings)
@@ -212,6 +196,59 @@ void cDirectSound::TakeBackReturned()
         if (slot != m_poolSlots.end())
             *slot = ring;
     }
+}
+
+void cDirectSound::AddSpares(const std::vector<platform::AudioBuffer*>& buffers)
+{
+    if (buffers.empty())
+        return;
+    // What a start writes at once stays resident, as in a ring handed back.
+    for (platform::AudioBuffer* buffer : buffers)
+    {
+        const platform::AudioFormat& format = buffer->Format();
+        buffer->Discard(2 * cSoundChannel::StartBytesOf(u32(format.BlockAlign()), u32(format.BytesPerSecond()),
+                                                        buffer->SizeBytes()));
+    }
+    std::vector<platform::AudioBuffer*> freed;
+    {
+        cScopedLock lock(&m_lock);
+        m_spareBuffers.insert(m_spareBuffers.end(), buffers.begin(), buffers.end());
+        if (m_spareBuffers.size() > kSpareBuffers)
+        {
+            const auto oldest = m_spareBuffers.begin() + std::ptrdiff_t(m_spareBuffers.size() - kSpareBuffers);
+            freed.assign(m_spareBuffers.begin(), oldest);
+            m_spareBuffers.erase(m_spareBuffers.begin(), oldest);
+        }
+    }
+    for (platform::AudioBuffer* buffer : freed)
+        m_device->DestroyBuffer(buffer);
+}
+
+void cDirectSound::KeepSpareBuffers(const WAVEFORMATEX& format, size_t count)
+{
+    if (!m_initialised || IsPoolFormat(format))
+        return;
+    const platform::AudioFormat audioFormat = ToAudioFormat(format);
+    if (!audioFormat.IsSupported())
+        return;
+    count = std::min(count, kSpareBuffers);
+    size_t have = 0;
+    {
+        // Those on their way back become spares at the streaming thread's next step.
+        cScopedLock lock(&m_lock);
+        for (const auto* list : {&m_spareBuffers, &m_returnedExtra})
+            have += size_t(std::count_if(list->begin(), list->end(), [&](platform::AudioBuffer* buffer)
+                                         { return SameFormat(buffer->Format(), audioFormat); }));
+    }
+    std::vector<platform::AudioBuffer*> made;
+    for (; have < count; ++have)
+    {
+        platform::AudioBuffer* buffer = m_device->CreateBuffer(audioFormat, BufferBytes(audioFormat));
+        if (!buffer)
+            break;
+        made.push_back(buffer);
+    }
+    AddSpares(made);
 }
 
 u32 cDirectSound::PoolStartBytes()

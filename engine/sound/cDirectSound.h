@@ -72,6 +72,12 @@ public:
     void TouchPoolStartsAhead();
     // The same at once, on the calling thread.
     void TouchPoolStarts();
+    // Makes buffers of a format outside the pool until count (at most kSpareBuffers) of them wait
+    // as spares, each with what a start writes already resident, on the calling thread (a
+    // loader's): otherwise the first start of that format, or the second of two in one frame,
+    // maps a buffer and faults in its pages on the game's thread. Nothing for the pool's format,
+    // one the mixer does not take, or without a device.
+    void KeepSpareBuffers(const WAVEFORMATEX& format, size_t count);
     // How many times the pool's starts were written.
     int GetPoolTouchCount() const { return m_poolTouches.load(); }
     // The bytes of a pool ring that a start writes at once and that a ring handed back keeps.
@@ -85,6 +91,9 @@ protected:
 
 private:
     void CreatePool(int count);
+    // Makes the buffers' starts resident as silence and adds them to the spares, freeing the
+    // oldest spares past kSpareBuffers; not under the sound lock.
+    void AddSpares(const std::vector<platform::AudioBuffer*>& buffers);
 
     std::unique_ptr<platform::AudioDevice> m_device;
     std::vector<platform::AudioBuffer*> m_poolOwners;

@@ -144,8 +144,15 @@ void cSoundManager::PrepareStarts(const std::vector<cSoundResource*>& sounds)
     for (cSoundResource* sound : sounds)
     {
         cSoundDecoder* decoder = sound ? sound->GetDecoder() : nullptr;
-        if (decoder && !decoder->IsStartCheap())
+        if (!decoder)
+            continue;
+        if (!decoder->IsStartCheap())
             PrepareDecoder(decoder);
+        // As many spares for a format as starts of it may come in one frame, whichever windows
+        // they come from: a room's show sound and the map's page turn as the map closes. Spares
+        // already kept count, so a second sound of the format makes none.
+        if (const WAVEFORMATEX* format = decoder->GetFormat())
+            m_device.KeepSpareBuffers(*format, kSparesPerFormat);
     }
 }
 
@@ -193,10 +200,15 @@ void cSoundManager::Update(float dt)
 void cSoundManager::DeleteMusicChannel(cSoundChannel* channel)
 {
     cScopedLock lock(GetLock());
+    // The handle outlives the channel: the sound may unload once nothing streams from its decoder.
+    cResourceHandle<cSoundResource> music;
+    if (auto found = m_musicResources.find(channel); found != m_musicResources.end())
+    {
+        music = found->second;
+        m_musicResources.erase(found);
+    }
     channel->Release();
     delete channel;
-    // The sound may unload now that nothing streams from its decoder.
-    m_musicResources.erase(channel);
 }
 
 cSoundChannel* cSoundManager::CreateChannel(std::uintptr_t key, cSoundDecoder* decoder, bool music)

@@ -24,6 +24,9 @@ public:
     static constexpr float kMusicFadeSeconds = 1.1f;
     // The longest step the streaming tick takes in one go.
     static constexpr float kMaxTickSeconds = 0.5f;
+    // Spare buffers made ready for each format outside the pool that a room's sounds have: the
+    // starts of one format that may come in a single frame.
+    static constexpr size_t kSparesPerFormat = 2;
 
     cSoundManager();
     ~cSoundManager() override;
@@ -41,8 +44,9 @@ public:
     // it later costs its caller a copy instead of a decode. Nothing without a sound device.
     void PrepareStart(const cResourceHandle<cSoundResource>& sound);
     // PrepareStart for each sound whose start would decode Ogg or read its file; plain PCM held
-    // in memory is copied at its start either way, so it is left without a second copy. Null
-    // entries are skipped.
+    // in memory is copied at its start either way, so it is left without a second copy. For each
+    // format outside the pool, kSparesPerFormat spare buffers are made ready, so that no start
+    // maps one. Null entries are skipped.
     void PrepareStarts(const std::vector<cSoundResource*>& sounds);
     // The bytes a channel's start asks of a decoder of this format: one step of its ring.
     static u32 StartBytesOf(const WAVEFORMATEX& format);

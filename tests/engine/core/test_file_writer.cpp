@@ -244,18 +244,33 @@ TEST_F(FileWriterTest, StoppingTheThreadsOrDeletingTheWriterWritesTheQueueOut)
     }
 }
 // A replay repeats only if every thread draws the same random numbers: the writer draws none, so
-// its start, which comes with the first save, takes no seed and leaves the seeds of the loader
-// threads started after it as they were.
+// its start, whether asked for ahead or made by the first save, takes no seed and leaves the seeds
+// of the loader threads started after it as they were. Started ahead, the thread runs before any
+// write, and a repeated start makes no second one.
 TEST_F(FileWriterTest, StartingTheWriterLeavesTheThreadSeedsAlone)
 {
-    SeedRandom(2015);
-    const sRandomState before = SaveRandom();
-    Writer()->Write(Path("a"), Bytes("a"));
-    Writer()->WaitAll();
-    ASSERT_EQ(ReadFile(File("a")), "a");
-    const sRandomState after = SaveRandom();
-    EXPECT_EQ(after.state, before.state);
-    EXPECT_EQ(after.threadsStarted, before.threadsStarted);
+    for (const bool ahead : {true, false})
+    {
+        SCOPED_TRACE(ahead ? "started ahead" : "started by the first write");
+        SingletoneBase::DestroyAll();
+        fs::remove(File("a"));
+        SeedRandom(2015);
+        const sRandomState before = SaveRandom();
+        const size_t threads = cThread::GetRegisteredCount();
+        if (ahead)
+        {
+            Writer()->Start();
+            Writer()->Start();
+            EXPECT_EQ(cThread::GetRegisteredCount(), threads + 1);
+        }
+        Writer()->Write(Path("a"), Bytes("a"));
+        Writer()->WaitAll();
+        ASSERT_EQ(ReadFile(File("a")), "a");
+        EXPECT_EQ(cThread::GetRegisteredCount(), threads + 1);
+        const sRandomState after = SaveRandom();
+        EXPECT_EQ(after.state, before.state);
+        EXPECT_EQ(after.threadsStarted, before.threadsStarted);
+    }
 }
 
 } // namespace

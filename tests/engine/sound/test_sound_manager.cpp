@@ -254,6 +254,39 @@ TEST_F(SoundManager, PreparedStartsAreKeptForSoundsWhoseStartWouldDecodeOrRead)
     }
 }
 
+// The sounds of a format outside the pool get spare buffers made ready by the loader, as many per
+// format as may start in one frame, whichever windows they come from (a room's show sound and the
+// map's page turn as the map closes); sounds of the pool's format take pool rings and get none.
+TEST_F(SoundManager, PreparingSoundsMakesSparesForTheirFormatsOutsideThePool)
+{
+    WriteWav("turn", Wav16(1, 22050, std::vector<int16_t>(2205, 900)));
+    WriteWav("show", Wav16(1, 22050, std::vector<int16_t>(2205, -900)));
+    WriteWav("chime", Wav16(2, 11025, std::vector<int16_t>(2205, 300)));
+    WriteWav("click", ConstantWav(1200, 4410));
+    cSoundManager* manager = StartManager();
+    std::vector<cResourceHandle<cSoundResource>> sounds;
+    for (const char* name : {"turn", "show", "chime", "click"})
+    {
+        sounds.push_back(Sound(name));
+        ASSERT_TRUE(sounds.back()) << name;
+    }
+    cDirectSound& device = manager->GetDevice();
+    const size_t extra = device.GetExtraBufferCount();
+    std::thread([&] { manager->PrepareStarts({sounds[3].Get()}); }).join();
+    EXPECT_EQ(device.GetSpareBufferCount(), 0u) << "the pool's format";
+    // Two windows, each with one sound of the format, as two loaders prepare them.
+    std::thread([&] { manager->PrepareStarts({sounds[0].Get(), sounds[2].Get()}); }).join();
+    std::thread([&] { manager->PrepareStarts({sounds[1].Get()}); }).join();
+    EXPECT_EQ(device.GetSpareBufferCount(), 2 * cSoundManager::kSparesPerFormat);
+
+    // The map's page turn and the room's show sound in one frame take the spares of their format.
+    cSoundPlayer::GetInstance()->PlaySound(sounds[0], false);
+    cSoundPlayer::GetInstance()->PlaySound(sounds[1], false);
+    EXPECT_EQ(device.GetSpareBufferCount(), 2 * cSoundManager::kSparesPerFormat - 2);
+    EXPECT_EQ(device.GetExtraBufferCount(), extra + 2) << "no buffer was made for them";
+    sounds.clear();
+}
+
 // A start that copies the prepared first step plays exactly what a start that decodes it plays,
 // and the stream goes on seamlessly after it.
 TEST_F(SoundManager, APreparedOggStartPlaysTheSamplesOfADecodedOne)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include <sys/mman.h>
@@ -321,4 +322,57 @@ TEST_F(SoundMix, ABufferOfAnotherFormatIsKeptForTheNextStartOfItsFormat)
     device.TakeBackReturned();
     EXPECT_EQ(device.GetSpareBufferCount(), cDirectSound::kSpareBuffers);
     EXPECT_EQ(device.GetExtraBufferCount(), 0u);
+}
+
+// A loader makes spares of a format outside the pool ahead of its starts, up to the count asked,
+// counting those already kept; each has what a start writes resident and silent, so that starts
+// of that format in a later frame take them instead of mapping buffers.
+TEST_F(SoundMix, SparesMadeAheadAreTakenByTheStartsOfTheirFormat)
+{
+    cDirectSound& device = StartManager()->GetDevice();
+    WAVEFORMATEX slow = StereoFormat();
+    slow.nChannels = 1;
+    slow.nSamplesPerSec = 22050;
+    slow.nBlockAlign = 2;
+    slow.nAvgBytesPerSec = 44100;
+    WAVEFORMATEX pool = StereoFormat();
+    WAVEFORMATEX unsupported = slow;
+    unsupported.wBitsPerSample = 12;
+
+    std::thread([&] { device.KeepSpareBuffers(pool, 2); }).join();
+    std::thread([&] { device.KeepSpareBuffers(unsupported, 2); }).join();
+    EXPECT_EQ(device.GetSpareBufferCount(), 0u) << "the pool's format and one the mixer does not take";
+    std::thread([&] { device.KeepSpareBuffers(slow, 2); }).join();
+    EXPECT_EQ(device.GetSpareBufferCount(), 2u);
+    device.KeepSpareBuffers(slow, 2);
+    EXPECT_EQ(device.GetSpareBufferCount(), 2u) << "those kept count";
+    device.KeepSpareBuffers(slow, 100);
+    EXPECT_EQ(device.GetSpareBufferCount(), cDirectSound::kSpareBuffers) << "never past the bound";
+
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    const uint32_t start = 2 * cSoundChannel::StartBytesOf(2, 44100, ~0u);
+    const size_t kept = (start + page - 1) / page;
+    std::vector<platform::AudioBuffer*> taken;
+    for (size_t i = 0; i < cDirectSound::kSpareBuffers; ++i)
+    {
+        platform::AudioBuffer* buffer = device.AcquireBuffer(&slow, 0);
+        ASSERT_NE(buffer, nullptr);
+        taken.push_back(buffer);
+        const uint32_t size = buffer->SizeBytes();
+        ASSERT_LT(kept * page, size);
+        void* part1 = nullptr;
+        void* part2 = nullptr;
+        uint32_t bytes1 = 0;
+        uint32_t bytes2 = 0;
+        ASSERT_TRUE(buffer->Lock(0, size, &part1, &bytes1, &part2, &bytes2));
+        EXPECT_EQ(ResidentPages(part1, kept * page), kept) << "a start's part is resident";
+        EXPECT_EQ(ResidentPages(static_cast<uint8_t*>(part1) + kept * page, size - kept * page), 0u)
+            << "the rest is not";
+        buffer->Unlock(part1, 0, part2, 0);
+        EXPECT_EQ(CountInRing(buffer, 0, start, 0), start) << "silent";
+    }
+    EXPECT_EQ(device.GetSpareBufferCount(), 0u) << "every start took a spare";
+    EXPECT_EQ(device.GetExtraBufferCount(), cDirectSound::kSpareBuffers);
+    for (platform::AudioBuffer* buffer : taken)
+        device.ReleaseBuffer(buffer);
 }
