@@ -19,6 +19,11 @@ constexpr int kInvalidFile = -1;
 // modes have no equivalent here and are not taken. Directories are refused.
 // Returns the descriptor, or kInvalidFile with the errno value in *error.
 int OpenFile(const std::string& path, uint32_t disposition, uint32_t access, int* error);
+// Opens the file at path for appending, creating it when missing (resolved as OpenFile does, but
+// only when the exact path is missing), writes the n bytes at its end and closes it: three calls
+// to the system where an open, a seek, a write and a close through OpenFile take six. False with
+// the errno value in *error when the file cannot be opened or written; *opened says which.
+bool AppendToFile(const std::string& path, const void* data, uint32_t n, int* error, bool* opened);
 // Move all n bytes unless the file ends (read) or an error occurs; EINTR and short
 // transfers are retried. *done receives the bytes moved even when false is returned.
 bool ReadFile(int file, void* buffer, uint32_t n, uint32_t* done);

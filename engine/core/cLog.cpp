@@ -5,6 +5,7 @@
 #include "engine/core/cFileStream.h"
 #include "engine/core/cThread.h"
 #include "platform/CrashHandler.h"
+#include "platform/FileSystem.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -312,14 +313,16 @@ void cLog::AppendToFile(const std::string& line)
     m_inFileAccess = true;
     if (m_hardLog)
     {
-        m_stream = OpenStream(m_filePath);
-        if (m_stream)
-            m_stream->Seek(0, 2);
+        // Opened, appended to and closed for each entry, with no stream between: an entry is
+        // written in any frame that logs, and each call to the system costs that frame.
+        int error = 0;
+        bool opened = false;
+        if (!platform::AppendToFile(m_filePath, line.data(), u32(line.size()), &error, &opened))
+            LOG_ERROR("Could not %s file: %s error: %s", opened ? "write" : "open",
+                      ToDisplayPath(m_filePath).c_str(), std::strerror(error));
     }
-    if (m_stream)
+    else if (m_stream)
         WriteText(*m_stream, line);
-    if (m_hardLog)
-        m_stream.reset();
     m_inFileAccess = false;
 }
 

@@ -172,6 +172,35 @@ int OpenFile(const std::string& path, uint32_t disposition, uint32_t access, int
     return file;
 }
 
+bool AppendToFile(const std::string& path, const void* data, uint32_t n, int* error, bool* opened)
+{
+    const int flags = O_WRONLY | O_APPEND | O_CLOEXEC;
+    int file;
+    do
+        file = ::open(ToOsPath(path).c_str(), flags);
+    while (file < 0 && errno == EINTR);
+    if (file < 0 && errno == ENOENT)
+    {
+        do
+            file = ::open(ResolvePath(path).c_str(), flags | O_CREAT, 0644);
+        while (file < 0 && errno == EINTR);
+    }
+    if (opened)
+        *opened = file >= 0;
+    if (file < 0)
+    {
+        if (error)
+            *error = errno;
+        return false;
+    }
+    const bool written = WriteFile(file, data, n, nullptr);
+    const int writeError = errno;
+    ::close(file);
+    if (error)
+        *error = written ? 0 : writeError;
+    return written;
+}
+
 bool ReadFile(int file, void* buffer, uint32_t n, uint32_t* done)
 {
     char* bytes = static_cast<char*>(buffer);

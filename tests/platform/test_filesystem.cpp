@@ -225,6 +225,44 @@ TEST_F(FileSystemTest, MissingPathsResolveIgnoringCaseComponentByComponent)
               (m_root / "Data/Textures/wall.png").string());
 }
 
+// An append finds its file as an open does (the exact name first, then one of another case), creates
+// it in the folder found when it is missing, and says whether the open or the write failed.
+TEST_F(FileSystemTest, AppendsGoToTheFileAnOpenWouldFind)
+{
+    fs::create_directories(m_root / "Logs");
+    WriteText(m_root / "Logs/Game.txt", "one\n");
+    struct sCase
+    {
+        const char* name;
+        const char* path;
+        fs::path file;
+        std::string after;
+    };
+    const sCase cases[] = {
+        {"the exact name", "Logs\\Game.txt", m_root / "Logs/Game.txt", "one\ntwo\n"},
+        {"another case", "LOGS\\game.TXT", m_root / "Logs/Game.txt", "one\ntwo\ntwo\n"},
+        {"a missing file", "logs\\new.txt", m_root / "Logs/new.txt", "two\n"},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        int error = -1;
+        bool opened = false;
+        EXPECT_TRUE(platform::AppendToFile(Path(c.path), "two\n", 4, &error, &opened));
+        EXPECT_TRUE(opened);
+        EXPECT_EQ(error, 0);
+        EXPECT_EQ(ReadText(c.file), c.after);
+    }
+    EXPECT_FALSE(fs::exists(m_root / "LOGS")) << "no second folder made for another case";
+
+    fs::create_directories(m_root / "Logs/folder.txt");
+    int error = 0;
+    bool opened = true;
+    EXPECT_FALSE(platform::AppendToFile(Path("Logs\\folder.txt"), "x", 1, &error, &opened));
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(error, EISDIR);
+}
+
 TEST_F(FileSystemTest, WildcardListings)
 {
     WriteText(m_root / "a.txt", "");
