@@ -86,7 +86,10 @@ protected:
 TEST_F(SoundOutput, TheMenuMusicIsInWhatTheGameMixes)
 {
     const fs::path raw = m_root / "out.raw";
-    ASSERT_EQ(Run("SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + raw.string() + "'", 60, true), 0);
+    // The disk driver writes the mix at the pace of real time, and frames without a display take a
+    // millisecond or two on a quiet machine: the run must last long enough after the music starts
+    // (some 0.3 s in) for the output to hold it. Sixty frames ended before it was heard.
+    ASSERT_EQ(Run("SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + raw.string() + "'", 600, true), 0);
     const std::vector<int16_t> mixed = Samples(ReadFile(raw));
     std::vector<int16_t> left;
     for (size_t i = 0; i < mixed.size(); i += 2)
