@@ -41,6 +41,17 @@ inline WAVEFORMATEX StereoFormat()
     return format;
 }
 
+// 16-bit PCM mono at 22.05 kHz: outside the pool's format, as the demo's page turn is.
+inline WAVEFORMATEX MonoFormat()
+{
+    WAVEFORMATEX format = StereoFormat();
+    format.nChannels = 1;
+    format.nSamplesPerSec = 22050;
+    format.nBlockAlign = 2;
+    format.nAvgBytesPerSec = 44100;
+    return format;
+}
+
 // The demo's menu music: Ogg Vorbis, stereo at 44.1 kHz, under 500,000 bytes (held in memory).
 inline std::string DemoOggBytes()
 {

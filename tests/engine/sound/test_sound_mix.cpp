@@ -282,11 +282,7 @@ TEST_F(SoundMix, AHandedBackRingIsDroppedByTheStreamingStepAllButItsStart)
 TEST_F(SoundMix, ABufferOfAnotherFormatIsKeptForTheNextStartOfItsFormat)
 {
     cDirectSound& device = StartManager()->GetDevice();
-    WAVEFORMATEX slow = StereoFormat();
-    slow.nChannels = 1;
-    slow.nSamplesPerSec = 22050;
-    slow.nBlockAlign = 2;
-    slow.nAvgBytesPerSec = 44100;
+    WAVEFORMATEX slow = MonoFormat();
     platform::AudioBuffer* first = device.AcquireBuffer(&slow, 0);
     ASSERT_NE(first, nullptr);
     ASSERT_NE(FillRing(first, 0, 1000, 0x5A), nullptr);
@@ -330,11 +326,7 @@ TEST_F(SoundMix, ABufferOfAnotherFormatIsKeptForTheNextStartOfItsFormat)
 TEST_F(SoundMix, SparesMadeAheadAreTakenByTheStartsOfTheirFormat)
 {
     cDirectSound& device = StartManager()->GetDevice();
-    WAVEFORMATEX slow = StereoFormat();
-    slow.nChannels = 1;
-    slow.nSamplesPerSec = 22050;
-    slow.nBlockAlign = 2;
-    slow.nAvgBytesPerSec = 44100;
+    WAVEFORMATEX slow = MonoFormat();
     WAVEFORMATEX pool = StereoFormat();
     WAVEFORMATEX unsupported = slow;
     unsupported.wBitsPerSample = 12;
