@@ -137,13 +137,26 @@ platform::AudioBuffer* cDirectSound::AcquireBuffer(const WAVEFORMATEX* format, u
             m_spareBuffers.erase(spare);
             buffer->SetPosition(0);
             m_extraBuffers.push_back(buffer);
+            AskTopUp(audioFormat);
             return buffer;
         }
     }
+    AskTopUp(audioFormat);
     platform::AudioBuffer* buffer = m_device->CreateBuffer(audioFormat, BufferBytes(audioFormat));
     if (buffer)
         m_extraBuffers.push_back(buffer);
     return buffer;
+}
+
+void cDirectSound::AskTopUp(const platform::AudioFormat& format)
+{
+    auto target = std::find_if(m_spareTargets.begin(), m_spareTargets.end(),
+                               [&](const sSpareTarget& t) { return SameFormat(t.format, format); });
+    if (target == m_spareTargets.end())
+        return;
+    if (std::none_of(m_spareTopUps.begin(), m_spareTopUps.end(),
+                     [&](const sSpareTarget& t) { return SameFormat(t.format, format); }))
+        m_spareTopUps.push_back(*target);
 }
 
 void cDirectSound::ReleaseBuffer(platform::AudioBuffer* buffer)
@@ -232,6 +245,32 @@ void cDirectSound::KeepSpareBuffers(const WAVEFORMATEX& format, size_t count)
     if (!audioFormat.IsSupported())
         return;
     count = std::min(count, kSpareBuffers);
+    {
+        // Remembered, so that the streaming thread makes up for each spare a start takes.
+        cScopedLock lock(&m_lock);
+        auto target = std::find_if(m_spareTargets.begin(), m_spareTargets.end(),
+                                   [&](const sSpareTarget& t) { return SameFormat(t.format, audioFormat); });
+        if (target == m_spareTargets.end())
+            m_spareTargets.push_back({audioFormat, count});
+        else
+            target->count = std::max(target->count, count);
+    }
+    MakeSpares(audioFormat, count);
+}
+
+void cDirectSound::TopUpSpares()
+{
+    std::vector<sSpareTarget> wanted;
+    {
+        cScopedLock lock(&m_lock);
+        wanted.swap(m_spareTopUps);
+    }
+    for (const sSpareTarget& target : wanted)
+        MakeSpares(target.format, target.count);
+}
+
+void cDirectSound::MakeSpares(const platform::AudioFormat& audioFormat, size_t count)
+{
     size_t have = 0;
     {
         // Those on their way back become spares at the streaming thread's next step.
@@ -329,6 +368,7 @@ bool cDirectSound::Step()
     if (m_tick)
         m_tick();
     TakeBackReturned();
+    TopUpSpares();
     if (m_touchRequested.exchange(false))
         TouchPoolStarts();
     // A timed wait, not a sleep: a stop request ends it at once.

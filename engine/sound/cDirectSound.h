@@ -77,7 +77,13 @@ public:
     // loader's): otherwise the first start of that format, or the second of two in one frame,
     // maps a buffer and faults in its pages on the game's thread. Nothing for the pool's format,
     // one the mixer does not take, or without a device.
+    // The count is remembered: after a start of the format takes a spare (or finds none), the
+    // streaming thread's next step makes spares up to it again, so that the next frame's starts
+    // find theirs too.
     void KeepSpareBuffers(const WAVEFORMATEX& format, size_t count);
+    // That step, on the calling thread: spares back up to their count for the formats whose
+    // starts took them since the last one. Returned buffers count, so take them back first.
+    void TopUpSpares();
     // How many times the pool's starts were written.
     int GetPoolTouchCount() const { return m_poolTouches.load(); }
     // The bytes of a pool ring that a start writes at once and that a ring handed back keeps.
@@ -94,6 +100,16 @@ private:
     // Makes the buffers' starts resident as silence and adds them to the spares, freeing the
     // oldest spares past kSpareBuffers; not under the sound lock.
     void AddSpares(const std::vector<platform::AudioBuffer*>& buffers);
+    // Makes spares of the format until count of them wait, counting those on their way back.
+    void MakeSpares(const platform::AudioFormat& format, size_t count);
+    // Under the sound lock: a start of the format took a spare or found none.
+    void AskTopUp(const platform::AudioFormat& format);
+
+    struct sSpareTarget
+    {
+        platform::AudioFormat format;
+        size_t count = 0;
+    };
 
     std::unique_ptr<platform::AudioDevice> m_device;
     std::vector<platform::AudioBuffer*> m_poolOwners;
@@ -104,6 +120,9 @@ private:
     std::vector<platform::AudioBuffer*> m_returnedRings;
     std::vector<platform::AudioBuffer*> m_returnedExtra;
     std::vector<platform::AudioBuffer*> m_spareBuffers;
+    // The spares kept for each format, and the formats to make up for at the next step.
+    std::vector<sSpareTarget> m_spareTargets;
+    std::vector<sSpareTarget> m_spareTopUps;
     int m_takingBack = 0;
     bool m_initialised = false;
     std::function<void()> m_tick;

@@ -510,10 +510,13 @@ void cLocationForm::Show()
     if (!m_closeUp)
     {
         // Its pictures were sent to the GPU while it loaded behind the map; what still waits is
-        // sent by the frame that first draws the room, and makes that frame long.
+        // sent by the frame that first draws the room, and makes that frame long. Said only then:
+        // the first entry in a while costs the file system a tenth of a millisecond, on this
+        // frame that already shows a room.
         if (cGraphics* graphics = cGraphics::PeekInstance(); graphics && graphics->GetDevice())
-            LOG_TEXT("Location '%s' shows with %u pictures still to send to the GPU", GetName().c_str(),
-                     static_cast<unsigned>(graphics->GetDevice()->GetWaitingTextureCount()));
+            if (const size_t waiting = graphics->GetDevice()->GetWaitingTextureCount())
+                LOG_TEXT("Location '%s' shows with %u pictures still to send to the GPU", GetName().c_str(),
+                         static_cast<unsigned>(waiting));
         if (cGamePanel* panel = Panel())
             panel->SetHintAllowed(true);
         StopAllSounds();

@@ -2263,12 +2263,22 @@ std::size_t GlRenderDevice::UploadWaitingTextures(double seconds)
 
 std::size_t GlRenderDevice::GetWaitingTextureCount() const
 {
+    // Every texture with pixels still to send is in the upload queue, which is short or empty,
+    // while the textures run to hundreds: a room's show asks this.
     std::lock_guard lock(m->textureLock);
-    std::size_t count = 0;
-    for (const auto& [handle, t] : m->textures)
-        if (t->hasPending || !t->staged.empty())
-            ++count;
-    return count;
+    std::vector<const TextureRecord*> waiting;
+    for (const std::weak_ptr<TextureRecord>& entry : m->uploadQueue)
+    {
+        const TexturePtr t = entry.lock();
+        if (!t || !(t->hasPending || !t->staged.empty()))
+            continue;
+        // Given up but not yet released; a texture uploaded twice is queued twice.
+        if (std::find(m->doomed.begin(), m->doomed.end(), t) != m->doomed.end() ||
+            std::find(waiting.begin(), waiting.end(), t.get()) != waiting.end())
+            continue;
+        waiting.push_back(t.get());
+    }
+    return waiting.size();
 }
 
 std::size_t GlRenderDevice::GetSpareTextureBytes() const

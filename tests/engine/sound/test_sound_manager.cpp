@@ -263,9 +263,10 @@ TEST_F(SoundManager, PreparingSoundsMakesSparesForTheirFormatsOutsideThePool)
     WriteWav("show", Wav16(1, 22050, std::vector<int16_t>(2205, -900)));
     WriteWav("chime", Wav16(2, 11025, std::vector<int16_t>(2205, 300)));
     WriteWav("click", ConstantWav(1200, 4410));
+    WriteWav("odd", Wav16(2, 22050, std::vector<int16_t>(2205, 100)));
     cSoundManager* manager = StartManager();
     std::vector<cResourceHandle<cSoundResource>> sounds;
-    for (const char* name : {"turn", "show", "chime", "click"})
+    for (const char* name : {"turn", "show", "chime", "click", "odd"})
     {
         sounds.push_back(Sound(name));
         ASSERT_TRUE(sounds.back()) << name;
@@ -284,6 +285,20 @@ TEST_F(SoundManager, PreparingSoundsMakesSparesForTheirFormatsOutsideThePool)
     cSoundPlayer::GetInstance()->PlaySound(sounds[1], false);
     EXPECT_EQ(device.GetSpareBufferCount(), 2 * cSoundManager::kSparesPerFormat - 2);
     EXPECT_EQ(device.GetExtraBufferCount(), extra + 2) << "no buffer was made for them";
+
+    // The streaming thread's step makes up for them while the two still play, so the same two
+    // starts in a later frame find spares again; a format no loader kept gets none.
+    cSoundPlayer::GetInstance()->PlaySound(sounds[4], false);
+    EXPECT_EQ(device.GetExtraBufferCount(), extra + 3) << "a buffer of its own";
+    device.TopUpSpares();
+    EXPECT_EQ(device.GetSpareBufferCount(), 2 * cSoundManager::kSparesPerFormat);
+    cSoundPlayer::GetInstance()->PlaySound(sounds[0], false);
+    cSoundPlayer::GetInstance()->PlaySound(sounds[1], false);
+    EXPECT_EQ(device.GetSpareBufferCount(), 2 * cSoundManager::kSparesPerFormat - 2);
+    EXPECT_EQ(device.GetExtraBufferCount(), extra + 5) << "they took the spares made up";
+    device.TopUpSpares();
+    device.TopUpSpares();
+    EXPECT_EQ(device.GetSpareBufferCount(), 2 * cSoundManager::kSparesPerFormat) << "up to the count, not past it";
     sounds.clear();
 }
 
