@@ -276,7 +276,8 @@ void cDirectSound::MakeSpares(const platform::AudioFormat& audioFormat, size_t c
         // Those on their way back become spares at the streaming thread's next step.
         cScopedLock lock(&m_lock);
         for (const auto* list : {&m_spareBuffers, &m_returnedExtra})
-            have += size_t(std::count_if(list->begin(), list->end(), [&](platform::AudioBuffer* buffer)
+            have += size_t(std::count_if(list->begin(), list->end(),
+                                         [&](platform::AudioBuffer* buffer)
                                          { return SameFormat(buffer->Format(), audioFormat); }));
     }
     std::vector<platform::AudioBuffer*> made;

@@ -193,6 +193,19 @@ bool cLocationLoader::Step()
 
 void cLocationLoader::OnLocationInserted(cSceneObject* location)
 {
+    // The room left, flagged when its close ended, goes a frame later: this frame's walk, which
+    // shows the new room, would delete it as well, and the two together made this the longest
+    // frame of play. Taken out now and queued back, it is deleted by the next frame's walk, as
+    // anything flagged is.
+    cSceneObject* left = sGameState::Get().mainLocation;
+    if (left && left != location && left->IsFlaggedForDeletion())
+    {
+        if (cSceneObject* parent = left->GetParent())
+        {
+            left->GetLinks().SetParent(nullptr, false);
+            cSceneManager::GetInstance()->QueueSetParent(left, parent, cSceneEventHandler());
+        }
+    }
     auto* form = dynamic_cast<cLocationForm*>(location);
     if (form)
         form->TakeOverGame();

@@ -21,6 +21,7 @@
 #include "game/story/cHelpManager.h"
 #include "game/story/cMapForm.h"
 
+#include <algorithm>
 #include <chrono>
 #include <set>
 #include <thread>
@@ -583,12 +584,28 @@ TEST_F(LoadingFormTest, ALocationRequestClosesTheRoomAndLoadsTheNext)
     }
     // The request is acted on in the room's update: it closes at once and a loader starts.
     cLocationLoader::WaitForLoader();
+    static std::vector<std::string> deleted;
+    deleted.clear();
+    struct sHook
+    {
+        sHook()
+        {
+            cSceneObject::SetDeletionHook([](cSceneObject* object) { deleted.push_back(object->GetName()); });
+        }
+        ~sHook() { cSceneObject::SetDeletionHook(nullptr); }
+    } hook;
     Frame(0.0f);
     auto* next = dynamic_cast<cLocationForm*>(sGameState::Get().mainLocation);
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(next->GetName(), "room2");
     EXPECT_TRUE(sGameState::Get().pendingLocation.empty());
     EXPECT_EQ(Progress()->GetLocationStateName("room"), "main");
+    // The room left goes out of the scene in the frame that shows the next one, and is deleted by
+    // the frame after, not beside that show.
+    ASSERT_EQ(std::count(deleted.begin(), deleted.end(), "room"), 0);
+    EXPECT_EQ(room->GetParent(), nullptr);
+    Frame(0.0f);
+    EXPECT_EQ(std::count(deleted.begin(), deleted.end(), "room"), 1);
     Frames(5);
     // The old room deleted itself; the globals are the new room's.
     EXPECT_EQ(sGameState::Get().closingLocation, nullptr);

@@ -298,7 +298,8 @@ TEST_F(SoundManager, PreparingSoundsMakesSparesForTheirFormatsOutsideThePool)
     EXPECT_EQ(device.GetExtraBufferCount(), extra + 5) << "they took the spares made up";
     device.TopUpSpares();
     device.TopUpSpares();
-    EXPECT_EQ(device.GetSpareBufferCount(), 2 * cSoundManager::kSparesPerFormat) << "up to the count, not past it";
+    EXPECT_EQ(device.GetSpareBufferCount(), 2 * cSoundManager::kSparesPerFormat)
+        << "up to the count, not past it";
     sounds.clear();
 }
 
