@@ -510,13 +510,12 @@ void cLocationForm::Show()
     if (!m_closeUp)
     {
         // Its pictures were sent to the GPU while it loaded behind the map; what still waits is
-        // sent by the frame that first draws the room, and makes that frame long. Said only then:
-        // the first entry in a while costs the file system a tenth of a millisecond, on this
-        // frame that already shows a room.
+        // sent by the frame that first draws the room, and makes that frame long.
         if (cGraphics* graphics = cGraphics::PeekInstance(); graphics && graphics->GetDevice())
-            if (const size_t waiting = graphics->GetDevice()->GetWaitingTextureCount())
-                LOG_TEXT("Location '%s' shows with %u pictures still to send to the GPU", GetName().c_str(),
-                         static_cast<unsigned>(waiting));
+        {
+            m_showLogWaiting = graphics->GetDevice()->GetWaitingTextureCount();
+            m_showLogUpdates = 2;
+        }
         if (cGamePanel* panel = Panel())
             panel->SetHintAllowed(true);
         StopAllSounds();
@@ -887,6 +886,9 @@ int cLocationForm::StepAmbient(f32 dt)
 
 void cLocationForm::Update(f32 dt)
 {
+    if (m_showLogUpdates > 0 && --m_showLogUpdates == 0)
+        LOG_TEXT("Location '%s' shows with %u pictures still to send to the GPU", GetName().c_str(),
+                 static_cast<unsigned>(m_showLogWaiting));
     sGameState& game = sGameState::Get();
     if (GetState() == kDisappear || GetState() == kClosed)
     {

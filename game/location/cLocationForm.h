@@ -226,6 +226,11 @@ private:
     bool m_startupPending = false;
     bool m_updatedOnce = false;
     bool m_shown = false;
+    // The show's log line waits for the room's second update, a frame after its show: the hard
+    // log's first entry in a while costs the file system a tenth of a millisecond, and the show's
+    // frame is long already. The pictures still waiting are counted at the show.
+    int m_showLogUpdates = 0;
+    size_t m_showLogWaiting = 0;
     cSceneObject* m_renderForward = nullptr;
     std::string m_clickedName;
     // A plain click made while the script waited for the room to settle, for the state's next

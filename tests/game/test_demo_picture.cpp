@@ -565,8 +565,9 @@ void DemoPicture::ExpectTheDiary()
     std::ifstream logFile(m_root / "game" / "kv2.txt");
     std::stringstream log;
     log << logFile.rdbuf();
-    // The room is shown in the picture above; a room with pictures still waiting says so.
-    EXPECT_EQ(log.str().find("pictures still to send to the GPU"), std::string::npos) << log.str();
+    EXPECT_NE(log.str().find("Location 'location1' shows with 0 pictures still to send to the GPU"),
+              std::string::npos)
+        << log.str();
 }
 
 TEST_F(DemoPicture, TheDiaryOpenedFromThePanelAfterTheMapLooksLikeItsReference)
