@@ -21,7 +21,6 @@
 #include "game/story/cHelpManager.h"
 #include "game/story/cMapForm.h"
 
-#include <algorithm>
 #include <chrono>
 #include <set>
 #include <thread>
@@ -584,16 +583,10 @@ TEST_F(LoadingFormTest, ALocationRequestClosesTheRoomAndLoadsTheNext)
     }
     // The request is acted on in the room's update: it closes at once and a loader starts.
     cLocationLoader::WaitForLoader();
-    static std::vector<std::string> deleted;
-    deleted.clear();
-    struct sHook
-    {
-        sHook()
-        {
-            cSceneObject::SetDeletionHook([](cSceneObject* object) { deleted.push_back(object->GetName()); });
-        }
-        ~sHook() { cSceneObject::SetDeletionHook(nullptr); }
-    } hook;
+    static int deletions;
+    deletions = 0;
+    room->SetEventHandler("on_delete",
+                          cSceneEventHandler(MakeFunctionDelegate(+[](cSceneObject*) { ++deletions; })));
     Frame(0.0f);
     auto* next = dynamic_cast<cLocationForm*>(sGameState::Get().mainLocation);
     ASSERT_NE(next, nullptr);
@@ -602,10 +595,10 @@ TEST_F(LoadingFormTest, ALocationRequestClosesTheRoomAndLoadsTheNext)
     EXPECT_EQ(Progress()->GetLocationStateName("room"), "main");
     // The room left goes out of the scene in the frame that shows the next one, and is deleted by
     // the frame after, not beside that show.
-    ASSERT_EQ(std::count(deleted.begin(), deleted.end(), "room"), 0);
+    ASSERT_EQ(deletions, 0);
     EXPECT_EQ(room->GetParent(), nullptr);
     Frame(0.0f);
-    EXPECT_EQ(std::count(deleted.begin(), deleted.end(), "room"), 1);
+    EXPECT_EQ(deletions, 1);
     Frames(5);
     // The old room deleted itself; the globals are the new room's.
     EXPECT_EQ(sGameState::Get().closingLocation, nullptr);
