@@ -4,7 +4,7 @@
 // on the calling thread's CPU clock and on the wall clock.
 // Goal: an entry costs no more CPU than the plain append.
 
-#include "ThreadClock.h"
+#include "TwoInTurns.h"
 
 #include "engine/core/Singletone.h"
 #include "engine/core/cConfig.h"
@@ -28,8 +28,6 @@ const char kLine[] = "Location 'location1' shows with 0 pictures still to send t
 
 void BM_HardLogEntryBesideAPlainAppend(benchmark::State& state)
 {
-    using tClock = sThreadClock;
-    using tWall = std::chrono::steady_clock;
     std::random_device random;
     const fs::path folder = fs::temp_directory_path() / ("kv2_bench_log_" + std::to_string(random()));
     fs::create_directories(folder);
@@ -45,27 +43,25 @@ void BM_HardLogEntryBesideAPlainAppend(benchmark::State& state)
     const std::string plainPath = (folder / "plain.txt").string();
     const std::string line = std::string(kLine) + "\n";
 
-    tClock::duration cpu[2]{};
-    tWall::duration wall[2]{};
-    bool logFirst = true;
+    sTwoInTurns turns;
     for (auto _ : state)
     {
         for (int turn = 0; turn < 2; ++turn)
         {
-            const int kind = (turn == 0) == logFirst ? 0 : 1; // 0 the log, 1 the plain append
-            const tClock::time_point start = tClock::now();
-            const tWall::time_point wallStart = tWall::now();
-            if (kind == 0)
-                log->Log(0, "", 0, kLine);
-            else if (FILE* file = std::fopen(plainPath.c_str(), "a"))
-            {
-                std::fputs(line.c_str(), file);
-                std::fclose(file);
-            }
-            cpu[kind] += tClock::now() - start;
-            wall[kind] += tWall::now() - wallStart;
+            const int kind = turns.Kind(turn); // 0 the log, 1 the plain append
+            turns.Time(kind,
+                       [&]
+                       {
+                           if (kind == 0)
+                               log->Log(0, "", 0, kLine);
+                           else if (FILE* file = std::fopen(plainPath.c_str(), "a"))
+                           {
+                               std::fputs(line.c_str(), file);
+                               std::fclose(file);
+                           }
+                       });
         }
-        logFirst = !logFirst;
+        turns.Next();
     }
     SingletoneBase::DestroyAll();
     fs::current_path(oldDirectory);
@@ -81,14 +77,7 @@ void BM_HardLogEntryBesideAPlainAppend(benchmark::State& state)
         state.SkipWithError("a line was not written");
     std::error_code ignored;
     fs::remove_all(folder, ignored);
-    const double n = double(state.iterations());
-    auto us = [n](auto d) { return std::chrono::duration<double, std::micro>(d).count() / n; };
-    state.counters["log_cpu_us"] = us(cpu[0]);
-    state.counters["plain_cpu_us"] = us(cpu[1]);
-    state.counters["log_wall_us"] = us(wall[0]);
-    state.counters["plain_wall_us"] = us(wall[1]);
-    if (cpu[1].count() > 0)
-        state.counters["log_over_plain_cpu"] = double(cpu[0].count()) / double(cpu[1].count());
+    turns.Report<std::micro>(state, {"log", "plain"}, "us", 0);
 }
 BENCHMARK(BM_HardLogEntryBesideAPlainAppend)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 } // namespace

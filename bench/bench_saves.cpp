@@ -5,7 +5,7 @@
 // the wall clock; the writer is waited for outside the timed part, as saves come seconds apart.
 // Goal: the background save's share of the frame under a tenth of the save made at once.
 
-#include "ThreadClock.h"
+#include "TwoInTurns.h"
 
 #include "engine/core/Singletone.h"
 #include "engine/core/cConfig.h"
@@ -89,40 +89,25 @@ private:
 
 void BM_NewKeeperSavedAtOnceAndInTheBackground(benchmark::State& state)
 {
-    using tClock = sThreadClock;
-    using tWall = std::chrono::steady_clock;
     cSaveBench bench;
-    tClock::duration cpu[2]{};
-    tWall::duration wall[2]{};
-    bool atOnceFirst = true;
+    sTwoInTurns turns;
     for (auto _ : state)
     {
         for (int turn = 0; turn < 2; ++turn)
         {
-            const int kind = (turn == 0) == atOnceFirst ? 0 : 1; // 0 at once, 1 in the background
+            const int kind = turns.Kind(turn); // 0 at once, 1 in the background
             cProfile::SetSavesInBackground(kind == 1);
             bench.Prepare();
-            const tClock::time_point start = tClock::now();
-            const tWall::time_point wallStart = tWall::now();
-            bench.NewKeeper();
-            cpu[kind] += tClock::now() - start;
-            wall[kind] += tWall::now() - wallStart;
+            turns.Time(kind, [&] { bench.NewKeeper(); });
             state.PauseTiming();
             cProfile::WaitForSaves();
             state.ResumeTiming();
         }
-        atOnceFirst = !atOnceFirst;
+        turns.Next();
     }
     if (cProfile::GetSaveFailureCount() != 0)
         state.SkipWithError(("a save failed: " + cProfile::GetLastSaveError()).c_str());
-    const double n = double(state.iterations());
-    auto ms = [n](auto d) { return std::chrono::duration<double, std::milli>(d).count() / n; };
-    state.counters["at_once_cpu_ms"] = ms(cpu[0]);
-    state.counters["background_cpu_ms"] = ms(cpu[1]);
-    state.counters["at_once_wall_ms"] = ms(wall[0]);
-    state.counters["background_wall_ms"] = ms(wall[1]);
-    if (cpu[0].count() > 0)
-        state.counters["background_over_at_once_cpu"] = double(cpu[1].count()) / double(cpu[0].count());
+    turns.Report<std::milli>(state, {"at_once", "background"}, "ms", 1);
 }
 BENCHMARK(BM_NewKeeperSavedAtOnceAndInTheBackground)->Iterations(100)->Unit(benchmark::kMillisecond);
 } // namespace

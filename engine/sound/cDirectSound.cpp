@@ -148,14 +148,18 @@ platform::AudioBuffer* cDirectSound::AcquireBuffer(const WAVEFORMATEX* format, u
     return buffer;
 }
 
+cDirectSound::sSpareTarget* cDirectSound::FindSpareTarget(std::vector<sSpareTarget>& list,
+                                                          const platform::AudioFormat& format)
+{
+    auto found = std::find_if(list.begin(), list.end(),
+                              [&](const sSpareTarget& t) { return SameFormat(t.format, format); });
+    return found == list.end() ? nullptr : &*found;
+}
+
 void cDirectSound::AskTopUp(const platform::AudioFormat& format)
 {
-    auto target = std::find_if(m_spareTargets.begin(), m_spareTargets.end(),
-                               [&](const sSpareTarget& t) { return SameFormat(t.format, format); });
-    if (target == m_spareTargets.end())
-        return;
-    if (std::none_of(m_spareTopUps.begin(), m_spareTopUps.end(),
-                     [&](const sSpareTarget& t) { return SameFormat(t.format, format); }))
+    if (const sSpareTarget* target = FindSpareTarget(m_spareTargets, format);
+        target && !FindSpareTarget(m_spareTopUps, format))
         m_spareTopUps.push_back(*target);
 }
 
@@ -248,12 +252,10 @@ void cDirectSound::KeepSpareBuffers(const WAVEFORMATEX& format, size_t count)
     {
         // Remembered, so that the streaming thread makes up for each spare a start takes.
         cScopedLock lock(&m_lock);
-        auto target = std::find_if(m_spareTargets.begin(), m_spareTargets.end(),
-                                   [&](const sSpareTarget& t) { return SameFormat(t.format, audioFormat); });
-        if (target == m_spareTargets.end())
-            m_spareTargets.push_back({audioFormat, count});
-        else
+        if (sSpareTarget* target = FindSpareTarget(m_spareTargets, audioFormat))
             target->count = std::max(target->count, count);
+        else
+            m_spareTargets.push_back({audioFormat, count});
     }
     MakeSpares(audioFormat, count);
 }

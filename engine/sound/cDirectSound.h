@@ -110,6 +110,8 @@ private:
         platform::AudioFormat format;
         size_t count = 0;
     };
+    static sSpareTarget* FindSpareTarget(std::vector<sSpareTarget>& list,
+                                         const platform::AudioFormat& format);
 
     std::unique_ptr<platform::AudioDevice> m_device;
     std::vector<platform::AudioBuffer*> m_poolOwners;

@@ -195,16 +195,15 @@ void cLocationLoader::OnLocationInserted(cSceneObject* location)
 {
     // The room left, flagged when its close ended, goes a frame later: this frame's walk, which
     // shows the new room, would delete it as well, and the two together made this the longest
-    // frame of play. Taken out now and queued back, it is deleted by the next frame's walk, as
-    // anything flagged is.
+    // frame of play. Taken out now and queued under the scene's root, which outlives every layer
+    // and is walked in every frame, it is deleted by the next frame's walk, as anything flagged is
+    // (or with the queue, if the game ends first).
     cSceneObject* left = sGameState::Get().mainLocation;
-    if (left && left != location && left->IsFlaggedForDeletion())
+    if (left && left != location && left->IsFlaggedForDeletion() && left->GetParent())
     {
-        if (cSceneObject* parent = left->GetParent())
-        {
-            left->GetLinks().SetParent(nullptr, false);
-            cSceneManager::GetInstance()->QueueSetParent(left, parent, cSceneEventHandler());
-        }
+        cSceneManager* scene = cSceneManager::GetInstance();
+        left->GetLinks().SetParent(nullptr, false);
+        scene->QueueSetParent(left, scene->GetRoot(), cSceneEventHandler());
     }
     auto* form = dynamic_cast<cLocationForm*>(location);
     if (form)

@@ -132,6 +132,32 @@ protected:
         LocationFixture::TearDown();
     }
 
+    // A room whose click asks for "room2", clicked: it closes at once and room2's loader has
+    // ended, so that the next frame hands the game over. Returns the room left, whose deletions
+    // are counted in s_deletions.
+    cLocationForm* LeaveForTheNextRoom()
+    {
+        WriteScript("room", R"(
+      <state name='startup'><state name='main'/></state>
+      <state name='main'><click><location result='door'><item name='room2'/></location></click></state>)");
+        WriteScript("room2", "<state name='startup'/>");
+        cLocationForm* room = OpenRoom();
+        {
+            // The loader queues the next room under the scene lock, so it cannot insert it (which
+            // ends the leaving) before the flag is read.
+            cScopedLock lock(&m_scene->GetSceneLock());
+            ClickAt(110, 110);
+            EXPECT_TRUE(sGameState::Get().leaveInstantly);
+        }
+        // The request is acted on in the room's update: it closes at once and a loader starts.
+        cLocationLoader::WaitForLoader();
+        s_deletions = 0;
+        room->SetEventHandler(
+            "on_delete", cSceneEventHandler(MakeFunctionDelegate(+[](cSceneObject*) { ++s_deletions; })));
+        return room;
+    }
+    static inline int s_deletions = 0;
+
     template <class T = cLoadingForm, class... A> T* NewLoadingForm(A... arguments)
     {
         cScopedLock lock(&m_scene->GetSceneLock());
@@ -569,24 +595,7 @@ TEST_F(LoadingFormTest, StartLoadsTheFirstLocationOnTheLoaderThread)
 
 TEST_F(LoadingFormTest, ALocationRequestClosesTheRoomAndLoadsTheNext)
 {
-    WriteScript("room", R"(
-      <state name='startup'><state name='main'/></state>
-      <state name='main'><click><location result='door'><item name='room2'/></location></click></state>)");
-    WriteScript("room2", "<state name='startup'/>");
-    cLocationForm* room = OpenRoom();
-    {
-        // The loader queues the next room under the scene lock, so it cannot insert it (which ends
-        // the leaving) before the flag is read.
-        cScopedLock lock(&m_scene->GetSceneLock());
-        ClickAt(110, 110);
-        EXPECT_TRUE(sGameState::Get().leaveInstantly);
-    }
-    // The request is acted on in the room's update: it closes at once and a loader starts.
-    cLocationLoader::WaitForLoader();
-    static int deletions;
-    deletions = 0;
-    room->SetEventHandler("on_delete",
-                          cSceneEventHandler(MakeFunctionDelegate(+[](cSceneObject*) { ++deletions; })));
+    cLocationForm* room = LeaveForTheNextRoom();
     Frame(0.0f);
     auto* next = dynamic_cast<cLocationForm*>(sGameState::Get().mainLocation);
     ASSERT_NE(next, nullptr);
@@ -595,16 +604,28 @@ TEST_F(LoadingFormTest, ALocationRequestClosesTheRoomAndLoadsTheNext)
     EXPECT_EQ(Progress()->GetLocationStateName("room"), "main");
     // The room left goes out of the scene in the frame that shows the next one, and is deleted by
     // the frame after, not beside that show.
-    ASSERT_EQ(deletions, 0);
+    ASSERT_EQ(s_deletions, 0);
     EXPECT_EQ(room->GetParent(), nullptr);
     Frame(0.0f);
-    EXPECT_EQ(deletions, 1);
+    EXPECT_EQ(s_deletions, 1);
     Frames(5);
     // The old room deleted itself; the globals are the new room's.
     EXPECT_EQ(sGameState::Get().closingLocation, nullptr);
     EXPECT_EQ(sGameState::Get().mainLocation, next);
     EXPECT_EQ(m_scene->GetRoot()->GetLinks().FindChild("room"), nullptr);
-    (void)room;
+}
+
+// The game ends (a quit) in the frame that hands it over to the next room, while the room left
+// waits out of the scene for the next frame's walk: the shutdown deletes it once, with the rest.
+TEST_F(LoadingFormTest, AGameEndingAsTheNextRoomShowsDeletesTheRoomLeftOnce)
+{
+    cLocationForm* room = LeaveForTheNextRoom();
+    Frame(0.0f);
+    ASSERT_EQ(s_deletions, 0);
+    ASSERT_EQ(room->GetParent(), nullptr);
+    ShutdownGame();
+    EXPECT_EQ(s_deletions, 1);
+    EXPECT_EQ(sGameState::Get().mainLocation, nullptr);
 }
 
 // In play the next location loads while frames go on. Until the main thread inserts it, the game
