@@ -313,6 +313,7 @@ constexpr std::uint64_t kSpareTextureFrames = 120;
 // driver's first real frames of a new room need about a megabyte more for binning its triangles than the
 // frames before, and growing the heap then faults fresh pages in inside a draw.
 constexpr std::size_t kDriverHeapReserve = 4 * 1024 * 1024;
+constexpr std::size_t kPageBytes = 4096;
 
 void ReserveHeap(std::size_t bytes)
 {
@@ -325,9 +326,10 @@ void ReserveHeap(std::size_t bytes)
     void* block = std::malloc(bytes);
     if (!block)
         return;
-    std::memset(block, 1, bytes);
-    // The compiler must not drop the writes as dead.
-    asm volatile("" : : "r"(block) : "memory");
+    // A byte a page faults the page in; pages already in cost a write each, not a copy of the block.
+    auto* bytesOf = static_cast<volatile unsigned char*>(block);
+    for (std::size_t at = 0; at < bytes; at += kPageBytes)
+        bytesOf[at] = 1;
     std::free(block);
 }
 
