@@ -208,6 +208,8 @@ TEXTURES_LINE = re.compile(r"texture storage at most ([\d.]+) MB")
 FRAGMENTS_LINE = re.compile(r"fragments drawn: (\d+) frames, ([\d.]+) full screens")
 # A frame outside loading over this is a hitch a player sees at 60 frames a second.
 HITCH_MS = 16.0
+# The worst frame outside loading against the median frame that a busy machine should stay within.
+WORST_GOAL = 3.0
 
 
 class Presents:
@@ -402,10 +404,15 @@ def play_once(binary, walk, work, times=1, layers_reference=False):
         worst = [row[0] for row in rows]
         medians = [row[1] for row in rows]
         ratios = [row[2] for row in rows]
+        # A single frame that the machine held up decides a play-through's ratio: how many stay within
+        # the goal tells more than the range, beside the same count for the plain loop.
         print("over %d play-throughs: worst frame outside loading %.3f-%.3f ms, over %.0f ms in %d of %d; "
-              "median frame %.3f-%.3f ms; worst against median %.1f-%.1f (the plain frame loop's %.1f-%.1f); %s" %
+              "median frame %.3f-%.3f ms; worst against median %.1f-%.1f, within %.0f in %d of %d "
+              "(the plain frame loop's %.1f-%.1f, within %.0f in %d of %d); %s" %
               (times, min(worst), max(worst), HITCH_MS, sum(w > HITCH_MS for w in worst), times, min(medians),
-               max(medians), min(ratios), max(ratios), min(plain), max(plain), load_average()))
+               max(medians), min(ratios), max(ratios), WORST_GOAL, sum(r <= WORST_GOAL for r in ratios), times,
+               min(plain), max(plain), WORST_GOAL, sum(r <= WORST_GOAL for r in plain), len(plain),
+               load_average()))
     return 1 if failed else 0
 
 
