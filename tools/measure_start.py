@@ -172,7 +172,9 @@ def run_game(binary, work, index, clicks=None, display=None, windowed=True):
     run = os.path.join(work, "game-%d" % index)
     game = os.path.join(run, "game")
     home = os.path.join(run, "home")
-    shutil.copytree(os.path.join(ROOT, "demo"), game)
+    # Not the log of a game played in demo/ (./play): its lines would be read before this run's
+    # start cuts the file.
+    shutil.copytree(os.path.join(ROOT, "demo"), game, ignore=shutil.ignore_patterns("kv2.txt"))
     os.makedirs(home)
     if display:
         write_window_setting(home, windowed)
