@@ -8,7 +8,10 @@
 // clears, draws, swaps, and then, as the game does, waits until no more than two presented frames are
 // still being drawn (without that bound a software driver queues frames without end). Prints
 // "frames N, layers L, between presents: median M ms, 99th percentile P ms, worst W ms, S over 33 ms",
-// read on the monotonic clock after each swap.
+// read on the monotonic clock after each swap, and "frame CPU: median M ms, worst W ms", each frame's
+// time on the thread's CPU clock from its clear to the end of its wait, as the game times its own
+// frames; the first frames, in which the driver builds its programs (the game meets them while it
+// loads), are left out of that one.
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_opengl.h>
@@ -23,12 +26,20 @@
 
 namespace
 {
-double NowMs()
+double ClockMs(clockid_t clock)
 {
     timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
+    clock_gettime(clock, &t);
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
+
+double NowMs()
+{
+    return ClockMs(CLOCK_MONOTONIC);
+}
+
+// Frames of warming up, left out of the CPU times.
+constexpr size_t kWarmFrames = 20;
 
 // The value a share of the sorted times took at most, by nearest rank.
 double Percentile(const std::vector<double>& sorted, double fraction)
@@ -107,10 +118,13 @@ int main(int argc, char** argv)
     const double part = layers - whole;
     std::vector<double> between;
     between.reserve(size_t(frames));
+    std::vector<double> cpu;
+    cpu.reserve(size_t(frames));
     GLsync fences[2] = {};
     double last = NowMs();
     for (int frame = 0; frame < frames; ++frame)
     {
+        const double started = ClockMs(CLOCK_THREAD_CPUTIME_ID);
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glBegin(GL_QUADS);
@@ -130,6 +144,7 @@ int main(int argc, char** argv)
             fences[0] = fences[1];
             fences[1] = fenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
         }
+        cpu.push_back(ClockMs(CLOCK_THREAD_CPUTIME_ID) - started);
         const double now = NowMs();
         between.push_back(now - last);
         last = now;
@@ -143,6 +158,10 @@ int main(int argc, char** argv)
         "frames %d, layers %.3f, between presents: median %.3f ms, 99th percentile %.3f ms, worst %.3f ms, "
         "%ld over 33 ms\n",
         frames, layers, Percentile(between, 0.5), Percentile(between, 0.99), between.back(), slow);
+    if (cpu.size() > kWarmFrames)
+        cpu.erase(cpu.begin(), cpu.begin() + kWarmFrames);
+    std::sort(cpu.begin(), cpu.end());
+    std::printf("frame CPU: median %.3f ms, worst %.3f ms\n", Percentile(cpu, 0.5), cpu.back());
     for (GLsync fence : fences)
         if (fence && deleteSync)
             deleteSync(fence);

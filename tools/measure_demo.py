@@ -40,7 +40,9 @@ own threads and the waits on them, which the main thread's CPU time leaves out. 
 --layers-reference, a first play-through counts the fragments every frame draws (KV2_COUNT_FRAGMENTS),
 and after each play-through tools/layers_reference.cpp, the plainest GL program, draws as many
 full-screen textured layers a frame for as many frames under the same driver; its times between
-presents are printed beside the game's.
+presents are printed beside the game's, and its frames' CPU time on its own thread, worst against
+median, beside the game's worst against median: what the driver and the machine add to frames that
+all do the same.
 
 Loading each location on the loader thread is timed by bench/bench_location.
 """
@@ -347,12 +349,15 @@ def build_layers_reference(folder):
 
 
 def run_layers_reference(binary, frames, layers, work):
-    """The plain GL loop's line for as many frames and layers, under the game's environment."""
+    """The plain GL loop's line for as many frames and layers, under the game's environment, and its
+    worst frame against its median in CPU time."""
     home = os.path.join(work, "layers-home")
     os.makedirs(home, exist_ok=True)
     out = subprocess.run([binary, str(max(1, frames)), "%.3f" % layers], check=True, capture_output=True, text=True,
                          env=environment(home)).stdout
-    return out.strip()
+    match = re.search(r"frame CPU: median ([\d.]+) ms, worst ([\d.]+) ms", out)
+    ratio = float(match.group(2)) / float(match.group(1)) if match and float(match.group(1)) > 0 else 0.0
+    return out.strip().replace("\n", "; "), ratio
 
 
 def count_layers(binary, inputs, work):
@@ -380,6 +385,7 @@ def play_once(binary, walk, work, times=1, layers_reference=False):
     failed = False
     rows = []
     plain = []
+    plain_gl = []
     for n in range(1, times + 1):
         totals = Totals()
         started = time.monotonic()
@@ -391,7 +397,9 @@ def play_once(binary, walk, work, times=1, layers_reference=False):
         totals.report()
         if layers_binary:
             frames = sum(every.frames for _, _, every in totals.presents)
-            print("plain GL program, %s" % run_layers_reference(layers_binary, frames, layers, work))
+            line, ratio = run_layers_reference(layers_binary, frames, layers, work)
+            plain_gl.append(ratio)
+            print("plain GL program, %s, worst against median %.1f" % (line, ratio))
         failed |= totals.failed or bool(totals.bad)
         rows.append((totals.worst[0], totals.median(), totals.ratio()))
         if reference:
@@ -413,6 +421,9 @@ def play_once(binary, walk, work, times=1, layers_reference=False):
                max(medians), min(ratios), max(ratios), WORST_GOAL, sum(r <= WORST_GOAL for r in ratios), times,
                min(plain), max(plain), WORST_GOAL, sum(r <= WORST_GOAL for r in plain), len(plain),
                load_average()))
+        if plain_gl:
+            print("the plain GL program's frames in CPU time, worst against median %.1f-%.1f, within %.0f in %d of %d" %
+                  (min(plain_gl), max(plain_gl), WORST_GOAL, sum(r <= WORST_GOAL for r in plain_gl), len(plain_gl)))
     return 1 if failed else 0
 
 
