@@ -194,7 +194,9 @@ def prepare(work):
     game = os.path.join(work, "game")
     home = os.path.join(work, "home")
     shots = os.path.join(work, "shots")
-    shutil.copytree(os.path.join(ROOT, "demo"), game)
+    # Not the log of a game played in demo/ (./play): a run that died before opening its own would
+    # be read from that one's lines.
+    shutil.copytree(os.path.join(ROOT, "demo"), game, ignore=shutil.ignore_patterns("kv2.txt"))
     os.makedirs(home)
     os.makedirs(shots)
     return game, home, shots
@@ -356,7 +358,7 @@ def run_layers_reference(binary, frames, layers, work):
     out = subprocess.run([binary, str(max(1, frames)), "%.3f" % layers], check=True, capture_output=True, text=True,
                          env=environment(home)).stdout
     match = re.search(r"frame CPU: median ([\d.]+) ms, worst ([\d.]+) ms", out)
-    ratio = float(match.group(2)) / float(match.group(1)) if match and float(match.group(1)) > 0 else 0.0
+    ratio = float(match.group(2)) / float(match.group(1)) if match and float(match.group(1)) > 0 else None
     return out.strip().replace("\n", "; "), ratio
 
 
@@ -398,8 +400,10 @@ def play_once(binary, walk, work, times=1, layers_reference=False):
         if layers_binary:
             frames = sum(every.frames for _, _, every in totals.presents)
             line, ratio = run_layers_reference(layers_binary, frames, layers, work)
-            plain_gl.append(ratio)
-            print("plain GL program, %s, worst against median %.1f" % (line, ratio))
+            if ratio is not None:
+                plain_gl.append(ratio)
+                line += ", worst against median %.1f" % ratio
+            print("plain GL program, %s" % line)
         failed |= totals.failed or bool(totals.bad)
         rows.append((totals.worst[0], totals.median(), totals.ratio()))
         if reference:

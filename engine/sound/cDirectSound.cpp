@@ -129,6 +129,8 @@ platform::AudioBuffer* cDirectSound::AcquireBuffer(const WAVEFORMATEX* format, u
     const platform::AudioFormat audioFormat = ToAudioFormat(*format);
     if (!audioFormat.IsSupported())
         return nullptr;
+    // Whether it takes a spare or finds none, the spares of its format are made up at the next step.
+    AskTopUp(audioFormat);
     for (auto spare = m_spareBuffers.begin(); spare != m_spareBuffers.end(); ++spare)
     {
         if (SameFormat((*spare)->Format(), audioFormat))
@@ -137,11 +139,9 @@ platform::AudioBuffer* cDirectSound::AcquireBuffer(const WAVEFORMATEX* format, u
             m_spareBuffers.erase(spare);
             buffer->SetPosition(0);
             m_extraBuffers.push_back(buffer);
-            AskTopUp(audioFormat);
             return buffer;
         }
     }
-    AskTopUp(audioFormat);
     platform::AudioBuffer* buffer = m_device->CreateBuffer(audioFormat, BufferBytes(audioFormat));
     if (buffer)
         m_extraBuffers.push_back(buffer);
