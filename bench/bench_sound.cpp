@@ -1,8 +1,9 @@
-// Ogg decoding through the engine's decoder against libvorbisfile alone, and the mixer's cost.
+// Ogg decoding through the engine's decoder against libvorbisfile alone, in turns, and the mixer's cost.
 // Printed at the end: the ratio decoder / ov_read (target at most 1.1) and the CPU milliseconds
 // the mixer spends per second of audio with 16 channels, two of them mono 22050 Hz (target at
 // most 10).
 
+#include "bench/TwoInTurns.h"
 #include "engine/core/cMemoryStream.h"
 #include "engine/sound/cOggDecoder.h"
 #include "platform/AudioMixer.h"
@@ -10,6 +11,7 @@
 #include <benchmark/benchmark.h>
 #include <vorbis/vorbisfile.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -93,27 +95,6 @@ double CpuSeconds()
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-void BM_EngineOggDecoder(benchmark::State& state)
-{
-    const std::string& ogg = SixtySecondOgg();
-    std::vector<char> buffer(kReadBytes);
-    for (auto _ : state)
-    {
-        auto* stream = new cMemoryStream();
-        stream->Write(ogg.data(), uint32_t(ogg.size()));
-        stream->Seek(0, 0);
-        cOggDecoder decoder(stream);
-        sSoundCursor cursor;
-        decoder.ResetCursor(&cursor);
-        uint64_t total = 0;
-        const double start = CpuSeconds();
-        while (!cursor.ended)
-            total += decoder.Read(&cursor, buffer.data(), kReadBytes);
-        g_engineSeconds = CpuSeconds() - start;
-        benchmark::DoNotOptimize(total);
-    }
-}
-
 struct sMemory
 {
     const std::string* bytes;
@@ -147,38 +128,77 @@ long MemoryTell(void* source)
     return long(static_cast<sMemory*>(source)->position);
 }
 
-void BM_PlainOvRead(benchmark::State& state)
+// One 200 ms request, as a channel's streaming step makes it, filled by as many ov_read calls as it
+// takes. False once the stream has ended.
+bool PlainStep(OggVorbis_File& file, std::vector<char>& buffer, uint64_t& total)
+{
+    uint32_t done = 0;
+    long got = 1;
+    while (done < kReadBytes && got > 0)
+    {
+        int section = 0;
+        got = ov_read(&file, buffer.data() + done, int(kReadBytes - done), 0, 2, 1, &section);
+        if (got > 0)
+            done += uint32_t(got);
+    }
+    total += done;
+    return got > 0;
+}
+
+// The engine's decoder and ov_read alone, a 200 ms step of each in turn (the one that goes first
+// alternating), each step timed on the thread's CPU clock: a machine that gets busier or quieter
+// during the run slows both alike.
+void BM_OggDecodingInTurns(benchmark::State& state)
 {
     const std::string& ogg = SixtySecondOgg();
-    std::vector<char> buffer(kReadBytes);
+    std::vector<char> engineBuffer(kReadBytes);
+    std::vector<char> plainBuffer(kReadBytes);
     const ov_callbacks callbacks = {MemoryRead, MemorySeek, nullptr, MemoryTell};
+    sTwoInTurns turns;
     for (auto _ : state)
     {
+        auto* stream = new cMemoryStream();
+        stream->Write(ogg.data(), uint32_t(ogg.size()));
+        stream->Seek(0, 0);
+        cOggDecoder decoder(stream);
+        sSoundCursor cursor;
+        decoder.ResetCursor(&cursor);
         sMemory memory{&ogg, 0};
         OggVorbis_File file;
         ov_open_callbacks(&memory, &file, nullptr, 0, callbacks);
-        uint64_t total = 0;
-        const double start = CpuSeconds();
-        for (;;)
+        uint64_t totals[2] = {0, 0};
+        bool more[2] = {true, true};
+        while (more[0] || more[1])
         {
-            // The same 200 ms requests, each filled by as many ov_read calls as it takes.
-            uint32_t done = 0;
-            long got = 1;
-            while (done < kReadBytes && got > 0)
+            for (int turn = 0; turn < 2; ++turn)
             {
-                int section = 0;
-                got = ov_read(&file, buffer.data() + done, int(kReadBytes - done), 0, 2, 1, &section);
-                if (got > 0)
-                    done += uint32_t(got);
+                const int kind = turns.Kind(turn);
+                if (!more[kind])
+                    continue;
+                turns.Time(kind,
+                           [&]
+                           {
+                               if (kind == 0)
+                               {
+                                   totals[0] += decoder.Read(&cursor, engineBuffer.data(), kReadBytes);
+                                   more[0] = !cursor.ended;
+                               }
+                               else
+                                   more[1] = PlainStep(file, plainBuffer, totals[1]);
+                           });
             }
-            total += done;
-            if (got <= 0)
-                break;
+            turns.Next();
         }
-        g_plainSeconds = CpuSeconds() - start;
         ov_clear(&file);
-        benchmark::DoNotOptimize(total);
+        if (totals[0] != totals[1])
+        {
+            state.SkipWithError("the two decoders gave different lengths");
+            return;
+        }
+        benchmark::DoNotOptimize(totals);
     }
+    g_engineSeconds = std::chrono::duration<double>(turns.cpu[0]).count() / double(state.iterations());
+    g_plainSeconds = std::chrono::duration<double>(turns.cpu[1]).count() / double(state.iterations());
 }
 
 void BM_Mix16Channels(benchmark::State& state)
@@ -215,8 +235,7 @@ void BM_Mix16Channels(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(BM_EngineOggDecoder)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainOvRead)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OggDecodingInTurns)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Mix16Channels)->Repetitions(5)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
