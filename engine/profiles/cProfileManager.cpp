@@ -197,7 +197,8 @@ bool cProfileManager::RenameProfile(const std::u16string& oldName, const std::u1
                   ToUtf8(oldName).c_str());
         return false;
     }
-    Step("journal");
+    if (hasFile)
+        Step("journal");
     auto moveName = [&](const std::u16string& from, const std::u16string& to)
     {
         m_profiles.erase(from);
@@ -255,7 +256,8 @@ bool cProfileManager::DeleteProfile(const std::u16string& name, const std::u16st
                   ToUtf8(name).c_str());
         return false;
     }
-    Step("journal");
+    if (hasFile)
+        Step("journal");
     if (m_listener)
         m_listener->OnDeleted(profile);
     m_profiles.erase(found);
@@ -315,9 +317,11 @@ void cProfileManager::FinishInterruptedChange()
             RemoveFile(namePath);
         }
     }
-    else if (cProfile* listed = FindProfile(m_profiles.count(newName) ? newName : name))
+    else if (m_profiles.count(newName) != m_profiles.count(name))
     {
-        // The file follows the name the list holds, from the other name of the rename.
+        // The file follows the one name of the two that the list holds (with both listed, each
+        // player has a file of its own).
+        const cProfile* listed = FindProfile(m_profiles.count(newName) ? newName : name);
         const std::u16string& other = listed->GetName() == newName ? name : newName;
         const std::string otherPath = cProfile::GetFilePath(other);
         if (!Exists(listed->GetFilePath()) && Exists(otherPath) &&

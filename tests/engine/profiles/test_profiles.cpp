@@ -754,6 +754,34 @@ TEST_F(ProfileTest, AKillAtAnyStepOfARenameOrDeleteLeavesProgressTheNextStartFin
     }
 }
 
+// A journal that is not one the game writes holds nothing of a player's: it is said and removed,
+// and the start goes on with the list as it is.
+TEST_F(ProfileTest, ADamagedJournalIsSaidAndRemoved)
+{
+    const std::string journals[] = {"", "PRFJ", "PRFJ" + U32(3) + "A", "XXXX" + Wide(u"Anna") + Wide(u"Dora"),
+                                    "PRFJ" + Wide(u"") + Wide(u"Dora")};
+    for (const std::string& journal : journals)
+    {
+        SCOPED_TRACE(journal.size());
+        SingletoneBase::DestroyAll();
+        UseFolder(Folder());
+        cTestHome::WriteFile(Folder() / "profiles.data", ListFile(18, {u"Anna"}, u"Anna"));
+        cTestHome::WriteFile(ProfileFile(u"Anna"), Body("Anna's progress"));
+        cTestHome::WriteFile(Folder() / "profiles.journal", journal);
+        CaptureStderr();
+        Init();
+        const std::string log = GetCapturedStderr();
+        EXPECT_NE(log.find("The profile journal " + (Folder() / "profiles.journal").string() +
+                           " is damaged; it is removed"),
+                  std::string::npos)
+            << log;
+        EXPECT_FALSE(fs::exists(Folder() / "profiles.journal"));
+        EXPECT_EQ(Names(), (std::vector<std::u16string>{u"Anna"}));
+        EXPECT_EQ(Find(u"Anna")->body, "Anna's progress");
+        EXPECT_EQ(ReadFile(ProfileFile(u"Anna")), Body("Anna's progress"));
+    }
+}
+
 TEST_F(ProfileTest, AFailedWriteKeepsTheOldFiles)
 {
     Init();
