@@ -37,6 +37,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <sstream>
 #include <vector>
@@ -325,8 +326,10 @@ int GameMain(const sApplicationParams* params)
         }
         // Nothing says another copy runs, so the log may be opened to say why this one stops.
         log->Open();
-        LOG_TELL(2, "No single-instance lock could be had (last tried %s); kv2 does not start unguarded",
-                 application->GetSingleInstanceLockPath().c_str());
+        const int error = application->GetSingleInstanceLockError();
+        LOG_TELL(2, "No single-instance lock could be had at %s (%s); kv2 does not start unguarded",
+                 application->GetSingleInstanceLockPath().c_str(),
+                 error ? std::strerror(error) : "it could not be locked");
         return 1;
     }
 

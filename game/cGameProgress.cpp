@@ -4,6 +4,7 @@
 #include "engine/core/TextUtils.h"
 #include "engine/core/cByteWriter.h"
 #include "engine/core/cLog.h"
+#include "engine/profiles/cProfileManager.h"
 #include "engine/scene/cAnimationProxy.h"
 #include "engine/scene/cMotionProxy.h"
 #include "engine/scene/cSceneObject.h"
@@ -332,10 +333,10 @@ namespace
 {
 u32 g_toldSaveFailures = 0;
 
+// What failed is saved again: the player list as well as the saved games.
 void RetrySave(cSceneObject*)
 {
-    if (cProfile* current = cProfile::GetCurrent())
-        current->Save();
+    cProfileManager::GetInstance()->RetryFailedSaves();
 }
 
 std::string FileName(const std::string& path)

@@ -34,13 +34,15 @@ public:
     // copy holds it. The game calls this before it opens its log so that a refused
     // start leaves the running copy's files alone; Create takes the lock itself when
     // it is not held yet.
-    // When the temporary folders take no lock file, the per-user folder of the
-    // configuration is tried.
+    // The lock file lies in the configuration's per-user folder, beside the saved files it
+    // guards; only without a per-user folder is it in the runtime or temporary folder.
     bool AcquireSingleInstance(const char* className);
     // After a refused AcquireSingleInstance: true when another copy holds the lock,
     // false when no lock file could be made at all.
     bool IsAnotherCopyRunning() const { return m_instanceLock.WasHeldElsewhere(); }
     const std::string& GetSingleInstanceLockPath() const { return m_instanceLock.GetPath(); }
+    // Why the lock file could not be opened or locked (an errno value), 0 when it could.
+    int GetSingleInstanceLockError() const { return m_instanceLock.GetError(); }
 
     // Stores the parameters, refuses a second instance (false, no log line) and
     // creates and shows the window. False, with a log line, when the window fails.

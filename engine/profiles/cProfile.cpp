@@ -36,10 +36,9 @@ std::atomic<bool> g_savesInBackground{false};
 } // namespace
 
 cProfile* cProfile::s_current = nullptr;
-std::string cProfile::s_lastSaveError;
+std::map<std::string, cProfile::sSaveOutcome> cProfile::s_saveOutcomes;
 u32 cProfile::s_saveFailures = 0;
 u64 cProfile::s_saveSequence = 0;
-u64 cProfile::s_reportedSequence = 0;
 std::vector<cProfile::sUnreadableFile> cProfile::s_unreadable;
 
 cProfile::cProfile() = default;
@@ -101,9 +100,9 @@ void cProfile::Load()
     m_bodyDamaged = false;
 }
 
-std::string cProfile::GetFilePath() const
+std::string cProfile::GetFilePath(const std::u16string& name)
 {
-    return cConfig::GetInstance()->GetValue("engine_directory") + "\\" + EncodeName(m_name) + ".profile";
+    return cConfig::GetInstance()->GetValue("engine_directory") + "\\" + EncodeName(name) + ".profile";
 }
 
 bool cProfile::Save()
@@ -122,13 +121,13 @@ bool cProfile::SaveFile(const std::string& path, const void* data, u32 size)
     {
         const u8* bytes = static_cast<const u8*>(data);
         cFileWriter::GetInstance()->Write(path, std::vector<u8>(bytes, bytes + size),
-                                          [sequence](const std::string& error)
-                                          { RecordSaveOutcome(sequence, error); });
+                                          [path, sequence](const std::string& error)
+                                          { RecordSaveOutcome(path, sequence, error); });
         return true;
     }
     std::string reason;
     const bool saved = SaveFileAtomically(path, data, size, &reason);
-    RecordSaveOutcome(sequence, saved ? std::string() : reason);
+    RecordSaveOutcome(path, sequence, saved ? std::string() : reason);
     return saved;
 }
 
@@ -138,23 +137,67 @@ u64 cProfile::NextSaveSequence()
     return ++s_saveSequence;
 }
 
-void cProfile::RecordSaveOutcome(u64 sequence, const std::string& error)
+void cProfile::RecordSaveOutcome(const std::string& path, u64 sequence, const std::string& error)
 {
     std::lock_guard<std::mutex> lock(SaveStateLock());
     if (!error.empty())
         ++s_saveFailures;
     // A refusal is said at once, while writes asked for before it may end after it.
-    if (sequence > s_reportedSequence)
-    {
-        s_reportedSequence = sequence;
-        s_lastSaveError = error;
-    }
+    sSaveOutcome& outcome = s_saveOutcomes[path];
+    if (sequence > outcome.sequence)
+        outcome = {sequence, error};
+}
+
+void cProfile::ForgetSaveOutcome(const std::string& path)
+{
+    std::lock_guard<std::mutex> lock(SaveStateLock());
+    s_saveOutcomes.erase(path);
+}
+
+void cProfile::ForgetSaveOutcomes()
+{
+    std::lock_guard<std::mutex> lock(SaveStateLock());
+    s_saveOutcomes.clear();
+}
+
+void cProfile::MoveSaveOutcome(const std::string& from, const std::string& to)
+{
+    std::lock_guard<std::mutex> lock(SaveStateLock());
+    auto found = s_saveOutcomes.find(from);
+    if (found == s_saveOutcomes.end())
+        return;
+    const sSaveOutcome outcome = found->second;
+    s_saveOutcomes.erase(found);
+    sSaveOutcome& moved = s_saveOutcomes[to];
+    if (outcome.sequence > moved.sequence)
+        moved = outcome;
 }
 
 std::string cProfile::GetLastSaveError()
 {
     std::lock_guard<std::mutex> lock(SaveStateLock());
-    return s_lastSaveError;
+    const sSaveOutcome* newest = nullptr;
+    for (const auto& entry : s_saveOutcomes)
+        if (!entry.second.error.empty() && (!newest || entry.second.sequence > newest->sequence))
+            newest = &entry.second;
+    return newest ? newest->error : std::string();
+}
+
+bool cProfile::SaveFailed(const std::string& path)
+{
+    std::lock_guard<std::mutex> lock(SaveStateLock());
+    auto found = s_saveOutcomes.find(path);
+    return found != s_saveOutcomes.end() && !found->second.error.empty();
+}
+
+std::vector<std::string> cProfile::GetFailedSaves()
+{
+    std::lock_guard<std::mutex> lock(SaveStateLock());
+    std::vector<std::string> paths;
+    for (const auto& entry : s_saveOutcomes)
+        if (!entry.second.error.empty())
+            paths.push_back(entry.first);
+    return paths;
 }
 
 u32 cProfile::GetSaveFailureCount()
@@ -195,7 +238,7 @@ bool cProfile::RefuseSaveOverUnreadable(const std::string& path)
     const std::string error =
         ToDisplayPath(path) + ": the file there could not be read and is not written over";
     LOG_ERROR("Could not save file %s", error.c_str());
-    RecordSaveOutcome(NextSaveSequence(), error);
+    RecordSaveOutcome(path, NextSaveSequence(), error);
     return false;
 }
 

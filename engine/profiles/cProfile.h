@@ -2,6 +2,7 @@
 
 #include "engine/core/Types.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,8 @@ public:
     void SetName(const std::u16string& name) { m_name = name; }
 
     // engine directory + "\" + encoded name + ".profile".
-    std::string GetFilePath() const;
+    std::string GetFilePath() const { return GetFilePath(m_name); }
+    static std::string GetFilePath(const std::u16string& name);
     // Writes the body through a temporary file renamed over the profile file, so a failed
     // write keeps the old file; false (logged, with the reason in words) on failure, and
     // when the file on disk could not be read nor moved aside. In the background the bytes are
@@ -80,10 +82,17 @@ public:
     // Everything queued for the player since the last call (either Take empties the queue).
     static std::vector<sUnreadableFile> TakeUnreadableFiles();
     static bool HasUnreadableFiles() { return !s_unreadable.empty(); }
-    // Whether the last save of a profile or the profile list made so far failed; its reason in
-    // words with the path, for the player. Saves still queued are not waited for.
+    // Whether the last save made so far of some file (a profile's or the profile list's) failed:
+    // a later save of another file that works does not make up for it. Saves still queued are
+    // not waited for.
     static bool LastSaveFailed() { return !GetLastSaveError().empty(); }
+    // The reason in words with the path, for the player, of the newest failure among the files
+    // whose last save failed; empty when none.
     static std::string GetLastSaveError();
+    // Whether the last save of the file at path made so far failed.
+    static bool SaveFailed(const std::string& path);
+    // The paths (as given to the saves) of the files whose last save failed.
+    static std::vector<std::string> GetFailedSaves();
     // How many saves have failed in this process, so a caller sees each new failure once.
     static u32 GetSaveFailureCount();
 
@@ -109,9 +118,13 @@ private:
     // Writes a saved file through the safe write, at once or queued, and remembers how the
     // last one went.
     static bool SaveFile(const std::string& path, const void* data, u32 size);
-    // The outcome of the save numbered sequence (numbered as asked): every failure counts, and
-    // the last one asked for that has ended is the last word.
-    static void RecordSaveOutcome(u64 sequence, const std::string& error);
+    // The outcome of the save of path numbered sequence (numbered as asked): every failure counts,
+    // and for each file the last save asked for that has ended is the last word.
+    static void RecordSaveOutcome(const std::string& path, u64 sequence, const std::string& error);
+    // A file deleted on purpose has no save to make good; a file moved takes its outcome along.
+    static void ForgetSaveOutcome(const std::string& path);
+    static void ForgetSaveOutcomes();
+    static void MoveSaveOutcome(const std::string& from, const std::string& to);
     static u64 NextSaveSequence();
     // Counts a save refused because the file there could not be read; false.
     static bool RefuseSaveOverUnreadable(const std::string& path);
@@ -122,9 +135,13 @@ private:
     bool m_fileUnreadable = false;
     static cProfile* s_current;
     // The save outcome, written by whichever thread made the save: guarded by a lock of its own.
-    static std::string s_lastSaveError;
+    struct sSaveOutcome
+    {
+        u64 sequence = 0;
+        std::string error;
+    };
+    static std::map<std::string, sSaveOutcome> s_saveOutcomes;
     static u32 s_saveFailures;
     static u64 s_saveSequence;
-    static u64 s_reportedSequence;
     static std::vector<sUnreadableFile> s_unreadable;
 };

@@ -18,9 +18,35 @@ std::string EngineDirectory()
 {
     return cConfig::GetInstance()->GetValue("engine_directory");
 }
+
+std::function<void(const char*)>& StepObserver()
+{
+    static std::function<void(const char*)> observer;
+    return observer;
+}
+
+void Step(const char* name)
+{
+    if (StepObserver())
+        StepObserver()(name);
+}
+
+bool Exists(const std::string& path, bool* folder = nullptr)
+{
+    std::vector<std::string> directories;
+    std::vector<cPathInfo> files;
+    ListDirectory(directories, files, path);
+    if (folder)
+        *folder = !directories.empty();
+    return !directories.empty() || !files.empty();
+}
 } // namespace
 
-cProfileManager::cProfileManager() = default;
+cProfileManager::cProfileManager()
+{
+    // The files this manager knows are read afresh: no earlier outcome of their saves stands.
+    cProfile::ForgetSaveOutcomes();
+}
 
 cProfileManager::~cProfileManager()
 {
@@ -32,6 +58,16 @@ std::string cProfileManager::GetListPath()
     return EngineDirectory() + "\\profiles.data";
 }
 
+std::string cProfileManager::GetJournalPath()
+{
+    return EngineDirectory() + "\\profiles.journal";
+}
+
+void cProfileManager::SetStepObserver(std::function<void(const char*)> observer)
+{
+    StepObserver() = std::move(observer);
+}
+
 void cProfileManager::Init(tCreator creator, cProfileListener* listener, u32 version)
 {
     m_creator = creator;
@@ -39,6 +75,9 @@ void cProfileManager::Init(tCreator creator, cProfileListener* listener, u32 ver
     m_version = version;
     RemoveStaleTemporaryFiles();
     Load();
+    // A journal the list could not be read against has nothing left to finish.
+    if (Exists(GetJournalPath()))
+        RemoveFile(GetJournalPath());
 }
 
 void cProfileManager::RemoveStaleTemporaryFiles()
@@ -49,8 +88,8 @@ void cProfileManager::RemoveStaleTemporaryFiles()
     cProfile::WaitForSaves();
     const std::string directory = EngineDirectory();
     const std::string shortName = cConfig::GetInstance()->GetValue("short_name");
-    for (const std::string& target :
-         {std::string("profiles.data"), std::string("*.profile"), shortName + ".xml"})
+    for (const std::string& target : {std::string("profiles.data"), std::string("profiles.journal"),
+                                      std::string("*.profile"), shortName + ".xml"})
     {
         std::vector<std::string> directories;
         std::vector<cPathInfo> files;
@@ -110,6 +149,22 @@ bool cProfileManager::SelectProfile(const std::u16string& name)
     return true;
 }
 
+bool cProfileManager::SaveNow()
+{
+    Save();
+    cProfile::WaitForSave(GetListPath());
+    return !cProfile::SaveFailed(GetListPath());
+}
+
+bool cProfileManager::WriteJournal(const std::u16string& name, const std::u16string& newName)
+{
+    cMemoryStream journal;
+    WriteU32(journal, kJournalMagic);
+    WriteWideString(journal, name);
+    WriteWideString(journal, newName);
+    return SaveFileAtomically(GetJournalPath(), journal.GetData(), journal.GetSize());
+}
+
 bool cProfileManager::RenameProfile(const std::u16string& oldName, const std::u16string& newName)
 {
     auto found = m_profiles.find(oldName);
@@ -119,47 +174,163 @@ bool cProfileManager::RenameProfile(const std::u16string& oldName, const std::u1
     const std::string oldPath = profile->GetFilePath();
     profile->SetName(newName);
     const std::string newPath = profile->GetFilePath();
+    profile->SetName(oldName);
     // The file moves once its queued saves are made, so none lands under the old name after it.
     cProfile::WaitForSave(oldPath);
     cProfile::WaitForSave(newPath);
-    // A profile never saved has no file to move. When the file cannot move, the profile keeps its
-    // old name, so the list, the profile and its file still agree.
-    std::vector<std::string> directories;
-    std::vector<cPathInfo> files;
-    ListDirectory(directories, files, oldPath);
-    if (!files.empty() && RenameFile(oldPath, newPath) != 0)
+    // What stands at the new name is another player's progress that the list lost, or a folder:
+    // never replaced. The single-instance lock keeps other copies from making one meanwhile.
+    bool folder = false;
+    if (Exists(newPath, &folder))
     {
-        LOG_ERROR("The profile file %s could not be renamed to %s; the profile keeps its name",
-                  oldPath.c_str(), newPath.c_str());
-        profile->SetName(oldName);
+        LOG_ERROR("The profile file %s could not be renamed to %s: a %s of that name is there; the profile "
+                  "keeps its name",
+                  ToDisplayPath(oldPath).c_str(), ToDisplayPath(newPath).c_str(),
+                  folder ? "folder" : "saved game");
         return false;
     }
-    m_profiles.erase(found);
-    m_profiles[newName] = profile;
-    if (m_listener)
-        m_listener->OnRenamed(profile, oldName);
-    Save();
+    // A profile never saved has no file to move, and a kill anywhere leaves nothing to finish.
+    const bool hasFile = Exists(oldPath);
+    if (hasFile && !WriteJournal(oldName, newName))
+    {
+        LOG_ERROR("The profile %s could not be renamed: its journal could not be written",
+                  ToUtf8(oldName).c_str());
+        return false;
+    }
+    if (hasFile)
+        Step("journal");
+    auto moveName = [&](const std::u16string& from, const std::u16string& to)
+    {
+        m_profiles.erase(from);
+        m_profiles[to] = profile;
+        profile->SetName(to);
+        if (m_listener)
+            m_listener->OnRenamed(profile, from);
+    };
+    // The list first: a kill before the file moves leaves the new name listed, and the journal
+    // moves the file at the next start.
+    moveName(oldName, newName);
+    if (!SaveNow())
+    {
+        LOG_ERROR("The profile %s could not be renamed: the profile list could not be written; the profile "
+                  "keeps its name",
+                  ToUtf8(oldName).c_str());
+        moveName(newName, oldName);
+        if (hasFile)
+            RemoveFile(GetJournalPath());
+        return false;
+    }
+    Step("list");
+    if (hasFile && RenameFile(oldPath, newPath) != 0)
+    {
+        // The list goes back to the old name; should that write fail, the journal finishes the
+        // rename at the next start.
+        LOG_ERROR("The profile file %s could not be renamed to %s; the profile keeps its name",
+                  ToDisplayPath(oldPath).c_str(), ToDisplayPath(newPath).c_str());
+        moveName(newName, oldName);
+        if (SaveNow())
+            RemoveFile(GetJournalPath());
+        return false;
+    }
+    cProfile::MoveSaveOutcome(oldPath, newPath);
+    if (!hasFile)
+        return true;
+    Step("file");
+    RemoveFile(GetJournalPath());
     return true;
 }
 
-bool cProfileManager::DeleteProfile(const std::u16string& name)
+bool cProfileManager::DeleteProfile(const std::u16string& name, const std::u16string& nextCurrent)
 {
     auto found = m_profiles.find(name);
     if (found == m_profiles.end())
         return false;
     cProfile* profile = found->second;
+    const std::string path = profile->GetFilePath();
+    // A queued save would bring the file back.
+    cProfile::WaitForSave(path);
+    const bool hasFile = Exists(path);
+    if (hasFile && !WriteJournal(name, {}))
+    {
+        LOG_ERROR("The profile %s could not be deleted: its journal could not be written",
+                  ToUtf8(name).c_str());
+        return false;
+    }
+    if (hasFile)
+        Step("journal");
     if (m_listener)
         m_listener->OnDeleted(profile);
     m_profiles.erase(found);
     if (cProfile::GetCurrent() == profile)
         cProfile::SetCurrent(nullptr);
-    const std::string path = profile->GetFilePath();
     delete profile;
-    // A queued save would bring the file back.
-    cProfile::WaitForSave(path);
+    if (cProfile* next = nextCurrent.empty() ? nullptr : FindProfile(nextCurrent))
+        next->MakeCurrent();
+    // The list first: a kill before the file is deleted leaves a list without the player, and
+    // the journal deletes the file at the next start. Until the list is written the file stays.
+    if (!SaveNow())
+    {
+        LOG_ERROR("The profile file %s is kept until the profile list without %s is written",
+                  ToDisplayPath(path).c_str(), ToUtf8(name).c_str());
+        return true;
+    }
+    Step("list");
+    if (!hasFile)
+        return true;
     RemoveFile(path);
-    Save();
+    cProfile::ForgetSaveOutcome(path);
+    Step("file");
+    RemoveFile(GetJournalPath());
     return true;
+}
+
+void cProfileManager::FinishInterruptedChange()
+{
+    const std::string path = GetJournalPath();
+    if (!Exists(path))
+        return;
+    cMemoryStream journal;
+    {
+        cFileStream file(path, cFileStream::kOpenExisting, cFileStream::kAccessRead, cFileStream::kShareRead);
+        if (file.IsOpen())
+            journal.LoadFromStream(file);
+    }
+    u32 magic = 0;
+    std::u16string name;
+    std::u16string newName;
+    if (!ReadU32(journal, magic) || magic != kJournalMagic || !ReadWideString(journal, name) ||
+        !ReadWideString(journal, newName) || name.empty())
+    {
+        // Written whole or not at all: nothing of a player's is in it.
+        LOG_ERROR("The profile journal %s is damaged; it is removed", ToDisplayPath(path).c_str());
+        RemoveFile(path);
+        return;
+    }
+    const std::string namePath = cProfile::GetFilePath(name);
+    if (newName.empty())
+    {
+        // A delete the list took in: its file goes too. One the list still names did not happen.
+        if (!m_profiles.count(name) && Exists(namePath))
+        {
+            LOG_TEXT("The profile file %s of the deleted player %s is deleted, as its delete was cut short",
+                     ToDisplayPath(namePath).c_str(), ToUtf8(name).c_str());
+            RemoveFile(namePath);
+        }
+    }
+    else if (m_profiles.count(newName) != m_profiles.count(name))
+    {
+        // The file follows the one name of the two that the list holds (with both listed, each
+        // player has a file of its own).
+        const cProfile* listed = FindProfile(m_profiles.count(newName) ? newName : name);
+        const std::u16string& other = listed->GetName() == newName ? name : newName;
+        const std::string otherPath = cProfile::GetFilePath(other);
+        if (!Exists(listed->GetFilePath()) && Exists(otherPath) &&
+            RenameFile(otherPath, listed->GetFilePath()) == 0)
+            LOG_TEXT("The profile file %s of the player %s is taken up as %s, as its rename was cut short",
+                     ToDisplayPath(otherPath).c_str(), ToUtf8(listed->GetName()).c_str(),
+                     ToDisplayPath(listed->GetFilePath()).c_str());
+    }
+    RemoveFile(path);
 }
 
 bool cProfileManager::GetProfileNames(std::vector<std::u16string>& out) const
@@ -196,6 +367,18 @@ bool cProfileManager::Save()
         WriteWideString(list, entry.first);
     WriteWideString(list, GetCurrentProfileName());
     return cProfile::SaveFile(GetListPath(), list.GetData(), list.GetSize());
+}
+
+void cProfileManager::RetryFailedSaves()
+{
+    for (const std::string& path : cProfile::GetFailedSaves())
+    {
+        if (path == GetListPath())
+            Save();
+        for (const auto& entry : m_profiles)
+            if (entry.second->GetFilePath() == path)
+                entry.second->Save();
+    }
 }
 
 void cProfileManager::DeleteAllProfiles()
@@ -314,6 +497,7 @@ void cProfileManager::Load()
         damaged("ends before the current name");
         return;
     }
+    FinishInterruptedChange();
     if (cProfile* profile = current.empty() ? nullptr : FindProfile(current))
         profile->MakeCurrent();
 }

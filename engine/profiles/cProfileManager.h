@@ -4,6 +4,7 @@
 #include "engine/core/Types.h"
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -21,6 +22,9 @@ public:
     using tCreator = cProfile* (*)();
 
     static constexpr u32 kMagic = 0x4C465250; // "PRFL"
+    // The note of a rename or delete under way, "profiles.journal": the magic, the name, and the
+    // new name (empty for a delete), so that a start after a kill finds the progress.
+    static constexpr u32 kJournalMagic = 0x4A465250; // "PRFJ"
 
     cProfileManager();
     // Destroys the profiles without saving them: the game saves progress itself.
@@ -36,10 +40,16 @@ public:
     bool CreateProfile(const std::u16string& name, bool makeCurrent = false);
     // False for an unknown name; otherwise that profile becomes current (the old one saved).
     bool SelectProfile(const std::u16string& name);
-    // False when the old name is unknown or the new one is empty or exists; the file follows.
+    // False when the old name is unknown or the new one is empty or exists, and when a file or
+    // folder of the new name is on disk (a player the list lost): it is never replaced. The list
+    // naming the new name is written first, then the file follows; the journal lets the next
+    // start finish a rename a kill cut short. False too, with the old name kept, when the list
+    // or the file could not follow.
     bool RenameProfile(const std::u16string& oldName, const std::u16string& newName);
-    // False for an unknown name; the profile is not saved, its file is deleted.
-    bool DeleteProfile(const std::u16string& name);
+    // False for an unknown name; the profile is not saved. The list is written first, without it
+    // and with nextCurrent (when that names a profile) made current in the same write; its file
+    // is deleted after, or by the next start when a kill or a failed list write came between.
+    bool DeleteProfile(const std::u16string& name, const std::u16string& nextCurrent = {});
 
     // Every name in code-unit order; true when there is at least one.
     bool GetProfileNames(std::vector<std::u16string>& out) const;
@@ -50,6 +60,8 @@ public:
     // Writes the list file through a temporary file; false (logged) when it failed, and when
     // the list on disk could not be read nor moved aside.
     bool Save();
+    // Saves again each file whose last save failed: the list, and the profiles' files.
+    void RetryFailedSaves();
     // Reads the list file. A missing file changes nothing; a foreign, damaged or unopenable one
     // is moved aside whole (cProfile::KeepUnreadableFile), keeping the names read before the
     // damage; a file of another version is moved aside with every ".profile" file of the
@@ -61,6 +73,11 @@ public:
 
     u32 GetVersion() const { return m_version; }
     static std::string GetListPath();
+    static std::string GetJournalPath();
+
+    // Called with the name of each step of a rename or delete once it is on disk ("journal",
+    // "list", "file"): where a kill may fall, for tests.
+    static void SetStepObserver(std::function<void(const char*)> observer);
 
 private:
     void DeleteAllProfiles();
@@ -69,6 +86,12 @@ private:
     void KeepAllFilesAside(const std::string& listPath);
     // Deletes what saves killed before their rename left in the engine directory.
     void RemoveStaleTemporaryFiles();
+    // Saves the list and waits for its write; whether it was written.
+    bool SaveNow();
+    bool WriteJournal(const std::u16string& name, const std::u16string& newName);
+    // Reads the journal a kill left, and finishes or forgets its change against the list just
+    // read; the journal is then removed.
+    void FinishInterruptedChange();
 
     std::atomic<bool> m_cheatMode{false};
     tCreator m_creator = nullptr;

@@ -195,12 +195,13 @@ void cProfileMenu::OnDelete(cSceneObject* sender)
                             cSceneEventHandler());
         return;
     }
+    // The selection stays on the same line, or moves to the new last one; it is made current in
+    // the list's one write of the delete, so no kill leaves the list without a current player.
     const size_t index = size_t(it - names.begin());
-    profiles->DeleteProfile(names[index]);
-    names = Names();
-    if (!names.empty())
-        profiles->SelectProfile(index < names.size() ? names[index] : names.back());
-    else
+    names.erase(it);
+    const std::u16string next = names.empty() ? std::u16string() : names[std::min(index, names.size() - 1)];
+    profiles->DeleteProfile(current, next);
+    if (Names().empty())
         OnCreate(this);
     Refresh();
 }

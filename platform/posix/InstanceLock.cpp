@@ -1,5 +1,7 @@
 #include "platform/InstanceLock.h"
 
+#include "platform/FileSystem.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -19,8 +21,8 @@ bool IsDirectory(const char* path)
     return path && *path && stat(path, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// Without a user folder that takes the lock: the per-user runtime folder when there is one,
-// else the shared temporary folder, where the user id keeps two users' copies apart.
+// Without a user folder (no per-user folder is known, so no saved files either): the per-user runtime folder
+// when there is one, else the shared temporary folder, where the user id keeps two users' copies apart.
 std::string FallbackLockPath(const std::string& name)
 {
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); IsDirectory(runtime))
@@ -40,29 +42,23 @@ bool InstanceLock::Acquire(const std::string& name, const std::string& userFolde
 {
     Release();
     m_heldElsewhere = false;
-    // The user folder first: the runtime and temporary folders depend on the environment, so
-    // two copies started differently would each find their own lock free there.
-    std::string paths[2] = {std::string(), FallbackLockPath(name)};
-    if (!userFolder.empty())
-        paths[0] = userFolder + "/" + name + ".lock";
-    for (const std::string& path : paths)
-    {
-        if (path.empty())
-            continue;
-        m_path = path;
-        const int result = TryLockFile(path);
-        if (result >= 0)
-        {
-            m_heldElsewhere = result == 0;
-            return result == 1;
-        }
-    }
-    return false;
+    m_error = 0;
+    // Given a user folder, its lock is the only one that guards the files there: the runtime and
+    // temporary folders depend on the environment, so two copies started differently would each
+    // find their own lock free there. The name is resolved ignoring case as the file layer
+    // resolves the files it guards, so a folder named in another case meets the same lock.
+    const std::string path =
+        userFolder.empty() ? FallbackLockPath(name) : ResolvePath(userFolder + "/" + name + ".lock");
+    m_path = path;
+    const int result = TryLockFile(path);
+    m_heldElsewhere = result == 0;
+    return result == 1;
 }
 
 bool InstanceLock::AcquireFile(const std::string& path)
 {
     Release();
+    m_error = 0;
     m_path = path;
     const int result = TryLockFile(path);
     m_heldElsewhere = result == 0;
@@ -73,7 +69,10 @@ int InstanceLock::TryLockFile(const std::string& path)
 {
     const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0)
+    {
+        m_error = errno;
         return -1;
+    }
     int result;
     do
         result = flock(fd, LOCK_EX | LOCK_NB);
@@ -81,6 +80,7 @@ int InstanceLock::TryLockFile(const std::string& path)
     if (result != 0)
     {
         const bool heldElsewhere = errno == EWOULDBLOCK;
+        m_error = heldElsewhere ? 0 : errno;
         close(fd);
         return heldElsewhere ? 0 : -1;
     }

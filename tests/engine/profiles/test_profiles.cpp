@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <set>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -83,6 +85,12 @@ std::string Wide(const std::u16string& text)
     return out;
 }
 
+// A test profile's file holding text.
+std::string Body(const std::string& text)
+{
+    return U32(u32(text.size())) + text;
+}
+
 // A list file as the manager writes it.
 std::string ListFile(u32 version, const std::vector<std::u16string>& names, const std::u16string& current)
 {
@@ -112,6 +120,13 @@ protected:
         return static_cast<cTestProfile*>(Manager()->FindProfile(name));
     }
     fs::path Folder() const { return m_home.Root(); }
+    // The manager's files go to folder.
+    static void UseFolder(const fs::path& folder)
+    {
+        std::string path = folder.string();
+        std::replace(path.begin(), path.end(), '/', '\\');
+        cConfig::GetInstance()->SetValue("engine_directory", path);
+    }
     fs::path ProfileFile(const std::u16string& name) const
     {
         return Folder() / (cProfile::EncodeName(name) + ".profile");
@@ -551,6 +566,222 @@ TEST_F(ProfileTest, StartRemovesTheTemporaryFilesOfInterruptedSaves)
         EXPECT_EQ(ReadFile(Folder() / name), "mine") << name;
 }
 
+// A file of the new name on disk is a player the list lost (a damaged list set aside): a rename
+// onto that name is refused and says why, and the file stays whole whether the renamed player had
+// a file of its own or not. A new player of that name takes the file up.
+TEST_F(ProfileTest, RenamingOntoTheFileOfAPlayerTheListLostIsRefused)
+{
+    const std::string kai = Body("Kai's progress");
+    for (const bool bobSaved : {false, true})
+    {
+        SCOPED_TRACE(bobSaved ? "Bob saved before" : "Bob never saved");
+        SingletoneBase::DestroyAll();
+        fs::remove_all(Folder());
+        fs::create_directories(Folder());
+        UseFolder(Folder());
+        cTestHome::WriteFile(ProfileFile(u"Kai"), kai);
+        Init();
+        ASSERT_TRUE(Manager()->CreateProfile(u"Bob", true));
+        Find(u"Bob")->body = "Bob's progress";
+        if (bobSaved)
+            ASSERT_TRUE(Find(u"Bob")->Save());
+        const std::string list = ReadFile(Folder() / "profiles.data");
+
+        CaptureStderr();
+        EXPECT_FALSE(Manager()->RenameProfile(u"Bob", u"Kai"));
+        const std::string log = GetCapturedStderr();
+        EXPECT_NE(log.find("a saved game of that name is there"), std::string::npos) << log;
+        EXPECT_EQ(Names(), (std::vector<std::u16string>{u"Bob"}));
+        EXPECT_EQ(Manager()->GetCurrentProfileName(), u"Bob");
+        EXPECT_EQ(ReadFile(Folder() / "profiles.data"), list);
+        // Bob's progress still goes to Bob's file, and Kai's file is never written.
+        ASSERT_TRUE(Find(u"Bob")->Save());
+        EXPECT_EQ(ReadFile(ProfileFile(u"Kai")), kai);
+        EXPECT_EQ(ReadFile(ProfileFile(u"Bob")), Body("Bob's progress"));
+        EXPECT_FALSE(fs::exists(Manager()->GetJournalPath()));
+
+        g_events.clear();
+        ASSERT_TRUE(Manager()->CreateProfile(u"Kai", true));
+        EXPECT_EQ(Find(u"Kai")->body, "Kai's progress");
+    }
+}
+
+// "Try again?" saves what failed: the list when it was the list, though a saved game written
+// since worked; a run whose failed save was never made good still says so.
+TEST_F(ProfileTest, ARetrySavesWhatFailed)
+{
+    struct sCase
+    {
+        const char* name;
+        bool listFails;
+    };
+    for (const sCase& c : {sCase{"the list", true}, sCase{"the saved game", false}})
+    {
+        SCOPED_TRACE(c.name);
+        SingletoneBase::DestroyAll();
+        fs::remove_all(Folder());
+        fs::create_directories(Folder());
+        UseFolder(Folder());
+        Init();
+        Manager()->CreateProfile(u"Anna", true);
+        Find(u"Anna")->body = "saved";
+        ASSERT_TRUE(Find(u"Anna")->Save());
+        const std::u16string longName(40, u'x');
+        {
+            cFileSizeLimit limit(40);
+            ASSERT_TRUE(limit.Holds());
+            if (c.listFails)
+                Manager()->CreateProfile(longName);
+            else
+            {
+                Find(u"Anna")->body = std::string(100, 'n');
+                Find(u"Anna")->Save();
+            }
+        }
+        ASSERT_TRUE(cProfile::LastSaveFailed());
+        // Space again. A save of the other file works, and makes nothing good.
+        if (c.listFails)
+            EXPECT_TRUE(Find(u"Anna")->Save());
+        else
+            EXPECT_TRUE(Manager()->Save());
+        EXPECT_TRUE(cProfile::LastSaveFailed());
+        const std::string failed = (c.listFails ? Folder() / "profiles.data" : ProfileFile(u"Anna")).string();
+        EXPECT_EQ(cProfile::GetLastSaveError(), failed + ": File too large");
+
+        Manager()->RetryFailedSaves();
+        EXPECT_FALSE(cProfile::LastSaveFailed()) << cProfile::GetLastSaveError();
+        if (c.listFails)
+            EXPECT_EQ(ReadFile(Folder() / "profiles.data"), ListFile(18, {u"Anna", longName}, u"Anna"));
+        else
+            EXPECT_EQ(ReadFile(ProfileFile(u"Anna")), Body(std::string(100, 'n')));
+    }
+}
+
+// A kill may fall between any two steps of a rename or a delete: at each, the files on disk as
+// they stand are copied, and a start on each copy finds every player's progress, a current
+// player, and no file of a player the list does not name.
+TEST_F(ProfileTest, AKillAtAnyStepOfARenameOrDeleteLeavesProgressTheNextStartFinds)
+{
+    struct sCase
+    {
+        const char* name;
+        std::function<void()> change;
+        // The names the list may hold after a start, before and after the change took effect.
+        std::vector<std::u16string> before;
+        std::vector<std::u16string> after;
+        std::u16string currentAfter;
+    };
+    const sCase cases[] = {
+        {"rename of the current player",
+         [this] { EXPECT_TRUE(Manager()->RenameProfile(u"Anna", u"Dora")); },
+         {u"Anna", u"bob"},
+         {u"Dora", u"bob"},
+         u"Dora"},
+        {"rename of another player",
+         [this] { EXPECT_TRUE(Manager()->RenameProfile(u"bob", u"carl")); },
+         {u"Anna", u"bob"},
+         {u"Anna", u"carl"},
+         u"Anna"},
+        {"delete of the current player, the next one made current",
+         [this] { EXPECT_TRUE(Manager()->DeleteProfile(u"Anna", u"bob")); },
+         {u"Anna", u"bob"},
+         {u"bob"},
+         u"bob"},
+        {"delete of another player",
+         [this] { EXPECT_TRUE(Manager()->DeleteProfile(u"bob")); },
+         {u"Anna", u"bob"},
+         {u"Anna"},
+         u"Anna"},
+    };
+    const std::map<std::u16string, std::string> progress = {{u"Anna", "Anna's progress"},
+                                                            {u"bob", "bob's progress"}};
+    const fs::path players = Folder() / "players";
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SingletoneBase::DestroyAll();
+        fs::remove_all(Folder());
+        fs::create_directories(players);
+        UseFolder(players);
+        Init();
+        for (const auto& [name, body] : progress)
+        {
+            Manager()->CreateProfile(name, true);
+            Find(name)->body = body;
+            ASSERT_TRUE(Find(name)->Save());
+        }
+        Manager()->SelectProfile(u"Anna");
+        std::vector<std::string> steps;
+        cProfileManager::SetStepObserver(
+            [&](const char* step)
+            {
+                steps.push_back(step);
+                fs::copy(players, Folder() / ("kill_" + std::to_string(steps.size())),
+                         fs::copy_options::recursive);
+            });
+        c.change();
+        cProfileManager::SetStepObserver(nullptr);
+        EXPECT_EQ(steps, (std::vector<std::string>{"journal", "list", "file"}));
+
+        for (size_t i = 1; i <= steps.size(); ++i)
+        {
+            SCOPED_TRACE("killed after the step " + steps[i - 1]);
+            const fs::path killed = Folder() / ("kill_" + std::to_string(i));
+            SingletoneBase::DestroyAll();
+            UseFolder(killed);
+            g_events.clear();
+            Init();
+            const std::vector<std::u16string> names = Names();
+            EXPECT_TRUE(names == c.before || names == c.after);
+            const std::u16string& current = Manager()->GetCurrentProfileName();
+            EXPECT_EQ(current, names == c.after ? c.currentAfter : u"Anna");
+            // Each player has the progress of the player it was, or of itself.
+            for (const std::u16string& name : names)
+            {
+                const std::u16string was = progress.count(name) ? name : name == u"Dora" ? u"Anna" : u"bob";
+                Manager()->SelectProfile(name);
+                EXPECT_EQ(Find(name)->body, progress.at(was));
+            }
+            // Nothing but the players' files and the list.
+            std::set<std::string> files;
+            for (const auto& entry : fs::directory_iterator(killed))
+                files.insert(entry.path().filename().string());
+            std::set<std::string> expected{"profiles.data"};
+            for (const std::u16string& name : names)
+                expected.insert(cProfile::EncodeName(name) + ".profile");
+            EXPECT_EQ(files, expected);
+        }
+    }
+}
+
+// A journal that is not one the game writes holds nothing of a player's: it is said and removed,
+// and the start goes on with the list as it is.
+TEST_F(ProfileTest, ADamagedJournalIsSaidAndRemoved)
+{
+    const std::string journals[] = {"", "PRFJ", "PRFJ" + U32(3) + "A", "XXXX" + Wide(u"Anna") + Wide(u"Dora"),
+                                    "PRFJ" + Wide(u"") + Wide(u"Dora")};
+    for (const std::string& journal : journals)
+    {
+        SCOPED_TRACE(journal.size());
+        SingletoneBase::DestroyAll();
+        UseFolder(Folder());
+        cTestHome::WriteFile(Folder() / "profiles.data", ListFile(18, {u"Anna"}, u"Anna"));
+        cTestHome::WriteFile(ProfileFile(u"Anna"), Body("Anna's progress"));
+        cTestHome::WriteFile(Folder() / "profiles.journal", journal);
+        CaptureStderr();
+        Init();
+        const std::string log = GetCapturedStderr();
+        EXPECT_NE(log.find("The profile journal " + (Folder() / "profiles.journal").string() +
+                           " is damaged; it is removed"),
+                  std::string::npos)
+            << log;
+        EXPECT_FALSE(fs::exists(Folder() / "profiles.journal"));
+        EXPECT_EQ(Names(), (std::vector<std::u16string>{u"Anna"}));
+        EXPECT_EQ(Find(u"Anna")->body, "Anna's progress");
+        EXPECT_EQ(ReadFile(ProfileFile(u"Anna")), Body("Anna's progress"));
+    }
+}
+
 TEST_F(ProfileTest, AFailedWriteKeepsTheOldFiles)
 {
     Init();
@@ -583,9 +814,13 @@ TEST_F(ProfileTest, AFailedWriteKeepsTheOldFiles)
         files += entry.is_regular_file();
     EXPECT_EQ(files, 2);
 
-    // A later save that works is the last word; failures are counted, successes are not.
+    // A later save of the same file that works is its last word; one of another file does not
+    // make up for the list's. Failures are counted, successes are not.
     const u32 failures = cProfile::GetSaveFailureCount();
     EXPECT_TRUE(Find(u"Anna")->Save());
+    EXPECT_TRUE(cProfile::LastSaveFailed());
+    EXPECT_EQ(cProfile::GetLastSaveError(), (Folder() / "profiles.data").string() + ": File too large");
+    EXPECT_TRUE(Manager()->Save());
     EXPECT_FALSE(cProfile::LastSaveFailed());
     EXPECT_EQ(cProfile::GetSaveFailureCount(), failures);
 }
@@ -755,6 +990,9 @@ TEST_F(BackgroundSaveTest, AFailedWriteIsReportedWhenItIsMade)
     EXPECT_EQ(ReadFile(Folder() / "profiles.data"), list);
 
     EXPECT_TRUE(Find(u"Anna")->Save());
+    cProfile::WaitForSaves();
+    EXPECT_TRUE(cProfile::LastSaveFailed());
+    EXPECT_TRUE(Manager()->Save());
     cProfile::WaitForSaves();
     EXPECT_FALSE(cProfile::LastSaveFailed());
     EXPECT_EQ(cProfile::GetSaveFailureCount(), failures + 2);

@@ -1,6 +1,7 @@
 #include "WindowsFixture.h"
 
 #include "engine/core/cWin32Application.h"
+#include "engine/profiles/cProfile.h"
 #include "engine/windows/cEditBox.h"
 #include "engine/windows/cGameMainMenu.h"
 #include "engine/windows/cMessageBoxOk.h"
@@ -8,6 +9,10 @@
 #include "engine/windows/cOptionsMenu.h"
 #include "engine/windows/cProfileMenu.h"
 #include "platform/KeyCodes.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 
 namespace
 {
@@ -314,6 +319,29 @@ TEST_F(ProfileMenuTest, ConflictsAskAgainWithTheTypedName)
     EXPECT_EQ(GetEditBoxText(), "bob");
     Answer("Aaron");
     EXPECT_EQ(Lines(), std::vector<std::string>({"Aaron*", "Anna", "bob"}));
+}
+
+// A saved game on disk of the name typed is a player the list lost: the rename is refused as a
+// conflict and asks again with the typed name, and the saved game stays whole.
+TEST_F(ProfileMenuTest, RenamingOntoTheSavedGameOfAPlayerTheListLostAsksAgain)
+{
+    Add(u"Bob");
+    std::string kai = cProfile::GetFilePath(u"Kai");
+    std::replace(kai.begin(), kai.end(), '\\', '/');
+    cTestHome::WriteFile(kai, "Kai's saved game");
+    m_menu->Show();
+    Button("rename");
+    CaptureStderr();
+    Answer("Kai");
+    GetCapturedStderr();
+    EXPECT_TRUE(Asking(GetMessageBoxOk()));
+    EXPECT_EQ(Names(), std::vector<std::u16string>({u"Bob"}));
+    Click(GetMessageBoxOk(), "ok");
+    EXPECT_EQ(GetEditBoxText(), "Kai");
+    Answer("Kit");
+    EXPECT_EQ(Lines(), std::vector<std::string>({"Kit*", "", ""}));
+    std::ifstream in(kai, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "Kai's saved game");
 }
 
 TEST_F(ProfileMenuTest, DeletingMovesTheSelectionAndTheLastOneAsksForANewName)
