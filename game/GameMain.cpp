@@ -269,11 +269,14 @@ eCommandLine CheckCommandLine(const std::vector<std::string>& arguments, std::st
         }
         else if (found->value == 3)
         {
-            const double number = std::strtod(value.c_str(), &end);
+            std::strtod(value.c_str(), &end);
             ok = *end == '\0';
             // A step of no time, of negative time or of none at all would stall or run the game
-            // backwards.
-            if (ok && !(std::isfinite(number) && number > 0.0))
+            // backwards. The game reads the step as a float, without hexadecimal: that value is
+            // checked, as a number far beyond a float's range reads as infinite and a tiny one or
+            // "0x10" as zero.
+            const float step = StringToFloat(value);
+            if (ok && !(std::isfinite(step) && step > 0.0f))
             {
                 ok = false;
                 wanted = "a positive, finite number of seconds";
