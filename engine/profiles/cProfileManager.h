@@ -21,6 +21,8 @@ public:
     using tCreator = cProfile* (*)();
 
     static constexpr u32 kMagic = 0x4C465250; // "PRFL"
+    // More players than any menu shows; a longer list (a crafted one) would hold up the start.
+    static constexpr u32 kMaxProfiles = 1000;
 
     cProfileManager();
     // Destroys the profiles without saving them: the game saves progress itself.
@@ -30,7 +32,7 @@ public:
     // list and selects the last current profile.
     void Init(tCreator creator, cProfileListener* listener, u32 version);
 
-    // False for an empty name or one that exists. The new profile is made current only when
+    // False for an empty name, one that exists, or with kMaxProfiles players already. The new profile is made current only when
     // asked (the old one saved), with one write of the list for both; a file on disk of the
     // same name (a player the list lost) is taken up, never deleted.
     bool CreateProfile(const std::u16string& name, bool makeCurrent = false);
@@ -52,8 +54,10 @@ public:
     bool Save();
     // Reads the list file. A missing file changes nothing; a foreign, damaged or unopenable one
     // is moved aside whole (cProfile::KeepUnreadableFile), keeping the names read before the
-    // damage; a file of another version is moved aside with every ".profile" file of the
-    // folder; a folder in its place is reported and left. Each is queued for the player.
+    // damage, and so is one of more than kMaxProfiles players (the first are kept) or one whose
+    // names would share a file (the first of them is kept); a file of another version is moved
+    // aside with every ".profile" file of the folder; a folder in its place is reported and left.
+    // Each is queued for the player.
     void Load();
 
     bool IsCheatMode() const { return m_cheatMode.load(std::memory_order_relaxed); }
