@@ -335,7 +335,7 @@ int GameMain(const sApplicationParams* params)
 
     log->Open();
     // The settings file's faults were logged before the log opened and are in it now. A file that
-    // could not be read is kept aside before the defaults are saved in its place; it is no
+    // could not be read whole is kept aside before the settings are saved in its place; it is no
     // player's progress, so no box tells of it: the log does.
     if (config->IsFileUnreadable())
     {
