@@ -298,7 +298,7 @@ void cProfileManager::Load()
         damaged("has a damaged count");
         return;
     }
-    // Names past the cap are only read past, to reach the current name; names that would share a
+    // Names past the cap are only stepped over, to reach the current name; names that would share a
     // file (a crafted list) are left out, or deleting one player would delete the other's progress.
     // Either way the list is kept aside before it is written again.
     bool overfull = false;
@@ -306,6 +306,18 @@ void cProfileManager::Load()
     std::set<std::string> files;
     for (u32 i = 0; i < count; ++i)
     {
+        if (m_profiles.size() == kMaxProfiles)
+        {
+            u32 units = 0;
+            if (!ReadU32(list, units) || units > list.GetRemaining() / 2 || units > 0x3FFFFFFF)
+            {
+                damaged(("is damaged after " + IntToString(int(i)) + " names").c_str());
+                return;
+            }
+            list.Seek(i32(units * 2), 1);
+            overfull = true;
+            continue;
+        }
         std::u16string name;
         if (!ReadWideString(list, name))
         {
@@ -314,11 +326,6 @@ void cProfileManager::Load()
         }
         if (name.empty() || m_profiles.count(name))
             continue;
-        if (m_profiles.size() == kMaxProfiles)
-        {
-            overfull = true;
-            continue;
-        }
         if (!files.insert(cProfile::EncodeName(name)).second)
         {
             LOG_ERROR(
