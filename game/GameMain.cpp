@@ -270,11 +270,14 @@ eCommandLine CheckCommandLine(const std::vector<std::string>& arguments, std::st
         }
         else if (found->value == 3)
         {
-            const double number = std::strtod(value.c_str(), &end);
+            std::strtod(value.c_str(), &end);
             ok = *end == '\0';
             // A step of no time, of negative time or of none at all would stall or run the game
-            // backwards.
-            if (ok && !(std::isfinite(number) && number > 0.0))
+            // backwards. The game reads the step as a float, without hexadecimal: that value is
+            // checked, as a number far beyond a float's range reads as infinite and a tiny one or
+            // "0x10" as zero.
+            const float step = StringToFloat(value);
+            if (ok && !(std::isfinite(step) && step > 0.0f))
             {
                 ok = false;
                 wanted = "a positive, finite number of seconds";
@@ -335,7 +338,7 @@ int GameMain(const sApplicationParams* params)
 
     log->Open();
     // The settings file's faults were logged before the log opened and are in it now. A file that
-    // could not be read is kept aside before the defaults are saved in its place; it is no
+    // could not be read whole is kept aside before the settings are saved in its place; it is no
     // player's progress, so no box tells of it: the log does.
     if (config->IsFileUnreadable())
     {

@@ -48,6 +48,10 @@ std::string EscapeXml(std::string_view text)
 
 void FormatXmlNode(std::string& out, const cXmlNode& node, const std::string& indentation)
 {
+    // An element needs a name: "</>" is no XML, and the reader refuses it. A nameless root is what
+    // an empty document reads as, so it writes as no element and reads back the same.
+    if (node.GetName().empty())
+        return;
     out += indentation;
     out += '<';
     out += node.GetName();
@@ -71,6 +75,8 @@ void FormatXmlNode(std::string& out, const cXmlNode& node, const std::string& in
         const std::string inner = indentation + '\t';
         for (const cXmlNode* child = node.GetFirstChild(); child; child = child->GetNext())
         {
+            if (child->GetName().empty())
+                continue;
             out += '\n';
             FormatXmlNode(out, *child, inner);
         }

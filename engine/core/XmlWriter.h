@@ -17,7 +17,8 @@ void AppendEscapedXml(std::string& out, std::string_view text);
 
 // Appends the node and its subtree in the engine's layout: one tab per level, "/>"
 // for an element with neither text nor children, text right after ">", each child
-// on its own line. No line feed follows the node's closing tag.
+// on its own line. No line feed follows the node's closing tag. An element without a name (the
+// root of an empty document) is left out with what it holds: no reader takes a nameless one.
 void FormatXmlNode(std::string& out, const cXmlNode& node, const std::string& indentation);
 
 // FormatXmlNode into memory, then one write; false (and a log line) when the

@@ -7,6 +7,39 @@
 
 #include <algorithm>
 
+namespace
+{
+// What the engine sets itself at start: the folders of the saves and of the log, the names they
+// are made of, and whether there is a log. Taken from the file, they would move where progress is
+// looked for, write the settings at the file system's root or the log anywhere.
+const char* const kStartKeys[] = {
+    "user_directory",       "engine_directory", "log_directory", "exe_directory", "resource_directory",
+    "pack_files_directory", "company name",     "short_name",    "log",           "hard_log"};
+
+// Far more than the game writes: a file of many thousands of items is no settings file, and
+// reading it would hold up the start.
+constexpr size_t kMaxItems = 1000;
+
+bool IsStartKey(const std::string& key)
+{
+    for (const char* startKey : kStartKeys)
+        if (key == startKey)
+            return true;
+    return false;
+}
+
+// The element after node in document order, below within; null after the last.
+const cXmlNode* NextInDocument(const cXmlNode* node, const cXmlNode* within)
+{
+    if (node->GetFirstChild())
+        return node->GetFirstChild();
+    for (; node && node != within; node = node->GetParent())
+        if (node->GetNext())
+            return node->GetNext();
+    return nullptr;
+}
+} // namespace
+
 cConfig::cConfig()
 {
     const std::string exeDirectory = GetExeDirectory();
@@ -138,8 +171,19 @@ bool cConfig::Load()
         m_fileUnreadable = true;
         return false;
     }
-    for (const cXmlNode* item = items->GetFirstChild(); item; item = item->GetNext())
+    // Items are read wherever they stand below the config element: an item left open, as a cut
+    // file leaves it, holds the items after it.
+    size_t count = 0;
+    bool readWhole = true;
+    for (const cXmlNode* item = items->GetFirstChild(); item; item = NextInDocument(item, items))
     {
+        if (count++ == kMaxItems)
+        {
+            LOG_ERROR("Configuration file \"%s\" holds more than %zu items; the rest are not read",
+                      shownPath.c_str(), kMaxItems);
+            readWhole = false;
+            break;
+        }
         const cXmlNode* id = item->FindAttribute("id");
         const cXmlNode* value = item->FindAttribute("value");
         // An item without a key names nothing; one without a value would blank the key.
@@ -149,8 +193,27 @@ bool cConfig::Load()
                         shownPath.c_str());
             continue;
         }
+        if (IsStartKey(id->GetValue()))
+        {
+            LOG_WARNING("Configuration file \"%s\": the item \"%s\" is ignored; the game sets it itself",
+                        shownPath.c_str(), id->GetValue().c_str());
+            continue;
+        }
         SetValue(id->GetValue(), value->GetValue());
         RememberReadItem(id->GetValue(), value->GetValue());
+    }
+    if (document.WasTruncated())
+    {
+        LOG_ERROR("Configuration file \"%s\" ends before its elements close, it was cut short; the items "
+                  "read from it stand",
+                  shownPath.c_str());
+        readWhole = false;
+    }
+    // What was not read must not be lost when the settings are saved: the file is kept aside first.
+    if (!readWhole)
+    {
+        m_fileUnreadable = true;
+        return false;
     }
     return true;
 }
@@ -162,19 +225,34 @@ bool cConfig::Save()
         return true;
     cXmlDocument document("config");
     cXmlNode* items = document.GetRoot().AddChild("config");
-    auto addItem = [items](const std::string& key, const std::string& value)
+    size_t written = 0;
+    auto addItem = [items, &written](const std::string& key, const std::string& value)
     {
         cXmlNode* item = items->AddChild("item");
         item->AddAttribute("id")->SetValue(key);
         item->AddAttribute("value")->SetValue(value);
+        ++written;
     };
     for (const std::string& key : m_persistentKeys)
         addItem(key, GetValue(key));
+    // The file written must read whole next time: no more items than Load reads.
+    size_t left = 0;
     for (const auto& [key, value] : m_readItems)
-        if (std::find(m_persistentKeys.begin(), m_persistentKeys.end(), key) == m_persistentKeys.end())
+    {
+        if (std::find(m_persistentKeys.begin(), m_persistentKeys.end(), key) != m_persistentKeys.end())
+            continue;
+        if (written < kMaxItems)
             addItem(key, value);
+        else
+            ++left;
+    }
     const std::string path = GetFilePath();
     const std::string shownPath = ToDisplayPath(path);
+    if (left > 0)
+        LOG_WARNING(
+            "Configuration file \"%s\": %zu items read from it are not written back, as it would hold "
+            "more than %zu",
+            shownPath.c_str(), left, kMaxItems);
     m_lastSaveError.clear();
     if (m_fileUnreadable)
     {

@@ -33,17 +33,20 @@ public:
 
     // Computes and creates the user folder, points "engine_directory" and
     // "log_directory" at it, then applies the items of "<short_name>.xml" found
-    // there. False when the folder is unknown or the file cannot be read or
-    // parsed; the values set so far stand either way.
+    // there (at most 1000), wherever they stand below its config element. The keys the engine
+    // sets at start (the folders, the names they are made of, "log" and "hard_log") are not
+    // taken from the file. False when the folder is unknown or the file cannot be read, parsed
+    // or read whole; the values set so far, and the items read, stand either way.
     bool Load();
-    // Whether Load found the file but could not read it (it cannot be opened, is not valid XML
-    // or has no config element): the next Save would replace bytes nobody read, so the caller
-    // keeps the file aside first. A folder in its place is no such file.
+    // Whether Load found the file but could not read it whole (it cannot be opened, is not valid
+    // XML, has no config element, was cut short or holds too many items): the next Save would
+    // replace bytes nobody read, so the caller keeps the file aside first. A folder in its place
+    // is no such file.
     // Until the caller says it was kept aside, Save leaves it alone and fails.
     bool IsFileUnreadable() const { return m_fileUnreadable; }
     void FileKeptAside() { m_fileUnreadable = false; }
 
-    // Writes the persistent keys, then the other keys the file held, to
+    // Writes the persistent keys, then the other keys the file held (no more than Load reads), to
     // "<engine_directory>\<short_name>.xml" without ever losing the old file. With
     // no key to write nothing is written (an aborted start-up must not wipe the
     // saved settings), nor over a file Load could not read. False, with a log line, when the

@@ -53,6 +53,7 @@ void cXmlDocument::ResetTree()
 
 bool cXmlDocument::Load(cStream& stream, const std::string& sourceName)
 {
+    m_truncated = false;
     // A memory stream is parsed in place.
     if (auto* memory = dynamic_cast<cMemoryStream*>(&stream))
     {
@@ -91,6 +92,7 @@ bool cXmlDocument::ParseWith(cXmlParser& parser)
     cXmlNode top{std::string()};
     top.m_arena = m_root.m_arena;
     const bool accepted = parser.ParseInto(top);
+    m_truncated = accepted && parser.WasTruncated();
     if (accepted)
     {
         // Both hold their own texts.

@@ -34,6 +34,9 @@ public:
     // Parses from the stream's position to its end.
     bool Parse(cMemoryStream& stream, const std::string& sourceName = std::string());
     bool Parse(std::string_view text, const std::string& sourceName = std::string());
+    // Whether the last accepted document ended with elements still open or inside a comment: the
+    // tree holds what was read, and the rest of the document is unknown.
+    bool WasTruncated() const { return m_truncated; }
 
     // The declaration line and the tree, in memory.
     std::string Format() const;
@@ -53,4 +56,5 @@ private:
     void DropTree();
 
     cXmlNode m_root;
+    bool m_truncated = false;
 };

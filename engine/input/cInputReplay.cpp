@@ -68,10 +68,25 @@ bool cInputReplay::Load(const std::string& path)
         LOG_ERROR("The recorded input \"%s\" could not be opened", path.c_str());
         return false;
     }
-    std::string text(file.GetSize(), '\0');
-    if (file.Read(text.data(), u32(text.size())) != text.size())
+    // The size is known modulo 4 GiB only: a byte past it says the file is larger still.
+    const u32 size = file.GetSize();
+    char beyond = 0;
+    std::string text;
+    bool tooLarge = size > kMaxFileBytes;
+    if (!tooLarge)
     {
-        LOG_ERROR("The recorded input \"%s\" could not be read", path.c_str());
+        text.resize(size);
+        if (file.Read(text.data(), u32(text.size())) != text.size())
+        {
+            LOG_ERROR("The recorded input \"%s\" could not be read", path.c_str());
+            return false;
+        }
+        tooLarge = file.Read(&beyond, 1) != 0;
+    }
+    if (tooLarge)
+    {
+        LOG_ERROR("The recorded input \"%s\" is larger than %u MiB; it is not replayed", path.c_str(),
+                  kMaxFileBytes >> 20);
         return false;
     }
     Parse(text, path);

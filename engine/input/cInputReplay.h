@@ -26,7 +26,12 @@ class cInputManager;
 class cInputReplay
 {
 public:
-    // False (with a log line) when the file cannot be read; the replay is then empty.
+    // Far more than any recording holds (a frame's events take a few lines of a few bytes), and
+    // little enough to read in a moment.
+    static constexpr u32 kMaxFileBytes = 8u << 20;
+
+    // False (with a log line) when the file cannot be read or is larger than kMaxFileBytes; the
+    // replay is then empty.
     bool Load(const std::string& path);
     // Reads recorded lines from memory; the source names them in the log.
     void Parse(const std::string& text, const std::string& source);

@@ -313,9 +313,30 @@ void cProfile::MakeCurrent()
 
 std::string cProfile::EncodeName(const std::u16string& name)
 {
+    // A lone surrogate (no typed name has one, a crafted list may) keeps its own three bytes: as
+    // the UTF-8 of a text every one would read as U+FFFD, and two names would share one file.
+    std::string bytes;
+    size_t start = 0;
+    for (size_t i = 0; i < name.size(); ++i)
+    {
+        const char16_t unit = name[i];
+        if (unit < 0xD800 || unit > 0xDFFF)
+            continue;
+        if (unit <= 0xDBFF && i + 1 < name.size() && name[i + 1] >= 0xDC00 && name[i + 1] <= 0xDFFF)
+        {
+            ++i;
+            continue;
+        }
+        bytes += ToUtf8(name.substr(start, i - start));
+        bytes += char(0xE0 | (unit >> 12));
+        bytes += char(0x80 | ((unit >> 6) & 0x3F));
+        bytes += char(0x80 | (unit & 0x3F));
+        start = i + 1;
+    }
+    bytes += ToUtf8(name.substr(start));
     std::string encoded;
     // Signed bytes whatever the signedness of char on the target.
-    for (char byte : ToUtf8(name))
+    for (char byte : bytes)
         encoded += IntToString(int(static_cast<std::int8_t>(byte)));
     return encoded;
 }

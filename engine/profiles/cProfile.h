@@ -52,7 +52,8 @@ public:
     // The process-wide current profile, null when none.
     static cProfile* GetCurrent() { return s_current; }
     // Each byte of the UTF-8 name as a signed decimal number, all concatenated:
-    // "abc" gives "979899", a byte 0xD0 gives "-48".
+    // "abc" gives "979899", a byte 0xD0 gives "-48". A lone surrogate counts as its own three
+    // bytes (0xD800 as ED A0 80), so names that differ in one have files of their own.
     static std::string EncodeName(const std::u16string& name);
 
     // What the player is to be told of a saved file the game could not take up.

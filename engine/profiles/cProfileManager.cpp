@@ -10,6 +10,8 @@
 #include "engine/profiles/cProfile.h"
 #include "engine/profiles/cProfileListener.h"
 
+#include <set>
+
 namespace
 {
 const std::u16string kNoName;
@@ -115,8 +117,9 @@ cProfile* cProfileManager::MakeProfile(const std::u16string& name) const
 
 bool cProfileManager::CreateProfile(const std::u16string& name, bool makeCurrent)
 {
-    // An empty name would be a player indistinguishable from no player, stored as ".profile".
-    if (name.empty() || m_profiles.count(name))
+    // An empty name would be a player indistinguishable from no player, stored as ".profile". A
+    // list longer than Load reads is not written.
+    if (name.empty() || m_profiles.count(name) || m_profiles.size() >= kMaxProfiles)
         return false;
     cProfile* profile = MakeProfile(name);
     if (!profile)
@@ -478,8 +481,26 @@ void cProfileManager::Load()
         damaged("has a damaged count");
         return;
     }
+    // Names past the cap are only stepped over, to reach the current name; names that would share a
+    // file (a crafted list) are left out, or deleting one player would delete the other's progress.
+    // Either way the list is kept aside before it is written again.
+    bool overfull = false;
+    bool sharing = false;
+    std::set<std::string> files;
     for (u32 i = 0; i < count; ++i)
     {
+        if (m_profiles.size() == kMaxProfiles)
+        {
+            u32 units = 0;
+            if (!ReadU32(list, units) || units > list.GetRemaining() / 2 || units > 0x3FFFFFFF)
+            {
+                damaged(("is damaged after " + IntToString(int(i)) + " names").c_str());
+                return;
+            }
+            list.Seek(i32(units * 2), 1);
+            overfull = true;
+            continue;
+        }
         std::u16string name;
         if (!ReadWideString(list, name))
         {
@@ -488,6 +509,14 @@ void cProfileManager::Load()
         }
         if (name.empty() || m_profiles.count(name))
             continue;
+        if (!files.insert(cProfile::EncodeName(name)).second)
+        {
+            LOG_ERROR(
+                "The profile list %s names %s, whose file another player of the list has; it is left out",
+                shown.c_str(), QuoteForLog(ToUtf8(name)).c_str());
+            sharing = true;
+            continue;
+        }
         if (cProfile* profile = MakeProfile(name))
             m_profiles[name] = profile;
     }
@@ -497,6 +526,11 @@ void cProfileManager::Load()
         damaged("ends before the current name");
         return;
     }
+    if (overfull)
+        damaged(("holds more than " + IntToString(int(kMaxProfiles)) + " players; the rest are left out")
+                    .c_str());
+    else if (sharing)
+        damaged("names players who would share a file");
     FinishInterruptedChange();
     if (cProfile* profile = current.empty() ? nullptr : FindProfile(current))
         profile->MakeCurrent();

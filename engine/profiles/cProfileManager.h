@@ -25,6 +25,8 @@ public:
     // The note of a rename or delete under way, "profiles.journal": the magic, the name, and the
     // new name (empty for a delete), so that a start after a kill finds the progress.
     static constexpr u32 kJournalMagic = 0x4A465250; // "PRFJ"
+    // More players than any menu shows; a longer list (a crafted one) would hold up the start.
+    static constexpr u32 kMaxProfiles = 1000;
 
     cProfileManager();
     // Destroys the profiles without saving them: the game saves progress itself.
@@ -34,7 +36,7 @@ public:
     // list and selects the last current profile.
     void Init(tCreator creator, cProfileListener* listener, u32 version);
 
-    // False for an empty name or one that exists. The new profile is made current only when
+    // False for an empty name, one that exists, or with kMaxProfiles players already. The new profile is made current only when
     // asked (the old one saved), with one write of the list for both; a file on disk of the
     // same name (a player the list lost) is taken up, never deleted.
     bool CreateProfile(const std::u16string& name, bool makeCurrent = false);
@@ -64,8 +66,10 @@ public:
     void RetryFailedSaves();
     // Reads the list file. A missing file changes nothing; a foreign, damaged or unopenable one
     // is moved aside whole (cProfile::KeepUnreadableFile), keeping the names read before the
-    // damage; a file of another version is moved aside with every ".profile" file of the
-    // folder; a folder in its place is reported and left. Each is queued for the player.
+    // damage, and so is one of more than kMaxProfiles players (the first are kept) or one whose
+    // names would share a file (the first of them is kept); a file of another version is moved
+    // aside with every ".profile" file of the folder; a folder in its place is reported and left.
+    // Each is queued for the player.
     void Load();
 
     bool IsCheatMode() const { return m_cheatMode.load(std::memory_order_relaxed); }

@@ -136,7 +136,22 @@ TEST(CommandLine, ArgumentsAreCheckedBeforeTheStart)
         {{"--fixed-step", "1e400"},
          eCommandLine::Refused,
          "--fixed-step takes a positive, finite number of seconds, not '1e400'"},
+        // Numbers strtod takes that the game, reading a float without hexadecimal, would take as
+        // infinite or as zero.
+        {{"--fixed-step", "1e39"},
+         eCommandLine::Refused,
+         "--fixed-step takes a positive, finite number of seconds, not '1e39'"},
+        {{"--fixed-step", "1e-46"},
+         eCommandLine::Refused,
+         "--fixed-step takes a positive, finite number of seconds, not '1e-46'"},
+        {{"--fixed-step", "1e-300"},
+         eCommandLine::Refused,
+         "--fixed-step takes a positive, finite number of seconds, not '1e-300'"},
+        {{"--fixed-step", "0x10"},
+         eCommandLine::Refused,
+         "--fixed-step takes a positive, finite number of seconds, not '0x10'"},
         {{"--fixed-step", "1e-3"}, eCommandLine::Run, ""},
+        {{"--fixed-step", "3e38"}, eCommandLine::Run, ""},
         // The word after a switch that needs one is another switch: the first one lacks its value.
         {{"--minigame", "--frames", "5"},
          eCommandLine::Refused,

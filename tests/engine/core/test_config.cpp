@@ -13,6 +13,9 @@ namespace fs = std::filesystem;
 
 namespace
 {
+// Warnings reach stderr too, where the tests read them; set before the log exists.
+const bool kLogToStderr = setenv("KV2_LOG_STDERR", "1", 1) == 0;
+
 std::string ReadFile(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -135,8 +138,8 @@ TEST_F(ConfigTest, FileValuesReachMembersBoundLaterAndSaveWritesTheMembers)
     EXPECT_EQ(config->GetValue("custom_key"), "kept in memory");
     EXPECT_EQ(config->GetValue(""), "") << "an item without id sets nothing";
     EXPECT_EQ(config->GetValue("log"), "true") << "an item without value keeps the key";
-    // Items are applied after the load points the folders at the user folder.
-    EXPECT_EQ(config->GetValue("log_directory"), "C:\\logs");
+    // The folders are the game's own, whatever the file says.
+    EXPECT_EQ(config->GetValue("log_directory"), ToEnginePath(m_userFolder));
 
     sOwners owners;
     owners.Bind(config);
@@ -166,7 +169,6 @@ TEST_F(ConfigTest, FileValuesReachMembersBoundLaterAndSaveWritesTheMembers)
                                                   "\t\t<item id=\"video.window\" value=\"true\"/>\n"
                                                   "\t\t<item id=\"music_volume\" value=\"0.250000\"/>\n"
                                                   "\t\t<item id=\"custom_key\" value=\"kept in memory\"/>\n"
-                                                  "\t\t<item id=\"log_directory\" value=\"C:\\logs\"/>\n"
                                                   "\t</config>\n"
                                                   "</config>");
 }
@@ -391,5 +393,131 @@ TEST_F(ConfigTest, AFolderThatCannotBeMadeIsNamedAsNotWritable)
             std::string::npos)
             << said;
         EXPECT_EQ(said.find("unknown"), std::string::npos) << said;
+    }
+}
+
+// The folders of the saves and of the log, the names they are made of and whether there is a log
+// are the game's: the file can neither move them nor turn the log off. The file's other items
+// still apply, and the save writes the file where the game looks for it, without the ignored items.
+TEST_F(ConfigTest, TheFileNeitherMovesTheFoldersNorTheLog)
+{
+    const std::string elsewhere = ToEnginePath(m_home.Root() / "elsewhere");
+    fs::create_directories(m_home.Root() / "elsewhere");
+    struct Case
+    {
+        const char* key;
+        std::string value;
+    };
+    const Case cases[] = {
+        {"engine_directory", ""},
+        {"engine_directory", elsewhere},
+        {"log_directory", elsewhere},
+        {"user_directory", elsewhere},
+        {"short_name", "..\\..\\elsewhere"},
+        {"log", "false"},
+        {"hard_log", "false"},
+        {"company name", "Other games"},
+        {"exe_directory", elsewhere},
+        {"resource_directory", elsewhere},
+        {"pack_files_directory", elsewhere},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+        SingletoneBase::DestroyAll();
+        fs::remove_all(m_userFolder);
+        cConfig* config = Config();
+        const std::string before = config->GetValue(c.key);
+        WriteConfigFile(std::string("<config><config><item id=\"video.width\" value=\"800\"/><item id=\"") +
+                        c.key + "\" value=\"" + c.value + "\"/></config></config>");
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(config->Load());
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find(std::string("the item \"") + c.key + "\" is ignored; the game sets it itself"),
+                  std::string::npos)
+            << log;
+        EXPECT_EQ(config->GetValue("video.width"), "800");
+        EXPECT_EQ(config->GetValue("engine_directory"), ToEnginePath(m_userFolder));
+        EXPECT_EQ(config->GetValue("log_directory"), ToEnginePath(m_userFolder));
+        EXPECT_EQ(config->GetValue("short_name"), "kv2");
+        if (std::string(c.key) != "engine_directory" && std::string(c.key) != "log_directory")
+            EXPECT_EQ(config->GetValue(c.key), before);
+        // Asserted: a save to another place would write outside the test's folder.
+        ASSERT_EQ(config->GetFilePath(), ToEnginePath(m_userFolder / "kv2.xml"));
+
+        config->SetValue("video.width", true, "640");
+        ASSERT_TRUE(config->Save());
+        const std::string saved = ReadFile(m_userFolder / "kv2.xml");
+        EXPECT_NE(saved.find("<item id=\"video.width\" value=\"640\"/>"), std::string::npos) << saved;
+        EXPECT_EQ(saved.find(c.key), std::string::npos) << saved;
+        EXPECT_TRUE(fs::is_empty(m_home.Root() / "elsewhere"));
+    }
+}
+
+// A file that does not read whole (cut after an item left open, or anywhere between tags, or far
+// longer than any settings file) gives what it holds, items swallowed by an open one included, but
+// is never saved over before the caller kept it aside.
+TEST_F(ConfigTest, AFileThatDoesNotReadWholeGivesWhatItHoldsAndIsNotSavedOver)
+{
+    const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config>\n\t<config>\n";
+    const std::string item = "\t\t<item id=\"music_volume\" value=\"0.25\"/>\n";
+    std::string manyItems = head + "\t\t<item id=\"video.window\" value=\"true\"/>\n" + item;
+    for (int i = 0; i < 1100; ++i)
+        manyItems += "\t\t<item id=\"key" + std::to_string(i) + "\" value=\"x\"/>\n";
+    manyItems += "\t</config>\n</config>";
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"cut after an item left open", head + "\t\t<item id=\"video.window\" value=\"true\">\n" + item,
+         "ends before its elements close, it was cut short; the items read from it stand"},
+        {"cut before the closing tags", head + "\t\t<item id=\"video.window\" value=\"true\"/>\n" + item,
+         "ends before its elements close, it was cut short; the items read from it stand"},
+        {"cut inside a comment after the root",
+         head + "\t\t<item id=\"video.window\" value=\"true\"/>\n" + item + "\t</config>\n</config>\n<!-- no",
+         "ends before its elements close, it was cut short; the items read from it stand"},
+        {"over a thousand items", manyItems, "holds more than 1000 items; the rest are not read"},
+    };
+    const std::string shown = (m_userFolder / "kv2.xml").string();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        SingletoneBase::DestroyAll();
+        WriteConfigFile(c.bytes);
+        cConfig* config = Config();
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(config->Load());
+        sOwners owners;
+        owners.Bind(config);
+        EXPECT_TRUE(owners.window);
+        EXPECT_EQ(owners.volume, 0.25f);
+        EXPECT_TRUE(config->IsFileUnreadable());
+        EXPECT_FALSE(config->Save());
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find("Configuration file \"" + shown + "\" " + c.said), std::string::npos) << log;
+        EXPECT_EQ(ReadFile(m_userFolder / "kv2.xml"), c.bytes);
+
+        // Kept aside by the caller: the settings read are saved whole.
+        fs::rename(m_userFolder / "kv2.xml", m_userFolder / "kept.xml");
+        config->FileKeptAside();
+        ASSERT_TRUE(config->Save());
+        const std::string saved = ReadFile(m_userFolder / "kv2.xml");
+        EXPECT_NE(saved.find("\t\t<item id=\"video.window\" value=\"true\"/>\n"), std::string::npos) << saved;
+        EXPECT_NE(saved.find("\t\t<item id=\"music_volume\" value=\"0.250000\"/>\n"), std::string::npos)
+            << saved;
+        EXPECT_EQ(ReadFile(m_userFolder / "kept.xml"), c.bytes);
+        fs::remove(m_userFolder / "kept.xml");
+
+        // What the game wrote reads whole.
+        SingletoneBase::DestroyAll();
+        config = Config();
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(config->Load());
+        testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(config->IsFileUnreadable());
+        EXPECT_EQ(config->GetValue("music_volume"), "0.250000");
     }
 }

@@ -302,6 +302,32 @@ TEST(XmlWriter, ElementForms)
     EXPECT_EQ(Format(large), "<l v=\"" + std::string(10000, 'q') + "\"/>");
 }
 
+// What reads as no element at all writes as no element: a nameless element would come out as
+// "</>", which no reader takes back.
+TEST(XmlWriter, DocumentsWithoutAnElementWriteNoneAndReadBack)
+{
+    for (const char* text :
+         {"", " \n\t", "\xEF\xBB\xBF", "<?xml version=\"1.0\"?>", "<!-- only a comment -->"})
+    {
+        cXmlDocument document;
+        ASSERT_TRUE(document.Parse(std::string_view(text), "empty.xml")) << text;
+        const std::string written = document.Format();
+        EXPECT_EQ(written, kXmlDeclaration) << text;
+        cXmlDocument again;
+        EXPECT_TRUE(again.Parse(written, "again.xml")) << text;
+        EXPECT_EQ(again.GetRoot().GetName(), "") << text;
+        EXPECT_EQ(again.GetRoot().GetFirstChild(), nullptr) << text;
+    }
+
+    // A nameless element built in memory is left out with what it holds; its siblings stay.
+    cXmlDocument built("root");
+    built.GetRoot().AddChild("")->AddChild("inner");
+    built.GetRoot().AddChild("kept");
+    EXPECT_EQ(built.Format(), std::string(kXmlDeclaration) + "<root>\n\t<kept/>\n</root>");
+    cXmlDocument reread;
+    EXPECT_TRUE(reread.Parse(built.Format()));
+}
+
 TEST(XmlWriter, FailedWritesAreReported)
 {
     cXmlDocument document("config");

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -155,6 +157,47 @@ TEST_F(InputReplayTest, AMissingFileIsReported)
     cTestHome::WriteFile("input.txt", "4 down left\n5 up left\n");
     EXPECT_TRUE(replay.Load("input.txt"));
     EXPECT_EQ(replay.GetEventCount(), 2u);
+}
+
+// A recording larger than any real one is refused with a message, not read for minutes: also one
+// beyond 4 GiB, whose size read modulo 4 GiB looks small.
+TEST_F(InputReplayTest, ARecordingOverTheSizeLimitIsRefused)
+{
+    cTestHome home("kv2_replay_");
+    home.Enter();
+    const std::string line = "1 down left\n";
+    struct Case
+    {
+        const char* what;
+        std::uintmax_t size;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"at the limit", cInputReplay::kMaxFileBytes, true},
+        {"a byte over it", cInputReplay::kMaxFileBytes + 1u, false},
+        {"4 GiB and a line", (std::uintmax_t(1) << 32) + line.size(), false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        // The line, then a comment up to the size (sparse: the rest of the file is zero bytes).
+        cTestHome::WriteFile("input.txt", line + "#");
+        std::error_code error;
+        std::filesystem::resize_file("input.txt", c.size, error);
+        if (error)
+        {
+            ADD_FAILURE() << "no file of " << c.size << " bytes could be made: " << error.message();
+            continue;
+        }
+        CaptureStderr();
+        EXPECT_EQ(replay.Load("input.txt"), c.loads);
+        const std::string said = GetCapturedStderr();
+        EXPECT_EQ(replay.GetEventCount(), c.loads ? 1u : 0u);
+        EXPECT_EQ(said.find("The recorded input \"input.txt\" is larger than 8 MiB; it is not replayed") !=
+                      std::string::npos,
+                  !c.loads)
+            << said;
+    }
 }
 
 namespace

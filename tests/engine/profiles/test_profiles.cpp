@@ -154,6 +154,11 @@ TEST(ProfileNames, EncodedAsSignedUtf8Bytes)
         {u"\u00E9t\u00E9", "-61-87116-61-87"}, // C3 A9 't' C3 A9
         {u"A1", "6549"},
         {u"", ""},
+        // A lone surrogate as its own three bytes, not as U+FFFD (EF BF BD), which any would share.
+        {std::u16string{u'a', char16_t(0xD800)}, "97-19-96-128"},
+        {std::u16string{char16_t(0xDFFF), u'b'}, "-19-65-6598"},
+        {std::u16string{char16_t(0xD83D), char16_t(0xDE00)}, "-16-97-104-128"}, // a pair: F0 9F 98 80
+        {u"\uFFFD", "-17-65-67"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(cProfile::EncodeName(c.name), c.encoded);
@@ -199,6 +204,91 @@ TEST_F(ProfileTest, ListChangesRewriteTheListFile)
     EXPECT_FALSE(fs::exists(ProfileFile(u"b")));
     EXPECT_EQ(cProfile::GetCurrent(), nullptr);
     EXPECT_EQ(ReadFile(Folder() / "profiles.data"), ListFile(18, {u"Z"}, u""));
+}
+
+// Names a crafted list holds that no player types: each keeps a file of its own, so deleting one
+// player never deletes another's progress. Names whose files would still be one (the signed bytes
+// run together) are read once: the first stays, the list is kept aside.
+TEST_F(ProfileTest, NamesThatWouldShareAFileKeepTheirSavesApart)
+{
+    const std::u16string first{u'a', char16_t(0xD800)};
+    const std::u16string second{u'a', char16_t(0xD801)};
+    cTestHome::WriteFile(Folder() / "profiles.data", ListFile(18, {first, second}, u""));
+    Init();
+    ASSERT_EQ(Names(), (std::vector<std::u16string>{first, second}));
+    EXPECT_NE(ProfileFile(first), ProfileFile(second));
+    Find(first)->body = "first's progress";
+    Find(second)->body = "second's progress";
+    ASSERT_TRUE(Find(first)->Save());
+    ASSERT_TRUE(Find(second)->Save());
+    EXPECT_TRUE(Manager()->DeleteProfile(first));
+    EXPECT_FALSE(fs::exists(ProfileFile(first)));
+    ASSERT_TRUE(fs::exists(ProfileFile(second)));
+    g_events.clear();
+    ASSERT_TRUE(Manager()->SelectProfile(second));
+    EXPECT_EQ(g_events,
+              (std::vector<std::string>{"load a" + std::string(1, char(0x01)) + ":second's progress"}));
+    EXPECT_TRUE(cProfile::TakeKeptCopies().empty());
+
+    // Bytes 1 and 23 run together as byte 123 does ("{").
+    SingletoneBase::DestroyAll();
+    std::string folder = Folder().string();
+    std::replace(folder.begin(), folder.end(), '/', '\\');
+    cConfig::GetInstance()->SetValue("engine_directory", folder);
+    const std::u16string control{char16_t(1), char16_t(23)};
+    ASSERT_EQ(cProfile::EncodeName(control), cProfile::EncodeName(u"{"));
+    const std::string list = ListFile(18, {u"{", control, u"z"}, control);
+    cTestHome::WriteFile(Folder() / "profiles.data", list);
+    CaptureStderr();
+    Init();
+    const std::string log = GetCapturedStderr();
+    EXPECT_EQ(Names(), (std::vector<std::u16string>{u"z", u"{"}));
+    EXPECT_EQ(Manager()->GetCurrentProfileName(), u"");
+    EXPECT_NE(log.find("whose file another player of the list has; it is left out"), std::string::npos)
+        << log;
+    const std::vector<std::string> kept = cProfile::TakeKeptCopies();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(ReadFile(kept[0]), list);
+}
+
+// A list of more players than any menu shows reads its first ones, and the current player among
+// them, at once; the list is kept aside whole before it is written again.
+TEST_F(ProfileTest, AListOfTooManyPlayersReadsTheFirstAndIsKeptAside)
+{
+    std::vector<std::u16string> names;
+    for (u32 i = 0; i <= cProfileManager::kMaxProfiles; ++i)
+    {
+        std::u16string name = u"p";
+        for (char c : std::to_string(10000 + i))
+            name += char16_t(c);
+        names.push_back(name);
+    }
+    const std::string list = ListFile(18, names, names[5]);
+    cTestHome::WriteFile(Folder() / "profiles.data", list);
+    CaptureStderr();
+    Init();
+    const std::string log = GetCapturedStderr();
+    const std::vector<std::u16string> read = Names();
+    ASSERT_EQ(read.size(), cProfileManager::kMaxProfiles);
+    EXPECT_EQ(read.front(), names.front());
+    EXPECT_EQ(read.back(), names[cProfileManager::kMaxProfiles - 1]);
+    EXPECT_EQ(Manager()->GetCurrentProfileName(), names[5]);
+    EXPECT_NE(log.find("holds more than 1000 players; the rest are left out"), std::string::npos) << log;
+    const std::vector<std::string> kept = cProfile::TakeKeptCopies();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(ReadFile(kept[0]), list);
+    // No list is written that the next start would not read whole.
+    EXPECT_FALSE(Manager()->CreateProfile(u"new"));
+    EXPECT_TRUE(Manager()->DeleteProfile(names[0]));
+    EXPECT_TRUE(Manager()->CreateProfile(u"new"));
+    EXPECT_EQ(ReadFile(kept[0]), list);
+    SingletoneBase::DestroyAll();
+    std::string folder = Folder().string();
+    std::replace(folder.begin(), folder.end(), '/', '\\');
+    cConfig::GetInstance()->SetValue("engine_directory", folder);
+    Init();
+    EXPECT_EQ(Names().size(), cProfileManager::kMaxProfiles);
+    EXPECT_TRUE(cProfile::TakeKeptCopies().empty());
 }
 
 TEST_F(ProfileTest, AFileThatCannotMoveKeepsTheOldNameEverywhere)
