@@ -49,7 +49,8 @@ bool ReadShotName(const std::string& word, std::string* out)
         return false;
     *out = word;
     const std::string extension = ".png";
-    std::string end = out->size() < extension.size() ? std::string() : out->substr(out->size() - extension.size());
+    std::string end =
+        out->size() < extension.size() ? std::string() : out->substr(out->size() - extension.size());
     for (char& c : end)
         c = char(std::tolower(static_cast<unsigned char>(c)));
     if (end != extension)
@@ -143,6 +144,13 @@ void cInputReplay::Parse(const std::string& text, const std::string& source)
             words >> a >> extra;
             ok = extra.empty() && ReadShotName(a, &recorded.screenshot);
         }
+        else if (kind == "close")
+        {
+            std::string extra;
+            words >> extra;
+            ok = extra.empty();
+            event.type = platform::EventType::CloseRequest;
+        }
         else if (kind == "text")
         {
             // The rest of the line after one separating space, spaces kept.
@@ -185,6 +193,12 @@ void cInputReplay::Feed(u32 frame, cInputManager* input)
             continue;
         }
         platform::Event event = recorded.event;
+        if (event.type == platform::EventType::CloseRequest)
+        {
+            if (m_close)
+                m_close(event);
+            continue;
+        }
         if (recorded.move)
         {
             int x = 0;
