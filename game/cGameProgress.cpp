@@ -211,8 +211,7 @@ bool ReadRecord(cBodyReader& in, sProgressRecord& r)
     // Files saved before the dialogue's place was kept end here.
     if (in.Stream().GetRemaining() == 0)
         return true;
-    return in.String(r.dialogueGroup, "the dialogue's group") &&
-           in.String(r.dialogueKey, "the dialogue's key") &&
+    return in.String(r.dialogueGroup, "the dialogue's group") && in.String(r.dialogueKey, "the dialogue's key") &&
            in.I32(r.dialoguePhrase, "the dialogue's phrase");
 }
 
@@ -357,8 +356,7 @@ std::string WhatItIs(const cProfile::sUnreadableFile& file)
     const std::string profile = ".profile";
     if (IsPlayerList(file))
         return "The player list";
-    if (name.size() > profile.size() &&
-        name.compare(name.size() - profile.size(), profile.size(), profile) == 0)
+    if (name.size() > profile.size() && name.compare(name.size() - profile.size(), profile.size(), profile) == 0)
         return "The saved game";
     return "The file " + name;
 }
@@ -408,10 +406,8 @@ std::string DescribeUnreadable(const std::vector<cProfile::sUnreadableFile>& fil
         // Another version's files are one story: the list and the games it named.
         const std::string what = file.kind == eKind::kOtherVersion ? std::string() : WhatItIs(file);
         const bool kept = !file.copy.empty();
-        auto found =
-            std::find_if(groups.begin(), groups.end(),
-                         [&](const sGroup& group)
-                         { return group.kind == file.kind && group.what == what && group.kept == kept; });
+        auto found = std::find_if(groups.begin(), groups.end(), [&](const sGroup& group)
+                                  { return group.kind == file.kind && group.what == what && group.kept == kept; });
         if (found == groups.end())
             found = groups.insert(groups.end(), sGroup{file.kind, what, kept, {}});
         found->files.push_back(&file);
@@ -424,8 +420,7 @@ std::string DescribeUnreadable(const std::vector<cProfile::sUnreadableFile>& fil
         if (group.kind == eKind::kOtherVersion)
             sentence = group.kept ? "Saved files of another version of the game were kept aside as " +
                                         CopyNames(group.files) + "."
-                                  : "A saved file of another version of the game, " +
-                                        ShortFolder(group.files[0]->path) +
+                                  : "A saved file of another version of the game, " + ShortFolder(group.files[0]->path) +
                                         ", could not be moved aside; it is not written over.";
         else if (group.kind == eKind::kFolder)
             sentence = what + " cannot be saved: " + ShortFolder(group.files[0]->path) + " is a folder.";

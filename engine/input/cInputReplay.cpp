@@ -49,8 +49,7 @@ bool ReadShotName(const std::string& word, std::string* out)
         return false;
     *out = word;
     const std::string extension = ".png";
-    std::string end =
-        out->size() < extension.size() ? std::string() : out->substr(out->size() - extension.size());
+    std::string end = out->size() < extension.size() ? std::string() : out->substr(out->size() - extension.size());
     for (char& c : end)
         c = char(std::tolower(static_cast<unsigned char>(c)));
     if (end != extension)
