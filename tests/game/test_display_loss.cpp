@@ -38,7 +38,8 @@ public:
             if (getppid() != parent)
                 _exit(1);
             setenv("DISPLAY", display.c_str(), 1);
-            execlp("evilwm", "evilwm", static_cast<char*>(nullptr));
+            // The server's own font: a bare server has no other core fonts.
+            execlp("evilwm", "evilwm", "-fn", "fixed", static_cast<char*>(nullptr));
             _exit(127);
         }
     }
@@ -46,7 +47,7 @@ public:
     cWindowManager(const cWindowManager&) = delete;
     cWindowManager& operator=(const cWindowManager&) = delete;
 
-    // Running, not ended at once (as it does without its program: Debian package evilwm).
+    // Still running: not ended (as it does at once without its program, Debian package evilwm).
     bool Running()
     {
         int status = 0;
@@ -127,14 +128,16 @@ protected:
 
     fs::path ConfigFile() const { return m_root / "home" / "share" / "Corlin's games" / "kv2" / "kv2.xml"; }
 
-    // Starts the game on DISPLAY without waiting for it; its status lands in the file "status".
+    // Starts the game on DISPLAY without waiting for it; its process id lands in the file "pid",
+    // its status in the file "status".
     void Start(const std::string& display)
     {
         const std::string home = (m_root / "home").string();
         const std::string run = "cd '" + Game().string() + "' && env SDL_VIDEODRIVER=x11 DISPLAY='" +
                                 display + "' SDL_AUDIODRIVER=dummy HOME='" + home + "' XDG_DATA_HOME='" +
                                 home + "/share' XDG_RUNTIME_DIR='" + home + "' " +
-                                GameLeakCheckEnvironment() + "'" + KV2_BINARY + "' >/dev/null 2>'" +
+                                GameLeakCheckEnvironment() + "sh -c 'echo $$ > \"$0\"; exec \"$@\"' '" +
+                                (m_root / "pid").string() + "' '" + KV2_BINARY + "' >/dev/null 2>'" +
                                 (m_root / "err.txt").string() + "'; echo $? > '" +
                                 (m_root / "status").string() + "'";
         ASSERT_EQ(std::system(("(" + run + ") &").c_str()), 0);
@@ -156,19 +159,26 @@ TEST_F(DisplayLoss, TheWindowManagerAndTheServerEndingBackToBackEndTheGameAsAQui
         auto server = std::make_unique<x_server::cXServer>("1280x960x24");
         ASSERT_TRUE(server->Running()) << server->Error();
         cWindowManager manager(server->Display());
-        ASSERT_TRUE(manager.Running())
-            << "evilwm could not be started: is it installed (Debian package evilwm)?";
         Start(server->Display());
         // A loaded machine under the sanitizers takes its time to the menu.
         const std::string shown =
             WaitForText(Game() / "kv2.txt", "Main menu shown", Clock::now() + std::chrono::seconds(180));
         ASSERT_NE(shown.find("Main menu shown"), std::string::npos) << shown;
         ASSERT_FALSE(fs::exists(m_root / "status")) << shown;
+        // Seconds after it was started, the manager still runs.
+        ASSERT_TRUE(manager.Running()) << "evilwm did not stay up: is it installed (Debian package evilwm)?";
 
         // What a window manager's end does to the root window, then the two ending back to back,
-        // the manager first in one round and the server first in the next.
+        // the manager first in two rounds and the server first in the next two. Every other round
+        // the game is held meanwhile, as a long frame holds it, so that it reads what was queued
+        // for it only once the server has gone.
+        const bool held = round % 2 == 0;
+        const std::string pid = ReadText(m_root / "pid");
+        ASSERT_FALSE(pid.empty());
+        if (held)
+            ASSERT_EQ(kill(std::stoi(pid), SIGSTOP), 0);
         ASSERT_TRUE(ChangeRootProperties(server->Display(), 200));
-        if (round % 2 == 0)
+        if (round / 2 % 2 == 0)
         {
             manager.Stop();
             server.reset();
@@ -180,6 +190,8 @@ TEST_F(DisplayLoss, TheWindowManagerAndTheServerEndingBackToBackEndTheGameAsAQui
             end.join();
         }
         manager.Reap();
+        if (held)
+            ASSERT_EQ(kill(std::stoi(pid), SIGCONT), 0);
 
         const std::string code =
             WaitForText(m_root / "status", "\n", Clock::now() + std::chrono::seconds(60));
