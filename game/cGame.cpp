@@ -50,6 +50,8 @@ cGame::cGame() : m_debug(1024, 768, 1, 2000, cVector3d(0, 0, 0))
 {
     ReadGameConfig();
     m_replay.SetLoadingWait(&cLocationLoader::WaitForLoader);
+    m_replay.SetCloseRequest([](const platform::Event& close)
+                             { cWin32Application::GetInstance()->HandleEvent(close); });
     cLocationLoader::SetWarming(true);
     m_menuMusic.SetByName("track00menu");
     cSoundManager::GetInstance()->PlayMusic(m_menuMusic);
@@ -116,6 +118,9 @@ void cGame::BuildTitleScenes()
     if (m_titleScenesBuilt)
         return;
     m_titleScenesBuilt = true;
+    // Closing the window asks first, as it does once the menu is up.
+    cWin32Application::GetInstance()->SetCloseHandler(
+        cWin32Application::cActivationDelegate(MakeFunctionDelegate(&cGame::OnCloseOnTitleScene)));
     for (sTitleScene& title : m_titleScenes)
         BuildTitleScene(title);
 }
@@ -146,6 +151,11 @@ void cGame::BuildTitleScene(sTitleScene& title)
     title.scene = scene;
     manager->QueueSetParent(scene, manager->GetRoot(),
                             cSceneEventHandler(MakeMemberDelegate(this, &cGame::OnSceneAttached)));
+}
+
+void cGame::OnCloseOnTitleScene(bool)
+{
+    AskToQuit();
 }
 
 void cGame::OnSceneAttached(cSceneObject* scene)
@@ -278,10 +288,14 @@ bool cGame::Update(float dt)
     scene->ProcessInput();
     cHelpManager::RunPendingReplayOfGame();
     scene->Update(dt);
-    // A saved game that could not be read or written is said in a message box, once the loading
-    // screen has made way for the menu (which would hide an earlier box).
+    // A close of the window asks whether to quit, and a saved game that could not be read or
+    // written is said in a message box, one at a time, once the loading screen has made way for the
+    // menu (which would hide an earlier box).
     if (!m_loading)
+    {
+        ShowPendingQuitQuestion();
         cGameProgress::ShowSaveNotices();
+    }
     cCursorManager::GetInstance()->Update(dt);
     // The title scene's music follows its motion, and only while the scene is shown: behind the
     // menu the scene is hidden with its motion stopped, and its music would fade over the menu's.

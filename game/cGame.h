@@ -77,6 +77,7 @@ private:
     // first update unless the menu was started first (StartMenu hides the title scenes).
     void ReadScene(const cXmlNode* element);
     void OnSceneAttached(cSceneObject* scene);
+    static void OnCloseOnTitleScene(bool quit);
     // <font name="resource" id="N"/>: each font set in the text renderer under its id (0 when missing).
     void ReadFonts(const cXmlNode* fonts);
 

@@ -441,12 +441,9 @@ void cGameProgress::ShowSaveNotices()
     const bool newFailure = cProfile::GetSaveFailureCount() != g_toldSaveFailures;
     if (!cProfile::HasUnreadableFiles() && !newFailure)
         return;
-    // One dialog at a time: a notice waits for the one shown, the name question included.
-    cMessageBoxOk* ok = GetMessageBoxOk();
-    cMessageBoxYesNo* yesNo = GetMessageBoxYesNo();
-    cEditBox* edit = GetEditBox();
-    if (!ok || !yesNo || ok->GetProperties().IsVisible() || yesNo->GetProperties().IsVisible() ||
-        (edit && edit->GetProperties().IsVisible()))
+    // One dialog at a time: a notice waits for the one shown, the name question and the close
+    // question included.
+    if (!GetMessageBoxOk() || !GetMessageBoxYesNo() || IsAnyDialogVisible() || IsQuitQuestionPending())
         return;
     if (cProfile::HasUnreadableFiles())
     {

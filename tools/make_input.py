@@ -20,6 +20,7 @@ One step a line, "#" starts a comment; every step starts on the frame after the 
     type TEXT               each letter a key pressed for one frame and released the next
     press KEY               a key pressed for one frame; KEY is a name of platform/KeyCodes.h
                             without its "Key" (Enter, Escape, Backspace, F3, A, Space, Left...)
+    close                   the window's close button (one frame)
     screenshot NAME         the picture of this frame is saved as NAME (".png" added when missing),
                             beside the game's --screenshot file or in its folder (one frame)
 
@@ -257,6 +258,11 @@ class Recorder:
             self.event(f, "key_down 0x%02X" % code)
             self.event(f + 1, "key_up 0x%02X" % code)
             self.frame += 2
+        elif kind == "close":
+            if rest:
+                raise StepError("close takes nothing")
+            self.event(f, "close")
+            self.frame += 1
         elif kind == "screenshot":
             if len(rest) != 1 or rest[0] in (".", "..") or re.search(r"[/\\:]", rest[0]):
                 raise StepError("screenshot takes one file name, without a folder")

@@ -173,6 +173,13 @@ bool cGraphics::Init(const sGraphicsSettings& settings)
     std::string error;
     m_device = s_deviceFactory(window, mode.width, mode.height, false, error);
     const sGraphicsSettings fallback = GetFallbackSettings();
+    // A display gone under the start is no fault of the settings, and no other mode would do.
+    if (!m_device && window->IsDisplayLost())
+    {
+        cLog::GetInstance()->Log(3, kSource, 272,
+                                 "The display was lost (its X server went away) before the first frame");
+        return false;
+    }
     if (!m_device && !SameMode(wanted, fallback))
     {
         // One bad setting must not stop every later start: the default window is tried
@@ -188,6 +195,12 @@ bool cGraphics::Init(const sGraphicsSettings& settings)
         m_settings.windowed = fallback.windowed;
         mode = ChooseDisplayMode(wanted);
         m_device = s_deviceFactory(window, mode.width, mode.height, false, error);
+    }
+    if (!m_device && window->IsDisplayLost())
+    {
+        cLog::GetInstance()->Log(3, kSource, 272,
+                                 "The display was lost (its X server went away) before the first frame");
+        return false;
     }
     if (!m_device)
     {

@@ -158,6 +158,13 @@ void cInputReplay::Parse(const std::string& text, const std::string& source)
             words >> a >> extra;
             ok = extra.empty() && ReadShotName(a, &recorded.screenshot);
         }
+        else if (kind == "close")
+        {
+            std::string extra;
+            words >> extra;
+            ok = extra.empty();
+            event.type = platform::EventType::CloseRequest;
+        }
         else if (kind == "text")
         {
             // The rest of the line after one separating space, spaces kept.
@@ -200,6 +207,12 @@ void cInputReplay::Feed(u32 frame, cInputManager* input)
             continue;
         }
         platform::Event event = recorded.event;
+        if (event.type == platform::EventType::CloseRequest)
+        {
+            if (m_close)
+                m_close(event);
+            continue;
+        }
         if (recorded.move)
         {
             int x = 0;

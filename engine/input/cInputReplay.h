@@ -21,6 +21,7 @@ class cInputManager;
 //   FRAME text TEXT         the UTF-8 text the key that went down last types (the rest of the line)
 //   FRAME wait_loading      waits until the game loads nothing (see SetLoadingWait)
 //   FRAME screenshot NAME   saves the picture of that frame, once drawn, as NAME (see SetScreenshot)
+//   FRAME close             the window's close button (see SetCloseRequest)
 //
 // Lines that do not read are logged with their number and skipped.
 class cInputReplay
@@ -59,6 +60,11 @@ public:
     // Whether screenshots were fed since the last TakeScreenshots: the frame being drawn is read.
     bool HasPendingScreenshots() const { return !m_pendingShots.empty(); }
 
+    // What a "close" line calls: the shell's answer to the window's close button, so that a replay
+    // closes the window as a player does. Without one the line does nothing.
+    using tCloseRequest = std::function<void(const platform::Event& close)>;
+    void SetCloseRequest(tCloseRequest close) { m_close = std::move(close); }
+
     size_t GetEventCount() const { return m_events.size(); }
     bool IsEmpty() const { return m_events.empty(); }
 
@@ -87,5 +93,6 @@ private:
     f32 m_screenScaleY = 1.0f;
     tLoadingWait m_loadingWait = nullptr;
     tScreenshot m_screenshot;
+    tCloseRequest m_close;
     std::vector<std::string> m_pendingShots;
 };

@@ -2,6 +2,8 @@
 
 #include "engine/core/TextUtils.h"
 #include "engine/core/cLog.h"
+#include "engine/core/cWin32Application.h"
+#include "engine/resources/cTextManager.h"
 #include "engine/scene/cSceneCamera.h"
 #include "engine/scene/cSceneManager.h"
 #include "engine/windows/cEditBox.h"
@@ -48,6 +50,23 @@ void ShowLast(cDialogWindow* dialog)
     dialog->Show();
 }
 
+// The close question: asked and waiting for its turn, or shown; the edit box it took down.
+bool g_quitWaiting = false;
+bool g_quitShown = false;
+bool g_editGaveWay = false;
+
+void OnQuitYes(cSceneObject*)
+{
+    g_quitShown = false;
+    if (cWin32Application* application = cWin32Application::PeekInstance())
+        application->RequestQuit();
+}
+
+void OnQuitNo(cSceneObject*)
+{
+    g_quitShown = false;
+}
+
 template <class T> T* Read(T* const& pointer)
 {
     cScopedLock lock(&cSceneManager::GetInstance()->GetSceneLock());
@@ -68,6 +87,7 @@ void ForgetDialogs()
     g_ok = nullptr;
     g_yesNo = nullptr;
     g_edit = nullptr;
+    ForgetQuitQuestion();
 }
 
 cMessageBoxOk* GetMessageBoxOk()
@@ -135,6 +155,84 @@ void HideDialogs()
     for (cDialogWindow* dialog : dialogs)
         if (dialog && dialog->GetProperties().IsVisible())
             dialog->Hide();
+}
+
+bool IsAnyDialogVisible()
+{
+    cDialogWindow* dialogs[3] = {GetMessageBoxOk(), GetMessageBoxYesNo(), GetEditBox()};
+    for (cDialogWindow* dialog : dialogs)
+        if (dialog && dialog->GetProperties().IsVisible())
+            return true;
+    return false;
+}
+
+void AskToQuit()
+{
+    cMessageBoxYesNo* yesNo = GetMessageBoxYesNo();
+    // The question on screen is the answer to this close too.
+    if (g_quitShown && yesNo && yesNo->GetProperties().IsVisible())
+        return;
+    g_quitShown = false;
+    g_quitWaiting = true;
+}
+
+bool IsQuitQuestionPending()
+{
+    return g_quitWaiting || g_editGaveWay;
+}
+
+void ShowPendingQuitQuestion()
+{
+    cMessageBoxYesNo* yesNo = GetMessageBoxYesNo();
+    // Taken down unanswered (a window that hides the dialogs as it comes or goes): asked again.
+    if (g_quitShown && (!yesNo || !yesNo->GetProperties().IsVisible()))
+    {
+        g_quitShown = false;
+        g_quitWaiting = true;
+    }
+    if (!g_quitWaiting && !g_editGaveWay)
+        return;
+    cEditBox* edit = GetEditBox();
+    if (!yesNo || !edit)
+    {
+        // A game started past the menu has made none: they are made now and come into the scene
+        // with its next update.
+        CreateDialogs();
+        return;
+    }
+    if (!yesNo->GetParent() || !edit->GetParent())
+        return;
+    if (g_quitWaiting)
+    {
+        // A name being typed waits behind the question; any other dialog is answered first.
+        if (edit->GetProperties().IsVisible() && edit->IsTakingInput() && !g_editGaveWay)
+        {
+            edit->Hide();
+            g_editGaveWay = true;
+        }
+        if (IsAnyDialogVisible())
+            return;
+        g_quitWaiting = false;
+        cTextManager* texts = cTextManager::GetInstance();
+        ShowMessageBoxYesNo(texts->GetText("exit_title"), texts->GetText("quit_game"),
+                            cSceneEventHandler(MakeFunctionDelegate(&OnQuitYes)),
+                            cSceneEventHandler(MakeFunctionDelegate(&OnQuitNo)));
+        g_quitShown = yesNo->GetProperties().IsVisible();
+        return;
+    }
+    // The edit box comes back as it was, its entry and handlers kept, once the question has gone.
+    if (IsAnyDialogVisible() ||
+        (cWin32Application::PeekInstance() && cWin32Application::PeekInstance()->IsQuitRequested()))
+        return;
+    g_editGaveWay = false;
+    ShowLast(edit);
+}
+
+void ForgetQuitQuestion()
+{
+    g_quitWaiting = false;
+    g_quitShown = false;
+    g_editGaveWay = false;
 }
 
 void SetDialogsShowSound(const std::string& soundName)

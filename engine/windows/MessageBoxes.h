@@ -24,6 +24,21 @@ void ShowEditBox(const std::u16string& title, const std::u16string& text, const 
                  const cSceneEventHandler& onEdit);
 // Hides each dialog that is made and visible.
 void HideDialogs();
+// Whether a dialog is on screen, its appear or disappear included.
+bool IsAnyDialogVisible();
+
+// The question a close of the window asks: the Yes/No box with "exit_title" and "quit_game", whose
+// "Yes" ends the game wherever it was asked. It waits, as the saved files' notices do, until no
+// dialog is on screen; an edit box that is up gives way to it and comes back as it was after "No".
+// Asked again while it waits or shows, it is asked once.
+void AskToQuit();
+// The question waits for its turn, or an edit box waits to come back after it.
+bool IsQuitQuestionPending();
+// Once a frame, where the saved files' notices are shown: the question when its turn has come, or
+// the edit box that gave way once the question has gone. Makes the dialogs when none were made.
+void ShowPendingQuitQuestion();
+// Forgets a question not shown yet (tests, a scene torn down).
+void ForgetQuitQuestion();
 void SetDialogsShowSound(const std::string& soundName);
 // The edit box's entry trimmed at both ends, UTF-8; empty before CreateDialogs.
 std::string GetEditBoxText();

@@ -320,8 +320,8 @@ bool cGameMainMenu::IsAnotherDialogPending() const
     // what the player types goes to the one box on screen.
     const cMessageBoxOk* ok = GetMessageBoxOk();
     const cMessageBoxYesNo* yesNo = GetMessageBoxYesNo();
-    return cProfile::HasUnreadableFiles() || (ok && ok->GetProperties().IsVisible()) ||
-           (yesNo && yesNo->GetProperties().IsVisible());
+    return cProfile::HasUnreadableFiles() || IsQuitQuestionPending() ||
+           (ok && ok->GetProperties().IsVisible()) || (yesNo && yesNo->GetProperties().IsVisible());
 }
 
 void cGameMainMenu::AskPlayerName(cSceneObject*)

@@ -438,16 +438,8 @@ void cLoadingForm::OnCloseWhileLoading(bool)
 
 void cLoadingForm::OnCloseAfterLoading(bool)
 {
-    cTextManager* texts = cTextManager::GetInstance();
-    ShowMessageBoxYesNo(texts->GetText("exit_title"), texts->GetText("quit_game"),
-                        cSceneEventHandler(MakeFunctionDelegate(&cLoadingForm::OnQuitConfirmed)),
-                        cSceneEventHandler());
-}
-
-void cLoadingForm::OnQuitConfirmed(cSceneObject*)
-{
-    if (cWin32Application* application = cWin32Application::PeekInstance())
-        application->RequestQuit();
+    // Asked once the bar has made way for the menu, whose show would take an earlier question down.
+    AskToQuit();
 }
 
 std::string cLoadingForm::GetFirstLocationName()

@@ -67,7 +67,6 @@ private:
     void OnCloseWhileLoading(bool quit);
     // Installed once loading is done, these outlive the form, which goes right after.
     static void OnCloseAfterLoading(bool quit);
-    static void OnQuitConfirmed(cSceneObject* sender);
     // The layers not handed over yet go (with the windows built in them); the pointers
     // published for them are cleared.
     void DiscardUnsent(cGameWindow* effect, cGameWindow* mapLayer, cGameMainMenu* menu, cSceneObject* appear);

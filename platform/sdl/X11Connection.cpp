@@ -14,19 +14,52 @@ namespace
 {
 std::atomic<bool> s_lost{false};
 
-// Called by Xlib on the thread whose call found the connection broken. Xlib exits after it unless
-// the exit handler below returns.
-int OnIoError(Display*)
-{
-    s_lost.store(true, std::memory_order_release);
-    return 0;
-}
+using SetIoErrorExitHandler = void (*)(Display*, XIOErrorExitHandler, void*);
+SetIoErrorExitHandler s_setExitHandler = nullptr;
 
 // Returning leaves the display marked broken: every later request fails at once, and the main loop
 // sees the loss at its next event.
 void OnIoErrorExit(Display*, void*)
 {
     s_lost.store(true, std::memory_order_release);
+}
+
+// Called by Xlib on the thread whose call found the connection broken, for any connection of the
+// process; Xlib then calls that connection's exit handler, which exits unless it is ours. SDL
+// has connections of its own besides the window's, and whichever meets the loss first must return
+// too: the handler is set on it here, before Xlib reads it.
+int OnIoError(Display* display)
+{
+    s_lost.store(true, std::memory_order_release);
+    if (s_setExitHandler && display)
+        s_setExitHandler(display, &OnIoErrorExit, nullptr);
+    return 0;
+}
+
+// SDL watches the root windows' properties for a colour profile and looks up the name of every one
+// that changes. On a broken connection that lookup gives null, which SDL then reads: a window
+// manager that ends just before the server takes its properties off the root, so those events are
+// the first the loss meets. The game has no use for the profile; the root's property changes are
+// not asked for on SDL's connection.
+void IgnoreRootPropertyChanges(void* xlib, Display* display)
+{
+    using GetWindowAttributes = Status (*)(Display*, Window, XWindowAttributes*);
+    using SelectInput = int (*)(Display*, Window, long);
+    using ScreenCount = int (*)(Display*);
+    using RootWindow = Window (*)(Display*, int);
+    auto getAttributes = reinterpret_cast<GetWindowAttributes>(dlsym(xlib, "XGetWindowAttributes"));
+    auto selectInput = reinterpret_cast<SelectInput>(dlsym(xlib, "XSelectInput"));
+    auto screenCount = reinterpret_cast<ScreenCount>(dlsym(xlib, "XScreenCount"));
+    auto rootWindow = reinterpret_cast<RootWindow>(dlsym(xlib, "XRootWindow"));
+    if (!getAttributes || !selectInput || !screenCount || !rootWindow)
+        return;
+    for (int screen = 0; screen < screenCount(display); ++screen)
+    {
+        const Window root = rootWindow(display, screen);
+        XWindowAttributes attributes;
+        if (getAttributes(display, root, &attributes) && (attributes.your_event_mask & PropertyChangeMask))
+            selectInput(display, root, attributes.your_event_mask & ~PropertyChangeMask);
+    }
 }
 } // namespace
 
@@ -45,16 +78,16 @@ void WatchX11Connection(SDL_Window* window)
     if (!xlib)
         return;
     using SetIoErrorHandler = XIOErrorHandler (*)(XIOErrorHandler);
-    using SetIoErrorExitHandler = void (*)(Display*, XIOErrorExitHandler, void*);
     auto setHandler = reinterpret_cast<SetIoErrorHandler>(dlsym(xlib, "XSetIOErrorHandler"));
-    auto setExitHandler = reinterpret_cast<SetIoErrorExitHandler>(dlsym(xlib, "XSetIOErrorExitHandler"));
+    s_setExitHandler = reinterpret_cast<SetIoErrorExitHandler>(dlsym(xlib, "XSetIOErrorExitHandler"));
     if (!setHandler)
         return;
     setHandler(&OnIoError);
     // Xlib before 1.7 has no exit handler and exits after the handler above: nothing is saved
     // then, but the teardown that exit runs still skips the window calls that would wait.
-    if (setExitHandler)
-        setExitHandler(info.info.x11.display, &OnIoErrorExit, nullptr);
+    if (s_setExitHandler)
+        s_setExitHandler(info.info.x11.display, &OnIoErrorExit, nullptr);
+    IgnoreRootPropertyChanges(xlib, info.info.x11.display);
 }
 
 bool IsX11ConnectionLost()

@@ -290,13 +290,22 @@ TEST_F(LoadingFormTest, ClosingTheWindowAfterLoadingAsksFirst)
     EXPECT_FALSE(application->IsQuitRequested());
     cDialogWindow* box = GetMessageBoxYesNo();
     ASSERT_NE(box, nullptr);
-    Frames(5);
+    // The game asks it once a frame, with the other messages.
+    const auto frames = [&](int count)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            Frame();
+            ShowPendingQuitQuestion();
+        }
+    };
+    frames(5);
     EXPECT_TRUE(box->GetProperties().IsVisible());
     box->GetLinks().FindByPath("window_profile_small/no")->FireEvent("on_click");
-    Frames(5);
+    frames(5);
     EXPECT_FALSE(application->IsQuitRequested());
     EXPECT_TRUE(application->HandleEvent(close));
-    Frames(5);
+    frames(5);
     box->GetLinks().FindByPath("window_profile_small/yes")->FireEvent("on_click");
     EXPECT_TRUE(application->IsQuitRequested());
 }

@@ -1023,6 +1023,30 @@ TEST_F(GraphicsTest, NoDeviceEndsTheProgramWithTheFixedLine)
                 "cDirectXGraphics\\(272\\).*Unable create 3d device");
 }
 
+// A display gone between the window and its drawing device (its X server ended as the game
+// started) is said as such: neither the settings nor another mode are blamed or tried.
+TEST_F(GraphicsTest, ADisplayLostBeforeTheDeviceIsSaidAsSuch)
+{
+    class cLostWindow : public cModeWindow
+    {
+    public:
+        using cModeWindow::cModeWindow;
+        bool IsDisplayLost() const override { return true; }
+    };
+    std::vector<ModeChange> changes;
+    cWin32Application::GetInstance()->SetWindow(std::make_unique<cLostWindow>(changes));
+    cGraphics::SetDeviceFactory(
+        [](platform::Window*, int, int, bool, std::string& error)
+        {
+            error = "Could not create GL context";
+            return std::unique_ptr<platform::RenderDevice>();
+        });
+    EXPECT_EXIT(
+        cGraphics::GetInstance()->Init(Settings(1920, 1080, false)), testing::ExitedWithCode(1),
+        "^[^(]*cDirectXGraphics\\(272\\)[^\n]*The display was lost \\(its X server went away\\) before "
+        "the first frame");
+}
+
 TEST(DebugManager, RateChangesOncePerGatheredSecond)
 {
     cDebugManager stats(1024, 768, 1, 2000, cVector3d(0, 0, 0));
