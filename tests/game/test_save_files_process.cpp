@@ -1,7 +1,9 @@
 // The real program with something other than a file where its saves, settings or log belong, and
 // with no per-user folder at all: it starts, ends, says what happened and saves nothing where it
 // should not.
+#include "support/DemoRoomRun.h"
 #include "support/GameProcess.h"
+#include "support/PictureMatch.h"
 #include "support/SavedFiles.h"
 
 #include <gtest/gtest.h>
@@ -191,5 +193,70 @@ TEST_F(SaveFilesProcess, WithoutAPerUserFolderNothingIsSavedElsewhere)
             fs::remove(programFolder / name);
     EXPECT_TRUE(SavesIn(Game()).empty());
     EXPECT_FALSE(fs::exists(m_root / "home" / "share"));
+}
+
+// The longest message a start gives: a player list of another version kept aside with five saved
+// games, in a data folder outside the home folder. The box is whole on the screen: the sentence,
+// three names on lines of their own, "and 3 more", the folder once, shortened at its start, and all
+// of it above the OK button. The names hold the time of the run, so their lines are compared as
+// lines of text, the rest of the picture with the reference.
+TEST_F(SaveFilesProcess, TheLongestMessageBoxIsWholeOnTheScreen)
+{
+    // Its last levels fill the box's line, so the test's own folder before them never shows.
+    const fs::path dataHome = m_root / "the saves of a player of the game";
+    const fs::path folder = dataHome / "Corlin's games" / "kv2";
+    fs::create_directories(folder);
+    const std::string names[] = {"Anna", "Bert", "Cleo", "Dirk", "Emma"};
+    std::string list = "PRFL" + saved_files::U32Bytes(17) + saved_files::U32Bytes(5);
+    for (const std::string& name : names)
+    {
+        list += saved_files::U32Bytes(u32(name.size()));
+        for (char c : name)
+            list += std::string{c, '\0'};
+        std::string encoded;
+        for (char c : name)
+            encoded += std::to_string(int(c));
+        std::ofstream(folder / (encoded + ".profile"), std::ios::binary) << "a saved game";
+    }
+    list += list.substr(12, 12);
+    std::ofstream(folder / "profiles.data", std::ios::binary) << list;
+    std::ofstream(m_root / "logo_click.txt", std::ios::binary) << "2 move 512 384\n6 down left\n7 up left\n";
+
+    const int status =
+        Run("--frames 90 --fixed-step 0.0625 --input ../logo_click.txt --screenshot ../box.png",
+            "XDG_DATA_HOME='" + dataHome.string() + "'", kDeadline);
+    ASSERT_EQ(status, 0) << m_err;
+    EXPECT_NE(Log().find("Told the player: Saved files of another version of the game were kept aside as "
+                         "profiles.data.unreadable-"),
+              std::string::npos)
+        << Log();
+
+    sImage shot = demo_room::LoadPicture(m_root / "box.png");
+    const sImage reference = demo_room::LoadPicture(demo_room::TestData() / "kept_aside_box_reference.png");
+    ASSERT_FALSE(shot.IsEmpty());
+    // Kept for a look when it does not match: the test's folder goes with the test.
+    const fs::path kept = fs::current_path() / "kept_aside_box_actual.png";
+    fs::copy_file(m_root / "box.png", kept, fs::copy_options::overwrite_existing);
+    ASSERT_TRUE(shot.width == reference.width && shot.height == reference.height)
+        << "no reference of this size; the picture is kept at " << kept;
+    // The three names' lines, y down: each holds a line of text, which the reference's time cannot
+    // match; they take the reference's pixels before the pictures are compared.
+    const u32 namesTop = 327;
+    const u32 lineHeight = 19;
+    for (u32 line = 0; line < 3; ++line)
+    {
+        int glyphs = 0;
+        for (u32 y = namesTop + line * lineHeight; y < namesTop + (line + 1) * lineHeight; ++y)
+            for (u32 x = 272; x < 752; ++x)
+                glyphs += shot.At(x, y)[0] > 160 ? 1 : 0;
+        EXPECT_GT(glyphs, 400) << "no name on line " << line + 1;
+    }
+    for (u32 y = namesTop; y < namesTop + 3 * lineHeight; ++y)
+        for (u32 x = 272; x < 752; ++x)
+            std::copy(reference.At(x, y), reference.At(x, y) + 4, shot.At(x, y));
+    const picture_match::sComparison comparison = picture_match::Compare(shot, reference);
+    EXPECT_TRUE(comparison.Matches()) << comparison.Describe() << "; the picture is kept at " << kept;
+    if (comparison.Matches())
+        fs::remove(kept);
 }
 } // namespace
