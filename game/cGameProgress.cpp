@@ -362,8 +362,7 @@ std::string WhatItIs(const cProfile::sUnreadableFile& file)
     return "The file " + name;
 }
 
-// The folder as a player reads it, the home folder written "~": the box holds five short lines,
-// and the log has the whole path.
+// The folder as a player reads it, the home folder written "~". The log has the whole path.
 std::string ShortFolder(const std::string& folder)
 {
     const char* home = std::getenv("HOME");
@@ -373,8 +372,13 @@ std::string ShortFolder(const std::string& folder)
     return folder;
 }
 
-// "a", "a and b", "a, b and c" of the copies' names, then the folder of the last one: a whole
-// path is one word too long for the box's lines.
+std::string FolderOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+// "a", "a and b", "a, b and c" of the copies' names, then the folder of the last one.
 std::string CopyNames(const std::vector<const cProfile::sUnreadableFile*>& files)
 {
     std::string text;
@@ -382,46 +386,56 @@ std::string CopyNames(const std::vector<const cProfile::sUnreadableFile*>& files
     {
         const std::string& copy = files[i]->copy;
         text += (i == 0 ? "" : i + 1 == files.size() ? " and " : ", ") + FileName(copy);
-        const size_t slash = copy.find_last_of('/');
-        if (i + 1 == files.size() && slash != std::string::npos)
-            text += " in " + ShortFolder(copy.substr(0, slash));
+        if (i + 1 == files.size() && copy.find('/') != std::string::npos)
+            text += " in " + ShortFolder(FolderOf(copy));
     }
     return text;
 }
 
-// One text for everything queued: a sentence for each kind of file and what became of it, in
-// the order they were met, naming "the player list" or "the saved game".
-std::string DescribeUnreadable(const std::vector<cProfile::sUnreadableFile>& files)
+// The files of one kind that met the same fate, in the order they were met.
+struct sUnreadableGroup
+{
+    cProfile::sUnreadableFile::eKind kind;
+    std::string what;
+    bool kept;
+    std::vector<const cProfile::sUnreadableFile*> files;
+};
+
+std::vector<sUnreadableGroup> GroupUnreadable(const std::vector<cProfile::sUnreadableFile>& files)
 {
     using eKind = cProfile::sUnreadableFile::eKind;
-    struct sGroup
-    {
-        eKind kind;
-        std::string what;
-        bool kept;
-        std::vector<const cProfile::sUnreadableFile*> files;
-    };
-    std::vector<sGroup> groups;
+    std::vector<sUnreadableGroup> groups;
     for (const cProfile::sUnreadableFile& file : files)
     {
         // Another version's files are one story: the list and the games it named.
         const std::string what = file.kind == eKind::kOtherVersion ? std::string() : WhatItIs(file);
         const bool kept = !file.copy.empty();
-        auto found = std::find_if(groups.begin(), groups.end(), [&](const sGroup& group)
-                                  { return group.kind == file.kind && group.what == what && group.kept == kept; });
+        auto found =
+            std::find_if(groups.begin(), groups.end(),
+                         [&](const sUnreadableGroup& group)
+                         { return group.kind == file.kind && group.what == what && group.kept == kept; });
         if (found == groups.end())
-            found = groups.insert(groups.end(), sGroup{file.kind, what, kept, {}});
+            found = groups.insert(groups.end(), sUnreadableGroup{file.kind, what, kept, {}});
         found->files.push_back(&file);
     }
+    return groups;
+}
+
+// One text for everything queued, for the log: a sentence for each kind of file and what became of
+// it, in the order they were met, naming "the player list" or "the saved game".
+std::string DescribeUnreadable(const std::vector<cProfile::sUnreadableFile>& files)
+{
+    using eKind = cProfile::sUnreadableFile::eKind;
     std::string text;
-    for (const sGroup& group : groups)
+    for (const sUnreadableGroup& group : GroupUnreadable(files))
     {
         const std::string& what = group.what;
         std::string sentence;
         if (group.kind == eKind::kOtherVersion)
             sentence = group.kept ? "Saved files of another version of the game were kept aside as " +
                                         CopyNames(group.files) + "."
-                                  : "A saved file of another version of the game, " + ShortFolder(group.files[0]->path) +
+                                  : "A saved file of another version of the game, " +
+                                        ShortFolder(group.files[0]->path) +
                                         ", could not be moved aside; it is not written over.";
         else if (group.kind == eKind::kFolder)
             sentence = what + " cannot be saved: " + ShortFolder(group.files[0]->path) + " is a folder.";
@@ -433,6 +447,71 @@ std::string DescribeUnreadable(const std::vector<cProfile::sUnreadableFile>& fil
         text += (text.empty() ? "" : " ") + sentence;
     }
     return text;
+}
+
+// The same for the box, which holds a few lines of a few words: each kind's sentence, then the
+// names on lines of their own (three in all, the rest counted), then the folder once; a name or a
+// folder too wide for a line is shortened to fit it.
+std::u16string DescribeUnreadableInABox(const std::vector<cProfile::sUnreadableFile>& files,
+                                        cDialogWindow& box)
+{
+    using eKind = cProfile::sUnreadableFile::eKind;
+    constexpr size_t kNamesShown = 3;
+    const std::vector<sUnreadableGroup> groups = GroupUnreadable(files);
+    std::u16string text;
+    size_t namesLeft = kNamesShown;
+    for (size_t g = 0; g < groups.size(); ++g)
+    {
+        const sUnreadableGroup& group = groups[g];
+        const std::string& what = group.what;
+        std::string head;
+        if (group.kind == eKind::kOtherVersion)
+            head = group.kept ? "Saved files of another version of the game were kept aside as"
+                              : "Saved files of another version of the game could not be moved aside and are "
+                                "not written over:";
+        else if (group.kind == eKind::kFolder)
+            head = what + " cannot be saved: a folder stands in place of";
+        else if (group.kept)
+            head = what + " could not be read. " + (group.files.size() > 1 ? "Copies were" : "A copy was") +
+                   " kept as";
+        else
+            head = what + " could not be read nor moved aside; it is not written over:";
+        text += (text.empty() ? u"" : u"\n") + ToUtf16(head);
+        // Every kind names one file at least; the later kinds keep one each.
+        const size_t later = groups.size() - g - 1;
+        const size_t shown =
+            std::min(group.files.size(), std::max<size_t>(1, namesLeft > later ? namesLeft - later : 0));
+        namesLeft -= std::min(namesLeft, shown);
+        for (size_t i = 0; i < shown; ++i)
+        {
+            const cProfile::sUnreadableFile& file = *group.files[i];
+            const std::string name = FileName(group.kept ? file.copy : file.path);
+            text += u"\n" + box.FitLine(u"", ToUtf16(name), u"", cDialogWindow::eShorten::Middle);
+        }
+        if (shown < group.files.size())
+            text += u"\nand " + ToUtf16(IntToString(int(group.files.size() - shown))) + u" more";
+    }
+    if (!files.empty())
+    {
+        const cProfile::sUnreadableFile& first = files.front();
+        const std::string folder = ShortFolder(FolderOf(first.copy.empty() ? first.path : first.copy));
+        if (!folder.empty())
+            text += u"\n" + box.FitLine(u"in ", ToUtf16(folder), u".", cDialogWindow::eShorten::Start);
+    }
+    return text;
+}
+
+// The question after a failed save, for its box: the file on a line of its own (shortened to fit),
+// then why, then the question. The reason comes as "PATH: why", or as the why alone.
+std::u16string DescribeFailedSaveInABox(const std::string& error, cDialogWindow& box)
+{
+    const size_t colon = error.find(": ");
+    const size_t slash = colon == std::string::npos ? std::string::npos : error.rfind('/', colon);
+    if (error.empty() || error[0] != '/' || slash == std::string::npos)
+        return u"The game could not be saved: " + ToUtf16(error) + u".\nTry again?";
+    const std::string name = error.substr(slash + 1, colon - slash - 1);
+    return box.FitLine(u"Could not save ", ToUtf16(name), u":", cDialogWindow::eShorten::Middle) + u"\n" +
+           ToUtf16(error.substr(colon + 2)) + u".\nTry again?";
 }
 } // namespace
 
@@ -451,7 +530,8 @@ void cGameProgress::ShowSaveNotices()
         const bool list = std::all_of(files.begin(), files.end(), IsPlayerList);
         const std::string text = DescribeUnreadable(files);
         LOG_TEXT("Told the player: %s", text.c_str());
-        ShowMessageBoxOk(list ? u"Player list" : u"Saved game", ToUtf16(text), cSceneEventHandler());
+        ShowMessageBoxOk(list ? u"Player list" : u"Saved game", DescribeUnreadableInABox(files, *ok),
+                         cSceneEventHandler());
         return;
     }
     g_toldSaveFailures = cProfile::GetSaveFailureCount();
@@ -462,8 +542,8 @@ void cGameProgress::ShowSaveNotices()
         return;
     const std::string text = "The game could not be saved: " + error + ". Try again?";
     LOG_TEXT("Told the player: %s", text.c_str());
-    ShowMessageBoxYesNo(u"Saved game", ToUtf16(text), cSceneEventHandler(MakeFunctionDelegate(&RetrySave)),
-                        cSceneEventHandler());
+    ShowMessageBoxYesNo(u"Saved game", DescribeFailedSaveInABox(error, *yesNo),
+                        cSceneEventHandler(MakeFunctionDelegate(&RetrySave)), cSceneEventHandler());
 }
 
 void cGameProgress::Reset()

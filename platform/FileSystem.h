@@ -12,18 +12,29 @@
 namespace platform
 {
 constexpr int kInvalidFile = -1;
+// The error of an open that found a pipe, a socket or a device where a file belongs: reading or
+// writing one could wait for ever, so only regular files are opened. Beyond every errno value.
+constexpr int kErrorNotRegularFile = 0x10000;
+// OpenFile's options.
+constexpr uint32_t kOpenNoLinks = 1; // a symbolic link at the path itself is refused, not followed
 
 // Opens with the engine's codes. disposition: 0 create always (create or truncate),
 // 1 create new (fails when the file exists), 2 open always (open or create), any other
 // value open existing. access bits: 2 read, 4 write (1, execute, is ignored). Share
-// modes have no equivalent here and are not taken. Directories are refused.
-// Returns the descriptor, or kInvalidFile with the errno value in *error.
-int OpenFile(const std::string& path, uint32_t disposition, uint32_t access, int* error);
+// modes have no equivalent here and are not taken. Only regular files are opened, and the open
+// never waits: directories are refused with EISDIR, pipes, sockets and devices with
+// kErrorNotRegularFile. Returns the descriptor, or kInvalidFile with the error in *error.
+int OpenFile(const std::string& path, uint32_t disposition, uint32_t access, int* error,
+             uint32_t options = 0);
 // Opens the file at path for appending, creating it when missing (resolved as OpenFile does, but
-// only when the exact path is missing), writes the n bytes at its end and closes it: three calls
-// to the system where an open, a seek, a write and a close through OpenFile take six. False with
-// the errno value in *error when the file cannot be opened or written; *opened says which.
+// only when the exact path is missing), writes the n bytes at its end and closes it, with fewer
+// calls to the system than an open through OpenFile, a seek, a write and a close. Made for logs: a
+// symbolic link at the path is not followed, and anything but a regular file is refused as
+// OpenFile refuses it. False with the error in *error when the file cannot be opened or written;
+// *opened says which.
 bool AppendToFile(const std::string& path, const void* data, uint32_t n, int* error, bool* opened);
+// The error of a file function in words: the system's text, or what kErrorNotRegularFile means.
+std::string DescribeFileError(int error);
 // Move all n bytes unless the file ends (read) or an error occurs; EINTR and short
 // transfers are retried. *done receives the bytes moved even when false is returned.
 bool ReadFile(int file, void* buffer, uint32_t n, uint32_t* done);

@@ -60,21 +60,31 @@ std::string ToDisplayPath(const std::string& path)
 bool CanWriteFile(const std::string& path)
 {
     int error = 0;
-    const int file = platform::OpenFile(path, 2, 2 | 4, &error);
+    const int file = platform::OpenFile(path, 2, 2 | 4, &error, platform::kOpenNoLinks);
     if (file == platform::kInvalidFile)
         return false;
     platform::CloseFile(file);
     return true;
 }
 
-void CreateDirectoryTree(const std::string& path)
+bool CreateDirectoryTree(const std::string& path, std::string* reason)
 {
-    if (path.empty() || IsExistingDirectory(path))
-        return;
+    if (path.empty())
+        return false;
+    if (IsExistingDirectory(path))
+        return true;
     const std::string parent = cPathInfo(path).GetDirectory();
-    if (!parent.empty() && !IsExistingDirectory(parent))
-        CreateDirectoryTree(parent);
-    platform::CreateDirectory(path);
+    // The first level that cannot be made is the one whose reason counts.
+    if (!parent.empty() && !IsExistingDirectory(parent) && !CreateDirectoryTree(parent, reason))
+        return false;
+    if (platform::CreateDirectory(path))
+        return true;
+    const int error = errno;
+    if (IsExistingDirectory(path))
+        return true;
+    if (reason)
+        *reason = ToDisplayPath(path) + ": " + std::strerror(error);
+    return false;
 }
 
 void RemoveFile(const std::string& path)

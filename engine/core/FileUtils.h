@@ -23,11 +23,14 @@ std::string GetLogDirectory();
 // The path as the system writes it ("/" separators): the form for messages shown to the user.
 std::string ToDisplayPath(const std::string& path);
 // Whether the file can be opened for writing, creating it when missing; unlike an open
-// through a stream, a failure writes no log line (for places where one is expected).
+// through a stream, a failure writes no log line (for places where one is expected). A symbolic
+// link at the path does not count: the log, which asks, never writes through one.
 bool CanWriteFile(const std::string& path);
 
-// Creates path and every missing parent; failures pass silently.
-void CreateDirectoryTree(const std::string& path);
+// Creates path and every missing parent. True when the folder is there in the end; otherwise
+// reason, when given, receives the first level that could not be made and why, in words
+// ("/home/ann/.local: Permission denied").
+bool CreateDirectoryTree(const std::string& path, std::string* reason = nullptr);
 // Deletes the file; a missing file passes silently.
 void RemoveFile(const std::string& path);
 // Moves the file, replacing an existing target atomically; 0 on success, -1 on failure.

@@ -109,31 +109,34 @@ bool cConfig::Load()
 {
     cScopedLock lock(&m_lock);
     m_fileUnreadable = false;
-    const std::string& userDirectory = GetValue("user_directory");
+    // The settings, the player list and the saved games go to the per-user folder and nowhere
+    // else: not to the executable's folder, which is no player's, when that folder cannot be made.
+    std::string userDirectory = GetValue("user_directory");
+    if (userDirectory.empty())
+        userDirectory = GetAppDataDirectoryName();
     if (userDirectory.empty())
     {
-        // Without it the folder would hang off the file system's root.
-        const std::string wanted = GetAppDataDirectoryName();
-        if (wanted.empty())
-            LOG_ERROR("Configuration: the per-user folder is unknown (neither XDG_DATA_HOME nor HOME is "
-                      "set); the defaults stand and nothing is saved");
-        else
-            LOG_ERROR("Configuration: the per-user folder %s cannot be created, it is not writable; the "
-                      "defaults stand and nothing is saved",
-                      ToDisplayPath(wanted).c_str());
+        // Without it the folder would hang off the file system's root: nothing names a folder.
+        SetValue("engine_directory", "");
+        SetValue("log_directory", "");
+        LOG_ERROR("Configuration: the per-user folder is unknown (neither XDG_DATA_HOME nor HOME is "
+                  "set); the default settings stand, and neither they nor the players' progress can be "
+                  "saved in this run, which ends with status 1 when it tries");
         return false;
     }
     m_userFolder = userDirectory + "\\" + GetValue("company name") + "\\" + GetValue("short_name");
-    CreateDirectoryTree(m_userFolder);
-    std::vector<std::string> created;
-    std::vector<cPathInfo> notFolders;
-    ListDirectory(created, notFolders, m_userFolder);
-    if (created.empty())
-        LOG_ERROR("Configuration: the per-user folder %s cannot be created, it is not writable; settings "
-                  "and the log cannot be kept there",
-                  ToDisplayPath(m_userFolder).c_str());
     SetValue("engine_directory", m_userFolder);
     SetValue("log_directory", m_userFolder);
+    std::string reason;
+    if (!CreateDirectoryTree(m_userFolder, &reason))
+    {
+        // Every save there fails and is said; the run then ends with status 1.
+        LOG_ERROR("Configuration: the per-user folder %s cannot be created (%s); the default settings "
+                  "stand, and neither they nor the players' progress can be saved in this run, which "
+                  "ends with status 1 when it tries",
+                  ToDisplayPath(m_userFolder).c_str(), reason.c_str());
+        return false;
+    }
 
     const std::string path = GetFilePath();
     const std::string shownPath = ToDisplayPath(path);
@@ -246,6 +249,13 @@ bool cConfig::Save()
         else
             ++left;
     }
+    m_lastSaveError.clear();
+    if (GetValue("engine_directory").empty())
+    {
+        LOG_ERROR("The settings are not saved: there is no per-user folder to save them in");
+        m_lastSaveError = "there is no per-user folder to save them in";
+        return false;
+    }
     const std::string path = GetFilePath();
     const std::string shownPath = ToDisplayPath(path);
     if (left > 0)
@@ -253,7 +263,6 @@ bool cConfig::Save()
             "Configuration file \"%s\": %zu items read from it are not written back, as it would hold "
             "more than %zu",
             shownPath.c_str(), left, kMaxItems);
-    m_lastSaveError.clear();
     if (m_fileUnreadable)
     {
         LOG_ERROR("Configuration file \"%s\" could not be read and is left as it is; the settings of this "

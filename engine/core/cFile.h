@@ -11,7 +11,8 @@ class cFile
 {
 public:
     cFile() = default;
-    cFile(const std::string& path, u32 disposition, u32 access, u32 share);
+    // options: cWin32File's.
+    cFile(const std::string& path, u32 disposition, u32 access, u32 share, u32 options = 0);
 
     bool IsOpen() const { return bool(m_file); }
     cWin32File* Get() const { return m_file.Get(); }

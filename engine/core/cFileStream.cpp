@@ -1,7 +1,7 @@
 #include "engine/core/cFileStream.h"
 
-cFileStream::cFileStream(const std::string& path, u32 disposition, u32 access, u32 share)
-    : m_file(path, disposition, access, share)
+cFileStream::cFileStream(const std::string& path, u32 disposition, u32 access, u32 share, u32 options)
+    : m_file(path, disposition, access, share, options)
 {
 }
 

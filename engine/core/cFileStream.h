@@ -17,8 +17,11 @@ public:
     static constexpr u32 kAccessRead = 2;
     static constexpr u32 kAccessReadWrite = 6;
     static constexpr u32 kShareRead = 2;
+    // An option: a symbolic link at the path is refused, not followed (for a log, which would
+    // otherwise cut and fill whatever file the link names).
+    static constexpr u32 kNoLinks = cWin32File::kNoLinks;
 
-    cFileStream(const std::string& path, u32 disposition, u32 access, u32 share);
+    cFileStream(const std::string& path, u32 disposition, u32 access, u32 share, u32 options = 0);
     ~cFileStream() override;
 
     bool IsOpen() const { return m_file.IsOpen(); }

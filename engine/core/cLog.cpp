@@ -68,8 +68,9 @@ cLog::~cLog()
 
 std::unique_ptr<cFileStream> cLog::OpenStream(const std::string& path)
 {
+    // Not through a link: the file it names would be cut and filled with the log.
     auto stream = std::make_unique<cFileStream>(path, cFileStream::kOpenAlways, cFileStream::kAccessReadWrite,
-                                                cFileStream::kShareRead);
+                                                cFileStream::kShareRead, cFileStream::kNoLinks);
     if (!stream->IsOpen())
         return nullptr;
     return stream;
@@ -119,7 +120,9 @@ void cLog::Open()
         else
             heldByAnother = m_fileLock.WasHeldElsewhere();
     }
-    if (!m_stream)
+    // Without a per-user folder there is nowhere else: a path from the root would leave the
+    // player's folders.
+    if (!m_stream && !directory.empty())
     {
         m_fileLock.Release();
         moved = true;
@@ -319,7 +322,7 @@ void cLog::AppendToFile(const std::string& line)
         bool opened = false;
         if (!platform::AppendToFile(m_filePath, line.data(), u32(line.size()), &error, &opened))
             LOG_ERROR("Could not %s file: %s error: %s", opened ? "write" : "open",
-                      ToDisplayPath(m_filePath).c_str(), std::strerror(error));
+                      ToDisplayPath(m_filePath).c_str(), platform::DescribeFileError(error).c_str());
     }
     else if (m_stream)
         WriteText(*m_stream, line);

@@ -4,14 +4,14 @@
 #include "engine/core/cLog.h"
 #include "platform/FileSystem.h"
 
-#include <cstring>
-
-cWin32File::cWin32File(const std::string& path, u32 disposition, u32 access, u32 share)
+cWin32File::cWin32File(const std::string& path, u32 disposition, u32 access, u32 share, u32 options)
 {
     int error = 0;
-    m_handle = platform::OpenFile(path, disposition, access, &error);
+    m_handle = platform::OpenFile(path, disposition, access, &error,
+                                  (options & kNoLinks) ? platform::kOpenNoLinks : 0);
     if (m_handle == platform::kInvalidFile)
-        LOG_ERROR("Could not open file: %s error: %s", ToDisplayPath(path).c_str(), std::strerror(error));
+        LOG_ERROR("Could not open file: %s error: %s", ToDisplayPath(path).c_str(),
+                  platform::DescribeFileError(error).c_str());
 }
 
 cWin32File::~cWin32File()

@@ -7,13 +7,17 @@
 
 // An open operating-system file, held through cSharedPointer inside cFile.
 // Open codes: disposition 0 create always, 1 create new, 2 open always, any other value
-// open existing; access bits 2 read, 4 write; share bits are accepted and ignored.
+// open existing; access bits 2 read, 4 write; share bits are accepted and ignored. Only regular
+// files open, and an open never waits (a pipe where a file belongs is refused).
 class cWin32File : public NoCopy
 {
 public:
-    // A failed open logs "Could not open file: <path> error: <errno in hex>" and leaves
+    // An option: a symbolic link at the path is refused instead of followed.
+    static constexpr u32 kNoLinks = 1;
+
+    // A failed open logs "Could not open file: <path> error: <reason in words>" and leaves
     // the object invalid.
-    cWin32File(const std::string& path, u32 disposition, u32 access, u32 share);
+    cWin32File(const std::string& path, u32 disposition, u32 access, u32 share, u32 options = 0);
     virtual ~cWin32File();
 
     bool IsValid() const;

@@ -33,6 +33,12 @@ std::mutex& SaveStateLock()
 }
 
 std::atomic<bool> g_savesInBackground{false};
+
+// Without a per-user folder a profile's path would start at the file system's root.
+bool HasSaveFolder()
+{
+    return !cConfig::GetInstance()->GetValue("engine_directory").empty();
+}
 } // namespace
 
 cProfile* cProfile::s_current = nullptr;
@@ -70,6 +76,8 @@ void cProfile::Load()
     // The newest bytes asked for are the ones read back.
     WaitForSave(path);
     m_fileUnreadable = false;
+    if (!HasSaveFolder())
+        return;
     std::vector<std::string> directories;
     std::vector<cPathInfo> files;
     ListDirectory(directories, files, path);
@@ -117,6 +125,14 @@ bool cProfile::Save()
 bool cProfile::SaveFile(const std::string& path, const void* data, u32 size)
 {
     const u64 sequence = NextSaveSequence();
+    if (!HasSaveFolder())
+    {
+        // The path hangs off nothing: the file's name is what the line can say.
+        const std::string error = "there is no per-user folder to save the players' progress in";
+        LOG_ERROR("Could not save %s: %s", path.substr(path.find_last_of('\\') + 1).c_str(), error.c_str());
+        RecordSaveOutcome(sequence, error);
+        return false;
+    }
     if (AreSavesInBackground())
     {
         const u8* bytes = static_cast<const u8*>(data);

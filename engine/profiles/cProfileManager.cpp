@@ -89,6 +89,9 @@ void cProfileManager::RemoveStaleTemporaryFiles()
     // the single-instance lock, so no other copy is writing one now, and this one's writes end first.
     cProfile::WaitForSaves();
     const std::string directory = EngineDirectory();
+    // No per-user folder: nothing of this game's to clear, and no folder to list but the root's.
+    if (directory.empty())
+        return;
     const std::string shortName = cConfig::GetInstance()->GetValue("short_name");
     for (const std::string& target : {std::string("profiles.data"), std::string("profiles.journal"),
                                       std::string("*.profile"), shortName + ".xml"})
@@ -415,6 +418,8 @@ void cProfileManager::Load()
     const std::string path = GetListPath();
     cProfile::WaitForSave(path);
     m_listUnreadable = false;
+    if (EngineDirectory().empty())
+        return;
     const std::string shown = ToDisplayPath(path);
     cMemoryStream list;
     {

@@ -198,6 +198,26 @@ void cGraphicsTextBase::BuildText(i32 fontId, const i32 rect[4], cTextLayout* la
         LayOutLines(*font, rect, layout, text, flags);
 }
 
+f32 cGraphicsTextBase::MeasureLine(i32 fontId, std::u16string_view text) const
+{
+    auto found = m_fonts.find(fontId);
+    const cFontResource* font = found != m_fonts.end() ? found->second
+                                : m_fonts.empty()      ? nullptr
+                                                       : m_fonts.begin()->second;
+    if (!font)
+        return 0.0f;
+    const std::vector<cFontGlyph>& glyphs = font->GetGlyphs();
+    f32 width = 0.0f;
+    for (char16_t c : UpToTerminator(text))
+    {
+        if (IsBlank(c))
+            width += f32(font->GetSpaceWidth());
+        else if (const cFontGlyph* g = IsLineBreak(c) ? nullptr : MeasuredGlyph(glyphs, c))
+            width += GlyphWidth(*g, font->GetScale()) + g->spaceBefore + g->spaceAfter;
+    }
+    return width;
+}
+
 void cGraphicsTextBase::LayOutSingleLine(const cFontResource& font, cTextLayout* layout,
                                          std::u16string_view text)
 {

@@ -38,6 +38,10 @@ public:
     // the smallest id with a log line; with no font or a font without texture nothing is laid out
     // and the bounds are empty. Flags are eTextLayoutFlags.
     void BuildText(i32 fontId, const i32 rect[4], cTextLayout* layout, std::u16string_view text, u32 flags);
+    // The width a multi-line layout gives the text when it stays on one line (blanks and letters
+    // measured as BuildText measures them); it stays on one line in a rectangle wider than this. 0
+    // without the font of the id (nor a fallback).
+    f32 MeasureLine(i32 fontId, std::u16string_view text) const;
     // Moves the world matrix by the block's offset inside the text rectangle.
     void ApplyAlignment(const cTextLayout& layout);
     // Copies the layout's vertices into the renderer's buffer, aligns, binds the font's texture and

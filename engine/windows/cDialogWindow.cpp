@@ -3,6 +3,9 @@
 #include "engine/core/cLog.h"
 #include "engine/input/cInputManager.h"
 #include "engine/scene/cAnimationProxy.h"
+#include "engine/text/cGraphicsText.h"
+#include "engine/text/cSceneText.h"
+#include "engine/text/cTextController.h"
 #include "platform/KeyCodes.h"
 
 cDialogWindow::cDialogWindow(const std::string& name, const std::string& templateName,
@@ -82,6 +85,52 @@ void cDialogWindow::SetTitle(const std::string& text)
 void cDialogWindow::SetText(const std::string& text)
 {
     SetChildText("text_window", text);
+}
+
+std::u16string cDialogWindow::FitLine(const std::u16string& before, const std::u16string& part,
+                                      const std::u16string& after, eShorten where)
+{
+    const std::u16string whole = before + part + after;
+    const auto* message = dynamic_cast<const cSceneText*>(FindPanelChild("text_window"));
+    cTextController* text = message ? message->GetTextController() : nullptr;
+    if (!text)
+        return whole;
+    const cBoundingBox& area = text->GetBounds();
+    const f32 limit = area.max.x - area.min.x;
+    cGraphicsText* graphics = cGraphicsText::GetInstance();
+    // The layout keeps a line whole while it is narrower than the area.
+    auto fits = [&](const std::u16string& line)
+    { return graphics->MeasureLine(text->GetFontId(), line) < limit; };
+    if (part.empty() || fits(whole))
+        return whole;
+    const std::u16string dots = u"...";
+    if (where == eShorten::Start)
+    {
+        // Whole levels first: ".../Corlin's games/kv2" reads better than "...'s games/kv2".
+        for (size_t slash = part.find(u'/', 1); slash != std::u16string::npos;
+             slash = part.find(u'/', slash + 1))
+        {
+            const std::u16string line = before + dots + part.substr(slash) + after;
+            if (fits(line))
+                return line;
+        }
+        for (size_t cut = 1; cut < part.size(); ++cut)
+        {
+            const std::u16string line = before + dots + part.substr(cut) + after;
+            if (fits(line))
+                return line;
+        }
+        return before + dots + after;
+    }
+    for (size_t keep = part.size() - 1; keep > 0; --keep)
+    {
+        const size_t head = (keep + 1) / 2;
+        const std::u16string line =
+            before + part.substr(0, head) + dots + part.substr(part.size() - (keep - head)) + after;
+        if (fits(line))
+            return line;
+    }
+    return before + dots + after;
 }
 
 bool cDialogWindow::IsEnterPressed()

@@ -24,6 +24,19 @@ public:
     void SetTitle(const std::string& text);
     void SetText(const std::string& text);
 
+    // Where a line too wide for the message is shortened: in its middle (a file name keeps its
+    // start and its end) or at its start (a folder keeps its last levels).
+    enum class eShorten
+    {
+        Middle,
+        Start,
+    };
+    // before + part + after as one line of the message: when it would be wider than the message's
+    // area, part is shortened with "..." until the line fits (before and after stay whole). The
+    // line as given when the message child or its font is missing.
+    std::u16string FitLine(const std::u16string& before, const std::u16string& part,
+                           const std::u16string& after, eShorten where);
+
     // Whether buttons and keys are taken now (appear or working).
     bool IsTakingInput() const;
     // Fires the event with a null sender, then hides: what a button or Enter does.

@@ -767,7 +767,8 @@ void WriteReport(int signal, const siginfo_t* info, const ucontext_t* context)
     AppendOnEveryLogDescriptor();
     if (g_state.logPath[0])
     {
-        const int log = open(g_state.logPath, O_WRONLY | O_APPEND | O_CLOEXEC);
+        // As the log itself opens it: never through a link, never waiting on a pipe.
+        const int log = open(g_state.logPath, O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
         if (log >= 0)
             outputs.fds[outputs.count++] = log;
     }

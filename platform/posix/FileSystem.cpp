@@ -114,6 +114,23 @@ bool WriteAll(int file, const void* data, size_t size)
     return true;
 }
 
+// 0 when the open file is a regular file; otherwise the error it is refused with.
+int RefuseSpecialFile(int file)
+{
+    struct stat st;
+    if (::fstat(file, &st) != 0)
+        return errno;
+    if (S_ISDIR(st.st_mode))
+        return EISDIR;
+    return S_ISREG(st.st_mode) ? 0 : kErrorNotRegularFile;
+}
+
+// A non-blocking open gives ENXIO for a socket, and for a pipe opened to write with no reader.
+int OpenError(int error)
+{
+    return error == ENXIO ? kErrorNotRegularFile : error;
+}
+
 bool CreateDirectories(const std::string& osPath, mode_t mode)
 {
     if (osPath.empty())
@@ -128,12 +145,16 @@ bool CreateDirectories(const std::string& osPath, mode_t mode)
 }
 } // namespace
 
-int OpenFile(const std::string& path, uint32_t disposition, uint32_t access, int* error)
+int OpenFile(const std::string& path, uint32_t disposition, uint32_t access, int* error, uint32_t options)
 {
-    int flags = O_CLOEXEC;
+    // Never blocking: an open of a pipe waits for its other end, and nothing may hang the game
+    // before its first frame. Regular files ignore the flag, which is cleared below anyway.
+    int flags = O_CLOEXEC | O_NONBLOCK;
     const bool read = access & 2;
     const bool write = access & 4;
     flags |= write ? (read ? O_RDWR : O_WRONLY) : O_RDONLY;
+    if (options & kOpenNoLinks)
+        flags |= O_NOFOLLOW;
     switch (disposition)
     {
     case 0:
@@ -156,15 +177,16 @@ int OpenFile(const std::string& path, uint32_t disposition, uint32_t access, int
     if (file < 0)
     {
         if (error)
-            *error = errno;
+            *error = OpenError(errno);
         return kInvalidFile;
     }
-    struct stat st;
-    if (::fstat(file, &st) == 0 && S_ISDIR(st.st_mode))
+    const int refused = RefuseSpecialFile(file);
+    if (refused != 0 || ::fcntl(file, F_SETFL, ::fcntl(file, F_GETFL) & ~O_NONBLOCK) != 0)
     {
+        const int why = refused != 0 ? refused : errno;
         ::close(file);
         if (error)
-            *error = EISDIR;
+            *error = why;
         return kInvalidFile;
     }
     if (error)
@@ -174,7 +196,9 @@ int OpenFile(const std::string& path, uint32_t disposition, uint32_t access, int
 
 bool AppendToFile(const std::string& path, const void* data, uint32_t n, int* error, bool* opened)
 {
-    const int flags = O_WRONLY | O_APPEND | O_CLOEXEC;
+    // A log is never written through a link: the link's target, a file of the player's, would
+    // grow by the log. O_NONBLOCK keeps a pipe there from holding the writer.
+    const int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
     int file;
     do
         file = ::open(ToOsPath(path).c_str(), flags);
@@ -185,12 +209,18 @@ bool AppendToFile(const std::string& path, const void* data, uint32_t n, int* er
             file = ::open(ResolvePath(path).c_str(), flags | O_CREAT, 0644);
         while (file < 0 && errno == EINTR);
     }
+    int refused = file < 0 ? OpenError(errno) : RefuseSpecialFile(file);
+    if (file >= 0 && refused != 0)
+    {
+        ::close(file);
+        file = -1;
+    }
     if (opened)
         *opened = file >= 0;
     if (file < 0)
     {
         if (error)
-            *error = errno;
+            *error = refused;
         return false;
     }
     const bool written = WriteFile(file, data, n, nullptr);
@@ -199,6 +229,13 @@ bool AppendToFile(const std::string& path, const void* data, uint32_t n, int* er
     if (error)
         *error = written ? 0 : writeError;
     return written;
+}
+
+std::string DescribeFileError(int error)
+{
+    if (error == kErrorNotRegularFile)
+        return "Not a regular file (a pipe, a socket or a device)";
+    return std::strerror(error);
 }
 
 bool ReadFile(int file, void* buffer, uint32_t n, uint32_t* done)

@@ -57,15 +57,20 @@ protected:
 
     // Runs the program with ARGUMENTS in the copy, the ENVIRONMENT words (for example other SDL
     // drivers) after the headless ones; gives the exit status (-1 if it did not exit), standard
-    // output in m_out and standard error in m_err.
-    int Run(const std::string& arguments, const std::string& environment = "")
+    // output in m_out and standard error in m_err. With a DEADLINE in seconds, a program still
+    // running then is killed, and the status is kKilledAtDeadline: a run that hangs fails its test
+    // instead of holding it.
+    static constexpr int kKilledAtDeadline = 128 + 9;
+    int Run(const std::string& arguments, const std::string& environment = "", int deadline = 0)
     {
         const std::string home = (m_root / "home").string();
-        const std::string command =
-            "cd '" + Game().string() + "' && env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy HOME='" +
-            home + "' XDG_DATA_HOME='" + home + "/share' XDG_RUNTIME_DIR='" + home + "' " + environment +
-            " " + GameLeakCheckEnvironment() + "'" + KV2_BINARY + "' " + arguments + " >'" +
-            (m_root / "out.txt").string() + "' 2>'" + (m_root / "err.txt").string() + "'";
+        const std::string killer = deadline > 0 ? "timeout -s KILL " + std::to_string(deadline) + " " : "";
+        const std::string command = "cd '" + Game().string() + "' && " + killer +
+                                    "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy HOME='" + home +
+                                    "' XDG_DATA_HOME='" + home + "/share' XDG_RUNTIME_DIR='" + home + "' " +
+                                    environment + " " + GameLeakCheckEnvironment() + "'" + KV2_BINARY + "' " +
+                                    arguments + " >'" + (m_root / "out.txt").string() + "' 2>'" +
+                                    (m_root / "err.txt").string() + "'";
         const int status = std::system(command.c_str());
         m_out = ReadText(m_root / "out.txt");
         m_err = ReadText(m_root / "err.txt");

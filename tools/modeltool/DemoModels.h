@@ -350,6 +350,8 @@ inline std::vector<sDemoModel> BuildRoomModels()
             {"widget_flash.model", AtlasQuad("widget_flash", 40, 40, "models\\widget_flash.png", 1, 1)},
             {"widget_panel.model", AtlasQuad("widget_panel", 560, 680, "models\\widget_panel.png", 1, 1)},
             {"widget_area.model", AtlasQuad("widget_area", 260, 64, "models\\widget_panel.png", 1, 1)},
+            // The OK box's message: wide enough for a kept-aside file's name on one line.
+            {"widget_area_wide.model", AtlasQuad("widget_area_wide", 440, 64, "models\\widget_panel.png", 1, 1)},
             {"widget_line.model", AtlasQuad("widget_line", 260, 24, "models\\widget_panel.png", 1, 1)}};
 }
 

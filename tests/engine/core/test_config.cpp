@@ -364,8 +364,9 @@ TEST_F(ConfigTest, FailedSaveIsReportedAndLeavesTheTargetAlone)
     EXPECT_FALSE(fs::exists(m_home.Root() / "missing"));
 }
 
-// A per-user folder that cannot be made is named as such, not as unknown: below a file, where
-// even the superuser cannot create it, either as the data folder itself or below it.
+// A per-user folder that cannot be made is named as such, not as unknown, with the level that
+// stopped it and what that means for the run: below a file, where even the superuser cannot create
+// it, either as the data folder itself or below it.
 TEST_F(ConfigTest, AFolderThatCannotBeMadeIsNamedAsNotWritable)
 {
     cTestHome::WriteFile(m_home.Root() / "file", "not a folder");
@@ -375,10 +376,13 @@ TEST_F(ConfigTest, AFolderThatCannotBeMadeIsNamedAsNotWritable)
     {
         fs::path dataHome;
         fs::path named;
+        fs::path stopped;
     };
     const Case cases[] = {
-        {m_home.Root() / "file" / "data", m_home.Root() / "file" / "data"},
-        {m_home.Root() / "blocked", m_home.Root() / "blocked" / "Corlin's games" / "kv2"},
+        {m_home.Root() / "file" / "data", m_home.Root() / "file" / "data" / "Corlin's games" / "kv2",
+         m_home.Root() / "file"},
+        {m_home.Root() / "blocked", m_home.Root() / "blocked" / "Corlin's games" / "kv2",
+         m_home.Root() / "blocked" / "Corlin's games"},
     };
     for (const Case& c : cases)
     {
@@ -388,10 +392,17 @@ TEST_F(ConfigTest, AFolderThatCannotBeMadeIsNamedAsNotWritable)
         testing::internal::CaptureStderr();
         Config()->Load();
         const std::string said = testing::internal::GetCapturedStderr();
-        EXPECT_NE(
-            said.find("the per-user folder " + c.named.string() + " cannot be created, it is not writable"),
-            std::string::npos)
+        EXPECT_NE(said.find("the per-user folder " + c.named.string() + " cannot be created (" +
+                            c.stopped.string() +
+                            ": File exists); the default settings stand, and neither "
+                            "they nor the players' progress can be saved in this run"),
+                  std::string::npos)
             << said;
+        // Nothing is saved anywhere else, and the save says so.
+        EXPECT_EQ(Config()->GetValue("engine_directory"), ToEnginePath(c.named));
+        Config()->SetValue("music_volume", true, "0.5");
+        EXPECT_FALSE(Config()->Save());
+        EXPECT_EQ(Config()->GetLastSaveError(), (c.named / "kv2.xml").string() + ": Not a directory");
         EXPECT_EQ(said.find("unknown"), std::string::npos) << said;
     }
 }
