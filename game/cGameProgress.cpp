@@ -522,7 +522,9 @@ void cGameProgress::ShowSaveNotices()
         return;
     // One dialog at a time: a notice waits for the one shown, the name question and the close
     // question included.
-    if (!GetMessageBoxOk() || !GetMessageBoxYesNo() || IsAnyDialogVisible() || IsQuitQuestionPending())
+    cMessageBoxOk* ok = GetMessageBoxOk();
+    cMessageBoxYesNo* yesNo = GetMessageBoxYesNo();
+    if (!ok || !yesNo || IsAnyDialogVisible() || IsQuitQuestionPending())
         return;
     if (cProfile::HasUnreadableFiles())
     {

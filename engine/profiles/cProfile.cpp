@@ -130,7 +130,7 @@ bool cProfile::SaveFile(const std::string& path, const void* data, u32 size)
         // The path hangs off nothing: the file's name is what the line can say.
         const std::string error = "there is no per-user folder to save the players' progress in";
         LOG_ERROR("Could not save %s: %s", path.substr(path.find_last_of('\\') + 1).c_str(), error.c_str());
-        RecordSaveOutcome(sequence, error);
+        RecordSaveOutcome(path, sequence, error);
         return false;
     }
     if (AreSavesInBackground())
