@@ -587,6 +587,12 @@ void cGraphics::DrawColoredTriangles(u32 startVertex, u32 triangleCount, const f
     m_device->DrawPrimitive(startVertex, triangleCount);
 }
 
+void cGraphics::ClearDepth()
+{
+    if (m_device && !m_device->IsWarming())
+        m_device->Clear(platform::ClearZBuffer, 0, 1.0f);
+}
+
 void cGraphics::SetZEnable(bool enable)
 {
     m_zEnabled = enable && m_zAvailable;
