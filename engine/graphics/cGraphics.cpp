@@ -589,8 +589,10 @@ void cGraphics::DrawColoredTriangles(u32 startVertex, u32 triangleCount, const f
 
 void cGraphics::ClearDepth()
 {
-    if (m_device && !m_device->IsWarming())
-        m_device->Clear(platform::ClearZBuffer, 0, 1.0f);
+    // The device every drawing part draws on (the graphics' own once it is made).
+    platform::RenderDevice* device = GetRenderState().device;
+    if (device && !device->IsWarming())
+        device->Clear(platform::ClearZBuffer, 0, 1.0f);
 }
 
 void cGraphics::SetZEnable(bool enable)

@@ -302,21 +302,34 @@ TEST_F(SceneManagerTest, ModalObjectsAreDrawnOverTheRestInTheOrderTheyBecameModa
     Probe("questionText", question, 0, -1);
     Probe("panel", root, 5);
     manager->Update(0.0f);
+    // Each layer starts on a cleared depth buffer, so that nothing nearer drawn before hides it.
+    size_t depthClears = 0;
     const auto drawn = [&]
     {
         g_journal.clear();
+        device.ClearCalls();
         manager->Render();
+        const std::vector<platform::RecordedCall> calls = device.GetCalls();
+        depthClears = size_t(std::count_if(calls.begin(), calls.end(),
+                                           [](const platform::RecordedCall& call)
+                                           {
+                                               return call.type == platform::RecordedCall::Type::Clear &&
+                                                      call.value == platform::ClearZBuffer;
+                                           }));
         return Journal("draw");
     };
     EXPECT_EQ(drawn(),
               (Names{"optionsShade", "optionsText", "question", "questionText", "panel", "aim", "sparkle"}));
+    EXPECT_EQ(depthClears, 0u);
 
     options->SetModal(true);
     EXPECT_EQ(drawn(),
               (Names{"question", "questionText", "panel", "aim", "sparkle", "optionsShade", "optionsText"}));
+    EXPECT_EQ(depthClears, 1u);
     question->SetModal(true);
     EXPECT_EQ(drawn(),
               (Names{"panel", "aim", "sparkle", "optionsShade", "optionsText", "question", "questionText"}));
+    EXPECT_EQ(depthClears, 2u);
     // Made modal again, the options come back on top.
     options->SetModal(true);
     EXPECT_EQ(drawn(),
