@@ -600,6 +600,14 @@ void cGraphics::DrawColoredTriangles(u32 startVertex, u32 triangleCount, const f
     m_device->DrawPrimitive(startVertex, triangleCount);
 }
 
+void cGraphics::ClearDepth()
+{
+    // The device every drawing part draws on (the graphics' own once it is made).
+    platform::RenderDevice* device = GetRenderState().device;
+    if (device && !device->IsWarming())
+        device->Clear(platform::ClearZBuffer, 0, 1.0f);
+}
+
 void cGraphics::SetZEnable(bool enable)
 {
     m_zEnabled = enable && m_zAvailable;

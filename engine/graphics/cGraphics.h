@@ -106,6 +106,9 @@ public:
     void DrawColoredTriangles(u32 startVertex, u32 triangleCount, const f32 rgba[4]);
 
     void SetZEnable(bool enable);
+    // Clears the depth of the current target's viewport, so that what comes next is drawn over
+    // everything before it; nothing while the device is warming (its draws leave the frame as it is).
+    void ClearDepth();
     void SetLighting(bool enable);
     void SetTextureFilter(u32 filter);
     // op is a platform::BlendOp value.

@@ -25,6 +25,22 @@ namespace
 {
 // Below this many entries a merge sort beats the radix sort's counting.
 constexpr size_t kRadixSortFrom = 64;
+
+struct sDrawLayerRange
+{
+    const cRenderList* list = nullptr;
+    size_t begin = 0;
+    size_t end = 0;
+    u32 layer = 0;
+};
+
+// The draw layers' ranges of the lists being collected on this thread: few (one per modal window
+// shown), and none at all in most frames.
+std::vector<sDrawLayerRange>& DrawLayerRanges()
+{
+    thread_local std::vector<sDrawLayerRange> ranges;
+    return ranges;
+}
 } // namespace
 
 cSceneManager::cSceneManager()
@@ -112,6 +128,7 @@ void cSceneManager::CollectRenderList()
 {
     cScopedLock lock(&m_lock);
     m_renderList.clear();
+    ForgetDrawLayerRanges(m_renderList);
     cCamera* current = nullptr;
     cLightList* lights = cLightList::GetInstance();
     lights->ClearCollected();
@@ -123,9 +140,61 @@ void cSceneManager::MakeDrawOrder(const cRenderList& list, std::vector<sRenderOr
 {
     // The keys were taken as the objects were collected: only the list is read here, in order.
     order.clear();
-    for (size_t i = 0; i < list.size(); ++i)
-        order.push_back({list[i].order, u32(i)});
-    SortRenderOrder(order);
+    std::vector<sDrawLayerRange>& ranges = DrawLayerRanges();
+    const bool layered = std::any_of(ranges.begin(), ranges.end(),
+                                     [&](const sDrawLayerRange& range) { return range.list == &list; });
+    if (!layered)
+    {
+        for (size_t i = 0; i < list.size(); ++i)
+            order.push_back({list[i].order, u32(i)});
+        SortRenderOrder(order);
+        return;
+    }
+    // Each entry in the highest layer whose range holds it; then layer by layer, each sorted on its own.
+    thread_local std::vector<u32> layerOf;
+    layerOf.assign(list.size(), 0);
+    std::vector<u32> layers{0};
+    for (const sDrawLayerRange& range : ranges)
+    {
+        if (range.list != &list)
+            continue;
+        for (size_t i = range.begin; i < std::min(range.end, list.size()); ++i)
+            layerOf[i] = std::max(layerOf[i], range.layer);
+        layers.push_back(range.layer);
+    }
+    ForgetDrawLayerRanges(list);
+    std::sort(layers.begin(), layers.end());
+    layers.erase(std::unique(layers.begin(), layers.end()), layers.end());
+    thread_local std::vector<sRenderOrderKey> part;
+    for (const u32 layer : layers)
+    {
+        part.clear();
+        for (size_t i = 0; i < list.size(); ++i)
+            if (layerOf[i] == layer)
+                part.push_back({list[i].order, u32(i)});
+        SortRenderOrder(part);
+        if (layer != 0 && !part.empty())
+            part.front().layerStart = true;
+        order.insert(order.end(), part.begin(), part.end());
+    }
+}
+
+void cSceneManager::AddDrawLayerRange(const cRenderList& list, size_t begin, size_t end, u32 layer)
+{
+    if (begin < end && layer != 0)
+        DrawLayerRanges().push_back({&list, begin, end, layer});
+}
+
+void cSceneManager::ForgetDrawLayerRanges(const cRenderList& list)
+{
+    std::vector<sDrawLayerRange>& ranges = DrawLayerRanges();
+    std::erase_if(ranges, [&](const sDrawLayerRange& range) { return range.list == &list; });
+}
+
+void cSceneManager::RaiseDrawLayer(cSceneObject* object)
+{
+    if (object)
+        object->SetDrawLayer(++m_drawLayers);
 }
 
 void cSceneManager::DrawInOrder(const cRenderList& list, const std::vector<sRenderOrderKey>& order)
@@ -168,6 +237,8 @@ void cSceneManager::DrawInOrder(const cRenderList& list, const std::vector<sRend
                                    : ahead.object);
         }
         const sRenderEntry& entry = inOrder[k];
+        if (order[k].layerStart)
+            graphics->ClearDepth();
         if (entry.camera && entry.camera != applied)
         {
             entry.camera->Apply();
@@ -321,7 +392,12 @@ void cSceneManager::SetModalObject(cSceneObject* object, bool on)
     if (it != m_modal.end())
         m_modal.erase(it);
     if (on && object)
+    {
         m_modal.push_back(object);
+        RaiseDrawLayer(object);
+    }
+    else if (object && !object->KeepsDrawLayer())
+        object->SetDrawLayer(0);
 }
 
 cSceneObject* cSceneManager::GetTopModalWindow() const

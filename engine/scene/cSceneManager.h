@@ -32,11 +32,13 @@ class cSceneManager : public Singletone<cSceneManager>
 {
 public:
     // A render entry's place in the draw order (see MakeRenderOrder); index is its position in
-    // the collection.
+    // the collection. layerStart: the first entry of a draw layer above the scene's own, before
+    // which the depth buffer is cleared, so that nothing drawn before can hide the layer.
     struct sRenderOrderKey
     {
         u64 order = 0;
         u32 index = 0;
+        bool layerStart = false;
     };
 
     static constexpr size_t kRenderListReserve = 50000;
@@ -56,7 +58,16 @@ public:
     // The three steps of Render, each on its own: the collection of the render list (and the lights
     // it reaches), the draw order of a list, and the draw walk over a list in that order.
     void CollectRenderList();
+    // Entries inside a draw layer's range of the list (see cSceneObject::SetDrawLayer) come after
+    // every entry of lower layers; the ranges of the list are used up.
     static void MakeDrawOrder(const cRenderList& list, std::vector<sRenderOrderKey>& order);
+    // The entries [begin, end) of the list were collected inside an object of that draw layer. Kept
+    // (on the collecting thread) until the list's next draw order is made or its collection starts
+    // again.
+    static void AddDrawLayerRange(const cRenderList& list, size_t begin, size_t end, u32 layer);
+    static void ForgetDrawLayerRanges(const cRenderList& list);
+    // The layer above every one given so far, which the object's subtree is drawn in from now on.
+    void RaiseDrawLayer(cSceneObject* object);
     void DrawInOrder(const cRenderList& list, const std::vector<sRenderOrderKey>& order);
 
     // Main thread, between frames or inside one. Draws every object of the subtree once, shown or
@@ -153,6 +164,8 @@ private:
     cSceneCamera* m_camera = nullptr; // owned by the tree
     cRay m_pickRay;
     std::vector<cSceneObject*> m_modal;
+    // The last draw layer given (see RaiseDrawLayer).
+    u32 m_drawLayers = 0;
     cRenderList m_renderList;
     std::vector<sRenderOrderKey> m_order;
     bool m_inputConsumed = false;

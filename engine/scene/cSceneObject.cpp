@@ -245,13 +245,24 @@ void cSceneObject::CollectNode(sSceneCollectNode& node, cRenderList& list, cCame
     {
         if (!child->visible || child->fresh)
             continue;
+        const std::size_t begin = list.size();
         // Only the plain type is known to collect as the walk does; any other is asked through its
         // table.
         if (IsPlain(*child))
             CollectNode(*child, list, currentCamera);
         else
             child->object->CollectRenderEntries(list, currentCamera);
+        if (child->drawLayer != 0)
+            cSceneManager::AddDrawLayerRange(list, begin, list.size(), child->drawLayer);
     }
+}
+
+void cSceneObject::CollectInto(cSceneObject* object, cRenderList& list, cCamera*& currentCamera)
+{
+    const std::size_t begin = list.size();
+    object->CollectRenderEntries(list, currentCamera);
+    if (const u32 layer = object->m_collect->drawLayer; layer != 0)
+        cSceneManager::AddDrawLayerRange(list, begin, list.size(), layer);
 }
 
 void cSceneObject::Update(f32 dt)

@@ -89,6 +89,8 @@ struct alignas(64) sSceneCollectNode
     bool deleted = false;
     bool updateIdle = false;
     bool walkValid = true;
+    // The layer the object's subtree is drawn in (see cSceneObject::SetDrawLayer); 0: none of its own.
+    u32 drawLayer = 0;
 };
 static_assert(sizeof(sSceneCollectNode) == 64, "one cache line per node");
 
@@ -188,6 +190,18 @@ public:
 
     i32 GetSortKey() const { return m_collect->sortKey; }
     void SetSortKey(i32 key) { m_collect->sortKey = key; }
+    // A layer of its own for the object's subtree: everything in a layer is drawn after every entry of
+    // lower layers (the scene's own is 0), whatever their sort keys; within a layer the sort keys and
+    // depths order the entries as usual, and a layer inside a higher one takes the higher. An object
+    // that becomes modal is given the next layer (cSceneManager::SetModalObject), so a window that
+    // takes the input alone is seen whole over what it was opened on.
+    u32 GetDrawLayer() const { return m_collect->drawLayer; }
+    void SetDrawLayer(u32 layer) { m_collect->drawLayer = layer; }
+    // Whether the object keeps its draw layer when it stops being modal: a window stays over what it
+    // covered while it disappears.
+    virtual bool KeepsDrawLayer() const { return false; }
+    // Collects the object as its parent's walk does: inside a range of its layer when it has one.
+    static void CollectInto(cSceneObject* object, cRenderList& list, cCamera*& currentCamera);
     void SetSortKeyRecursive(i32 key);
     // Kept in the node alone: the collection copies it into the render entry.
     bool GetLightRec() const { return m_collect->lightRec; }

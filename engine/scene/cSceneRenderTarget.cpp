@@ -98,16 +98,14 @@ void cSceneRenderTarget::CollectRenderEntries(cRenderList& list, cCamera*& curre
     // Whatever its alpha: the quad is drawn with the object's colour, which may be faded in later.
     list.push_back(MakeRenderEntry(currentCamera));
     m_ownList.clear();
+    cSceneManager::ForgetDrawLayerRanges(m_ownList);
     for (cSceneObject* child : GetChildren())
     {
         const cSceneProperties& p = child->GetProperties();
         if (p.IsVisible() && !p.IsFresh())
-            child->CollectRenderEntries(m_ownList, currentCamera);
+            CollectInto(child, m_ownList, currentCamera);
     }
-    m_order.clear();
-    for (size_t i = 0; i < m_ownList.size(); ++i)
-        m_order.push_back({m_ownList[i].order, u32(i)});
-    cSceneManager::SortRenderOrder(m_order);
+    cSceneManager::MakeDrawOrder(m_ownList, m_order);
 }
 
 void cSceneRenderTarget::Render()
@@ -132,6 +130,8 @@ void cSceneRenderTarget::Render()
     for (const cSceneManager::sRenderOrderKey& key : m_order)
     {
         const sRenderEntry& entry = m_ownList[key.index];
+        if (key.layerStart)
+            graphics->ClearDepth();
         if (entry.camera && entry.camera != current)
         {
             entry.camera->Apply();

@@ -101,6 +101,7 @@ void cGameWindow::EnterState(i32 state)
     case kIdle:
         properties.SetVisible(false);
         properties.SetFresh(false);
+        SetDrawLayer(0);
         break;
     case kAppear:
     case kWorking:
@@ -118,6 +119,8 @@ void cGameWindow::EnterState(i32 state)
     case kClosed:
         properties.SetVisible(false);
         properties.SetFresh(false);
+        // Shown again, it is drawn in the scene's order unless it becomes modal again.
+        SetDrawLayer(0);
         OnClosed();
         break;
     default:

@@ -28,6 +28,8 @@ public:
     ~cGameWindow() override;
 
     void Update(f32 dt) override;
+    // A window that was modal stays in its draw layer while it disappears, over what it covered.
+    bool KeepsDrawLayer() const override { return m_state == kDisappear; }
 
     // The three tests get the frame time; the base ignores it.
     virtual bool IsAppearFinished(f32 dt);

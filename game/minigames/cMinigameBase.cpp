@@ -276,7 +276,12 @@ f32 cMinigameBase::PlaySound(const std::string& name, bool loop, bool restart)
     {
         m_result = "win";
         if (cGameWindow* effect = VictoryEffect())
+        {
             effect->Show();
+            // The puzzle's own flourish: over the puzzle, which is drawn above the room.
+            if (cSceneManager* scene = cSceneManager::PeekInstance())
+                scene->RaiseDrawLayer(effect);
+        }
     }
     const cResourceHandle<cSoundResource>& sound = m_sounds[name];
     if (!sound)

@@ -207,7 +207,27 @@ protected:
         EXPECT_TRUE(map ? match.sameSize && match.matchingShare >= picture_match::kMinMatchingShare
                         : match.Matches())
             << name << ": " << match.Describe();
-        if (!match.Matches())
+        // Where a modal window now covers what was once drawn over it, a few pixels, lost in the
+        // whole, must match one by one (within two levels): the strip's count under the comic and
+        // under the film, the help arrow over the path.
+        static const std::map<std::string, picture_match::sRegion> kCovered = {
+            {"walk_comic", {250, 730, 272, 752}},
+            {"walk_ferry", {250, 730, 272, 752}},
+            {"walk_sailed", {860, 600, 890, 630}}};
+        bool coveredMatches = true;
+        if (const auto covered = kCovered.find(name); covered != kCovered.end() && !scaled && match.sameSize)
+        {
+            const picture_match::sRegion& r = covered->second;
+            u32 off = 0;
+            for (u32 y = r.y0; y < r.y1; ++y)
+                for (u32 x = r.x0; x < r.x1; ++x)
+                    for (int c = 0; c < 3; ++c)
+                        off += std::abs(picture.At(x, y)[c] - reference.At(x, y)[c]) > 2 ? 1 : 0;
+            coveredMatches = off == 0;
+            EXPECT_EQ(off, 0u) << name << ": channels off by more than 2 in (" << r.x0 << ", " << r.y0
+                               << ") to (" << r.x1 << ", " << r.y1 << ")";
+        }
+        if (!match.Matches() || !coveredMatches)
         {
             std::error_code ignored;
             fs::copy_file(

@@ -288,6 +288,81 @@ TEST_F(SceneManagerTest, RenderDrawsInSortOrderAndIgnoresTransparentAndFreshObje
     EXPECT_EQ(Journal("draw"), (Names{"keyMinus3", "far", "near", "tieB", "tieA", "key5", "nanZ"}));
 }
 
+// A modal object's subtree is drawn over everything else of the scene, whatever the sort keys: a
+// room's sparkle (key 100) and an aim's line (key 10) stay under a window of key 0 and its shade.
+TEST_F(SceneManagerTest, ModalObjectsAreDrawnOverTheRestInTheOrderTheyBecameModal)
+{
+    cSceneObject* room = new cSceneObject("room", root);
+    Probe("sparkle", room, 100);
+    Probe("aim", room, 10);
+    cSceneObject* options = new cSceneObject("options", root); // plain: collected by the walk itself
+    Probe("optionsShade", options, 0, 30);
+    Probe("optionsText", options);
+    cProbe* question = Probe("question", root); // draws itself, asked through its table
+    Probe("questionText", question, 0, -1);
+    Probe("panel", root, 5);
+    manager->Update(0.0f);
+    // Each layer starts on a cleared depth buffer, so that nothing nearer drawn before hides it.
+    size_t depthClears = 0;
+    const auto drawn = [&]
+    {
+        g_journal.clear();
+        device.ClearCalls();
+        manager->Render();
+        const std::vector<platform::RecordedCall> calls = device.GetCalls();
+        depthClears = size_t(std::count_if(calls.begin(), calls.end(),
+                                           [](const platform::RecordedCall& call)
+                                           {
+                                               return call.type == platform::RecordedCall::Type::Clear &&
+                                                      call.value == platform::ClearZBuffer;
+                                           }));
+        return Journal("draw");
+    };
+    EXPECT_EQ(drawn(),
+              (Names{"optionsShade", "optionsText", "question", "questionText", "panel", "aim", "sparkle"}));
+    EXPECT_EQ(depthClears, 0u);
+
+    options->SetModal(true);
+    EXPECT_EQ(drawn(),
+              (Names{"question", "questionText", "panel", "aim", "sparkle", "optionsShade", "optionsText"}));
+    EXPECT_EQ(depthClears, 1u);
+    question->SetModal(true);
+    EXPECT_EQ(drawn(),
+              (Names{"panel", "aim", "sparkle", "optionsShade", "optionsText", "question", "questionText"}));
+    EXPECT_EQ(depthClears, 2u);
+    // Made modal again, the options come back on top.
+    options->SetModal(true);
+    EXPECT_EQ(drawn(),
+              (Names{"panel", "aim", "sparkle", "question", "questionText", "optionsShade", "optionsText"}));
+    // An object that stops being modal is drawn in the scene's order again.
+    options->SetModal(false);
+    question->SetModal(false);
+    EXPECT_EQ(drawn(),
+              (Names{"optionsShade", "optionsText", "question", "questionText", "panel", "aim", "sparkle"}));
+}
+
+// A modal object inside another one is drawn over its parent's other entries, and the layers hold
+// in a list long enough for the radix sort.
+TEST_F(SceneManagerTest, DrawLayersNestAndHoldInLargeLists)
+{
+    for (int i = 0; i < 80; ++i)
+        Probe("crowd" + std::to_string(i), root, 50 + i % 7, f32(i % 5));
+    cSceneObject* window = new cSceneObject("window", root);
+    Probe("frame", window);
+    cProbe* slider = Probe("slider", window, 0, 10);
+    Probe("thumb", slider, 0, -5);
+    Probe("label", window, 1);
+    window->SetModal(true);
+    slider->SetModal(true);
+    manager->Update(0.0f);
+    manager->Render();
+    const Names drawn = Journal("draw");
+    ASSERT_EQ(drawn.size(), 84u);
+    for (size_t i = 0; i < 80; ++i)
+        EXPECT_EQ(drawn[i].rfind("crowd", 0), 0u) << i << ": " << drawn[i];
+    EXPECT_EQ(Names(drawn.begin() + 80, drawn.end()), (Names{"frame", "label", "slider", "thumb"}));
+}
+
 // ---------------------------------------------------------------- the three passes
 
 TEST_F(SceneManagerTest, PassesWalkDepthFirstParentBeforeChildren)
