@@ -255,6 +255,12 @@ TEST_F(Kv2Process, LogTellsWhenTheFirstFrameAndTheMainMenuShowed)
     EXPECT_EQ(count(log, first), 1) << log;
     EXPECT_EQ(count(log, menu), 1) << log;
     EXPECT_LT(firstLine.position(), menuLine.position());
+    // The signal handlers are in before the first frame, and said once.
+    const std::regex handlers("\nSignal handlers installed\n");
+    std::smatch handlersLine;
+    ASSERT_TRUE(std::regex_search(log, handlersLine, handlers)) << log;
+    EXPECT_EQ(count(log, handlers), 1) << log;
+    EXPECT_LT(handlersLine.position(), firstLine.position());
     EXPECT_GT(std::stod(firstLine[1]), 0.0);
     EXPECT_GT(std::stod(firstLine[2]), 0.0);
     // The menu's clock and its time after the first frame agree with the first frame's clock.
