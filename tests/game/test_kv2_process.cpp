@@ -124,6 +124,8 @@ protected:
 
     std::string Log() const { return ReadFile(m_workingDirectory / "kv2.txt"); }
 
+    void EndsAsOnAQuitWhenTheXServerGoesAway(bool inactive);
+
     fs::path m_root;
     // The HOME of the runs, under m_root: a second player's copy has its own.
     std::string m_home = "home";
@@ -442,10 +444,12 @@ TEST_F(Kv2Process, SecondInstanceLeavesTheFirstOnesLogAndConfigurationAlone)
     EXPECT_TRUE(WaitForLogLine(log, kLogEnd, kEndDeadline, &ended)) << ended;
 }
 
+namespace
+{
 // When the X server goes away under the running game (a desktop session that ends, a display server
 // that crashes), the game ends by itself within seconds, as on a quit: the configuration saved, the
-// log closed with the reason in it.
-TEST_F(Kv2Process, TheGameEndsAsOnAQuitWhenItsXServerGoesAway)
+// log closed with the reason in it. With inactive, its window has lost the keyboard's focus first.
+void Kv2Process::EndsAsOnAQuitWhenTheXServerGoesAway(bool inactive)
 {
     auto server = std::make_unique<x_server::cXServer>("1280x960x24");
     ASSERT_TRUE(server->Running()) << server->Error();
@@ -462,6 +466,16 @@ TEST_F(Kv2Process, TheGameEndsAsOnAQuitWhenItsXServerGoesAway)
         << started;
     ASSERT_NE(started.find("fullscreen"), std::string::npos) << started;
     ASSERT_FALSE(fs::exists(status)) << started;
+    if (inactive)
+    {
+        // In the background it sleeps until an event, which a lost display never sends.
+        x_keyboard::cXKeyboard keyboard(server->Display());
+        ASSERT_TRUE(keyboard.Ready()) << keyboard.Error();
+        keyboard.FocusRootWindow();
+        ASSERT_TRUE(
+            WaitForLogLine(log, "Window inactive", kStartDeadline, &started, [&] { return fs::exists(status); }))
+            << started;
+    }
     const std::string pid = ReadFile(m_root / "pid");
 
     server.reset();
@@ -488,6 +502,18 @@ TEST_F(Kv2Process, TheGameEndsAsOnAQuitWhenItsXServerGoesAway)
     // The configuration a quit writes.
     EXPECT_NE(ReadFile(ConfigFile()).find("id=\"video.window\""), std::string::npos)
         << ReadFile(ConfigFile());
+}
+
+} // namespace
+
+TEST_F(Kv2Process, TheGameEndsAsOnAQuitWhenItsXServerGoesAway)
+{
+    EndsAsOnAQuitWhenTheXServerGoesAway(false);
+}
+
+TEST_F(Kv2Process, TheGameInTheBackgroundEndsAsOnAQuitWhenItsXServerGoesAway)
+{
+    EndsAsOnAQuitWhenTheXServerGoesAway(true);
 }
 
 // A new keeper's name typed on the keyboard of a real X server at a player's pace, a key at a time,

@@ -33,7 +33,8 @@ public:
             Find(m_xlib, "XDisplayKeycodes", m_displayKeycodes) &&
             Find(m_xlib, "XGetKeyboardMapping", m_getMapping) &&
             Find(m_xlib, "XChangeKeyboardMapping", m_changeMapping) && Find(m_xlib, "XFree", m_free) &&
-            Find(m_xlib, "XSync", m_sync) && Find(m_xtest, "XTestQueryExtension", m_queryExtension) &&
+            Find(m_xlib, "XSync", m_sync) && Find(m_xlib, "XSetInputFocus", m_setInputFocus) &&
+            Find(m_xlib, "XDefaultRootWindow", m_defaultRoot) && Find(m_xtest, "XTestQueryExtension", m_queryExtension) &&
             Find(m_xtest, "XTestFakeKeyEvent", m_fakeKey) &&
             Find(m_xtest, "XTestFakeMotionEvent", m_fakeMotion);
         if (!found)
@@ -88,6 +89,14 @@ public:
     void MovePointer(int x, int y)
     {
         m_fakeMotion(m_display, -1, x, y, 0);
+        m_sync(m_display, 0);
+    }
+
+    // The keyboard's focus to the screen's root window: the game's window loses it, as when the
+    // player turns to another program.
+    void FocusRootWindow()
+    {
+        m_setInputFocus(m_display, m_defaultRoot(m_display), 0 /* RevertToNone */, 0 /* CurrentTime */);
         m_sync(m_display, 0);
     }
 
@@ -224,6 +233,8 @@ private:
     int (*m_changeMapping)(void*, int, int, Keysym*, int) = nullptr;
     int (*m_free)(void*) = nullptr;
     int (*m_sync)(void*, int) = nullptr;
+    int (*m_setInputFocus)(void*, unsigned long, int, unsigned long) = nullptr;
+    unsigned long (*m_defaultRoot)(void*) = nullptr;
     int (*m_queryExtension)(void*, int*, int*, int*, int*) = nullptr;
     int (*m_fakeKey)(void*, unsigned, int, unsigned long) = nullptr;
     int (*m_fakeMotion)(void*, int, int, int, unsigned long) = nullptr;
