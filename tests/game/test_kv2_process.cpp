@@ -58,10 +58,11 @@ std::string ReadFile(const fs::path& path)
     return s.str();
 }
 
-// How long a started copy may take to reach a line the test waits for, and to end once asked:
-// generous, for the sanitized build on a loaded machine, and only ever waited out by a failure.
+// How long a started copy may take to reach a line the test waits for, and to end once asked (its
+// loader threads finish their step first): generous, for the sanitized build on a loaded machine,
+// and only ever waited out by a failure.
 constexpr std::chrono::seconds kStartDeadline{90};
-constexpr std::chrono::seconds kEndDeadline{60};
+constexpr std::chrono::seconds kEndDeadline{90};
 
 // The footer a clean end writes.
 const char* const kLogEnd = "======== kv2 Log end: ";
