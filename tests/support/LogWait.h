@@ -1,6 +1,6 @@
 // Waiting for a running program by what it says, never by silence or a fixed sleep: the game logs a
 // line at each point a test waits for ("Signal handlers installed", "First frame presented", "Main
-// menu shown", "Name box takes keys"), and a test waits for that line, with a deadline generous
+// menu shown", "Window inactive", "Name box takes keys"), and a test waits for that line, with a deadline generous
 // enough for a loaded machine.
 #pragma once
 
