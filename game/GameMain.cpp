@@ -382,6 +382,11 @@ int GameMain(const sApplicationParams* params)
         ShutdownGame();
         return 1;
     }
+    // From here on a termination request (SIGTERM, SIGINT) is a quit, as the video system's start
+    // made it, and a fatal signal a crash report, as main made it first thing: whoever signals
+    // the game waits for this line.
+    if (!pack)
+        LOG_TEXT("Signal handlers installed");
 
     // The device registers the texture resource types, and the model, particle and emitter
     // types of the layer above it through the registrar added here; it binds the "video.*" keys.

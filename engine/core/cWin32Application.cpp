@@ -147,8 +147,11 @@ void cWin32Application::SetActive(bool active)
     if (m_active.load(std::memory_order_acquire) == active)
         return;
     m_active.store(active, std::memory_order_release);
-    if (m_running)
-        NotifyActivationListeners(active);
+    if (!m_running)
+        return;
+    // An inactive game sleeps until the next event; whoever drives it from outside waits for this.
+    LOG_TEXT("%s", active ? "Window active" : "Window inactive");
+    NotifyActivationListeners(active);
 }
 
 bool cWin32Application::HandleEvent(const platform::Event& event)

@@ -1,6 +1,7 @@
 #include "engine/windows/cEditBox.h"
 
 #include "engine/core/TextUtils.h"
+#include "engine/core/cLog.h"
 #include "engine/widgets/cSceneEditbox.h"
 #include "engine/windows/MessageBoxes.h"
 
@@ -19,8 +20,30 @@ cEditBox::cEditBox() : cDialogWindow("Edit Box", "edit_box", kPanel, "on_accept"
                              cSceneEventHandler(MakeMemberDelegate(this, &cEditBox::OnTextChanged)));
 }
 
+void cEditBox::Show()
+{
+    m_keysLogged = false;
+    cDialogWindow::Show();
+}
+
+bool cEditBox::IsFieldReached()
+{
+    const cSceneObject* object = GetLinks().FindByPath(std::string(kPanel) + "/edit_box");
+    if (!object)
+        return false;
+    for (; object && object != this; object = object->GetParent())
+        if (!object->GetProperties().IsVisible() || !object->GetProperties().IsEnabled())
+            return false;
+    return object == this;
+}
+
 bool cEditBox::HandleInput()
 {
+    if (!m_keysLogged && IsTakingInput() && IsFieldReached())
+    {
+        m_keysLogged = true;
+        LOG_TEXT("Name box takes keys");
+    }
     // At a player's pace in a slow frame, the last letters and Enter come between the same two
     // frames: the entry takes the letters before the dialog reads it (and decides whether it can
     // accept), as the entry's own input comes after the dialog's.

@@ -11,8 +11,11 @@ class cEditBox : public cDialogWindow
 public:
     cEditBox();
 
-    // Enter accepts the entry with the letters typed in the same frame before it.
+    // Enter accepts the entry with the letters typed in the same frame before it. The first frame
+    // of each showing whose input reaches the entry field logs "Name box takes keys": a player's
+    // keys count from then on (the box asks for names only), and a test types after that line.
     bool HandleInput() override;
+    void Show() override;
 
     // The entry field's "text", unchanged (not trimmed).
     void SetEditText(const std::string& text);
@@ -31,5 +34,10 @@ protected:
     void OnEscape() override { Answer("on_cancel"); }
 
 private:
+    // Whether this frame's input reaches the entry field: the input pass goes down through visible,
+    // enabled objects only.
+    bool IsFieldReached();
+
     bool m_accept = false;
+    bool m_keysLogged = false;
 };

@@ -195,8 +195,13 @@ void SdlWindow::WaitForEvent()
     // Nothing more comes from a lost display; the quit is waiting in PollEvent.
     if (IsDisplayLost())
         return;
-    // A null event waits without removing it from the queue.
-    SDL_WaitEvent(nullptr);
+    // A display lost during the wait brings no event, and the video system would wait for ever: the
+    // wait goes in slices, the loss looked for between them. A null event waits without removing it
+    // from the queue.
+    constexpr int kWaitSliceMs = 100;
+    while (!IsDisplayLost())
+        if (SDL_WaitEventTimeout(nullptr, kWaitSliceMs) != 0)
+            return;
 }
 
 double SdlWindow::GetSeconds() const

@@ -15,6 +15,7 @@
 #include "game/panel/cInventory.h"
 #include "game/story/StoryTypes.h"
 #include "support/GameLeakCheck.h"
+#include "support/LogWait.h"
 #include "support/MakeInputCommand.h"
 #include "support/UnopenableFile.h"
 #include "support/XKeyboard.h"
@@ -56,6 +57,15 @@ std::string ReadFile(const fs::path& path)
     s << in.rdbuf();
     return s.str();
 }
+
+// How long a started copy may take to reach a line the test waits for, and to end once asked (its
+// loader threads finish their step first): generous, for the sanitized build on a loaded machine,
+// and only ever waited out by a failure.
+constexpr std::chrono::seconds kStartDeadline{90};
+constexpr std::chrono::seconds kEndDeadline{90};
+
+// The footer a clean end writes.
+const char* const kLogEnd = "======== kv2 Log end: ";
 
 // A test's name as one folder name: a parameterized test's holds "/".
 std::string FolderName(std::string name)
@@ -114,6 +124,8 @@ protected:
     }
 
     std::string Log() const { return ReadFile(m_workingDirectory / "kv2.txt"); }
+
+    void EndsAsOnAQuitWhenTheXServerGoesAway();
 
     fs::path m_root;
     // The HOME of the runs, under m_root: a second player's copy has its own.
@@ -246,6 +258,12 @@ TEST_F(Kv2Process, LogTellsWhenTheFirstFrameAndTheMainMenuShowed)
     EXPECT_EQ(count(log, first), 1) << log;
     EXPECT_EQ(count(log, menu), 1) << log;
     EXPECT_LT(firstLine.position(), menuLine.position());
+    // The signal handlers are in before the first frame, and said once.
+    const std::regex handlers("\nSignal handlers installed\n");
+    std::smatch handlersLine;
+    ASSERT_TRUE(std::regex_search(log, handlersLine, handlers)) << log;
+    EXPECT_EQ(count(log, handlers), 1) << log;
+    EXPECT_LT(handlersLine.position(), firstLine.position());
     EXPECT_GT(std::stod(firstLine[1]), 0.0);
     EXPECT_GT(std::stod(firstLine[2]), 0.0);
     // The menu's clock and its time after the first frame agree with the first frame's clock.
@@ -400,16 +418,10 @@ TEST_F(Kv2Process, SecondInstanceLeavesTheFirstOnesLogAndConfigurationAlone)
     // The first copy runs until it is asked to quit.
     ASSERT_EQ(std::system(("(" + Command("") + ") >/dev/null 2>&1 &").c_str()), 0);
     const fs::path log = m_root / "game" / "kv2.txt";
-    // Wait until the first copy has finished starting: its log stops growing.
+    // The first copy holds the lock before its log opens, and takes a termination request as a
+    // quit once it says its signal handlers are in.
     std::string first;
-    for (int i = 0, still = 0; i < 300 && still < 4; ++i)
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        const std::string now = ReadFile(log);
-        still = (!now.empty() && now == first) ? still + 1 : 0;
-        first = now;
-    }
-    ASSERT_FALSE(first.empty());
+    ASSERT_TRUE(WaitForLogLine(log, "Signal handlers installed", kStartDeadline, &first)) << first;
 
     const std::string firstPid = ReadFile(m_root / "pid");
     fs::remove(m_root / "pid");
@@ -430,18 +442,15 @@ TEST_F(Kv2Process, SecondInstanceLeavesTheFirstOnesLogAndConfigurationAlone)
     // A termination request is a quit like the close box: the first copy ends cleanly.
     std::system(("kill -TERM " + firstPid).c_str());
     std::string ended;
-    for (int i = 0; i < 200 && ended.find("Log end") == std::string::npos; ++i)
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        ended = ReadFile(log);
-    }
-    EXPECT_NE(ended.find("\n======== kv2 Log end: "), std::string::npos) << ended;
+    EXPECT_TRUE(WaitForLogLine(log, kLogEnd, kEndDeadline, &ended)) << ended;
 }
 
+namespace
+{
 // When the X server goes away under the running game (a desktop session that ends, a display server
 // that crashes), the game ends by itself within seconds, as on a quit: the configuration saved, the
 // log closed with the reason in it.
-TEST_F(Kv2Process, TheGameEndsAsOnAQuitWhenItsXServerGoesAway)
+void Kv2Process::EndsAsOnAQuitWhenTheXServerGoesAway()
 {
     auto server = std::make_unique<x_server::cXServer>("1280x960x24");
     ASSERT_TRUE(server->Running()) << server->Error();
@@ -451,36 +460,32 @@ TEST_F(Kv2Process, TheGameEndsAsOnAQuitWhenItsXServerGoesAway)
                             " >/dev/null 2>&1; echo $? > '" + status.string() + "'";
     ASSERT_EQ(std::system(("(" + run + ") &").c_str()), 0);
     const fs::path log = m_root / "game" / "kv2.txt";
-    // Running once its first frame is presented and the log stops growing: on a loaded machine
-    // the display's set-up can pause the log before the main loop runs.
+    // Running once its first frame is presented: the main loop has begun, on the display set up.
     std::string started;
-    for (int i = 0, still = 0; i < 1200 && still < 4; ++i)
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        const std::string now = ReadFile(log);
-        still = (now.find("First frame presented") != std::string::npos && now == started) ? still + 1 : 0;
-        started = now;
-    }
-    ASSERT_NE(started.find("First frame presented"), std::string::npos) << started;
+    ASSERT_TRUE(WaitForLogLine(log, "First frame presented", kStartDeadline, &started,
+                               [&] { return fs::exists(status); }))
+        << started;
     ASSERT_NE(started.find("fullscreen"), std::string::npos) << started;
     ASSERT_FALSE(fs::exists(status)) << started;
     const std::string pid = ReadFile(m_root / "pid");
 
     server.reset();
     // A loaded machine gets a generous bound; the game used to spin for ever.
-    for (int i = 0; i < 600 && !fs::exists(status); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    if (!fs::exists(status))
+    if (!log_wait::WaitUntil([&] { return fs::exists(status); }, kEndDeadline))
     {
         std::system(("kill -KILL " + pid).c_str());
-        FAIL() << "the game still runs 30 s after its X server ended\n" << ReadFile(log);
+        FAIL() << "the game still runs " << kEndDeadline.count() << " s after its X server ended\n"
+               << ReadFile(log);
     }
+    // The status file is there before the shell has written the status into it.
     std::string code;
-    for (int i = 0; i < 100 && code.find('\n') == std::string::npos; ++i)
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        code = ReadFile(status);
-    }
+    log_wait::WaitUntil(
+        [&]
+        {
+            code = ReadFile(status);
+            return code.find('\n') != std::string::npos;
+        },
+        std::chrono::seconds(5));
     EXPECT_EQ(code, "0\n");
     const std::string ended = ReadFile(log);
     EXPECT_NE(ended.find("The display was lost"), std::string::npos) << ended;
@@ -488,6 +493,13 @@ TEST_F(Kv2Process, TheGameEndsAsOnAQuitWhenItsXServerGoesAway)
     // The configuration a quit writes.
     EXPECT_NE(ReadFile(ConfigFile()).find("id=\"video.window\""), std::string::npos)
         << ReadFile(ConfigFile());
+}
+
+} // namespace
+
+TEST_F(Kv2Process, TheGameEndsAsOnAQuitWhenItsXServerGoesAway)
+{
+    EndsAsOnAQuitWhenTheXServerGoesAway();
 }
 
 // A new keeper's name typed on the keyboard of a real X server at a player's pace, a key at a time,
@@ -513,26 +525,21 @@ TEST_F(Kv2Process, ANameTypedInAWindowArrivesWhole)
     // The keys go to the window under the pointer, there being no window manager: the middle of
     // the screen, where the window is centred.
     keyboard.MovePointer(640, 512);
-    // The logos play out, the menu comes and asks for the name; the log then stays still.
+    // The logos play out, the menu comes and asks for the name: typing starts once the name box
+    // takes keys.
     std::string shown;
-    for (int i = 0, still = 0; i < 800 && still < 10 && !fs::exists(status); ++i)
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        const std::string now = ReadFile(log);
-        still = (now.find("Main menu shown") != std::string::npos && now == shown) ? still + 1 : 0;
-        shown = now;
-    }
+    const bool asked = WaitForLogLine(log, "Name box takes keys", kStartDeadline, &shown,
+                                      [&] { return fs::exists(status); });
     const std::string pid = ReadFile(m_root / "pid");
     auto stop = [&]
     {
         std::system(("kill -TERM " + pid + " 2>/dev/null").c_str());
-        for (int i = 0; i < 600 && !fs::exists(status); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        log_wait::WaitUntil([&] { return fs::exists(status); }, kEndDeadline);
     };
-    if (shown.find("Main menu shown") == std::string::npos)
+    if (!asked)
     {
         stop();
-        FAIL() << "the main menu did not show\n" << shown;
+        FAIL() << "the name box did not come\n" << shown;
     }
 
     const std::u16string name = u"In\u00e8s Kai";
@@ -540,8 +547,8 @@ TEST_F(Kv2Process, ANameTypedInAWindowArrivesWhole)
                        keyboard.Tap(x_keyboard::cXKeyboard::kReturn, std::chrono::milliseconds(60));
     // The list is written once the name is taken.
     const fs::path list = UserFolder() / "profiles.data";
-    for (int i = 0; i < 200 && typed && !fs::exists(list); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (typed)
+        log_wait::WaitUntil([&] { return fs::exists(list); }, kEndDeadline);
     stop();
     ASSERT_TRUE(typed) << keyboard.Error();
     ASSERT_TRUE(fs::exists(status)) << "the game did not end on a termination request\n" << ReadFile(log);
@@ -1230,21 +1237,10 @@ TEST_F(Kv2Process, ADamagedSettingsFileIsLoggedAndKeptAside)
 TEST_F(Kv2Process, EachRunningCopyKeepsALogOfItsOwn)
 {
     const fs::path log = m_root / "game" / "kv2.txt";
-    auto waitForSteadyLog = [](const fs::path& path)
-    {
-        std::string last;
-        for (int i = 0, still = 0; i < 300 && still < 4; ++i)
-        {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            const std::string now = ReadFile(path);
-            still = (!now.empty() && now == last) ? still + 1 : 0;
-            last = now;
-        }
-        return last;
-    };
     ASSERT_EQ(std::system(("(" + Command("") + ") >/dev/null 2>&1 &").c_str()), 0);
-    const std::string first = waitForSteadyLog(log);
-    ASSERT_FALSE(first.empty());
+    // The first copy holds the lock and the log, and will take a termination request.
+    std::string first;
+    ASSERT_TRUE(WaitForLogLine(log, "Signal handlers installed", kStartDeadline, &first)) << first;
     const std::string firstPid = ReadFile(m_root / "pid");
 
     // The second player's copy, with a HOME of its own.
@@ -1270,24 +1266,17 @@ TEST_F(Kv2Process, EachRunningCopyKeepsALogOfItsOwn)
     fs::remove(m_root / "pid");
     fs::remove(secondLog);
     ASSERT_EQ(std::system(("(" + Command("") + ") >/dev/null 2>&1 &").c_str()), 0);
-    ASSERT_FALSE(waitForSteadyLog(secondLog).empty());
+    std::string started;
+    ASSERT_TRUE(WaitForLogLine(secondLog, "Signal handlers installed", kStartDeadline, &started)) << started;
     std::system(("kill -SEGV " + ReadFile(m_root / "pid")).c_str());
+    // The source lines come last, from a program of their own.
     std::string crashed;
-    for (int i = 0; i < 400 && crashed.find("Source lines:") == std::string::npos; ++i)
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        crashed = ReadFile(secondLog);
-    }
+    EXPECT_TRUE(WaitForLogLine(secondLog, "Source lines:", kEndDeadline, &crashed)) << crashed;
     EXPECT_NE(crashed.find("==========CRASH=========="), std::string::npos) << crashed;
     now = ReadFile(log);
     EXPECT_EQ(now.find("CRASH"), std::string::npos) << now;
     EXPECT_EQ(now.compare(0, first.size(), first), 0) << now;
 
     std::system(("kill -TERM " + firstPid).c_str());
-    for (int i = 0; i < 200 && now.find("Log end") == std::string::npos; ++i)
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        now = ReadFile(log);
-    }
-    EXPECT_NE(now.find("\n======== kv2 Log end: "), std::string::npos) << now;
+    EXPECT_TRUE(WaitForLogLine(log, kLogEnd, kEndDeadline, &now)) << now;
 }

@@ -3,9 +3,11 @@
 #include "engine/core/cFileStream.h"
 #include "engine/sound/cOggDecoder.h"
 #include "support/GameLeakCheck.h"
+#include "support/LogWait.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -66,18 +68,37 @@ protected:
     }
     void TearDown() override { fs::remove_all(m_root); }
 
-    // menu: the logos and the main menu start as in a normal run (their worker builds the menu
-    // while the music already streams); otherwise the title scene directly.
-    int Run(const std::string& audio, int frames, bool menu = false) const
+    // The program with the AUDIO environment words and ARGUMENTS, from the game's folder, started
+    // through LAUNCHER when one is given.
+    std::string Command(const std::string& audio, const std::string& arguments,
+                        const std::string& launcher = "") const
     {
         const std::string home = (m_root / "home").string();
-        const std::string command =
-            "cd '" + (m_root / "game").string() + "' && HOME='" + home + "' XDG_DATA_HOME='" + home +
-            "/share' XDG_RUNTIME_DIR='" + home + "' SDL_VIDEODRIVER=offscreen " + audio +
-            " " + GameLeakCheckEnvironment() + "'" + KV2_BINARY + "' --frames " + std::to_string(frames) +
-            " --fixed-step 0.015625" + (menu ? "" : " --skip-menu") + " >/dev/null 2>&1";
-        return WEXITSTATUS(std::system(command.c_str()));
+        return "cd '" + (m_root / "game").string() + "' && HOME='" + home + "' XDG_DATA_HOME='" + home +
+               "/share' XDG_RUNTIME_DIR='" + home + "' SDL_VIDEODRIVER=offscreen " + audio + " " +
+               GameLeakCheckEnvironment() + launcher + "'" + KV2_BINARY + "' --fixed-step 0.015625 " +
+               arguments + " >/dev/null 2>&1";
     }
+
+    // FRAMES frames of the title scene.
+    int Run(const std::string& audio, int frames) const
+    {
+        return WEXITSTATUS(
+            std::system(Command(audio, "--frames " + std::to_string(frames) + " --skip-menu").c_str()));
+    }
+
+    // The logos and the main menu, as in a normal run (their worker builds the menu while the
+    // music already streams), in the background until a termination request; the process id goes
+    // into the file Pid(), the exit status into Status().
+    void Start(const std::string& audio) const
+    {
+        const std::string launcher = "sh -c 'echo $$ > \"$0\"; exec \"$@\"' '" + Pid().string() + "' ";
+        const std::string run = Command(audio, "", launcher) + "; echo $? > '" + Status().string() + "'";
+        ASSERT_EQ(std::system(("(" + run + ") &").c_str()), 0);
+    }
+
+    fs::path Pid() const { return m_root / "pid"; }
+    fs::path Status() const { return m_root / "status"; }
 
     fs::path m_root;
 };
@@ -86,19 +107,44 @@ protected:
 TEST_F(SoundOutput, TheMenuMusicIsInWhatTheGameMixes)
 {
     const fs::path raw = m_root / "out.raw";
-    // The disk driver writes the mix at the pace of real time, and frames without a display take a
-    // millisecond or two on a quiet machine: the run must last long enough after the music starts
-    // (some 0.3 s in) for the output to hold it. Sixty frames ended before it was heard.
-    ASSERT_EQ(Run("SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + raw.string() + "'", 600, true), 0);
-    const std::vector<int16_t> mixed = Samples(ReadFile(raw));
-    std::vector<int16_t> left;
-    for (size_t i = 0; i < mixed.size(); i += 2)
-        left.push_back(mixed[i]);
-    size_t start = 0;
-    while (start < left.size() && left[start] == 0)
-        ++start;
+    // The left channel of what was mixed so far, where its sound starts, and whether it holds the
+    // stretch the comparison reads.
     const size_t window = 2000;
-    ASSERT_GT(left.size(), start + 500 + window) << "the output holds sound";
+    std::vector<int16_t> left;
+    size_t start = 0;
+    auto holdsSound = [&]
+    {
+        const std::vector<int16_t> mixed = Samples(ReadFile(raw));
+        left.clear();
+        for (size_t i = 0; i < mixed.size(); i += 2)
+            left.push_back(mixed[i]);
+        start = 0;
+        while (start < left.size() && left[start] == 0)
+            ++start;
+        return left.size() > start + 500 + window;
+    };
+    // The disk driver writes the mix at the pace of real time, however fast the frames run: the
+    // game plays until the output holds the music's first moments (some 0.3 s in), then is asked
+    // to quit.
+    Start("SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + raw.string() + "'");
+    log_wait::WaitUntil([&] { return holdsSound() || fs::exists(Status()); }, std::chrono::seconds(90));
+    // The handlers are in long before the menu plays; a game that never got there still ends.
+    std::string log;
+    const bool signalled =
+        WaitForLogLine(m_root / "game" / "kv2.txt", "Signal handlers installed", std::chrono::seconds(90),
+                       &log, [&] { return fs::exists(Status()); });
+    std::system(("kill -TERM " + ReadFile(Pid()) + " 2>/dev/null").c_str());
+    std::string status;
+    log_wait::WaitUntil(
+        [&]
+        {
+            status = ReadFile(Status());
+            return status.find('\n') != std::string::npos;
+        },
+        std::chrono::seconds(60));
+    ASSERT_TRUE(signalled) << log;
+    ASSERT_EQ(status, "0\n") << ReadFile(m_root / "game" / "kv2.txt");
+    ASSERT_TRUE(holdsSound()) << "the output holds sound";
 
     // The fade-in starts silent and rises at the streaming thread's first step after the start:
     // the output's first sound is the music some way in, a step (0.2 s) on a quiet machine, more

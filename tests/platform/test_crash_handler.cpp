@@ -1,5 +1,6 @@
 #include "platform/CrashHandler.h"
 
+#include "support/LogWait.h"
 #include "support/TestHome.h"
 
 #include <gtest/gtest.h>
@@ -332,8 +333,9 @@ TEST(CrashReport, LaterLogWritesGoAfterTheReport)
 }
 
 // Forks a child that installs the crash handlers, reporting to log, and then waits for signals;
-// returns once the handlers are in place.
-pid_t StartChildWaitingForSignals(const std::filesystem::path& log, const std::filesystem::path& folder)
+// returns once the handlers are in place. A symbolizerFolder is searched first for addr2line.
+pid_t StartChildWaitingForSignals(const std::filesystem::path& log, const std::filesystem::path& folder,
+                                  const std::filesystem::path& symbolizerFolder = {})
 {
     int ready[2];
     if (pipe(ready) != 0)
@@ -343,6 +345,13 @@ pid_t StartChildWaitingForSignals(const std::filesystem::path& log, const std::f
     if (child == 0)
     {
         platform::SetCrashReportFiles(log.string(), folder.string());
+        if (!symbolizerFolder.empty())
+        {
+            // The symbolizer is looked for when the handlers go in.
+            platform::UninstallCrashHandlers();
+            const char* path = std::getenv("PATH");
+            setenv("PATH", (symbolizerFolder.string() + ":" + (path ? path : "/usr/bin:/bin")).c_str(), 1);
+        }
         platform::InstallCrashHandlers();
         if (write(ready[1], "r", 1) != 1)
             _exit(2);
@@ -381,6 +390,36 @@ TEST(CrashReport, ASignalSentByAnotherProcessNamesTheSender)
     EXPECT_NE(text.find("Stack trace:"), std::string::npos) << text;
 }
 
+// The program name found first on the search path, or empty.
+std::string FindProgram(const std::string& name)
+{
+    const char* path = std::getenv("PATH");
+    std::istringstream folders(path ? path : "/usr/bin:/bin");
+    for (std::string folder; std::getline(folders, folder, ':');)
+    {
+        const std::filesystem::path candidate = std::filesystem::path(folder.empty() ? "." : folder) / name;
+        if (access(candidate.c_str(), X_OK) == 0)
+            return candidate.string();
+    }
+    return {};
+}
+
+// Whether the process has no signal waiting to be delivered, to any of its threads or to itself.
+bool NoSignalPending(pid_t process)
+{
+    std::istringstream status(ReadFile("/proc/" + std::to_string(process) + "/status"));
+    int seen = 0;
+    for (std::string line; std::getline(status, line);)
+    {
+        if (line.rfind("SigPnd:", 0) != 0 && line.rfind("ShdPnd:", 0) != 0)
+            continue;
+        ++seen;
+        if (line.find_first_not_of("0\t ", 7) != std::string::npos)
+            return false;
+    }
+    return seen == 2;
+}
+
 // A burst of fatal signals from outside (SEGV, SEGV, ABRT, as a watchdog that kills hard may send)
 // arriving while the first one's report is written: that report is written whole, is the only one,
 // and the process ends by the first signal.
@@ -389,16 +428,44 @@ TEST(CrashReport, ABurstOfSignalsKeepsTheFirstSignalsReport)
     cTestHome home("kv2_crash_");
     const std::filesystem::path log = home.Root() / "kv2.txt";
     std::ofstream(log) << "======== kv2 Log ========\n";
-    const pid_t child = StartChildWaitingForSignals(log, home.Root());
+    // The report's source lines come from addr2line, run inside the handler: a stand-in says when it
+    // starts and holds the report there until the test opens its gate, then hands over to the real
+    // one. The symbolizer runs with a bare environment, hence the full paths.
+    const std::string addr2line = FindProgram("addr2line");
+    const std::string sleep = FindProgram("sleep");
+    ASSERT_FALSE(addr2line.empty());
+    ASSERT_FALSE(sleep.empty());
+    const std::filesystem::path gate = home.Root() / "gate";
+    std::filesystem::create_directories(gate);
+    const std::filesystem::path started = gate / "started";
+    const std::filesystem::path open = gate / "open";
+    std::ofstream(gate / "addr2line") << "#!/bin/sh\n: > '" << started.string() << "'\ni=0\nwhile [ ! -e '"
+                                      << open.string() << "' ] && [ $i -lt 1500 ]; do '" << sleep
+                                      << "' 0.01; i=$((i + 1)); done\nexec '" << addr2line << "' \"$@\"\n";
+    std::filesystem::permissions(gate / "addr2line", std::filesystem::perms::owner_all);
+
+    const pid_t child = StartChildWaitingForSignals(log, home.Root(), gate);
     ASSERT_GT(child, 0);
     ASSERT_EQ(kill(child, SIGSEGV), 0);
-    // The rest of the burst once the report has begun, so that it lands inside the handler.
-    for (int i = 0; i < 2000 && ReadFile(log).find("==========CRASH==========") == std::string::npos; ++i)
-        usleep(1000);
-    ASSERT_EQ(kill(child, SIGSEGV), 0);
-    ASSERT_EQ(kill(child, SIGABRT), 0);
+    // The rest of the burst while the report is held inside the handler; the signals are taken
+    // (none is left waiting) and the process lives on, so they landed inside it.
+    const bool held =
+        log_wait::WaitUntil([&] { return std::filesystem::exists(started); }, std::chrono::seconds(60));
+    bool delivered = false;
+    bool alive = false;
+    if (held)
+    {
+        EXPECT_EQ(kill(child, SIGSEGV), 0);
+        EXPECT_EQ(kill(child, SIGABRT), 0);
+        delivered = log_wait::WaitUntil([&] { return NoSignalPending(child); }, std::chrono::seconds(10));
+        alive = waitpid(child, nullptr, WNOHANG) == 0;
+    }
+    std::ofstream(open) << "";
     int status = 0;
     waitpid(child, &status, 0);
+    ASSERT_TRUE(held) << "the report never ran the symbolizer\n" << ReadFile(log);
+    EXPECT_TRUE(delivered) << ReadFile("/proc/" + std::to_string(child) + "/status");
+    EXPECT_TRUE(alive) << "the burst ended the process before its report was written";
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), SIGSEGV);
 
@@ -408,10 +475,12 @@ TEST(CrashReport, ABurstOfSignalsKeepsTheFirstSignalsReport)
     EXPECT_EQ(text.find("==========CRASH==========", first + 1), std::string::npos) << text;
     EXPECT_NE(text.find("\ntest_crash_handler was sent SIGSEGV by process "), std::string::npos) << text;
     EXPECT_EQ(text.find("SIGABRT"), std::string::npos) << text;
-    // Whole: every step of it is there, none given up.
+    // Whole: every step of it is there, none given up, the source lines read through the gate.
     EXPECT_EQ(text.find("Failed getting"), std::string::npos) << text;
     for (const char* part : {"RAX=", "Stack trace:", "Source lines:"})
         EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+    EXPECT_TRUE(std::regex_search(text, std::regex("\n  #[0-9]{2} .*test_crash_handler\\.cpp:[0-9]+")))
+        << text;
     const std::vector<std::filesystem::path> files = CrashFiles(home.Root());
     ASSERT_EQ(files.size(), 1u);
     EXPECT_NE(ReadFile(files[0]).find("Source lines:"), std::string::npos);
