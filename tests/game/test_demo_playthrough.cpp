@@ -197,16 +197,17 @@ protected:
         {
             EXPECT_GT(picture.width, reference.width) << "full screen, but not at the screen's size";
         }
+        // The diary's compass needle stops where the loader thread's progress left it: a map's
+        // picture is compared without it.
+        std::vector<picture_match::sMask> masks;
+        if (name.rfind("walk_map", 0) == 0)
+            masks.push_back(picture_match::kCompassNeedle);
         // In full screen the game draws at the screen's size: its picture is scaled to the
         // reference's, its edges forgiven where they fall between the reference's colours.
-        const picture_match::sComparison match = picture_match::Compare(
-            scaled ? window_modes::AsComparableWith(picture, reference) : picture, reference);
-        // The diary's compass needle stops where the loader thread's progress left it, so a map's
-        // picture is held to the whole picture's share only, not to its worst tile.
-        const bool map = name.rfind("walk_map", 0) == 0;
-        EXPECT_TRUE(map ? match.sameSize && match.matchingShare >= picture_match::kMinMatchingShare
-                        : match.Matches())
-            << name << ": " << match.Describe();
+        const picture_match::sComparison match =
+            scaled ? window_modes::CompareScaled(picture, reference, picture_match::sRegion(), masks)
+                   : picture_match::Compare(picture, reference, picture_match::sRegion(), masks);
+        EXPECT_TRUE(match.Matches()) << name << ": " << match.Describe();
         if (!match.Matches())
         {
             std::error_code ignored;
@@ -400,18 +401,9 @@ TEST_P(DemoPlaythrough, TheCabinComesBackWithItsPanelFromTheMainMenu)
     const sImage left = LoadPicture(m_root / "shots" / "trip_left.png");
     const sImage back = LoadPicture(m_root / "shots" / "trip_back.png");
     ASSERT_FALSE(left.IsEmpty());
-    ASSERT_EQ(left.width, back.width);
-    ASSERT_EQ(left.height, back.height);
-    size_t same = 0;
-    size_t all = 0;
-    for (u32 y = left.height - 100; y < left.height; ++y)
-        for (u32 x = 0; x < left.width; ++x, ++all)
-        {
-            const u8* p = left.At(x, y);
-            const u8* q = back.At(x, y);
-            same += std::abs(p[0] - q[0]) <= 6 && std::abs(p[1] - q[1]) <= 6 && std::abs(p[2] - q[2]) <= 6;
-        }
-    EXPECT_GE(double(same) / double(all), 0.98) << "the strip differs after the trip";
+    const picture_match::sComparison strip =
+        picture_match::Compare(back, left, {0, left.height - 100, left.width, left.height});
+    EXPECT_TRUE(strip.Matches()) << "the strip differs after the trip: " << strip.Describe();
 }
 
 INSTANTIATE_TEST_SUITE_P(TreesAndPacks, DemoPlaythrough, ::testing::Values(false, true),

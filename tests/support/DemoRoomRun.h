@@ -62,6 +62,35 @@ inline std::string ReplaceLine(const std::string& text, const std::string& word,
     return Replace(text, "\n" + word + "\n", "\n" + steps);
 }
 
+// The pointer where the recorded INPUT left it when it took the picture SHOT (the last move before
+// the shot's line), as a mask: the cursor is drawn where the last click was, which two pictures
+// compared with each other need not share. Masks nothing when the input moved no pointer.
+inline picture_match::sMask PointerMask(const fs::path& input, const std::string& shot)
+{
+    picture_match::sMask mask = {"the pointer", {0, 0, 0, 0}};
+    std::istringstream lines(ReadText(input));
+    for (std::string line; std::getline(lines, line);)
+    {
+        std::istringstream words(line);
+        std::string frame;
+        std::string verb;
+        words >> frame >> verb;
+        if (verb == "screenshot")
+        {
+            std::string name;
+            words >> name;
+            if (name == shot)
+                break;
+        }
+        int x = 0;
+        int y = 0;
+        // The cursor's pictures lie right of and below their hot spot, within 48 x 64 pixels.
+        if (verb == "move" && words >> x >> y)
+            mask.region = {u32(std::max(x - 16, 0)), u32(std::max(y - 16, 0)), u32(x + 48), u32(y + 64)};
+    }
+    return mask;
+}
+
 class cDemoRoomRun : public game_process::cGameProcess
 {
 protected:
