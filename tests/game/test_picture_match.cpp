@@ -51,13 +51,22 @@ struct sDamage
 
 // The strip's wood where the harbour's strip has nothing.
 constexpr u8 kStripWood[3] = {110, 74, 44};
+// The darker shade around a count's digits.
+constexpr u8 kDigitShade[3] = {100, 67, 40};
 
 const sDamage kDamages[] = {
     // The "3" counting the gull's feathers, its lower half gone.
     {"CutCountDigit",
      "playthrough/harbour_calm.png",
      {255, 742, 267, 749},
-     [](sImage* p, const sRegion& box) { Fill(p, box, kStripWood); }},
+     [](sImage* p, const sRegion& box)
+     {
+         // Its strokes, lighter than the wood, become the shade the digit is drawn on.
+         for (u32 y = box.y0; y < box.y1; ++y)
+             for (u32 x = box.x0; x < box.x1; ++x)
+                 if (p->At(x, y)[0] > 120)
+                     std::copy(std::begin(kDigitShade), std::end(kDigitShade), p->At(x, y));
+     }},
     // The rope's ring missing from its slot.
     {"MissingStripItem",
      "playthrough/harbour_calm.png",
