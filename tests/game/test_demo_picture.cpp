@@ -481,7 +481,8 @@ void DemoPicture::ExpectTheLocations()
                            "location_search_reference.png", "location_map_reference.png"};
     // The map's compass turns until the harbour is loaded, so where its needle stops depends on
     // the loader thread: the map is compared without it.
-    auto masks = [&](size_t i) { return i + 1 == std::size(frames) ? std::vector<sMask>{kCompassNeedle} : std::vector<sMask>{}; };
+    auto masks = [&](size_t i)
+    { return i + 1 == std::size(frames) ? std::vector<sMask>{kCompassNeedle} : std::vector<sMask>{}; };
     std::vector<fs::path> roots;
     if (m_mode)
     {

@@ -166,7 +166,8 @@ protected:
 
 // The panel's rows (its strip, buttons and the search list above them) of A against B's, without
 // the pointer of either.
-picture_match::sComparison ComparePanel(const sImage& a, const sImage& b, const std::vector<picture_match::sMask>& pointers)
+picture_match::sComparison ComparePanel(const sImage& a, const sImage& b,
+                                        const std::vector<picture_match::sMask>& pointers)
 {
     EXPECT_EQ(a.width, 1024u);
     return picture_match::Compare(a, b, picture_match::kPanel, pointers);

@@ -94,14 +94,16 @@ TEST_P(MenuRoundTrip, TheRoomComesBackWithItsPanel)
     // The reference's pointer is where the cabin's logbook was closed, above the panel.
     const picture_match::sMask leftPointer = PointerMask(m_root / "frames.txt", "trip_left");
     const picture_match::sMask backPointer = PointerMask(m_root / "frames.txt", "trip_back");
-    for (const auto& [picture, pointer] : {std::pair<const sImage*, const picture_match::sMask*>{&left, &leftPointer},
-                                           std::pair<const sImage*, const picture_match::sMask*>{&back, &backPointer}})
+    for (const auto& [picture, pointer] :
+         {std::pair<const sImage*, const picture_match::sMask*>{&left, &leftPointer},
+          std::pair<const sImage*, const picture_match::sMask*>{&back, &backPointer}})
         for (const u32 from : {0u, 1024 - kButtonColumns})
         {
             const char* when = picture == &left ? "before the trip" : "after the trip";
             const picture_match::sComparison buttons =
                 ComparePanel(*picture, reference, from, from + kButtonColumns, {*pointer});
-            EXPECT_TRUE(buttons.Matches()) << "the panel's buttons differ " << when << ": " << buttons.Describe();
+            EXPECT_TRUE(buttons.Matches())
+                << "the panel's buttons differ " << when << ": " << buttons.Describe();
         }
     const picture_match::sComparison strip = ComparePanel(back, left, 0, 1024, {leftPointer, backPointer});
     EXPECT_TRUE(strip.Matches()) << "the panel differs after the trip: " << strip.Describe();

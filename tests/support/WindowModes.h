@@ -279,9 +279,10 @@ constexpr int kScaledBlockDifference = 40;
 
 // The full screen PICTURE against REFERENCE in REGION, leaving out the MASKS: its edges forgiven
 // where they fall between the reference's colours, its blocks' means held to the reference's.
-inline picture_match::sComparison CompareScaled(const sImage& picture, const sImage& reference,
-                                                const picture_match::sRegion& region = picture_match::sRegion(),
-                                                const std::vector<picture_match::sMask>& masks = {})
+inline picture_match::sComparison
+CompareScaled(const sImage& picture, const sImage& reference,
+              const picture_match::sRegion& region = picture_match::sRegion(),
+              const std::vector<picture_match::sMask>& masks = {})
 {
     picture_match::sComparison result =
         picture_match::Compare(AsComparableWith(picture, reference), reference, region, masks);
@@ -300,8 +301,8 @@ inline picture_match::sComparison CompareScaled(const sImage& picture, const sIm
                        std::any_of(masks.begin(), masks.end(),
                                    [&](const picture_match::sMask& m) { return m.region.Holds(x, y); });
             };
-            if (outside(bx, by) || outside(bx + kBlock - 1, by + kBlock - 1) || outside(bx + kBlock - 1, by) ||
-                outside(bx, by + kBlock - 1))
+            if (outside(bx, by) || outside(bx + kBlock - 1, by + kBlock - 1) ||
+                outside(bx + kBlock - 1, by) || outside(bx, by + kBlock - 1))
                 continue;
             for (int c = 0; c < 3; ++c)
             {
@@ -313,8 +314,8 @@ inline picture_match::sComparison CompareScaled(const sImage& picture, const sIm
                         sumScaled += scaled.At(x, y)[c];
                         sumReference += reference.At(x, y)[c];
                     }
-                result.worstBlockDifference =
-                    std::max(result.worstBlockDifference, std::abs(sumScaled - sumReference) / int(kBlock * kBlock));
+                result.worstBlockDifference = std::max(
+                    result.worstBlockDifference, std::abs(sumScaled - sumReference) / int(kBlock * kBlock));
             }
         }
     return result;
