@@ -19,6 +19,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace demo_room
 {
@@ -171,17 +172,19 @@ protected:
         return progress;
     }
 
-    // The picture NAME.png of this run against REFERENCE of the test data: the share that matches,
-    // and a picture that differs kept in the working folder as ACTUAL for review.
+    // The picture NAME.png of this run against REFERENCE of the test data, leaving out the MASKS: the
+    // share that matches, and a picture that differs kept in the working folder as ACTUAL for review.
     double CompareWithReference(const std::string& name, const std::string& reference,
-                                const std::string& actual)
+                                const std::string& actual,
+                                const std::vector<picture_match::sMask>& masks = {})
     {
         SCOPED_TRACE(name);
         const sImage expected = LoadPicture(TestData() / reference);
         EXPECT_FALSE(expected.IsEmpty()) << "no reference " << reference;
         const sImage picture = LoadPicture(Shots() / (name + ".png"));
         EXPECT_EQ(picture.width, 1024u) << "no picture " << name;
-        const picture_match::sComparison match = picture_match::Compare(picture, expected);
+        const picture_match::sComparison match =
+            picture_match::Compare(picture, expected, picture_match::sRegion(), masks);
         EXPECT_TRUE(match.Matches()) << name << " differs from " << reference << ": " << match.Describe();
         if (!match.Matches())
         {
