@@ -91,16 +91,16 @@ protected:
         return picture;
     }
 
-    // PICTURE against REFERENCE as the run's mode draws it: in full screen the game draws at the
-    // screen's size, so its picture is scaled to the reference's, its edges forgiven where they fall
-    // between the reference's colours.
+    // PICTURE against REFERENCE as the run's mode draws it, leaving out the MASKS: in full screen the
+    // game draws at the screen's size, so its picture is scaled to the reference's, its edges
+    // forgiven where they fall between the reference's colours.
     sComparison CompareShown(const sImage& picture, const sImage& reference,
-                             const sRegion& region = sRegion()) const
+                             const std::vector<sMask>& masks = {}) const
     {
         if (!m_mode || m_mode->windowed)
-            return Compare(picture, reference, region);
+            return Compare(picture, reference, sRegion(), masks);
         EXPECT_GT(picture.width, reference.width) << "full screen, but not at the screen's size";
-        return Compare(window_modes::AsComparableWith(picture, reference), reference, region);
+        return window_modes::CompareScaled(picture, reference, sRegion(), masks);
     }
 
     // A failed comparison leaves the picture beside the test program, to be looked at.
@@ -222,7 +222,7 @@ TEST_F(DemoPicture, AFullScreenPictureIsComparedAtTheReferencesSize)
 {
     sImage large = window_modes::ScaleTo(m_reference, 1280, 960);
     ASSERT_EQ(large.width, 1280u);
-    const sComparison whole = Compare(window_modes::AsComparableWith(large, m_reference), m_reference);
+    const sComparison whole = window_modes::CompareScaled(large, m_reference);
     EXPECT_TRUE(whole.Matches()) << whole.Describe();
     // The key (x 300 to 364, rows 708 to 740) covered by the floor left of it.
     const u8* floor = large.At(352, 904);
@@ -230,7 +230,7 @@ TEST_F(DemoPicture, AFullScreenPictureIsComparedAtTheReferencesSize)
     for (u32 y = 880; y < 931; ++y)
         for (u32 x = 372; x < 460; ++x)
             std::copy(colour.begin(), colour.end(), large.At(x, y));
-    const sComparison missing = Compare(window_modes::AsComparableWith(large, m_reference), m_reference);
+    const sComparison missing = window_modes::CompareScaled(large, m_reference);
     EXPECT_FALSE(missing.Matches()) << missing.Describe();
     EXPECT_GE(missing.worstTileX, 288u);
     EXPECT_LT(missing.worstTileX, 364u);
@@ -456,13 +456,13 @@ void DemoPicture::ExpectTheLocations()
     const fs::path data = fs::path(KV2_SOURCE_DIR) / "tests" / "game" / "data";
     const std::string step = " --fixed-step 0.0625 --input '";
     auto expectLike = [&](const sImage& picture, const fs::path& root, const char* name,
-                          const sRegion& region, const char* shot = "shot.png")
+                          const std::vector<sMask>& masks, const char* shot = "shot.png")
     {
         SCOPED_TRACE(name);
         sImage reference;
         ASSERT_TRUE(LoadPicture(data / name, &reference));
         ASSERT_FALSE(picture.IsEmpty());
-        const sComparison comparison = CompareShown(picture, reference, region);
+        const sComparison comparison = CompareShown(picture, reference, masks);
         EXPECT_TRUE(comparison.Matches()) << comparison.Describe();
         if (!comparison.Matches())
             KeepForReview(root / shot, fs::path(name).stem().string());
@@ -480,10 +480,9 @@ void DemoPicture::ExpectTheLocations()
     const char* names[] = {"location_talk_reference.png", "location_aims_reference.png",
                            "location_search_reference.png", "location_map_reference.png"};
     // The map's compass turns until the harbour is loaded, so where its needle stops depends on
-    // the loader thread: the map is compared above it.
-    sRegion aboveCompass;
-    aboveCompass.y1 = 416;
-    auto region = [&](size_t i) { return i + 1 == std::size(frames) ? aboveCompass : sRegion(); };
+    // the loader thread: the map is compared without it.
+    auto masks = [&](size_t i)
+    { return i + 1 == std::size(frames) ? std::vector<sMask>{kCompassNeedle} : std::vector<sMask>{}; };
     std::vector<fs::path> roots;
     if (m_mode)
     {
@@ -504,9 +503,9 @@ void DemoPicture::ExpectTheLocations()
             const std::string shot = "walk" + std::to_string(frames[i]) + ".png";
             sImage picture;
             EXPECT_TRUE(LoadPicture(m_root / shot, &picture)) << "no picture " << shot;
-            expectLike(picture, m_root, names[i], region(i), shot.c_str());
+            expectLike(picture, m_root, names[i], masks(i), shot.c_str());
         }
-        expectLike(last, m_root, names[3], aboveCompass);
+        expectLike(last, m_root, names[3], {kCompassNeedle});
     }
     else
     {
@@ -523,16 +522,16 @@ void DemoPicture::ExpectTheLocations()
                                        { return RunIn(root, arguments); }));
         }
         for (size_t i = 0; i < walks.size(); ++i)
-            expectLike(walks[i].get(), roots[i], names[i], region(i));
+            expectLike(walks[i].get(), roots[i], names[i], masks(i));
     }
     // The walk to the search list saved the open close-up on its way.
     sImage closeUp;
     EXPECT_TRUE(LoadPicture(roots[2] / "closeup.png", &closeUp));
-    expectLike(closeUp, roots[2], "location_closeup_reference.png", sRegion(), "closeup.png");
+    expectLike(closeUp, roots[2], "location_closeup_reference.png", {}, "closeup.png");
     // The keeper who left through the map starts again.
     expectLike(
         RunIn(roots.back(), "--frames 190" + step + (data / "location_restart_input.txt").string() + "'"),
-        roots.back(), "location_restart_reference.png", sRegion());
+        roots.back(), "location_restart_reference.png", {});
 }
 
 TEST_F(DemoPicture, TheLocationsPlayFromTheMenuAndComeBackAfterARestart)
@@ -554,10 +553,8 @@ void DemoPicture::ExpectTheDiary()
     ASSERT_TRUE(LoadPicture(data / "location_diary_reference.png", &reference));
     ASSERT_FALSE(picture.IsEmpty());
     // The compass needle stays where the map's loading left it, which depends on the loader
-    // thread: the diary is compared above it.
-    sRegion aboveCompass;
-    aboveCompass.y1 = 416;
-    const sComparison comparison = CompareShown(picture, reference, aboveCompass);
+    // thread: the diary is compared without it.
+    const sComparison comparison = CompareShown(picture, reference, {kCompassNeedle});
     EXPECT_TRUE(comparison.Matches()) << comparison.Describe();
     if (!comparison.Matches())
         KeepForReview(m_root / "shot.png");
@@ -636,7 +633,7 @@ TEST_P(DemoPictureOnAnotherScreen, FullScreenKeepsFourThirdsBetweenBarsAndClicks
     const window_modes::sBox box = window_modes::FourThirdsBox(picture.width, picture.height);
     EXPECT_EQ(window_modes::LitPixelsOutside(picture, box), 0u) << "the bars are not black";
     const sImage part = window_modes::Crop(picture, box);
-    const sComparison comparison = Compare(window_modes::AsComparableWith(part, reference), reference);
+    const sComparison comparison = window_modes::CompareScaled(part, reference);
     EXPECT_TRUE(comparison.Matches()) << comparison.Describe();
     if (!comparison.Matches())
         KeepForReview(m_root / "shot.png");

@@ -197,37 +197,18 @@ protected:
         {
             EXPECT_GT(picture.width, reference.width) << "full screen, but not at the screen's size";
         }
+        // The diary's compass needle stops where the loader thread's progress left it: a map's
+        // picture is compared without it.
+        std::vector<picture_match::sMask> masks;
+        if (name.rfind("walk_map", 0) == 0)
+            masks.push_back(picture_match::kCompassNeedle);
         // In full screen the game draws at the screen's size: its picture is scaled to the
         // reference's, its edges forgiven where they fall between the reference's colours.
-        const picture_match::sComparison match = picture_match::Compare(
-            scaled ? window_modes::AsComparableWith(picture, reference) : picture, reference);
-        // The diary's compass needle stops where the loader thread's progress left it, so a map's
-        // picture is held to the whole picture's share only, not to its worst tile.
-        const bool map = name.rfind("walk_map", 0) == 0;
-        EXPECT_TRUE(map ? match.sameSize && match.matchingShare >= picture_match::kMinMatchingShare
-                        : match.Matches())
-            << name << ": " << match.Describe();
-        // Where a modal window now covers what was once drawn over it, a few pixels, lost in the
-        // whole, must match one by one (within two levels): the strip's count under the comic and
-        // under the film, the help arrow over the path.
-        static const std::map<std::string, picture_match::sRegion> kCovered = {
-            {"walk_comic", {250, 730, 272, 752}},
-            {"walk_ferry", {250, 730, 272, 752}},
-            {"walk_sailed", {860, 600, 890, 630}}};
-        bool coveredMatches = true;
-        if (const auto covered = kCovered.find(name); covered != kCovered.end() && !scaled && match.sameSize)
-        {
-            const picture_match::sRegion& r = covered->second;
-            u32 off = 0;
-            for (u32 y = r.y0; y < r.y1; ++y)
-                for (u32 x = r.x0; x < r.x1; ++x)
-                    for (int c = 0; c < 3; ++c)
-                        off += std::abs(picture.At(x, y)[c] - reference.At(x, y)[c]) > 2 ? 1 : 0;
-            coveredMatches = off == 0;
-            EXPECT_EQ(off, 0u) << name << ": channels off by more than 2 in (" << r.x0 << ", " << r.y0
-                               << ") to (" << r.x1 << ", " << r.y1 << ")";
-        }
-        if (!match.Matches() || !coveredMatches)
+        const picture_match::sComparison match =
+            scaled ? window_modes::CompareScaled(picture, reference, picture_match::sRegion(), masks)
+                   : picture_match::Compare(picture, reference, picture_match::sRegion(), masks);
+        EXPECT_TRUE(match.Matches()) << name << ": " << match.Describe();
+        if (!match.Matches())
         {
             std::error_code ignored;
             fs::copy_file(
@@ -420,18 +401,9 @@ TEST_P(DemoPlaythrough, TheCabinComesBackWithItsPanelFromTheMainMenu)
     const sImage left = LoadPicture(m_root / "shots" / "trip_left.png");
     const sImage back = LoadPicture(m_root / "shots" / "trip_back.png");
     ASSERT_FALSE(left.IsEmpty());
-    ASSERT_EQ(left.width, back.width);
-    ASSERT_EQ(left.height, back.height);
-    size_t same = 0;
-    size_t all = 0;
-    for (u32 y = left.height - 100; y < left.height; ++y)
-        for (u32 x = 0; x < left.width; ++x, ++all)
-        {
-            const u8* p = left.At(x, y);
-            const u8* q = back.At(x, y);
-            same += std::abs(p[0] - q[0]) <= 6 && std::abs(p[1] - q[1]) <= 6 && std::abs(p[2] - q[2]) <= 6;
-        }
-    EXPECT_GE(double(same) / double(all), 0.98) << "the strip differs after the trip";
+    const picture_match::sComparison strip =
+        picture_match::Compare(back, left, {0, left.height - 100, left.width, left.height});
+    EXPECT_TRUE(strip.Matches()) << "the strip differs after the trip: " << strip.Describe();
 }
 
 INSTANTIATE_TEST_SUITE_P(TreesAndPacks, DemoPlaythrough, ::testing::Values(false, true),

@@ -164,22 +164,13 @@ protected:
     }
 };
 
-// The share of the panel's rows (its strip, buttons and the search list above them), in pixels
-// whose colour channels are all within 6 of the other picture's.
-double PanelShare(const sImage& a, const sImage& b)
+// The panel's rows (its strip, buttons and the search list above them) of A against B's, without
+// the pointer of either.
+picture_match::sComparison ComparePanel(const sImage& a, const sImage& b,
+                                        const std::vector<picture_match::sMask>& pointers)
 {
-    if (a.IsEmpty() || a.width != 1024 || a.height != 768 || b.width != a.width || b.height != a.height)
-        return 0.0;
-    size_t same = 0;
-    size_t all = 0;
-    for (u32 y = 768 - 150; y < 768 - 4; ++y)
-        for (u32 x = 0; x < 1024; ++x, ++all)
-        {
-            const u8* p = a.At(x, y);
-            const u8* q = b.At(x, y);
-            same += std::abs(p[0] - q[0]) <= 6 && std::abs(p[1] - q[1]) <= 6 && std::abs(p[2] - q[2]) <= 6;
-        }
-    return double(same) / double(all);
+    EXPECT_EQ(a.width, 1024u);
+    return picture_match::Compare(a, b, picture_match::kPanel, pointers);
 }
 
 // The pixels of the box of HELD whose colour channels are all within 16 of its colour.
@@ -202,6 +193,9 @@ TEST_P(LeaveAndResume, TheRoomGoesOnAsWithoutLeaving)
 {
     const sMoment& moment = Moment();
     std::string log;
+    // The recorded inputs that took the pictures "left" and "back".
+    fs::path leftInput = m_root / "trip.txt";
+    fs::path backInput = leftInput;
     if (std::get<1>(GetParam()) == eLeave::kTrip)
     {
         const std::string trip = ReadText(TestData() / "resume_trip_steps.txt");
@@ -219,6 +213,8 @@ TEST_P(LeaveAndResume, TheRoomGoesOnAsWithoutLeaving)
         Play(first, quit + 1);
         const fs::path again = m_root / "again.txt";
         log = Play(again, Record("resume_restart_steps.txt", "", "", moment.after, again) + 2);
+        leftInput = first;
+        backInput = again;
         const cGameProgress progress = ReadProfile();
         EXPECT_EQ(progress.resetCount, 0) << "the progress was reset, not resumed";
     }
@@ -251,9 +247,10 @@ TEST_P(LeaveAndResume, TheRoomGoesOnAsWithoutLeaving)
         const sImage left = LoadPicture(Shots() / "left.png");
         const sImage back = LoadPicture(Shots() / "back.png");
         ASSERT_FALSE(left.IsEmpty());
-        const double share = PanelShare(left, back);
-        EXPECT_GE(share, 0.98) << "the panel differs after coming back";
-        if (share < 0.98)
+        const picture_match::sComparison panel =
+            ComparePanel(back, left, {PointerMask(backInput, "back"), PointerMask(leftInput, "left")});
+        EXPECT_TRUE(panel.Matches()) << "the panel differs after coming back: " << panel.Describe();
+        if (!panel.Matches())
         {
             std::error_code ignored;
             fs::copy_file(Shots() / "back.png", fs::current_path() / ("leave_and_resume_" + Name(GetParam()) + "_back.png"),
@@ -308,9 +305,9 @@ TEST_P(StuckSearch, ComesBackWithItsListAndEnds)
     // The list on the panel at the return: the two names left, over the strip.
     const sImage back = LoadPicture(Shots() / "back.png");
     const sImage reference = LoadPicture(TestData() / "stuck_search_list.png");
-    const double share = PanelShare(back, reference);
-    EXPECT_GE(share, 0.98) << "no search list on the panel";
-    if (share < 0.98)
+    const picture_match::sComparison panel = ComparePanel(back, reference, {PointerMask(again, "back")});
+    EXPECT_TRUE(panel.Matches()) << "no search list on the panel: " << panel.Describe();
+    if (!panel.Matches())
     {
         std::error_code ignored;
         fs::copy_file(Shots() / "back.png", fs::current_path() / "stuck_search_list_actual.png",

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <ostream>
 #include <sstream>
+#include <utility>
 
 using namespace demo_room;
 
@@ -25,22 +26,13 @@ constexpr u32 kPanelBottom = 768 - 4;
 // between them hold what the room's strip holds.
 constexpr u32 kButtonColumns = 200;
 
-// The share of the pixels of the panel's rows, in the columns [from, to), whose colour channels are
-// all within 6 of the other picture's; 0 for pictures that are not both the screen's size.
-double PanelShare(const sImage& a, const sImage& b, u32 from, u32 to)
+// The panel's rows of A, in the columns [from, to), against B's (see PictureMatch.h), without the
+// pointer of either.
+picture_match::sComparison ComparePanel(const sImage& a, const sImage& b, u32 from, u32 to,
+                                        const std::vector<picture_match::sMask>& pointers)
 {
-    if (a.IsEmpty() || a.width != 1024 || a.height != 768 || b.width != a.width || b.height != a.height)
-        return 0.0;
-    size_t same = 0;
-    size_t all = 0;
-    for (u32 y = kPanelTop; y < kPanelBottom; ++y)
-        for (u32 x = from; x < to; ++x, ++all)
-        {
-            const u8* p = a.At(x, y);
-            const u8* q = b.At(x, y);
-            same += std::abs(p[0] - q[0]) <= 6 && std::abs(p[1] - q[1]) <= 6 && std::abs(p[2] - q[2]) <= 6;
-        }
-    return double(same) / double(all);
+    EXPECT_EQ(a.width, 1024u);
+    return picture_match::Compare(a, b, {from, kPanelTop, to, kPanelBottom}, pointers);
 }
 
 // A room and what the keeper does there before the trip (steps, one a line).
@@ -99,16 +91,23 @@ TEST_P(MenuRoundTrip, TheRoomComesBackWithItsPanel)
     const sImage back = LoadPicture(Shots() / "trip_back.png");
     const sImage reference = LoadPicture(TestData() / "playthrough" / "trip_back.png");
     // Before the trip the panel shows its buttons; after it, its strip and buttons are as they were.
-    EXPECT_GE(PanelShare(left, reference, 0, kButtonColumns), 0.98) << "no panel buttons before the trip";
-    EXPECT_GE(PanelShare(left, reference, 1024 - kButtonColumns, 1024), 0.98)
-        << "no panel buttons before the trip";
-    EXPECT_GE(PanelShare(back, reference, 0, kButtonColumns), 0.98)
-        << "the panel's buttons are gone after the trip";
-    EXPECT_GE(PanelShare(back, reference, 1024 - kButtonColumns, 1024), 0.98)
-        << "the panel's buttons are gone after the trip";
-    const double strip = PanelShare(back, left, 0, 1024);
-    EXPECT_GE(strip, 0.98) << "the panel differs after the trip";
-    if (strip < 0.98)
+    // The reference's pointer is where the cabin's logbook was closed, above the panel.
+    const picture_match::sMask leftPointer = PointerMask(m_root / "frames.txt", "trip_left");
+    const picture_match::sMask backPointer = PointerMask(m_root / "frames.txt", "trip_back");
+    for (const auto& [picture, pointer] :
+         {std::pair<const sImage*, const picture_match::sMask*>{&left, &leftPointer},
+          std::pair<const sImage*, const picture_match::sMask*>{&back, &backPointer}})
+        for (const u32 from : {0u, 1024 - kButtonColumns})
+        {
+            const char* when = picture == &left ? "before the trip" : "after the trip";
+            const picture_match::sComparison buttons =
+                ComparePanel(*picture, reference, from, from + kButtonColumns, {*pointer});
+            EXPECT_TRUE(buttons.Matches())
+                << "the panel's buttons differ " << when << ": " << buttons.Describe();
+        }
+    const picture_match::sComparison strip = ComparePanel(back, left, 0, 1024, {leftPointer, backPointer});
+    EXPECT_TRUE(strip.Matches()) << "the panel differs after the trip: " << strip.Describe();
+    if (!strip.Matches())
     {
         std::error_code ignored;
         fs::copy_file(Shots() / "trip_back.png",

@@ -31,9 +31,13 @@ TEST_F(PanelRoom, TheStripTheAimsTheListAndTheHintChargeLookLikeTheirReferences)
     for (const char* fault : {"Template not found", "Script not found", "error. Object", "not found!", "Aim '"})
         EXPECT_EQ(log.find(fault), std::string::npos) << fault << " in\n" << log;
 
+    // The second coin's sparkles fade out where it was clicked, each drawn where its particle flew.
+    const picture_match::sMask coinSparkles = {"the second coin's sparkles", {700, 540, 736, 572}};
     for (const char* name : {"hint", "combine", "aims", "list", "slide", "glow"})
         CompareWithReference(name, "panel_room_" + std::string(name) + "_reference.png",
-                             "panel_room_" + std::string(name) + "_actual.png");
+                             "panel_room_" + std::string(name) + "_actual.png",
+                             std::string(name) == "slide" ? std::vector<picture_match::sMask>{coinSparkles}
+                                                          : std::vector<picture_match::sMask>{});
 
     const sImage combine = Shot("combine");
     const sImage aims = Shot("aims");

@@ -19,6 +19,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace demo_room
 {
@@ -60,6 +61,35 @@ inline std::string Replace(std::string text, const std::string& word, const std:
 inline std::string ReplaceLine(const std::string& text, const std::string& word, const std::string& steps)
 {
     return Replace(text, "\n" + word + "\n", "\n" + steps);
+}
+
+// The pointer where the recorded INPUT left it when it took the picture SHOT (the last move before
+// the shot's line), as a mask: the cursor is drawn where the last click was, which two pictures
+// compared with each other need not share. Masks nothing when the input moved no pointer.
+inline picture_match::sMask PointerMask(const fs::path& input, const std::string& shot)
+{
+    picture_match::sMask mask = {"the pointer", {0, 0, 0, 0}};
+    std::istringstream lines(ReadText(input));
+    for (std::string line; std::getline(lines, line);)
+    {
+        std::istringstream words(line);
+        std::string frame;
+        std::string verb;
+        words >> frame >> verb;
+        if (verb == "screenshot")
+        {
+            std::string name;
+            words >> name;
+            if (name == shot)
+                break;
+        }
+        int x = 0;
+        int y = 0;
+        // The cursor's pictures lie right of and below their hot spot, within 48 x 64 pixels.
+        if (verb == "move" && words >> x >> y)
+            mask.region = {u32(std::max(x - 16, 0)), u32(std::max(y - 16, 0)), u32(x + 48), u32(y + 64)};
+    }
+    return mask;
 }
 
 class cDemoRoomRun : public game_process::cGameProcess
@@ -142,17 +172,19 @@ protected:
         return progress;
     }
 
-    // The picture NAME.png of this run against REFERENCE of the test data: the share that matches,
-    // and a picture that differs kept in the working folder as ACTUAL for review.
+    // The picture NAME.png of this run against REFERENCE of the test data, leaving out the MASKS: the
+    // share that matches, and a picture that differs kept in the working folder as ACTUAL for review.
     double CompareWithReference(const std::string& name, const std::string& reference,
-                                const std::string& actual)
+                                const std::string& actual,
+                                const std::vector<picture_match::sMask>& masks = {})
     {
         SCOPED_TRACE(name);
         const sImage expected = LoadPicture(TestData() / reference);
         EXPECT_FALSE(expected.IsEmpty()) << "no reference " << reference;
         const sImage picture = LoadPicture(Shots() / (name + ".png"));
         EXPECT_EQ(picture.width, 1024u) << "no picture " << name;
-        const picture_match::sComparison match = picture_match::Compare(picture, expected);
+        const picture_match::sComparison match =
+            picture_match::Compare(picture, expected, picture_match::sRegion(), masks);
         EXPECT_TRUE(match.Matches()) << name << " differs from " << reference << ": " << match.Describe();
         if (!match.Matches())
         {

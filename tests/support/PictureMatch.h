@@ -1,7 +1,10 @@
-// Pictures compared with their references: a pixel matches when no colour channel is off by more
-// than a little, a picture matches when nearly every pixel does and no 32 x 32 tile has many that
-// do not, so that one small missing object or a line of text in another colour, lost in the
-// whole, still fails. RGB only: the back buffer's alpha is what blending left there.
+// Pictures compared with their references. The software rasterizer draws a frame the same way on
+// every run and in every build, so what does not move must come out as it is in the reference: a
+// pixel matches when no colour channel is off by more than kChannelTolerance, and a picture matches
+// when every pixel it is held to does. What legitimately varies from run to run (the masks below)
+// is left out by region, never by letting a share of the whole picture differ: a count digit cut in
+// half, an item missing from the strip or a word in another colour is a few dozen pixels. RGB only:
+// the back buffer's alpha is what blending left there.
 #pragma once
 
 #include "engine/graphics/ImageDecoding.h"
@@ -14,9 +17,7 @@
 
 namespace picture_match
 {
-constexpr int kChannelTolerance = 6;
-constexpr double kMinMatchingShare = 0.995;
-constexpr double kMinTileMatchingShare = 0.9;
+constexpr int kChannelTolerance = 2;
 constexpr u32 kTile = 32;
 
 // A part of the picture, in pixels (y down): x0 <= x < x1, y0 <= y < y1.
@@ -26,79 +27,123 @@ struct sRegion
     u32 y0 = 0;
     u32 x1 = ~0u;
     u32 y1 = ~0u;
+
+    bool Holds(u32 x, u32 y) const { return x >= x0 && x < x1 && y >= y0 && y < y1; }
 };
+
+// A part of the 1024 x 768 screen that varies from run to run, named in the reports.
+struct sMask
+{
+    const char* name;
+    sRegion region;
+};
+
+// The map's compass turns while the next location loads, so where its needle stops depends on the
+// loader thread; the diary opened after the map shows it where it stopped.
+constexpr sMask kCompassNeedle = {"the compass needle", {284, 592, 356, 664}};
+
+// The game panel's rows: its strip, its buttons and the search list above them, down to the last
+// few rows, through which the room shows.
+constexpr sRegion kPanel = {0, 768 - 150, 1024, 768 - 4};
 
 struct sComparison
 {
     bool sameSize = false;
+    u64 compared = 0;
+    // The pixels off by more than the tolerance, and the box around them.
+    u64 differing = 0;
+    sRegion differingBox = {~0u, ~0u, 0, 0};
     double matchingShare = 0.0;
-    // The tile with the smallest share of matching pixels, by its top left pixel (y down).
+    // The tile with the smallest share of matching pixels, by its top left pixel (y down), and how
+    // many of its pixels differ.
     double worstTileShare = 0.0;
     u32 worstTileX = 0;
     u32 worstTileY = 0;
+    u32 worstTileDiffering = 0;
+    // What the comparison allows: nothing for a picture drawn at the reference's size. A picture
+    // scaled to it (WindowModes.h) also has the mean of each small block of pixels held to it.
+    u64 allowedDiffering = 0;
+    u32 allowedTileDiffering = 0;
+    int worstBlockDifference = 0;
+    int allowedBlockDifference = 0;
 
     bool Matches() const
     {
-        return sameSize && matchingShare >= kMinMatchingShare && worstTileShare >= kMinTileMatchingShare;
+        return sameSize && compared > 0 && differing <= allowedDiffering &&
+               worstTileDiffering <= allowedTileDiffering && worstBlockDifference <= allowedBlockDifference;
     }
     std::string Describe() const
     {
         std::ostringstream s;
         if (!sameSize)
             return "the pictures differ in size";
-        s << matchingShare * 100 << "% of the pixels match (at least " << kMinMatchingShare * 100
-          << "% needed); the worst tile, at (" << worstTileX << ", " << worstTileY << "), matches "
-          << worstTileShare * 100 << "% (at least " << kMinTileMatchingShare * 100 << "% needed)";
+        s << differing << " of " << compared << " pixels differ by more than " << kChannelTolerance
+          << " levels (" << allowedDiffering << " allowed)";
+        if (differing)
+            s << ", between (" << differingBox.x0 << ", " << differingBox.y0 << ") and (" << differingBox.x1
+              << ", " << differingBox.y1 << ")";
+        s << "; the worst tile, at (" << worstTileX << ", " << worstTileY << "), has " << worstTileDiffering
+          << " (" << allowedTileDiffering << " allowed)";
+        if (allowedBlockDifference)
+            s << "; the means of small blocks differ by up to " << worstBlockDifference << " levels ("
+              << allowedBlockDifference << " allowed)";
         return s.str();
     }
 };
 
-// Only the tiles that meet the region are looked at.
-inline sComparison Compare(const sImage& actual, const sImage& expected, const sRegion& region = sRegion())
+// ACTUAL against EXPECTED in REGION, leaving out the MASKS.
+inline sComparison Compare(const sImage& actual, const sImage& expected, const sRegion& region = sRegion(),
+                           const std::vector<sMask>& masks = {})
 {
     sComparison result;
-    result.sameSize = !expected.IsEmpty() && actual.width == expected.width && actual.height == expected.height;
+    result.sameSize =
+        !expected.IsEmpty() && actual.width == expected.width && actual.height == expected.height;
     if (!result.sameSize)
         return result;
     const u32 tilesX = (expected.width + kTile - 1) / kTile;
     const u32 tilesY = (expected.height + kTile - 1) / kTile;
-    std::vector<u32> tileGood(size_t(tilesX) * tilesY, 0);
+    std::vector<u32> tileDiffering(size_t(tilesX) * tilesY, 0);
     std::vector<u32> tileAll(size_t(tilesX) * tilesY, 0);
-    u64 good = 0;
-    u64 all = 0;
-    const u32 tileX0 = region.x0 / kTile * kTile;
-    const u32 tileY0 = region.y0 / kTile * kTile;
     const u32 height = std::min(expected.height, region.y1);
     const u32 width = std::min(expected.width, region.x1);
-    for (u32 y = tileY0; y < height; ++y)
+    for (u32 y = region.y0; y < height; ++y)
     {
-        for (u32 x = tileX0; x < width; ++x)
+        for (u32 x = region.x0; x < width; ++x)
         {
+            if (std::any_of(masks.begin(), masks.end(), [&](const sMask& m) { return m.region.Holds(x, y); }))
+                continue;
             const u8* a = actual.At(x, y);
             const u8* e = expected.At(x, y);
-            const bool match = std::abs(a[0] - e[0]) <= kChannelTolerance &&
-                               std::abs(a[1] - e[1]) <= kChannelTolerance &&
-                               std::abs(a[2] - e[2]) <= kChannelTolerance;
+            const bool differs = std::abs(a[0] - e[0]) > kChannelTolerance ||
+                                 std::abs(a[1] - e[1]) > kChannelTolerance ||
+                                 std::abs(a[2] - e[2]) > kChannelTolerance;
             const size_t tile = size_t(y / kTile) * tilesX + x / kTile;
             ++tileAll[tile];
-            tileGood[tile] += match;
-            good += match;
-            ++all;
+            ++result.compared;
+            if (!differs)
+                continue;
+            ++tileDiffering[tile];
+            ++result.differing;
+            sRegion& box = result.differingBox;
+            box = {std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x + 1),
+                   std::max(box.y1, y + 1)};
         }
     }
-    result.matchingShare = all ? double(good) / double(all) : 0.0;
+    result.matchingShare =
+        result.compared ? double(result.compared - result.differing) / double(result.compared) : 0.0;
     result.worstTileShare = 1.0;
     for (size_t tile = 0; tile < tileAll.size(); ++tile)
     {
         if (tileAll[tile] == 0)
             continue;
-        const double share = double(tileGood[tile]) / tileAll[tile];
+        const double share = double(tileAll[tile] - tileDiffering[tile]) / tileAll[tile];
         if (share < result.worstTileShare)
         {
             result.worstTileShare = share;
             result.worstTileX = u32(tile % tilesX) * kTile;
             result.worstTileY = u32(tile / tilesX) * kTile;
         }
+        result.worstTileDiffering = std::max(result.worstTileDiffering, tileDiffering[tile]);
     }
     return result;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/graphics/ImageDecoding.h"
+#include "support/PictureMatch.h"
 #include "support/XServer.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace window_modes
 {
@@ -198,7 +200,8 @@ inline sImage ScaleTo(const sImage& picture, u32 width, u32 height)
 // widened by TOLERANCE) taken as the reference's own. Edges of shapes and letters, drawn at
 // another size, fall between the colours on either side of them; a missing or misplaced object
 // does not, as its inside differs from all of its neighbours in the reference.
-inline sImage AsComparableWith(const sImage& picture, const sImage& reference, int tolerance = 6)
+inline sImage AsComparableWith(const sImage& picture, const sImage& reference,
+                               int tolerance = picture_match::kChannelTolerance)
 {
     sImage out = ScaleTo(picture, reference.width, reference.height);
     if (out.width != reference.width || out.height != reference.height)
@@ -261,5 +264,60 @@ inline sImage AsComparableWith(const sImage& picture, const sImage& reference, i
         }
     }
     return out;
+}
+
+// What a full screen picture, drawn at the screen's size and scaled to the reference's, may differ
+// by: the scaling and the larger drawing move edges by a fraction of a pixel, so a few pixels of a
+// tile may fall outside the colours around them (a real run's worst tile has under 50, of 1024),
+// and the mean of a 4 x 4 block may move by up to about 30 levels. A thin stroke that is missing
+// stays within the colours around it, but takes much more than that from its blocks' means; a word
+// in another colour leaves them.
+constexpr u32 kScaledTileDiffering = 64;
+constexpr double kScaledDifferingShare = 0.0025;
+constexpr u32 kBlock = 4;
+constexpr int kScaledBlockDifference = 40;
+
+// The full screen PICTURE against REFERENCE in REGION, leaving out the MASKS: its edges forgiven
+// where they fall between the reference's colours, its blocks' means held to the reference's.
+inline picture_match::sComparison
+CompareScaled(const sImage& picture, const sImage& reference,
+              const picture_match::sRegion& region = picture_match::sRegion(),
+              const std::vector<picture_match::sMask>& masks = {})
+{
+    picture_match::sComparison result =
+        picture_match::Compare(AsComparableWith(picture, reference), reference, region, masks);
+    if (!result.sameSize)
+        return result;
+    result.allowedDiffering = u64(double(result.compared) * kScaledDifferingShare);
+    result.allowedTileDiffering = kScaledTileDiffering;
+    result.allowedBlockDifference = kScaledBlockDifference;
+    const sImage scaled = ScaleTo(picture, reference.width, reference.height);
+    for (u32 by = 0; by + kBlock <= reference.height; by += kBlock)
+        for (u32 bx = 0; bx + kBlock <= reference.width; bx += kBlock)
+        {
+            const auto outside = [&](u32 x, u32 y)
+            {
+                return !region.Holds(x, y) ||
+                       std::any_of(masks.begin(), masks.end(),
+                                   [&](const picture_match::sMask& m) { return m.region.Holds(x, y); });
+            };
+            if (outside(bx, by) || outside(bx + kBlock - 1, by + kBlock - 1) ||
+                outside(bx + kBlock - 1, by) || outside(bx, by + kBlock - 1))
+                continue;
+            for (int c = 0; c < 3; ++c)
+            {
+                int sumScaled = 0;
+                int sumReference = 0;
+                for (u32 y = by; y < by + kBlock; ++y)
+                    for (u32 x = bx; x < bx + kBlock; ++x)
+                    {
+                        sumScaled += scaled.At(x, y)[c];
+                        sumReference += reference.At(x, y)[c];
+                    }
+                result.worstBlockDifference = std::max(
+                    result.worstBlockDifference, std::abs(sumScaled - sumReference) / int(kBlock * kBlock));
+            }
+        }
+    return result;
 }
 } // namespace window_modes
