@@ -62,6 +62,7 @@ cSceneManager::~cSceneManager()
     cScopedLock lock(&m_lock);
     cSceneObject::SetDeletionHook(nullptr);
     m_modal.clear();
+    m_beside.clear();
     m_renderList.clear();
     DeleteQueuedObjects();
     m_camera = nullptr;
@@ -385,19 +386,33 @@ void cSceneManager::DeleteQueuedObjects()
         delete object;
 }
 
-void cSceneManager::SetModalObject(cSceneObject* object, bool on)
+void cSceneManager::SetModalObject(cSceneObject* object, bool on, cSceneObject* beside)
 {
     cScopedLock lock(&m_lock);
     auto it = std::find(m_modal.begin(), m_modal.end(), object);
     if (it != m_modal.end())
         m_modal.erase(it);
+    m_beside.erase(std::remove_if(m_beside.begin(), m_beside.end(),
+                                  [&](const auto& entry) { return entry.first == object; }),
+                   m_beside.end());
     if (on && object)
     {
         m_modal.push_back(object);
         RaiseDrawLayer(object);
+        if (beside)
+            m_beside.emplace_back(object, beside);
     }
     else if (object && !object->KeepsDrawLayer())
         object->SetDrawLayer(0);
+}
+
+bool cSceneManager::IsLiveBesideTopModal(const cSceneObject* object) const
+{
+    if (m_beside.empty() || !object)
+        return false;
+    const cSceneObject* top = GetTopModalWindow();
+    return std::any_of(m_beside.begin(), m_beside.end(),
+                       [&](const auto& entry) { return entry.first == top && entry.second == object; });
 }
 
 cSceneObject* cSceneManager::GetTopModalWindow() const
@@ -426,5 +441,11 @@ void cSceneManager::ForceUpdateWorld(cSceneObject* object)
 void cSceneManager::OnObjectDeleted(cSceneObject* object)
 {
     if (cSceneManager* manager = PeekInstance())
+    {
         manager->SetModalObject(object, false);
+        auto& beside = manager->m_beside;
+        beside.erase(std::remove_if(beside.begin(), beside.end(),
+                                    [&](const auto& entry) { return entry.second == object; }),
+                     beside.end());
+    }
 }

@@ -84,10 +84,15 @@ public:
     // queued, under the scene lock. The game calls it after its loop, while every service
     // the objects' destructors use still lives.
     void DeleteScene();
-    // Removes the object from the modal list; with on, appends it as the new top.
-    void SetModalObject(cSceneObject* object, bool on);
+    // Removes the object from the modal list; with on, appends it as the new top. With on, beside
+    // names an object drawn over it that keeps taking input while it is the top (a puzzle keeps the
+    // game panel at its side live: a button lit beside it does what it shows).
+    void SetModalObject(cSceneObject* object, bool on, cSceneObject* beside = nullptr);
     // The newest modal object that is effectively visible; null when there is none.
     cSceneObject* GetTopModalWindow() const;
+    // Whether the input walk asks the object although a modal object is the top: it is the one
+    // the top modal object keeps live beside it.
+    bool IsLiveBesideTopModal(const cSceneObject* object) const;
     size_t GetModalCount() const { return m_modal.size(); }
 
     // The world update of the object's subtree, forced at every level.
@@ -110,7 +115,8 @@ public:
     const cRay& GetPickRay() const { return m_pickRay; }
     void SetPickRay(const cRay& ray) { m_pickRay = ray; }
 
-    // Set by whatever took this frame's input; it ends the input walk.
+    // Set by whatever took this frame's input; it ends the input walk, and the update of the same
+    // frame reads it so that a press taken by a button is no click on what lies under it.
     bool IsInputConsumed() const { return m_inputConsumed; }
     void SetInputConsumed(bool consumed) { m_inputConsumed = consumed; }
 
@@ -166,6 +172,8 @@ private:
     std::vector<cSceneObject*> m_modal;
     // The last draw layer given (see RaiseDrawLayer).
     u32 m_drawLayers = 0;
+    // Modal object -> the object it keeps live beside it.
+    std::vector<std::pair<cSceneObject*, cSceneObject*>> m_beside;
     cRenderList m_renderList;
     std::vector<sRenderOrderKey> m_order;
     bool m_inputConsumed = false;

@@ -449,7 +449,7 @@ void cSceneObject::ProcessInput(bool modal)
 {
     cSceneManager* manager = cSceneManager::GetInstance();
     OnPreInput();
-    if (!modal || manager->GetTopModalWindow() == this)
+    if (!modal || manager->GetTopModalWindow() == this || manager->IsLiveBesideTopModal(this))
         modal = HandleInput();
 
     m_links.SetWalkValid(true);
@@ -522,9 +522,9 @@ void cSceneObject::FlagForDeletion()
     WakeUpdate();
 }
 
-void cSceneObject::SetModal(bool on)
+void cSceneObject::SetModal(bool on, cSceneObject* beside)
 {
-    cSceneManager::GetInstance()->SetModalObject(this, on);
+    cSceneManager::GetInstance()->SetModalObject(this, on, beside);
 }
 
 void cSceneObject::MoveInParent(bool toFirst)

@@ -167,7 +167,8 @@ public:
     void FlagForDeletion();
     bool IsFlaggedForDeletion() const { return m_collect->deleted; }
 
-    void SetModal(bool on);
+    // Beside: an object that keeps taking input while this one is the top modal object.
+    void SetModal(bool on, cSceneObject* beside = nullptr);
     void MoveInParent(bool toFirst);
     bool IsAnimating();
 

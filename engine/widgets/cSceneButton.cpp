@@ -49,6 +49,9 @@ bool cSceneButton::HandleInput()
         m_pressed = true;
         m_armed = true;
         UpdateAtlas();
+        // The press is the button's: what lies under it (a dialogue that a click moves on, a puzzle
+        // that a click outside closes) must not take it as a click of its own.
+        cSceneManager::GetInstance()->SetInputConsumed(true);
         return false;
     }
     if (IsLeftReleased())

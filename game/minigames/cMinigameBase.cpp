@@ -121,7 +121,7 @@ void cMinigameBase::Show()
     m_victoryDelay = 0.0f;
     m_skipFull = false;
     m_solved = false;
-    SetModal(true);
+    TakeInput();
 
     PrimeClip(this, "fill");
     m_skipElapsed = 0.0f;
@@ -141,7 +141,7 @@ void cMinigameBase::Update(f32 dt)
     {
         host.SetTooltip(u"");
         GetProperties().SetEnabled(true);
-        SetModal(true);
+        TakeInput();
     }
 
     cGameWindow::Update(dt);
@@ -180,10 +180,18 @@ void cMinigameBase::Update(f32 dt)
     }
 }
 
+void cMinigameBase::TakeInput()
+{
+    // The game panel stays drawn over the puzzle's side, its buttons lit: they keep working.
+    SetModal(true, sGameState::Get().gamePanel);
+}
+
 void cMinigameBase::UpdateClickOutside()
 {
-    // A puzzle already closing is not closed twice.
-    if (m_closing || m_clickDelay >= 0.0f || !IsLeftPressed())
+    // A puzzle already closing is not closed twice; a press that a button took (the panel's menu
+    // button beside the puzzle) is that button's, not a click outside.
+    if (m_closing || m_clickDelay >= 0.0f || !IsLeftPressed() ||
+        cSceneManager::GetInstance()->IsInputConsumed())
         return;
     const sMinigameHost& host = sMinigameHost::Get();
     if (!sGameState::Get().panelExists || host.IsObjectivesVisible() || !m_hasBorder)

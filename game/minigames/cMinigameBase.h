@@ -98,6 +98,8 @@ private:
     void OnCloseClick(cSceneObject*);
     void OnSkipClick(cSceneObject*);
     bool IsVictoryEffectBusy() const;
+    // Modal, with the game panel kept live beside it.
+    void TakeInput();
     void UpdateClickOutside();
 
     std::string m_key;

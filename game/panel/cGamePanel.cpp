@@ -277,7 +277,9 @@ void cGamePanel::OnMenuButton(cSceneObject*)
     m_options->MoveInParent(false);
     m_options->cGameWindow::Show();
     // The game's own show, not the options window's: the sliders and boxes still take the
-    // configured values.
+    // configured values. Modal all the same: a click on the window is not also one on what lies
+    // under it (a dialogue it would move on, a puzzle it would close).
+    m_options->SetModal(true);
     m_options->ShowConfiguredValues();
     m_options->GetTransform().SetLocalMatrix(cMatrix(cVector3d(0.0f, 0.0f, -1500.0f)));
     m_options->GetTransform().SetMatrixDirty();
@@ -288,7 +290,7 @@ void cGamePanel::OnBackToMainMenu(cSceneObject*)
     m_clickTaken = true;
     cLocationForm::ReturnToMainMenu(true);
     if (m_options)
-        m_options->cGameWindow::Hide();
+        m_options->Hide();
 }
 
 void cGamePanel::OnHintButton(cSceneObject*)
@@ -522,7 +524,7 @@ void cGamePanel::Close()
 {
     cGameWindow::Hide();
     if (m_options && m_options->GetProperties().IsVisible())
-        m_options->cGameWindow::Hide();
+        m_options->Hide();
 }
 
 void cGamePanel::SetState(i32 state)

@@ -9,6 +9,7 @@
 #include "engine/math/cMatrix.h"
 #include "engine/resources/cResourceHandle.h"
 #include "engine/resources/cXmlResource.h"
+#include "engine/scene/cSceneManager.h"
 #include "engine/scene/cSceneResource.h"
 #include "game/cGameProgress.h"
 #include "game/sGameState.h"
@@ -139,14 +140,21 @@ void cDialogManager::StartDialog(const std::string& group, const std::string& di
     m_group = group;
     m_key = key;
     m_shown = 0;
-    // The same dialogue left (a trip to the main menu, a quit) at a later phrase comes back at the
-    // phrase that was on screen.
+    m_resumed = false;
+    m_spokeBefore.clear();
+    const size_t phrases = m_queue.size();
+    // The same dialogue left (a trip to the main menu, a quit) comes back at the phrase that was on
+    // screen, with every speaker of it in (those who spoke before it as they were once they had
+    // stopped) and its skip button, as that phrase shows without the trip.
     if (const cGameProgress* progress = cGameProgress::GetCurrent();
         progress && progress->dialogueGroup == group && progress->dialogueKey == key &&
-        progress->dialoguePhrase > 1 && size_t(progress->dialoguePhrase) <= m_queue.size())
+        progress->dialoguePhrase >= 1 && size_t(progress->dialoguePhrase) <= phrases)
     {
+        m_resumed = true;
         m_shown = progress->dialoguePhrase - 1;
-        m_queue.erase(m_queue.begin(), m_queue.begin() + m_shown);
+        for (i32 i = 0; i < m_shown; ++i)
+            if (cGameWindow* window = GetSpeakerWindow(m_queue[size_t(i)].speaker))
+                m_spokeBefore.push_back(window);
     }
     for (const sDialoguePhrase& phrase : m_queue)
     {
@@ -161,10 +169,11 @@ void cDialogManager::StartDialog(const std::string& group, const std::string& di
         window->Show();
         StoryClips::PlayAnimationThenMotion(window, "move_in");
     }
+    m_queue.erase(m_queue.begin(), m_queue.begin() + m_shown);
     m_waitingForEntrance = true;
     m_advance = true;
     SetSortKeyRecursive(kSortKey);
-    SetSkipVisible(m_queue.size() > 1);
+    SetSkipVisible(phrases > 1);
 }
 
 bool cDialogManager::IsBusy() const
@@ -191,6 +200,7 @@ void cDialogManager::HideSpeakerWindows()
     }
     m_shownSpeakers.clear();
     m_ending.clear();
+    m_spokeBefore.clear();
     // A dialogue cut short by a change of location must not live on as an invisible queue.
     m_queue.clear();
     m_currentSpeaker = nullptr;
@@ -205,14 +215,20 @@ void cDialogManager::OnSkipClick(cSceneObject*)
 
 bool cDialogManager::HandleInput()
 {
-    if (m_guard < 0.0f &&
-        cInputManager::GetInstance()->GetRecord(cInputManager::kMouse).IsPressed(cInputManager::kMouseLeft))
-        m_advance = true;
+    m_pressed =
+        m_guard < 0.0f &&
+        cInputManager::GetInstance()->GetRecord(cInputManager::kMouse).IsPressed(cInputManager::kMouseLeft);
     return false;
 }
 
 void cDialogManager::Update(f32 dt)
 {
+    // The press moves the talk on once the whole input pass has seen it: one that a button took,
+    // wherever the button lies in the walk (the panel's menu button, the skip button), is the
+    // button's alone.
+    if (m_pressed && !cSceneManager::GetInstance()->IsInputConsumed())
+        m_advance = true;
+    m_pressed = false;
     m_guard -= dt;
     cGameWindow::Update(dt);
     HideLeftSpeakers();
@@ -249,6 +265,15 @@ void cDialogManager::ShowNextPhrase()
     cGameWindow* window = GetSpeakerWindow(phrase.speaker);
     if (!window)
         return;
+    // A resumed dialogue's earlier speakers stop as they did before the trip.
+    for (cGameWindow* earlier : m_spokeBefore)
+    {
+        if (earlier == window || m_ending[earlier] != kSpeaking)
+            continue;
+        StoryClips::PlayAnimationThenMotion(earlier, "dialogue_stop");
+        m_ending[earlier] = kStopped;
+    }
+    m_spokeBefore.clear();
     if (window != m_currentSpeaker)
     {
         if (m_currentSpeaker)
@@ -341,6 +366,7 @@ void cDialogManager::Show()
     m_advance = false;
     m_waitingForEntrance = false;
     m_currentSpeaker = nullptr;
+    bool resumed = false;
     if (!m_pendingGroup.empty() && !m_pendingDialog.empty())
     {
         const std::string group = m_pendingGroup;
@@ -348,8 +374,12 @@ void cDialogManager::Show()
         m_pendingGroup.clear();
         m_pendingDialog.clear();
         StartDialog(group, dialog);
+        resumed = m_resumed;
     }
-    SetSkipVisible(false);
+    // A dialogue asked for while the manager was hidden comes without its skip button, but one
+    // taken up again after a trip keeps the button it had.
+    if (!resumed)
+        SetSkipVisible(false);
 }
 
 void cDialogManager::Hide()

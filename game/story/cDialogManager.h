@@ -79,6 +79,10 @@ private:
     std::string m_group;
     std::string m_key;
     i32 m_shown = 0;
+    // The running dialogue was taken up again at the phrase the progress kept.
+    bool m_resumed = false;
+    // Its speakers of the phrases before that one, stopped as the first phrase shows.
+    std::vector<cGameWindow*> m_spokeBefore;
     tDialogTable m_table;
     std::map<std::string, cGameWindow*> m_speakers;
     std::map<std::string, std::string> m_aliases;
@@ -89,6 +93,8 @@ private:
     cGameWindow* m_currentSpeaker = nullptr;
     cSceneObject* m_skip = nullptr;
     bool m_advance = false;
+    // The left button went down in this frame's input pass (past the phrase's guard).
+    bool m_pressed = false;
     bool m_waitingForEntrance = false;
     f32 m_guard = 0.0f;
 };

@@ -53,7 +53,7 @@ struct sMoment
     // The panel at the return shows what it showed when the keeper left (its strip, buttons and,
     // during a search, the list).
     bool samePanel;
-    // Whether the main menu can be reached then: an open puzzle covers the panel's menu button.
+    // Whether the main menu can be reached then: the map covers the panel's menu button.
     bool byTrip = true;
     // An aim the saved progress must hold solved at the end (null: none).
     const char* solvedAim = nullptr;
@@ -126,12 +126,12 @@ const sMoment kMoments[] = {
     // The desk's close-up is open; its drawer shows the letter.
     {"close_up", "location1", "click location1:desk\nwait 24\n", "click location1_closeup:drawer\nwait 20\n", nullptr,
      "location1_closeup", "open", nullptr, false},
-    // The strongbox's safe is open in the cupboard's close-up (only a quit leaves it: the puzzle
-    // covers the panel's menu button); its skip button fills for two seconds once it is back, and
-    // the safe skipped gives the brass key.
+    // The strongbox's safe is open in the cupboard's close-up (the panel's menu button beside it
+    // leads to the main menu as anywhere else); its skip button fills for two seconds once it is
+    // back, and the safe skipped gives the brass key.
     {"puzzle", "location3", "click location3:cupboard\nwait 24\nclick location3_closeup:strongbox\nwait 50\n",
      "wait 50\nclick safe:skip\nwait 70\nclick location3_closeup:brass_key\nwait 20\n", nullptr, "location3_closeup",
-     "empty", "brass_key", false, false},
+     "empty", "brass_key", false},
     // The door opened the map to the harbour, which loads behind it (only a quit leaves it: the
     // map covers the panel): the game starts again in the harbour.
     {"map", "location1",

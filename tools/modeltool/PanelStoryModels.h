@@ -41,6 +41,16 @@ inline sModelData SheetQuad(const std::string& name, float width, float height, 
     return data;
 }
 
+// A line's stroke: "complete" draws it across; "reset" puts the empty first cell back, so that a line
+// given to another name after its own was crossed out shows no stroke.
+inline sModelData StrikeModel()
+{
+    sModelData data =
+        SheetQuad("gp_strike", 200, 12, "panel\\gp_strike.png", 4, "complete", {0, 3, 0.4f, false});
+    data.textureAnim.clips["reset"] = {0, 0, 0.0f, false};
+    return data;
+}
+
 inline std::vector<sDemoModel> BuildPanelStoryModels()
 {
     auto quad = [](const std::string& name, float width, float height, const std::string& picture)
@@ -70,7 +80,7 @@ inline std::vector<sDemoModel> BuildPanelStoryModels()
         // the empty first cell, "complete" draws the stroke across).
         quad("gp_list_back", 640, 104, "panel\\gp_list_back.png"),
         quad("gp_list_line", 240, 26, "panel\\gp_aim_line.png"),
-        {"gp_strike.model", SheetQuad("gp_strike", 200, 12, "panel\\gp_strike.png", 4, "complete", {0, 3, 0.4f, false})},
+        {"gp_strike.model", StrikeModel()},
         // The room objects of the panel ("clothes"): a scarf for the first location, a coat for the second.
         quad("gp_scarf", 64, 64, "panel\\gp_scarf.png"),
         quad("gp_coat", 64, 64, "panel\\gp_coat.png"),

@@ -695,6 +695,43 @@ TEST_F(SceneObjectTest, OnlyTheTopModalObjectIsAskedAndItsAnswerReachesItsChildr
     EXPECT_EQ(Lines("input"), (std::vector<std::string>{"input lower", "input lower_child"}));
 }
 
+// A puzzle keeps the game panel beside it live: the panel and its buttons are asked while the puzzle
+// is the top modal object, and no longer once a window opened over both is the top.
+TEST_F(SceneObjectTest, TheObjectKeptLiveBesideTheTopModalObjectIsAsked)
+{
+    cProbe root("root", nullptr);
+    cProbe* panel = new cProbe("panel", &root);
+    new cProbe("button", panel);
+    cProbe* puzzle = new cProbe("puzzle", &root);
+    cProbe* options = new cProbe("options", &root);
+    new cProbe("other", &root);
+    manager->SetModalObject(puzzle, true, panel);
+
+    struct sCase
+    {
+        const char* what;
+        std::vector<std::string> asked;
+    };
+    const auto walk = [&](const sCase& c)
+    {
+        g_log.clear();
+        root.ProcessInput(true);
+        EXPECT_EQ(Lines("input"), c.asked) << c.what;
+    };
+    walk({"puzzle on top", {"input panel", "input button", "input puzzle"}});
+    manager->SetModalObject(options, true);
+    walk({"options over the puzzle", {"input options"}});
+    manager->SetModalObject(options, false);
+    walk({"options closed", {"input panel", "input button", "input puzzle"}});
+    // Made modal again without it (the puzzle waiting for a dialogue), the panel is not asked.
+    manager->SetModalObject(puzzle, true);
+    walk({"puzzle alone", {"input puzzle"}});
+    manager->SetModalObject(puzzle, true, panel);
+    delete panel;
+    walk({"panel deleted", {"input puzzle"}});
+    EXPECT_FALSE(manager->IsLiveBesideTopModal(panel));
+}
+
 TEST_F(SceneObjectTest, ADeletedModalObjectLeavesTheModalList)
 {
     cProbe root("root", nullptr);

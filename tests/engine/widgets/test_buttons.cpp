@@ -43,9 +43,13 @@ TEST_F(ButtonsTest, PressLeaveReturnReleaseClicksAndEndsTheWalk)
     for (const char* e : {"on_click", "on_mouse_down", "on_mouse_up"})
         log.Watch(button, e);
     Frame();
+    const int askedBeforePress = after->asked;
     PressAt(150, 120);
     EXPECT_EQ(AtlasOffset(button), Offset(0.0f, 0.5f)); // pressed
     EXPECT_TRUE(button->IsArmed());
+    // The press is the button's: nothing after it in the walk, nor the frame's update, takes it.
+    EXPECT_TRUE(manager->IsInputConsumed());
+    EXPECT_EQ(after->asked, askedBeforePress);
     MoveTo(400, 400);
     Frame();
     EXPECT_EQ(AtlasOffset(button), Offset(0.0f, 0.0f)); // drawn normal, still armed

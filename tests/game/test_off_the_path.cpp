@@ -1,0 +1,178 @@
+// What a player meets off the recorded path of the walkthrough: the real program on a copy of the
+// demo whose "Set sail" starts in the row's room, driven by the step tool's recordings of
+// tests/game/data/resume_steps.txt (with resume_trip_steps.txt for a trip to the main menu and
+// back), as tests/game/test_leave_and_resume.cpp drives it. A click that a button takes is not
+// also a click on what lies under it (a dialogue, a puzzle), a dialogue taken up again after a
+// trip shows what its phrase shows without one, and a search list comes back without a stale
+// strike.
+#include "support/DemoRoomRun.h"
+#include "support/MakeInputCommand.h"
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+
+using namespace demo_room;
+
+namespace
+{
+// A box of the 1024 x 768 screen, y down, ends excluded.
+struct sBox
+{
+    u32 left;
+    u32 top;
+    u32 right;
+    u32 bottom;
+};
+
+// The share of the box's pixels whose colour channels are all within 6 of the other picture's;
+// 0 for pictures that are not both the screen's size.
+double Share(const sImage& a, const sImage& b, const sBox& box)
+{
+    if (a.IsEmpty() || a.width != 1024 || a.height != 768 || b.width != a.width || b.height != a.height)
+        return 0.0;
+    size_t same = 0;
+    size_t all = 0;
+    for (u32 y = box.top; y < box.bottom; ++y)
+        for (u32 x = box.left; x < box.right; ++x, ++all)
+        {
+            const u8* p = a.At(x, y);
+            const u8* q = b.At(x, y);
+            same += std::abs(p[0] - q[0]) <= 6 && std::abs(p[1] - q[1]) <= 6 && std::abs(p[2] - q[2]) <= 6;
+        }
+    return double(same) / double(all);
+}
+
+// Keeps a picture that differs in the working folder for review.
+void Keep(const fs::path& picture, const std::string& as)
+{
+    std::error_code ignored;
+    fs::copy_file(picture, fs::current_path() / as, fs::copy_options::overwrite_existing, ignored);
+}
+
+class OffThePath : public cDemoRoomRun
+{
+protected:
+    // Plays ROOM from "Set sail" through BEFORE (then the picture "left"), LEAVE and AFTER (then the
+    // picture "end"), and ends the run two frames later, as a closed window does; gives the log.
+    std::string PlayRoom(const std::string& room, const std::string& before, const std::string& leave,
+                         const std::string& after)
+    {
+        CopyDemo(room);
+        const fs::path input = m_root / "input.txt";
+        return Play(input, RecordSteps("resume_steps.txt", room, before, leave, after, input) + 2);
+    }
+
+    // The trip of resume_trip_steps.txt to the main menu and back into ROOM (then the picture
+    // "back").
+    static std::string Trip(const std::string& room)
+    {
+        return Replace(ReadText(TestData() / "resume_trip_steps.txt"), "ROOM", room);
+    }
+};
+
+// The cabin's talk of Jorund and Mira (Jorund, Mira, Jorund) left at each of its phrases by the
+// panel's menu button. The click on the button opens the options and does not move the talk on (it
+// used to, and a click on the last phrase ended it); the talk comes back at the phrase that was on
+// screen, with both speakers, the cloud and the skip button as they were.
+class DialogueTrip : public OffThePath, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(DialogueTrip, ComesBackAtThePhraseOnScreenAsItWas)
+{
+    const int phrase = GetParam();
+    std::string before = "click location1:door\nwait 24\n";
+    for (int i = 1; i < phrase; ++i)
+        before += "click 512 300\nwait 8\n";
+    PlayRoom("location1", before, Trip("location1"), "");
+
+    // The run ends with the talk on screen: the saved progress keeps the phrase shown.
+    const cGameProgress progress = ReadProfile();
+    EXPECT_EQ(progress.dialogueGroup, "location1");
+    EXPECT_EQ(progress.dialogueKey, "keeper_talk");
+    EXPECT_EQ(progress.dialoguePhrase, phrase) << "the talk was moved on by the trip";
+
+    // Mira at the left edge, Jorund at the right, the cloud between them and the skip button:
+    // what the room shows of the talk before the trip and after it (above the cloud, the line of the
+    // room's aim rises for a while after a return, as it does after every trip; right of Jorund, the
+    // door's sparkle and the pointer that clicked it are left out).
+    const sImage left = LoadPicture(Shots() / "left.png");
+    const sImage back = LoadPicture(Shots() / "back.png");
+    ASSERT_FALSE(left.IsEmpty());
+    const struct
+    {
+        const char* what;
+        sBox box;
+    } parts[] = {
+        {"Mira", {0, 380, 250, 660}},
+        {"Jorund", {800, 440, 895, 660}},
+        {"the cloud", {330, 318, 780, 440}},
+        {"the skip button", {860, 560, 1024, 660}},
+    };
+    bool same = true;
+    for (const auto& part : parts)
+    {
+        const double share = Share(left, back, part.box);
+        EXPECT_GE(share, 0.97) << part.what << " differs after the trip";
+        same = same && share >= 0.97;
+    }
+    if (!same)
+    {
+        Keep(Shots() / "left.png", "off_the_path_dialogue_" + std::to_string(phrase) + "_left.png");
+        Keep(Shots() / "back.png", "off_the_path_dialogue_" + std::to_string(phrase) + "_back.png");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cabin, DialogueTrip, ::testing::Values(1, 2, 3),
+                         [](const ::testing::TestParamInfo<int>& info)
+                         { return "phrase" + std::to_string(info.param); });
+
+// The strongbox's safe open in the stair's close-up, the panel's menu button lit beside it: the
+// button opens the options over the puzzle (it used to close the puzzle), their close button gives
+// the puzzle back, and the puzzle goes on: its skip button, once full, wins the brass key.
+TEST_F(OffThePath, PanelMenuButtonBesideAPuzzleOpensTheOptions)
+{
+    const std::string log = PlayRoom(
+        "location3", "click location3:cupboard\nwait 24\nclick location3_closeup:strongbox\nwait 50\n",
+        "click gamepanel:menu_button\nwait 16\nscreenshot options\nclick options:close\nwait 16\n",
+        "click safe:skip\nwait 70\nclick location3_closeup:brass_key\nwait 20\n");
+    // The options window came up: its "Help" and "Close" buttons stand where the puzzle was.
+    const sImage puzzle = LoadPicture(Shots() / "left.png");
+    const sImage options = LoadPicture(Shots() / "options.png");
+    ASSERT_FALSE(puzzle.IsEmpty());
+    EXPECT_LT(Share(puzzle, options, {296, 502, 448, 536}), 0.5) << "the options window did not open";
+    EXPECT_LT(Share(puzzle, options, {436, 562, 588, 596}), 0.5) << "the options window did not open";
+    const cGameProgress progress = ReadProfile();
+    EXPECT_TRUE(std::any_of(progress.inventory.begin(), progress.inventory.end(),
+                            [](const sProgressRecord::sInventoryEntry& e) { return e.item == "brass_key"; }))
+        << "the puzzle was closed by the menu button:\n"
+        << log;
+}
+
+// The cabin's search list after a trip to the main menu made just after a find (at once, or when
+// the found name's line has faded): the two names left, neither struck, as on the reviewed picture
+// of the same list (tests/game/data/stuck_search_list.png).
+class StrikeAfterTrip : public OffThePath, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(StrikeAfterTrip, TheNamesLeftAreNotStruck)
+{
+    PlayRoom("location1",
+             "click location1:chest\nwait 22\nclick location1:starfish\nwait " + std::to_string(GetParam()) +
+                 "\n",
+             Trip("location1"), "");
+    const sImage back = LoadPicture(Shots() / "back.png");
+    const sImage reference = LoadPicture(TestData() / "stuck_search_list.png");
+    // The list's lines, left of the found starfish's silhouette.
+    const double share = Share(back, reference, {210, 670, 600, 740});
+    EXPECT_GE(share, 0.98) << "a name of the list is struck after the trip";
+    if (share < 0.98)
+        Keep(Shots() / "back.png", "off_the_path_strike_" + std::to_string(GetParam()) + "_back.png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cabin, StrikeAfterTrip, ::testing::Values(1, 24),
+                         [](const ::testing::TestParamInfo<int>& info)
+                         { return "wait" + std::to_string(info.param); });
+} // namespace
