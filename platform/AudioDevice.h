@@ -28,7 +28,9 @@ constexpr int32_t kAudioSilence = -10000;
 
 // One ring of PCM bytes that the mixer plays from its play cursor onward. The owner writes
 // into the ring through Lock and Unlock while it plays; the mixer reads only the bytes ahead
-// of the play cursor, so a writer that stays behind the cursor never meets it.
+// of the play cursor, so a writer that stays behind the cursor never meets it. A writer so late
+// that the cursor reaches its region is not met either: the cursor waits, silent, at the
+// region's first frame until Unlock. One region at a time.
 class AudioBuffer
 {
 public:
@@ -43,7 +45,8 @@ public:
 
     // Pointers straight into the ring for bytes bytes from offset: one part, or two when the
     // region wraps past the end (then part2 starts at the ring's beginning). False (and
-    // nothing handed out) for a region larger than the ring or an offset outside it.
+    // nothing handed out) for a region larger than the ring or an offset outside it. May wait
+    // for the end of a mix of this ring in progress (one mix); the mixer never waits for it.
     virtual bool Lock(uint32_t offset, uint32_t bytes, void** part1, uint32_t* bytes1, void** part2,
                       uint32_t* bytes2) = 0;
     // Ends a Lock; the counts say how much of each part was written.

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <thread>
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -63,12 +64,24 @@ public:
         *bytes1 = std::min(bytes, m_size - offset);
         *bytes2 = bytes - *bytes1;
         *part2 = *bytes2 ? m_data.get() : nullptr;
+        // A late writer may be overtaken by the play cursor: the mixer waits at the region's
+        // first frame until Unlock instead of reading what is being written. A mix that began
+        // before it could see the region may be reading there, so wait for that mix to end (the
+        // mixer, for its part, never waits for the writer).
+        const uint32_t first = offset / m_blockAlign;
+        const uint32_t end = uint32_t((uint64_t(offset) + bytes + m_blockAlign - 1) / m_blockAlign);
+        m_writing.store((uint64_t(first) << 32) | std::min(end - first, m_frames), std::memory_order_seq_cst);
+        const uint32_t mixes = m_mixes.load(std::memory_order_seq_cst);
+        if (mixes & 1)
+            while (m_mixes.load(std::memory_order_acquire) == mixes)
+                std::this_thread::yield();
         return true;
     }
 
     void Unlock(void*, uint32_t, void*, uint32_t) override
     {
         m_published.fetch_add(1, std::memory_order_release);
+        m_writing.store(0, std::memory_order_release);
     }
 
     void PlayLooping() override
@@ -117,9 +130,17 @@ public:
     void MixInto(int32_t* sum, int frames)
     {
         std::lock_guard<std::mutex> mixing(m_mixing);
+        sMixCount counting(m_mixes);
         if (!m_playing.load(std::memory_order_acquire) || m_frames == 0)
             return;
         m_published.load(std::memory_order_acquire);
+        const uint64_t writing = m_writing.load(std::memory_order_seq_cst);
+        const uint32_t writingFirst = uint32_t(writing >> 32);
+        const uint32_t writingCount = uint32_t(writing);
+        const auto beingWritten = [&](uint32_t frame) {
+            return (frame >= writingFirst ? frame - writingFirst : frame + m_frames - writingFirst) <
+                   writingCount;
+        };
         const float target = AudioMixer::VolumeToGain(m_volume.load(std::memory_order_acquire));
         if (m_snapGain.exchange(false, std::memory_order_acq_rel))
             m_gain = target;
@@ -131,6 +152,10 @@ public:
         for (int i = 0; i < frames; ++i)
         {
             const uint32_t frame = uint32_t(position >> 32);
+            const uint32_t next = frame + 1 == m_frames ? 0 : frame + 1;
+            // Caught up with a late writer: silence, and the cursor waits here for its bytes.
+            if (writingCount && (beingWritten(frame) || (!exact && beingWritten(next))))
+                break;
             float left;
             float right;
             ReadFrame(frame, &left, &right);
@@ -140,7 +165,7 @@ public:
                 const float t = float(uint32_t(position)) * (1.0f / 4294967296.0f);
                 float nextLeft;
                 float nextRight;
-                ReadFrame(frame + 1 == m_frames ? 0 : frame + 1, &nextLeft, &nextRight);
+                ReadFrame(next, &nextLeft, &nextRight);
                 left += (nextLeft - left) * t;
                 right += (nextRight - right) * t;
             }
@@ -174,6 +199,20 @@ private:
         }
     }
 
+    // Odd while a mix reads the ring: Lock waits for the end of a mix that may not have seen
+    // its region.
+    struct sMixCount
+    {
+        explicit sMixCount(std::atomic<uint32_t>& count) : count(count)
+        {
+            count.fetch_add(1, std::memory_order_seq_cst);
+        }
+        ~sMixCount() { count.fetch_add(1, std::memory_order_release); }
+        sMixCount(const sMixCount&) = delete;
+        sMixCount& operator=(const sMixCount&) = delete;
+        std::atomic<uint32_t>& count;
+    };
+
     const AudioFormat m_format;
     const uint32_t m_blockAlign;
     const uint32_t m_frames;
@@ -192,6 +231,10 @@ private:
     std::atomic<int32_t> m_volume{0};
     std::atomic<bool> m_snapGain{true};
     std::atomic<uint32_t> m_published{0};
+    // The frames handed out by Lock and not yet given back: the first in the high half, the
+    // count in the low half; 0 when none.
+    std::atomic<uint64_t> m_writing{0};
+    std::atomic<uint32_t> m_mixes{0};
     // Held by the mixer while it reads the ring, and by Discard: a stopped ring handed back is
     // written again only after the mix that was reading it has ended.
     std::mutex m_mixing;
