@@ -247,8 +247,15 @@ TEST_P(LeaveAndResume, TheRoomGoesOnAsWithoutLeaving)
         const sImage left = LoadPicture(Shots() / "left.png");
         const sImage back = LoadPicture(Shots() / "back.png");
         ASSERT_FALSE(left.IsEmpty());
-        const picture_match::sComparison panel =
-            ComparePanel(back, left, {PointerMask(backInput, "back"), PointerMask(leftInput, "left")});
+        std::vector<picture_match::sMask> masks = {PointerMask(backInput, "back"), PointerMask(leftInput, "left")};
+        // Left 12 frames after a find, the search list is still striking that name out and fading
+        // it; then the names after it slide up into its place. The return shows the list settled,
+        // so its lines are left out here (the strip and the buttons are still compared); the
+        // settled list after a trip is compared with its own picture in the strike tests.
+        const std::string moment = Name(GetParam());
+        if (moment.find("_found_") != std::string::npos)
+            masks.push_back({"the search list's sliding lines", {205, 668, 840, 745}});
+        const picture_match::sComparison panel = ComparePanel(back, left, masks);
         EXPECT_TRUE(panel.Matches()) << "the panel differs after coming back: " << panel.Describe();
         if (!panel.Matches())
         {
