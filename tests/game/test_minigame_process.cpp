@@ -108,6 +108,17 @@ TEST_F(MinigameProcess, RecordedClicksWinTheBag)
     const std::string input = std::string(KV2_SOURCE_DIR) + "/tests/game/data/bag_input.txt";
     EXPECT_EQ(Run("--minigame bag --frames 400 --fixed-step 0.015625 --input '" + input + "'"), 0) << m_err;
     EXPECT_EQ(m_out, "win\n") << m_err;
+    EXPECT_NE(Log().find("Minigame 'bag' closed: \"win\""), std::string::npos) << Log();
+}
+
+// Closed unsolved, the log names the outcome as standard output does, not with an empty string.
+TEST_F(MinigameProcess, AClosedPuzzlesLogLineSaysWhatStandardOutputSays)
+{
+    Play("bag", 82, "40 move 872 94\n40 down left\n41 up left\n");
+    EXPECT_EQ(m_out, "(no result)\n") << m_err;
+    const std::string log = Log();
+    EXPECT_NE(log.find("Minigame 'bag' closed: \"(no result)\""), std::string::npos) << log;
+    EXPECT_EQ(log.find("closed: \"\""), std::string::npos) << log;
 }
 
 // Driven as a player would: the puzzle is opened by the stand-in location's script, over the game's
