@@ -265,6 +265,19 @@ TEST_F(MinigameProcess, TheGlobesRulerLeavesTheDescriptionClear)
     EXPECT_EQ(CountPixels(open, 380, 90, 645, 140, paper), 0);
 }
 
+// The chart comes up to the frame's top bar: the description stands on the bar on one line, none
+// of its letters below the bar on the chart's edge.
+TEST_F(MinigameProcess, ThePeriscopesDescriptionStandsOnTheBarClearOfTheChart)
+{
+    Play("periscope", 42, "40 screenshot open.png\n");
+    const sImage open = Shot("open");
+    ASSERT_FALSE(open.IsEmpty()) << m_err;
+    const auto letter = [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; };
+    // The bar runs from y 64 to 101; the chart's top edge lies at y 104.
+    EXPECT_GT(CountPixels(open, 360, 66, 670, 100, letter), 150);
+    EXPECT_EQ(CountPixels(open, 380, 102, 650, 130, letter), 0);
+}
+
 // Closed by its close button and opened again by the location's script while the cursor rests on
 // that button, the puzzle shows the button's whole disc (lit, as the cursor is over it) from the
 // first frames it fades in (it has faded out by frame 64), and the skip button, disabled until its
