@@ -332,8 +332,11 @@ def local(x, y, z=0.0, sx=1.0, sy=1.0):
     return "%s 0 0 0 %s 0 0 0 1 %s %s %s" % (num(sx), num(sy), num(x), num(y), num(z))
 
 
-def border(extra=""):
-    """The frame every puzzle shares: close and skip buttons, the skip bar, the description."""
+def border(extra="", description=("widget_line", 382, 660)):
+    """The frame every puzzle shares: close and skip buttons, the skip bar, the description.
+    DESCRIPTION is the description's model and place, for a puzzle whose picture comes up to the
+    frame's top bar, where a description wrapped to a second line would stand on it."""
+    model, x, y = description
     return """		<object name="border" motion="mg_window">
 			<add_motion name="appear" first="0" last="1" length="0.3"/>
 			<add_motion name="disappear" first="1" last="2" length="0.3"/>
@@ -344,9 +347,9 @@ def border(extra=""):
 				<add_motion name="fill" first="0" last="1" length="2"/>
 				<add_motion name="complete" first="1" last="3" length="0.5"/>
 			</geometry>
-			<text name="description" model="widget_line" font_id="0" alignment="cc" local="%s"/>%s
+			<text name="description" model="%s" font_id="0" alignment="cc" local="%s"/>%s
 		</object>
-""" % (local(112, 64), local(852, 654), local(132, 74), local(272, 88), local(382, 660), extra)
+""" % (local(112, 64), local(852, 654), local(132, 74), local(272, 88), model, local(x, y), extra)
 
 
 def still_border():

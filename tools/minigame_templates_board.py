@@ -60,7 +60,9 @@ def _templates(mm):
         return resource("terminal", body)
 
     def periscope():
-        body = border()
+        # The chart comes up to the frame's top bar: the description goes on one wide line, centred
+        # on the bar, rather than wrapping onto the chart's edge.
+        body = border(description=("widget_area_wide", 292, 653))
         # The camera is clipped to the scope: it spans the whole frame, so that the frame is not cut.
         body += geometry("scope", "puzzle_periscope_scope", 112, 64, 0, sx=800 / 720.0, sy=640 / 520.0)
         # The view: a chart seen through the scope, moved under the fixed sight one grid step (56 units)

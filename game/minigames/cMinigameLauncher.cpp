@@ -173,9 +173,10 @@ void cMinigameLauncher::Update(f32 dt)
     const std::string& state = m_location->GetCurrentStateName();
     if (state != kWonState && state != kClosedState)
         return;
-    const std::string result = state == kWonState ? "win" : "";
-    LOG_TEXT("Minigame '%s' closed: \"%s\"", m_key.c_str(), result.c_str());
-    std::printf("%s\n", result.empty() ? "(no result)" : result.c_str());
+    // The log says what standard output says, so that a designer reading either sees the same.
+    const char* result = state == kWonState ? "win" : "(no result)";
+    LOG_TEXT("Minigame '%s' closed: \"%s\"", m_key.c_str(), result);
+    std::printf("%s\n", result);
     std::fflush(stdout);
     if (state == kWonState)
     {

@@ -108,6 +108,17 @@ TEST_F(MinigameProcess, RecordedClicksWinTheBag)
     const std::string input = std::string(KV2_SOURCE_DIR) + "/tests/game/data/bag_input.txt";
     EXPECT_EQ(Run("--minigame bag --frames 400 --fixed-step 0.015625 --input '" + input + "'"), 0) << m_err;
     EXPECT_EQ(m_out, "win\n") << m_err;
+    EXPECT_NE(Log().find("Minigame 'bag' closed: \"win\""), std::string::npos) << Log();
+}
+
+// Closed unsolved, the log names the outcome as standard output does, not with an empty string.
+TEST_F(MinigameProcess, AClosedPuzzlesLogLineSaysWhatStandardOutputSays)
+{
+    Play("bag", 82, "40 move 872 94\n40 down left\n41 up left\n");
+    EXPECT_EQ(m_out, "(no result)\n") << m_err;
+    const std::string log = Log();
+    EXPECT_NE(log.find("Minigame 'bag' closed: \"(no result)\""), std::string::npos) << log;
+    EXPECT_EQ(log.find("closed: \"\""), std::string::npos) << log;
 }
 
 // Driven as a player would: the puzzle is opened by the stand-in location's script, over the game's
@@ -252,6 +263,19 @@ TEST_F(MinigameProcess, TheGlobesRulerLeavesTheDescriptionClear)
     EXPECT_GT(CountPixels(open, 400, 150, 440, 250, paper), 500);
     // Below the frame's top bar, where the description's lower lines stand.
     EXPECT_EQ(CountPixels(open, 380, 90, 645, 140, paper), 0);
+}
+
+// The chart comes up to the frame's top bar: the description stands on the bar on one line, none
+// of its letters below the bar on the chart's edge.
+TEST_F(MinigameProcess, ThePeriscopesDescriptionStandsOnTheBarClearOfTheChart)
+{
+    Play("periscope", 42, "40 screenshot open.png\n");
+    const sImage open = Shot("open");
+    ASSERT_FALSE(open.IsEmpty()) << m_err;
+    const auto letter = [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; };
+    // The bar runs from y 64 to 101; the chart's top edge lies at y 104.
+    EXPECT_GT(CountPixels(open, 360, 66, 670, 100, letter), 150);
+    EXPECT_EQ(CountPixels(open, 380, 102, 650, 130, letter), 0);
 }
 
 // Closed by its close button and opened again by the location's script while the cursor rests on

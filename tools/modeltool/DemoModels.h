@@ -315,6 +315,17 @@ inline sModelData AtlasQuad(const std::string& name, float width, float height, 
     return data;
 }
 
+// The check box's ticked cell (the atlas' fourth of its top row) on a quad of its own, for marks
+// that no widget drives: a menu item's "selection" shows while its item is the selected one.
+inline sModelData CheckMark()
+{
+    sModelData data = QuadBase("widget_check_mark", 28, 28);
+    data.vertexFormat = kFvfXyz | kFvfDiffuse | kFvfTex1;
+    data.vertexBytes = VertexBytes(ColoredQuad(28, 28, 0.75f, 0.0f, 1.0f, 0.5f));
+    data.subsets.push_back(WholeMeshSubset("models\\widget_check.png"));
+    return data;
+}
+
 // The models of the lantern room and the widget gallery.
 inline std::vector<sDemoModel> BuildRoomModels()
 {
@@ -344,6 +355,7 @@ inline std::vector<sDemoModel> BuildRoomModels()
             // slider's thumb and tracks, a flash, the panel behind it all and two text areas.
             {"widget_button.model", AtlasQuad("widget_button", 160, 40, "models\\widget_button.png", 2, 2)},
             {"widget_check.model", AtlasQuad("widget_check", 28, 28, "models\\widget_check.png", 4, 2)},
+            {"widget_check_mark.model", CheckMark()},
             {"widget_thumb.model", AtlasQuad("widget_thumb", 24, 24, "models\\widget_button.png", 2, 2)},
             {"widget_track.model", AtlasQuad("widget_track", 224, 24, "models\\widget_track.png", 1, 1)},
             {"widget_track_v.model", AtlasQuad("widget_track_v", 24, 160, "models\\widget_track.png", 1, 1)},

@@ -70,7 +70,7 @@
 				<add_motion name="fill" first="0" last="1" length="2"/>
 				<add_motion name="complete" first="1" last="3" length="0.5"/>
 			</geometry>
-			<text name="description" model="widget_line" font_id="0" alignment="cc" local="1 0 0 0 1 0 0 0 1 382 660 0"/>
+			<text name="description" model="widget_area_wide" font_id="0" alignment="cc" local="1 0 0 0 1 0 0 0 1 292 653 0"/>
 		</object>
 		<geometry name="scope" model="puzzle_periscope_scope" local="1.1111 0 0 0 1.2308 0 0 0 1 112 64 0"/>
 		<object name="esb" motion="mg_scope_steps" local="1 0 0 0 1 0 0 0 1 428 216 -1">

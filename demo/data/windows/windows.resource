@@ -207,16 +207,16 @@
 			<geometry name="panel" model="widget_panel" local="0.714286 0 0 0 0.647059 0 0 0 1 0 0 20"/>
 			<text name="title" model="widget_area" font_id="1" alignment="cc" text_id="windows\players\title" local="1 0 0 0 1 0 0 0 1 70 360 0"/>
 			<menu_item name="user_text_0" model="widget_line" font_id="0" local="1 0 0 0 1 0 0 0 1 90 310 0">
-				<geometry name="selection" model="widget_check" local="1 0 0 0 1 0 0 0 1 -36 -2 1"/>
+				<geometry name="selection" model="widget_check_mark" local="1 0 0 0 1 0 0 0 1 -36 -2 1"/>
 			</menu_item>
 			<menu_item name="user_text_1" model="widget_line" font_id="0" local="1 0 0 0 1 0 0 0 1 90 270 0">
-				<geometry name="selection" model="widget_check" local="1 0 0 0 1 0 0 0 1 -36 -2 1"/>
+				<geometry name="selection" model="widget_check_mark" local="1 0 0 0 1 0 0 0 1 -36 -2 1"/>
 			</menu_item>
 			<menu_item name="user_text_2" model="widget_line" font_id="0" local="1 0 0 0 1 0 0 0 1 90 230 0">
-				<geometry name="selection" model="widget_check" local="1 0 0 0 1 0 0 0 1 -36 -2 1"/>
+				<geometry name="selection" model="widget_check_mark" local="1 0 0 0 1 0 0 0 1 -36 -2 1"/>
 			</menu_item>
 			<menu_item name="user_text_3" model="widget_line" font_id="0" local="1 0 0 0 1 0 0 0 1 90 190 0">
-				<geometry name="selection" model="widget_check" local="1 0 0 0 1 0 0 0 1 -36 -2 1"/>
+				<geometry name="selection" model="widget_check_mark" local="1 0 0 0 1 0 0 0 1 -36 -2 1"/>
 			</menu_item>
 			<button name="create" model="widget_button" local="1 0 0 0 1 0 0 0 1 30 80 0">
 				<text name="label" model="widget_button" font_id="0" alignment="cc" text_id="windows\players\create" local="1 0 0 0 1 0 0 0 1 0 0 -1"/>
