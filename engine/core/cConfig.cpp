@@ -109,6 +109,7 @@ bool cConfig::Load()
 {
     cScopedLock lock(&m_lock);
     m_fileUnreadable = false;
+    m_userFolderMade = false;
     // The settings, the player list and the saved games go to the per-user folder and nowhere
     // else: not to the executable's folder, which is no player's, when that folder cannot be made.
     std::string userDirectory = GetValue("user_directory");
@@ -128,7 +129,8 @@ bool cConfig::Load()
     SetValue("engine_directory", m_userFolder);
     SetValue("log_directory", m_userFolder);
     std::string reason;
-    if (!CreateDirectoryTree(m_userFolder, &reason))
+    m_userFolderMade = CreateDirectoryTree(m_userFolder, &reason);
+    if (!m_userFolderMade)
     {
         // Every save there fails and is said; the run then ends with status 1.
         LOG_ERROR("Configuration: the per-user folder %s cannot be created (%s); the default settings "

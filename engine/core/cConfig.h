@@ -58,6 +58,8 @@ public:
 
     // The folder Load computed; empty before.
     const std::string& GetUserFolder() const { return m_userFolder; }
+    // Whether Load found or made that folder: one that cannot be made holds no saves.
+    bool IsUserFolderMade() const { return m_userFolderMade; }
     // The file Load reads and Save writes.
     std::string GetFilePath();
 
@@ -70,6 +72,7 @@ private:
     // The items of the file as read, in file order; a key read twice keeps its last value.
     std::vector<std::pair<std::string, std::string>> m_readItems;
     std::string m_userFolder;
+    bool m_userFolderMade = false;
     bool m_fileUnreadable = false;
     std::string m_lastSaveError;
 };

@@ -43,7 +43,9 @@ bool cWin32Application::AcquireSingleInstance(const char* className)
     if (m_instanceLock.IsHeld())
         return true;
     const cConfig* config = cConfig::PeekInstance();
-    const std::string userFolder = config && !config->GetUserFolder().empty()
+    // A per-user folder that could not be made holds no saves for two copies to lose: the lock
+    // then stands where it stands without one.
+    const std::string userFolder = config && config->IsUserFolderMade()
                                        ? platform::ToOsPath(config->GetUserFolder())
                                        : std::string();
     return m_instanceLock.Acquire(std::string(className) + "my_project", userFolder);
