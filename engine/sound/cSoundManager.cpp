@@ -38,9 +38,10 @@ float SanitizeVolume(float volume)
     return std::clamp(volume, 0.0f, 1.0f);
 }
 
+// The nearest percent: 0.53 is 52.99... as a float, and a volume set to it must stay 0.53.
 int ToPercent(float volume)
 {
-    return int(volume * 100.0f);
+    return int(std::lround(volume * 100.0f));
 }
 } // namespace
 

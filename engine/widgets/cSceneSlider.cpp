@@ -7,6 +7,8 @@
 #include "engine/scene/cSceneManager.h"
 #include "engine/widgets/WidgetInput.h"
 
+#include <cmath>
+
 cSceneObject* cSceneSlider::Create(const std::string& name, cSceneObject* parent)
 {
     return new cSceneSlider(name, parent);
@@ -95,6 +97,11 @@ bool cSceneSlider::HandleInput()
         }
         return false;
     }
+    const cVector3d& pick = cSceneManager::GetInstance()->GetPickRay().origin;
+    const cMatrix& world = GetTransform().GetWorldMatrix();
+    f32 px = pick.x - world.m[3][0] - m_origin.x;
+    f32 py = pick.y - world.m[3][1] - m_origin.y;
+    const f32 range = f32(i64(m_max) - m_min);
     if (!IsLeftDown() || !m_dragging)
     {
         const bool hit = HitsOwnBounds(m_thumb);
@@ -102,19 +109,25 @@ bool cSceneSlider::HandleInput()
         m_dragging = hit;
         if (changed)
             SetModal(m_dragging);
+        // The thumb keeps the place under the pointer where it is grabbed: it then moves as far as
+        // the pointer does, not first by the distance from that place to the point its value maps
+        // to. The place is taken while the pointer rests on the thumb, before the press moves it.
+        if (hit)
+        {
+            const f32 t = m_max > m_min ? f32(i64(m_cur) - m_min) / range : 0.0f;
+            m_grab = cVector3d(px - m_travel.x * t, py - (1.0f - t) * m_travel.y, 0.0f);
+        }
         return false;
     }
-    const cVector3d& pick = cSceneManager::GetInstance()->GetPickRay().origin;
-    const cMatrix& world = GetTransform().GetWorldMatrix();
-    const f32 px = pick.x - world.m[3][0] - m_origin.x;
-    const f32 py = pick.y - world.m[3][1] - m_origin.y;
-    const f32 range = f32(i64(m_max) - m_min);
+    px -= m_grab.x;
+    py -= m_grab.y;
     f32 r = 0.0f;
     if (m_vertical && m_travel.y > 0.0f)
         r = (1.0f - Clamp(py, 0.0f, m_travel.y) / m_travel.y) * range;
     else if (!m_vertical && m_travel.x > 0.0f)
         r = Clamp(px, 0.0f, m_travel.x) * range / m_travel.x;
-    const i32 value = i32(i64(m_min) + i64(r));
+    // The nearest value: a pointer back at the grab point gives the value it had.
+    const i32 value = i32(i64(m_min) + std::llround(r));
     if (value != m_cur)
         SetValue(value);
     return false;

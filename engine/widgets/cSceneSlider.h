@@ -47,6 +47,8 @@ private:
     cVector3d m_origin;
     cVector3d m_travel;
     cVector3d m_lastOffset;
+    // Where the pointer rests on the thumb, from the point its value maps to; kept through a drag.
+    cVector3d m_grab;
     i32 m_cur = 0;
     i32 m_min = 0;
     i32 m_max = 100;

@@ -3,13 +3,15 @@
 // tests/game/data/resume_steps.txt (with resume_trip_steps.txt for a trip to the main menu and
 // back), as tests/game/test_leave_and_resume.cpp drives it. A click that a button takes is not
 // also a click on what lies under it (a dialogue, a puzzle), a dialogue taken up again after a
-// trip shows what its phrase shows without one, and a search list comes back without a stale
-// strike.
+// trip shows what its phrase shows without one, a search list comes back without a stale strike,
+// and a volume slider's thumb moves as far as the pointer that holds it.
 #include "support/DemoRoomRun.h"
 #include "support/MakeInputCommand.h"
 
 #include <algorithm>
 #include <ostream>
+#include <regex>
+#include <sstream>
 #include <string>
 
 using namespace demo_room;
@@ -175,4 +177,42 @@ TEST_P(StrikeAfterTrip, TheNamesLeftAreNotStruck)
 INSTANTIATE_TEST_SUITE_P(Cabin, StrikeAfterTrip, ::testing::Values(1, 24),
                          [](const ::testing::TestParamInfo<int>& info)
                          { return "wait" + std::to_string(info.param); });
+
+// The main menu's options: the music thumb grabbed in its middle and let go where it was keeps the
+// volume; the sound thumb grabbed in its middle and moved 100 pixels to the left moves by 100 of the
+// track's 212 (it used to jump by half its width when grabbed).
+TEST_F(OffThePath, AVolumeThumbMovesAsFarAsThePointer)
+{
+    CopyDemo("location1");
+    // Both volumes start full: the thumbs stand at the right end of their tracks (x 736).
+    const fs::path input = m_root / "input.txt";
+    std::string steps = ReadText(TestData() / "resume_steps.txt");
+    const size_t sail = steps.find("click mainmenu:start");
+    ASSERT_NE(sail, std::string::npos);
+    steps =
+        steps.substr(0, sail) +
+        "click mainmenu:options\nwait 16\ndrag 736 322 to 736 322\nwait 4\ndrag 736 272 to 636 272\nwait 4\n"
+        "screenshot end\n";
+    const fs::path stepsFile = m_root / "slider.steps";
+    std::ofstream(stepsFile, std::ios::binary) << steps;
+    const std::string convert = MakeInputCommand(stepsFile, input);
+    ASSERT_EQ(WEXITSTATUS(std::system(convert.c_str())), 0) << convert;
+    int lastFrame = 0;
+    std::istringstream lines(ReadText(input));
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty() && line[0] != '#')
+            lastFrame = std::max(lastFrame, std::atoi(line.c_str()));
+    Play(input, lastFrame + 2);
+
+    const std::string config = ReadText(m_root / "home" / "share" / "Corlin's games" / "kv2" / "kv2.xml");
+    std::smatch music;
+    std::smatch sound;
+    ASSERT_TRUE(std::regex_search(config, music, std::regex("id=\"music_volume\" value=\"([0-9.]+)\"")))
+        << config;
+    ASSERT_TRUE(std::regex_search(config, sound, std::regex("id=\"sound_volume\" value=\"([0-9.]+)\"")))
+        << config;
+    EXPECT_EQ(music[1].str(), "1.000000") << "the music thumb moved when grabbed";
+    // 100 - 100 x 100 / 212 = 52.8.
+    EXPECT_EQ(sound[1].str(), "0.530000") << "the sound thumb did not follow the pointer";
+}
 } // namespace

@@ -166,6 +166,29 @@ TEST_F(SoundManager, ConfiguredVolumesApplyAtOnceOnceAndClamped)
     }
 }
 
+// A volume applies as its nearest percent and reads back as written: 0.53 and 0.59 times 100 fall
+// just under a whole percent as floats, and were kept as 0.52 and 0.58.
+TEST_F(SoundManager, AVolumeKeepsItsNearestPercent)
+{
+    cSoundManager* manager = StartManager();
+    struct Case
+    {
+        const char* text;
+        float applied;
+        const char* saved;
+    };
+    for (const char* key : {"sound_volume", "music_volume"})
+        for (const Case& c : {Case{"0.53", 0.53f, "0.530000"}, Case{"0.59", 0.59f, "0.590000"},
+                              Case{"0.25", 0.25f, "0.250000"}, Case{"0.999", 1.0f, "1.000000"}})
+        {
+            SCOPED_TRACE(std::string(key) + " " + c.text);
+            cConfig::GetInstance()->SetValue(key, c.text);
+            const bool sound = std::string(key) == "sound_volume";
+            EXPECT_FLOAT_EQ(sound ? manager->GetSoundListVolume() : manager->GetMusicListVolume(), c.applied);
+            EXPECT_EQ(cConfig::GetInstance()->GetValue(key), c.saved);
+        }
+}
+
 TEST(SoundVolume, AttenuationFollowsTheLinearMapWithItsStepToSilence)
 {
     struct Case

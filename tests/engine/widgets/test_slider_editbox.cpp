@@ -94,9 +94,10 @@ TEST_F(SliderTest, ValuesAreClampedAndEveryLoadedSetMovesTheThumb)
 TEST_F(SliderTest, DraggingMapsThePointerOntoTheRange)
 {
     cSceneSlider* slider = MakeSlider(false);
-    // The thumb spans 100..124; the origin is at 124.
+    // The thumb spans 100..124, the travel is 200: grabbed in its middle, it moves as far as the
+    // pointer does, without a jump when grabbed.
     Frame();
-    MoveTo(110, 110);
+    MoveTo(112, 110);
     Frame();
     EXPECT_TRUE(slider->IsDragging());
     EXPECT_EQ(manager->GetTopModalWindow(), slider);
@@ -104,7 +105,7 @@ TEST_F(SliderTest, DraggingMapsThePointerOntoTheRange)
     {
         f32 x;
         int value;
-    } steps[] = {{124 + 100, 50}, {124 + 150, 75}, {50, 0}, {124 + 500, 100}, {124 + 2, 1}};
+    } steps[] = {{112, 0}, {112 + 100, 50}, {112 + 150, 75}, {50, 0}, {112 + 500, 100}, {112 + 2, 1}};
     Button(true);
     for (const auto& step : steps)
     {
@@ -123,7 +124,7 @@ TEST_F(SliderTest, VerticalSlidersGrowDownward)
 {
     cSceneSlider* slider = MakeSlider(true);
     EXPECT_EQ(slider->GetTravel().y, 200.0f);
-    // Thumb at the top (y 288..312); the track's top end is the minimum.
+    // Thumb at the top (y 288..312), grabbed in its middle; the track's top end is the minimum.
     Frame();
     MoveTo(110, 300);
     Frame();
@@ -133,7 +134,7 @@ TEST_F(SliderTest, VerticalSlidersGrowDownward)
     {
         f32 y;
         int value;
-    } steps[] = {{100 + 24 + 200, 0}, {100 + 24 + 101, 49}, {100 + 24, 100}, {0, 100}};
+    } steps[] = {{300, 0}, {400, 0}, {300 - 2, 1}, {300 - 98, 49}, {300 - 200, 100}, {0, 100}};
     for (const auto& step : steps)
     {
         SCOPED_TRACE(step.y);
