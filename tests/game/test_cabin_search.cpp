@@ -4,6 +4,7 @@
 // search, shows while it runs, and is gone once found, so that the places where the three lie look
 // the same before the search and after it.
 #include "support/DemoRoomRun.h"
+#include "support/PictureMatch.h"
 
 using namespace demo_room;
 
@@ -27,21 +28,9 @@ const sBox kItems[] = {
     {"anchor", 620, 768 - 300 - 80, 656, 768 - 300},
 };
 
-// The share of the box's pixels whose colour channels are all within 6 of the other picture's.
 double BoxShare(const sImage& a, const sImage& b, const sBox& box)
 {
-    if (a.IsEmpty() || a.width != 1024 || a.height != 768 || b.width != a.width || b.height != a.height)
-        return 0.0;
-    size_t same = 0;
-    size_t all = 0;
-    for (u32 y = box.top; y < box.bottom; ++y)
-        for (u32 x = box.left; x < box.right; ++x, ++all)
-        {
-            const u8* p = a.At(x, y);
-            const u8* q = b.At(x, y);
-            same += std::abs(p[0] - q[0]) <= 6 && std::abs(p[1] - q[1]) <= 6 && std::abs(p[2] - q[2]) <= 6;
-        }
-    return double(same) / double(all);
+    return picture_match::ShareAlike(a, b, {box.left, box.top, box.right, box.bottom});
 }
 
 class CabinSearch : public cDemoRoomRun

@@ -18,17 +18,8 @@ protected:
     // Plays STEPS (one a line) for two frames past the recording's last one.
     void PlayMenu(const std::string& steps)
     {
-        const fs::path stepsFile = m_root / "steps.txt";
         const fs::path input = m_root / "input.txt";
-        std::ofstream(stepsFile, std::ios::binary) << steps;
-        const std::string convert = MakeInputCommand(stepsFile, input);
-        ASSERT_EQ(WEXITSTATUS(std::system(convert.c_str())), 0) << convert;
-        int lastFrame = 0;
-        std::istringstream lines(ReadText(input));
-        for (std::string line; std::getline(lines, line);)
-            if (!line.empty() && line[0] != '#')
-                lastFrame = std::max(lastFrame, std::atoi(line.c_str()));
-        Play(input, lastFrame + 2);
+        Play(input, RecordStepsText(steps, input) + 2);
     }
 
     // The pixels of the tick's green (60, 120, 60), within two levels, in the mark's box of line

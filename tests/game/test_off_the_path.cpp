@@ -7,6 +7,7 @@
 // and a volume slider's thumb moves as far as the pointer that holds it.
 #include "support/DemoRoomRun.h"
 #include "support/MakeInputCommand.h"
+#include "support/PictureMatch.h"
 
 #include <algorithm>
 #include <ostream>
@@ -27,22 +28,9 @@ struct sBox
     u32 bottom;
 };
 
-// The share of the box's pixels whose colour channels are all within 6 of the other picture's;
-// 0 for pictures that are not both the screen's size.
 double Share(const sImage& a, const sImage& b, const sBox& box)
 {
-    if (a.IsEmpty() || a.width != 1024 || a.height != 768 || b.width != a.width || b.height != a.height)
-        return 0.0;
-    size_t same = 0;
-    size_t all = 0;
-    for (u32 y = box.top; y < box.bottom; ++y)
-        for (u32 x = box.left; x < box.right; ++x, ++all)
-        {
-            const u8* p = a.At(x, y);
-            const u8* q = b.At(x, y);
-            same += std::abs(p[0] - q[0]) <= 6 && std::abs(p[1] - q[1]) <= 6 && std::abs(p[2] - q[2]) <= 6;
-        }
-    return double(same) / double(all);
+    return picture_match::ShareAlike(a, b, {box.left, box.top, box.right, box.bottom});
 }
 
 // Keeps a picture that differs in the working folder for review.
@@ -193,16 +181,7 @@ TEST_F(OffThePath, AVolumeThumbMovesAsFarAsThePointer)
         steps.substr(0, sail) +
         "click mainmenu:options\nwait 16\ndrag 736 322 to 736 322\nwait 4\ndrag 736 272 to 636 272\nwait 4\n"
         "screenshot end\n";
-    const fs::path stepsFile = m_root / "slider.steps";
-    std::ofstream(stepsFile, std::ios::binary) << steps;
-    const std::string convert = MakeInputCommand(stepsFile, input);
-    ASSERT_EQ(WEXITSTATUS(std::system(convert.c_str())), 0) << convert;
-    int lastFrame = 0;
-    std::istringstream lines(ReadText(input));
-    for (std::string line; std::getline(lines, line);)
-        if (!line.empty() && line[0] != '#')
-            lastFrame = std::max(lastFrame, std::atoi(line.c_str()));
-    Play(input, lastFrame + 2);
+    Play(input, RecordStepsText(steps, input) + 2);
 
     const std::string config = ReadText(m_root / "home" / "share" / "Corlin's games" / "kv2" / "kv2.xml");
     std::smatch music;

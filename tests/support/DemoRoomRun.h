@@ -132,6 +132,12 @@ protected:
         steps = ReplaceLine(steps, "LEAVE", leave);
         steps = ReplaceLine(steps, "AFTER", after);
         steps = Replace(steps, "ROOM", room);
+        return RecordStepsText(steps, input);
+    }
+
+    // STEPS (one a line) as recorded input beside the copy; gives the input's last frame.
+    int RecordStepsText(const std::string& steps, const fs::path& input)
+    {
         const fs::path stepsFile = fs::path(input).replace_extension(".steps");
         std::ofstream(stepsFile, std::ios::binary) << steps;
         const std::string convert = MakeInputCommand(stepsFile, input);
@@ -148,8 +154,8 @@ protected:
     // log.
     std::string Play(const fs::path& input, int frames)
     {
-        EXPECT_EQ(Run("--frames " + std::to_string(frames) + " --fixed-step 0.0625 --input '" + input.string() +
-                      "' --screenshot '" + (Shots() / "last.png").string() + "'"),
+        EXPECT_EQ(Run("--frames " + std::to_string(frames) + " --fixed-step 0.0625 --input '" +
+                      input.string() + "' --screenshot '" + (Shots() / "last.png").string() + "'"),
                   0)
             << m_err;
         return Log();

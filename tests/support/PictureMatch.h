@@ -31,6 +31,25 @@ struct sRegion
     bool Holds(u32 x, u32 y) const { return x >= x0 && x < x1 && y >= y0 && y < y1; }
 };
 
+// The share of REGION's pixels whose channels are all within 6 of the other picture's; 0 for pictures
+// that are not both the screen's size. For telling whether something shows at all, not for
+// comparing pictures.
+inline double ShareAlike(const sImage& a, const sImage& b, const sRegion& region)
+{
+    if (a.IsEmpty() || a.width != 1024 || a.height != 768 || b.width != a.width || b.height != a.height)
+        return 0.0;
+    size_t same = 0;
+    size_t all = 0;
+    for (u32 y = region.y0; y < region.y1; ++y)
+        for (u32 x = region.x0; x < region.x1; ++x, ++all)
+        {
+            const u8* p = a.At(x, y);
+            const u8* q = b.At(x, y);
+            same += std::abs(p[0] - q[0]) <= 6 && std::abs(p[1] - q[1]) <= 6 && std::abs(p[2] - q[2]) <= 6;
+        }
+    return double(same) / double(all);
+}
+
 // A part of the 1024 x 768 screen that varies from run to run, named in the reports.
 struct sMask
 {
