@@ -7,7 +7,7 @@
 #include "engine/core/cMemoryStream.h"
 #include "engine/profiles/cProfile.h"
 #include "engine/profiles/cProfileManager.h"
-#include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/ProfileFuzz.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -16,21 +16,6 @@
 
 namespace
 {
-class cFuzzProfile : public cProfile
-{
-public:
-    static cProfile* Create() { return new cFuzzProfile; }
-    void WriteBody(cStream& stream) override { WriteString(stream, m_body); }
-    void ReadBody(cStream& stream) override
-    {
-        if (!ReadString(stream, m_body))
-            ReportDamagedBody();
-    }
-
-private:
-    std::string m_body;
-};
-
 const char16_t* const kListed[] = {u"Anna", u"Bob"};
 
 std::filesystem::path SavedGame(const std::u16string& name)
@@ -49,16 +34,7 @@ void WriteSavedGame(const std::u16string& name)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     CheckFuzzTargetReachesItsReader();
-    static cProfileManager* manager = []
-    {
-        cConfig::GetInstance()->SetValue("engine_directory", FuzzFolder().string());
-        cProfileManager* made = cProfileManager::GetInstance();
-        made->Init(&cFuzzProfile::Create, nullptr, 7);
-        return made;
-    }();
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(FuzzFolder(), error))
-        std::filesystem::remove_all(entry.path(), error);
+    cProfileManager* manager = ProfileFuzzManager();
     // The list: "PRFL", version 7, two players, the current one.
     cMemoryStream list;
     WriteU32(list, cProfileManager::kMagic);

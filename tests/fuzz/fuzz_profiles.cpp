@@ -6,52 +6,16 @@
 #include "engine/core/cConfig.h"
 #include "engine/profiles/cProfile.h"
 #include "engine/profiles/cProfileManager.h"
-#include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/ProfileFuzz.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
 
-namespace
-{
-// A profile whose body is one string, as a game's would start.
-class cFuzzProfile : public cProfile
-{
-public:
-    static cProfile* Create() { return new cFuzzProfile; }
-    void WriteBody(cStream& stream) override { WriteString(stream, m_body); }
-    void ReadBody(cStream& stream) override
-    {
-        if (ReadString(stream, m_body))
-            FuzzReached();
-        else
-            ReportDamagedBody();
-    }
-
-private:
-    std::string m_body;
-};
-
-// Each input starts from an empty folder: copies kept aside by earlier inputs would pile up.
-void EmptyFolder()
-{
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(FuzzFolder(), error))
-        std::filesystem::remove_all(entry.path(), error);
-}
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     CheckFuzzTargetReachesItsReader();
-    static cProfileManager* manager = []
-    {
-        cConfig::GetInstance()->SetValue("engine_directory", FuzzFolder().string());
-        cProfileManager* made = cProfileManager::GetInstance();
-        made->Init(&cFuzzProfile::Create, nullptr, 7);
-        return made;
-    }();
-    EmptyFolder();
+    cProfileManager* manager = ProfileFuzzManager();
     const size_t listSize = size < 2 ? 0 : std::min(size - 2, size_t(data[0] | (data[1] << 8)));
     const uint8_t* list = data + (size < 2 ? size : 2);
     const uint8_t* body = list + listSize;
