@@ -361,6 +361,9 @@ inline std::vector<sDemoModel> BuildRoomModels()
             {"widget_track_v.model", AtlasQuad("widget_track_v", 24, 160, "models\\widget_track.png", 1, 1)},
             {"widget_flash.model", AtlasQuad("widget_flash", 40, 40, "models\\widget_flash.png", 1, 1)},
             {"widget_panel.model", AtlasQuad("widget_panel", 560, 680, "models\\widget_panel.png", 1, 1)},
+            // A dialog's opaque panel and the shade behind a modal window, of the panel's size.
+            {"widget_dialog.model", AtlasQuad("widget_dialog", 560, 680, "models\\widget_dialog.png", 1, 1)},
+            {"widget_shade.model", AtlasQuad("widget_shade", 560, 680, "models\\widget_shade.png", 1, 1)},
             {"widget_area.model", AtlasQuad("widget_area", 260, 64, "models\\widget_panel.png", 1, 1)},
             // The OK box's message: wide enough for a kept-aside file's name on one line.
             {"widget_area_wide.model", AtlasQuad("widget_area_wide", 440, 64, "models\\widget_panel.png", 1, 1)},

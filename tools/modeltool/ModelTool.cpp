@@ -251,9 +251,26 @@ cImage WidgetFlashTexture()
     return image;
 }
 
+// The panels that are not dialogs (the main menu's, the logos', the story windows' backs, the new
+// aim's band, the gallery's): slightly see-through over what lies behind.
 cImage WidgetPanelTexture()
 {
     cImage image(16, 16, {24, 32, 44, 220});
+    return image;
+}
+
+// A dialog's panel: the same colour, opaque, so nothing under the dialog shows through it.
+cImage WidgetDialogTexture()
+{
+    cImage image(16, 16, {24, 32, 44, 255});
+    return image;
+}
+
+// The shade a modal window lays over the screen behind it: black at 86 %, which dims what lies
+// there as the panel picture did when it served as the shade.
+cImage WidgetShadeTexture()
+{
+    cImage image(16, 16, {0, 0, 0, 220});
     return image;
 }
 
@@ -365,6 +382,8 @@ int main(int argc, char** argv)
     ok = WriteFile(folder / "widget_track.png", WidgetTrackTexture().EncodePng()) && ok;
     ok = WriteFile(folder / "widget_flash.png", WidgetFlashTexture().EncodePng()) && ok;
     ok = WriteFile(folder / "widget_panel.png", WidgetPanelTexture().EncodePng()) && ok;
+    ok = WriteFile(folder / "widget_dialog.png", WidgetDialogTexture().EncodePng()) && ok;
+    ok = WriteFile(folder / "widget_shade.png", WidgetShadeTexture().EncodePng()) && ok;
     ok = WriteFile(folder / "demo_banner.png", BannerTexture().EncodePng()) && ok;
     ok = WriteFile(folder / "demo_arm.png", ArmTexture().EncodePng()) && ok;
     return ok ? 0 : 1;

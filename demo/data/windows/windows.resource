@@ -5,8 +5,9 @@
 	     built from it. Every window comes, stays and goes on the clips of window.motion: it rises
 	     in while it fades in, bobs while it waits, shrinks as it fades out. -->
 	<!-- The three dialogs: the texts are set by the code that asks. Each modal window lays a dark
-	     "shade" over the whole screen behind its panel (with a margin for the window's bobbing),
-	     so what lies behind it is dimmed away. -->
+	     "shade" (widget_shade) over the whole screen behind its panel (with a margin for the
+	     window's bobbing), so what lies behind it is dimmed away; its panel (widget_dialog) is
+	     opaque, so nothing of it shows through the dialog. -->
 	<!-- The OK box tells of saved files by name, a name to a line: it is wider and taller than the
 	     questions, with room for ten lines of text above its button. -->
 	<resource name="mb_ok" type="scene_resource">
@@ -14,8 +15,8 @@
 			<add_motion name="appear" first="0" last="1" length="0.4"/>
 			<add_motion name="working" first="1" last="2" length="1.5" loop="true"/>
 			<add_motion name="disappear" first="2" last="3" length="0.3"/>
-			<geometry name="shade" model="widget_panel" color="1 0 0 0" local="1.971429 0 0 0 1.247059 0 0 0 1 -312 -254 30"/>
-			<geometry name="panel" model="widget_panel" local="0.857143 0 0 0 0.5 0 0 0 1 0 0 20"/>
+			<geometry name="shade" model="widget_shade" color="1 0 0 0" local="1.971429 0 0 0 1.247059 0 0 0 1 -312 -254 30"/>
+			<geometry name="panel" model="widget_dialog" local="0.857143 0 0 0 0.5 0 0 0 1 0 0 20"/>
 			<text name="text_title" model="widget_line" font_id="1" alignment="cc" local="1 0 0 0 1 0 0 0 1 110 290 0"/>
 			<text name="text_window" model="widget_area_wide" font_id="0" alignment="ct" local="1 0 0 0 1 0 0 0 1 20 200 0"/>
 			<button name="ok" model="widget_button" local="1 0 0 0 1 0 0 0 1 160 30 0">
@@ -30,8 +31,8 @@
 			<add_motion name="appear" first="0" last="1" length="0.4"/>
 			<add_motion name="working" first="1" last="2" length="1.5" loop="true"/>
 			<add_motion name="disappear" first="2" last="3" length="0.3"/>
-			<geometry name="shade" model="widget_panel" color="1 0 0 0" local="1.971429 0 0 0 1.247059 0 0 0 1 -352 -304 30"/>
-			<geometry name="panel" model="widget_panel" local="0.714286 0 0 0 0.352941 0 0 0 1 0 0 20"/>
+			<geometry name="shade" model="widget_shade" color="1 0 0 0" local="1.971429 0 0 0 1.247059 0 0 0 1 -352 -304 30"/>
+			<geometry name="panel" model="widget_dialog" local="0.714286 0 0 0 0.352941 0 0 0 1 0 0 20"/>
 			<text name="text_title" model="widget_line" font_id="1" alignment="c" local="1 0 0 0 1 0 0 0 1 70 166 0"/>
 			<text name="text_window" model="widget_area" font_id="0" alignment="ct" local="1 0 0 0 1 0 0 0 1 70 84 0"/>
 			<button name="yes" model="widget_button" local="1 0 0 0 1 0 0 0 1 30 30 0">
@@ -47,8 +48,8 @@
 			<add_motion name="appear" first="0" last="1" length="0.4"/>
 			<add_motion name="working" first="1" last="2" length="1.5" loop="true"/>
 			<add_motion name="disappear" first="2" last="3" length="0.3"/>
-			<geometry name="shade" model="widget_panel" color="1 0 0 0" local="1.971429 0 0 0 1.247059 0 0 0 1 -352 -304 30"/>
-			<geometry name="panel" model="widget_panel" local="0.714286 0 0 0 0.352941 0 0 0 1 0 0 20"/>
+			<geometry name="shade" model="widget_shade" color="1 0 0 0" local="1.971429 0 0 0 1.247059 0 0 0 1 -352 -304 30"/>
+			<geometry name="panel" model="widget_dialog" local="0.714286 0 0 0 0.352941 0 0 0 1 0 0 20"/>
 			<text name="text_title" model="widget_line" font_id="1" alignment="cc" local="1 0 0 0 1 0 0 0 1 70 190 0"/>
 			<text name="text_window" model="widget_area" font_id="0" alignment="ct" local="1 0 0 0 1 0 0 0 1 70 100 0"/>
 			<geometry name="field" model="st_help_back" local="0.8125 0 0 0 0.3125 0 0 0 1 70 73 1"/>
@@ -169,8 +170,8 @@
 			<add_motion name="appear" first="0" last="1" length="0.4"/>
 			<add_motion name="working" first="1" last="2" length="1.5" loop="true"/>
 			<add_motion name="disappear" first="2" last="3" length="0.3"/>
-			<geometry name="shade" model="widget_panel" color="1 0 0 0" local="1.971429 0 0 0 1.247059 0 0 0 1 -302 -184 30"/>
-			<geometry name="panel" model="widget_panel" local="0.892857 0 0 0 0.705882 0 0 0 1 0 0 20"/>
+			<geometry name="shade" model="widget_shade" color="1 0 0 0" local="1.971429 0 0 0 1.247059 0 0 0 1 -302 -184 30"/>
+			<geometry name="panel" model="widget_dialog" local="0.892857 0 0 0 0.705882 0 0 0 1 0 0 20"/>
 			<text name="title" model="widget_area" font_id="1" alignment="cc" text_id="windows\options\title" local="1 0 0 0 1 0 0 0 1 120 400 0"/>
 			<text name="sound_label" model="widget_line" font_id="0" alignment="l" text_id="windows\options\sound" local="1 0 0 0 1 0 0 0 1 20 340 0"/>
 			<slider name="sound" min="0" max="100" local="1 0 0 0 1 0 0 0 1 250 340 0">
@@ -203,8 +204,8 @@
 			<add_motion name="appear" first="0" last="1" length="0.4"/>
 			<add_motion name="working" first="1" last="2" length="1.5" loop="true"/>
 			<add_motion name="disappear" first="2" last="3" length="0.3"/>
-			<geometry name="shade" model="widget_panel" color="1 0 0 0" local="1.971429 0 0 0 1.247059 0 0 0 1 -352 -204 30"/>
-			<geometry name="panel" model="widget_panel" local="0.714286 0 0 0 0.647059 0 0 0 1 0 0 20"/>
+			<geometry name="shade" model="widget_shade" color="1 0 0 0" local="1.971429 0 0 0 1.247059 0 0 0 1 -352 -204 30"/>
+			<geometry name="panel" model="widget_dialog" local="0.714286 0 0 0 0.647059 0 0 0 1 0 0 20"/>
 			<text name="title" model="widget_area" font_id="1" alignment="cc" text_id="windows\players\title" local="1 0 0 0 1 0 0 0 1 70 360 0"/>
 			<menu_item name="user_text_0" model="widget_line" font_id="0" local="1 0 0 0 1 0 0 0 1 90 310 0">
 				<geometry name="selection" model="widget_check_mark" local="1 0 0 0 1 0 0 0 1 -36 -2 1"/>
