@@ -225,7 +225,12 @@ void cSceneManager::DrawInOrder(const cRenderList& list, const std::vector<sRend
     for (size_t k = 0; k < count; ++k)
     {
         if (k + kEntryAhead < count)
-            __builtin_prefetch(&list[order[k + kEntryAhead].index]);
+        {
+            // An entry is not a whole line: every other one lies across two, and both are asked for.
+            const char* ahead = reinterpret_cast<const char*>(&list[order[k + kEntryAhead].index]);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + sizeof(sRenderEntry) - 1);
+        }
         inOrder[k] = list[order[k].index];
     }
     for (size_t k = 0; k < count; ++k)
