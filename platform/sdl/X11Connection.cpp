@@ -95,3 +95,31 @@ bool IsX11ConnectionLost()
     return s_lost.load(std::memory_order_acquire);
 }
 } // namespace platform
+
+// The software OpenGL driver asks the server for its window's size as it draws, and on a failed
+// answer goes on with whatever its variables held: a framebuffer of gigabytes, cleared for tens of
+// seconds before the game can see its display is gone. The driver takes this function from the
+// program before Xlib's own, so a failure (a lost connection above all) gives it a size of nothing.
+extern "C" Status XGetGeometry(Display* display, Drawable drawable, Window* root, int* x, int* y,
+                               unsigned int* width, unsigned int* height, unsigned int* border,
+                               unsigned int* depth)
+{
+    using GetGeometry = Status (*)(Display*, Drawable, Window*, int*, int*, unsigned int*, unsigned int*,
+                                   unsigned int*, unsigned int*);
+    // Xlib's own, from the library itself whatever the order the libraries were loaded in.
+    static GetGeometry real = nullptr;
+    if (!real)
+        if (void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD))
+            real = reinterpret_cast<GetGeometry>(dlsym(xlib, "XGetGeometry"));
+    if (real && !platform::IsX11ConnectionLost() &&
+        real(display, drawable, root, x, y, width, height, border, depth))
+        return 1;
+    *root = 0;
+    *x = 0;
+    *y = 0;
+    *width = 0;
+    *height = 0;
+    *border = 0;
+    *depth = 0;
+    return 0;
+}

@@ -37,12 +37,13 @@ public:
             m_error = "no libX11.so.6";
             return;
         }
-        const bool found =
-            Find("XOpenDisplay", m_openDisplay) && Find("XCloseDisplay", m_closeDisplay) &&
-            Find("XDefaultRootWindow", m_root) && Find("XQueryTree", m_queryTree) && Find("XFree", m_free) &&
-            Find("XInternAtom", m_internAtom) && Find("XGetWindowProperty", m_getProperty) &&
-            Find("XGetWindowAttributes", m_getAttributes) && Find("XTranslateCoordinates", m_translate) &&
-            Find("XMoveWindow", m_moveWindow) && Find("XSync", m_sync);
+        const bool found = Find("XOpenDisplay", m_openDisplay) && Find("XCloseDisplay", m_closeDisplay) &&
+                           Find("XDefaultRootWindow", m_root) && Find("XQueryTree", m_queryTree) &&
+                           Find("XFree", m_free) && Find("XInternAtom", m_internAtom) &&
+                           Find("XGetWindowProperty", m_getProperty) &&
+                           Find("XGetWindowAttributes", m_getAttributes) &&
+                           Find("XTranslateCoordinates", m_translate) && Find("XMoveWindow", m_moveWindow) &&
+                           Find("XSetInputFocus", m_setInputFocus) && Find("XSync", m_sync);
         if (!found)
         {
             m_error = "the X library lacks a function this test uses";
@@ -95,6 +96,15 @@ public:
             placement.bottom = int(frame[3]);
         }
         return placement;
+    }
+
+    // Gives the keyboard's focus to WINDOW, or with 0 to the screen itself, as a click on the desktop
+    // does: every window loses it.
+    void Focus(unsigned long window)
+    {
+        m_setInputFocus(m_display, window ? window : m_root(m_display), 1 /* RevertToPointerRoot */,
+                        0 /* CurrentTime */);
+        m_sync(m_display, 0);
     }
 
     // Asks for WINDOW's client area at (X, Y), as a player's drag moves it: the window manager
@@ -184,6 +194,7 @@ private:
     using GetAttributes = int (*)(void*, unsigned long, XWindowAttributes*);
     using Translate = int (*)(void*, unsigned long, unsigned long, int, int, int*, int*, unsigned long*);
     using MoveWindow = int (*)(void*, unsigned long, int, int);
+    using SetInputFocus = int (*)(void*, unsigned long, int, unsigned long);
     using Sync = int (*)(void*, int);
 
     void* m_xlib = nullptr;
@@ -199,6 +210,7 @@ private:
     GetAttributes m_getAttributes = nullptr;
     Translate m_translate = nullptr;
     MoveWindow m_moveWindow = nullptr;
+    SetInputFocus m_setInputFocus = nullptr;
     Sync m_sync = nullptr;
 };
 } // namespace x_server
