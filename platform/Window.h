@@ -89,8 +89,9 @@ public:
     virtual void SetTitle(const std::string& title) = 0;
     // Hides or shows the created window (a display change hides it meanwhile).
     virtual void SetShown(bool shown) {}
-    // Fullscreen, or windowed without a resizing frame with a client area of exactly
-    // width by height at (x, y).
+    // Fullscreen, or windowed without a resizing frame with a client area of exactly width by
+    // height: at (x, y) the first time it is shown in a window; afterwards where it was, its centre
+    // kept when its size changes. The title bar is kept on the screen.
     virtual void SetDisplayMode(int x, int y, int width, int height, bool fullscreen) = 0;
 
     // Takes the next pending event, at most one per call; false when none is pending.

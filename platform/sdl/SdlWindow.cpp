@@ -3,10 +3,13 @@
 #include "platform/Clock.h"
 #include "platform/sdl/SdlInputEvents.h"
 #include "platform/sdl/X11Connection.h"
+#include "platform/sdl/X11Geometry.h"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 
 namespace platform
 {
@@ -108,9 +111,16 @@ void SdlWindow::SetShown(bool shown)
     if (!m_window || IsDisplayLost())
         return;
     if (shown)
+    {
         SDL_ShowWindow(m_window);
-    else
-        SDL_HideWindow(m_window);
+        return;
+    }
+    // A hidden window's place is not where it shows (the window manager has let go of it): the place
+    // it had stands for it until it shows again.
+    const Uint32 flags = SDL_GetWindowFlags(m_window);
+    if (!(flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_FULLSCREEN)))
+        m_hiddenRect = GetClientRect();
+    SDL_HideWindow(m_window);
 }
 
 void SdlWindow::SetDisplayMode(int x, int y, int width, int height, bool fullscreen)
@@ -127,25 +137,76 @@ void SdlWindow::SetDisplayMode(int x, int y, int width, int height, bool fullscr
         if (nowWidth != width || nowHeight != height)
             SDL_SetWindowSize(m_window, width, height);
     };
+    const Uint32 flags = SDL_GetWindowFlags(m_window);
+    const bool wasFullscreen = (flags & SDL_WINDOW_FULLSCREEN) != 0;
+    const bool hidden = (flags & SDL_WINDOW_HIDDEN) != 0;
     if (fullscreen)
     {
+        // Where the window was, for its return to a window.
+        if (m_placedWindowed && !wasFullscreen)
+            m_windowedRect = hidden ? m_hiddenRect : GetClientRect();
         // The graphics device sizes the screen; the window only covers it, on top.
         resizeIfNeeded();
         SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN);
+        SDL_ShowWindow(m_window);
+        SDL_RaiseWindow(m_window);
+        return;
     }
-    else
-    {
-        SDL_SetWindowFullscreen(m_window, 0);
-        SDL_SetWindowBordered(m_window, SDL_TRUE);
-        resizeIfNeeded();
-        int nowX = 0;
-        int nowY = 0;
-        SDL_GetWindowPosition(m_window, &nowX, &nowY);
-        if (nowX != x || nowY != y)
-            SDL_SetWindowPosition(m_window, x, y);
-    }
+
+    // A window the player has seen stays where it was: a change of size (low quality) keeps its
+    // centre, and it comes back from full screen where it was before. The asked place is for its
+    // first showing. Either way its title bar stays on the screen.
+    const WindowRect current = wasFullscreen ? m_windowedRect : hidden ? m_hiddenRect : GetClientRect();
+    SDL_SetWindowFullscreen(m_window, 0);
+    SDL_SetWindowBordered(m_window, SDL_TRUE);
+    resizeIfNeeded();
+    const FrameExtents frame = GetFrameExtents();
+    const WindowRect placed =
+        PlaceWindowed(m_placedWindowed ? &current : nullptr, x, y, width, height, frame, GetScreen());
+    m_placedWindowed = true;
+    WindowRect now = GetClientRect();
+    if (now.x != placed.x || now.y != placed.y)
+        SDL_SetWindowPosition(m_window, placed.x, placed.y);
     SDL_ShowWindow(m_window);
     SDL_RaiseWindow(m_window);
+    // Window managers read a shown window's move as the place of its frame or of its client area;
+    // SDL takes the first. Where it took the other (a miss by the frame's width at most), the request
+    // is made again, shifted by the miss.
+    now = GetClientRect();
+    const int missX = placed.x - now.x;
+    const int missY = placed.y - now.y;
+    if ((missX != 0 || missY != 0) && std::abs(missX) <= std::max(frame.left, frame.right) &&
+        std::abs(missY) <= std::max(frame.top, frame.bottom))
+        SDL_SetWindowPosition(m_window, placed.x + missX, placed.y + missY);
+}
+
+WindowRect SdlWindow::GetClientRect() const
+{
+    WindowRect rect;
+    if (!GetX11ClientPosition(m_window, rect.x, rect.y))
+        SDL_GetWindowPosition(m_window, &rect.x, &rect.y);
+    SDL_GetWindowSize(m_window, &rect.width, &rect.height);
+    return rect;
+}
+
+FrameExtents SdlWindow::GetFrameExtents() const
+{
+    FrameExtents frame;
+    if (GetX11FrameExtents(m_window, frame))
+        return frame;
+    if (SDL_GetWindowBordersSize(m_window, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0)
+        frame = FrameExtents();
+    return frame;
+}
+
+WindowRect SdlWindow::GetScreen() const
+{
+    WindowRect screen;
+    SDL_Rect usable;
+    const int display = SDL_GetWindowDisplayIndex(m_window);
+    if (display >= 0 && SDL_GetDisplayUsableBounds(display, &usable) == 0)
+        screen = WindowRect{usable.x, usable.y, usable.w, usable.h};
+    return screen;
 }
 
 bool SdlWindow::PollEvent(Event& event)

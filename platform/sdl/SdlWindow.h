@@ -2,6 +2,7 @@
 
 #include "platform/sdl/SdlJoysticks.h"
 #include "platform/Window.h"
+#include "platform/WindowPlacement.h"
 
 struct SDL_Window;
 
@@ -39,12 +40,23 @@ public:
 
 private:
     void RecordError();
+    // The client area's place on the screen and its size.
+    WindowRect GetClientRect() const;
+    FrameExtents GetFrameExtents() const;
+    // The usable part of the window's display; 0 by 0 when unknown.
+    WindowRect GetScreen() const;
 
     SDL_Window* m_window = nullptr;
     unsigned m_windowId = 0;
     bool m_videoStarted = false;
     // The lost display's quit has been given out.
     bool m_lossReported = false;
+    // The window has been shown in a window, placed by SetDisplayMode; where it was before it went
+    // full screen.
+    bool m_placedWindowed = false;
+    WindowRect m_windowedRect;
+    // Where the window was when it was last hidden.
+    WindowRect m_hiddenRect;
     int m_errorCode = 0;
     std::string m_errorText;
     SdlJoysticks m_joysticks;

@@ -95,3 +95,32 @@ bool IsX11ConnectionLost()
     return s_lost.load(std::memory_order_acquire);
 }
 } // namespace platform
+
+// The software OpenGL driver asks the server for its window's size as it draws, and on a failed
+// answer goes on with whatever its variables held: a framebuffer of gigabytes, cleared for tens of
+// seconds before the game can see its display is gone. The driver takes this function from the
+// program before Xlib's own, so a failure (a lost connection above all) gives it a size of nothing.
+extern "C" Status XGetGeometry(Display* display, Drawable drawable, Window* root, int* x, int* y,
+                               unsigned int* width, unsigned int* height, unsigned int* border,
+                               unsigned int* depth)
+{
+    using GetGeometry = Status (*)(Display*, Drawable, Window*, int*, int*, unsigned int*, unsigned int*,
+                                   unsigned int*, unsigned int*);
+    // Xlib's own, from the library itself whatever the order the libraries were loaded in; looked up
+    // once, by whichever thread asks first (the driver's threads ask too).
+    static const GetGeometry real = [] {
+        void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+        return xlib ? reinterpret_cast<GetGeometry>(dlsym(xlib, "XGetGeometry")) : nullptr;
+    }();
+    if (real && !platform::IsX11ConnectionLost() &&
+        real(display, drawable, root, x, y, width, height, border, depth))
+        return 1;
+    *root = 0;
+    *x = 0;
+    *y = 0;
+    *width = 0;
+    *height = 0;
+    *border = 0;
+    *depth = 0;
+    return 0;
+}

@@ -3,6 +3,7 @@
 // either order, over and over. Each time the game ends as on a quit, whatever it was reading when
 // the connection broke: status 0, the reason in the log, the configuration saved.
 #include "support/GameProcess.h"
+#include "support/WindowManager.h"
 #include "support/XServer.h"
 
 #include <gtest/gtest.h>
@@ -23,52 +24,7 @@ namespace
 namespace fs = std::filesystem;
 using game_process::ReadText;
 using Clock = std::chrono::steady_clock;
-
-// A small window manager of the test's own on the server, stopped when the object goes.
-class cWindowManager
-{
-public:
-    explicit cWindowManager(const std::string& display)
-    {
-        const pid_t parent = getpid();
-        m_pid = fork();
-        if (m_pid == 0)
-        {
-            prctl(PR_SET_PDEATHSIG, SIGTERM);
-            if (getppid() != parent)
-                _exit(1);
-            setenv("DISPLAY", display.c_str(), 1);
-            // The server's own font: a bare server has no other core fonts.
-            execlp("evilwm", "evilwm", "-fn", "fixed", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-    }
-    ~cWindowManager() { Stop(); }
-    cWindowManager(const cWindowManager&) = delete;
-    cWindowManager& operator=(const cWindowManager&) = delete;
-
-    // Still running: not ended (as it does at once without its program, Debian package evilwm).
-    bool Running()
-    {
-        int status = 0;
-        return m_pid > 0 && waitpid(m_pid, &status, WNOHANG) == 0;
-    }
-    // Told to end; not waited for, so that the server can end right behind it.
-    void Stop()
-    {
-        if (m_pid > 0)
-            kill(m_pid, SIGTERM);
-    }
-    void Reap()
-    {
-        if (m_pid > 0)
-            waitpid(m_pid, nullptr, 0);
-        m_pid = -1;
-    }
-
-private:
-    pid_t m_pid = -1;
-};
+using x_server::cWindowManager;
 
 // Changes a property of the root window again and again, as a window manager's start and end do,
 // so that the game has such changes queued when its server goes.

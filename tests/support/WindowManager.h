@@ -1,0 +1,60 @@
+// A small window manager (evilwm) on a test's X server, as a player's desktop has one: it frames,
+// places and moves the game's window.
+#pragma once
+
+#include <csignal>
+#include <cstdlib>
+#include <string>
+
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace x_server
+{
+// A small window manager of the test's own on the server, stopped when the object goes.
+class cWindowManager
+{
+public:
+    explicit cWindowManager(const std::string& display)
+    {
+        const pid_t parent = getpid();
+        m_pid = fork();
+        if (m_pid == 0)
+        {
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (getppid() != parent)
+                _exit(1);
+            setenv("DISPLAY", display.c_str(), 1);
+            // The server's own font: a bare server has no other core fonts.
+            execlp("evilwm", "evilwm", "-fn", "fixed", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    ~cWindowManager() { Stop(); }
+    cWindowManager(const cWindowManager&) = delete;
+    cWindowManager& operator=(const cWindowManager&) = delete;
+
+    // Still running: not ended (as it does at once without its program, Debian package evilwm).
+    bool Running()
+    {
+        int status = 0;
+        return m_pid > 0 && waitpid(m_pid, &status, WNOHANG) == 0;
+    }
+    // Told to end; not waited for, so that the server can end right behind it.
+    void Stop()
+    {
+        if (m_pid > 0)
+            kill(m_pid, SIGTERM);
+    }
+    void Reap()
+    {
+        if (m_pid > 0)
+            waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+    }
+
+private:
+    pid_t m_pid = -1;
+};
+} // namespace x_server
