@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/XKBlib.h>
 
 #include <cerrno>
 #include <chrono>
@@ -26,6 +27,10 @@ constexpr size_t kKeptPresses = 64;
 // How long the game waits for the thread to read a press SDL made no text of: it has normally read
 // it long before, as both connections get the press at once.
 constexpr std::chrono::milliseconds kPressWait{50};
+
+// A connection whose server went away is kept to the end, not closed: closing it would talk to a
+// server that is gone, and the process is ending.
+_XDisplay* s_lostDisplay = nullptr;
 
 template <typename Function> bool Find(void* library, const char* name, Function& function)
 {
@@ -109,13 +114,16 @@ bool X11KeyReader::Start(SDL_Window* window)
     m_xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
     if (!m_xlib)
         return false;
-    const bool found = Find(m_xlib, "XOpenDisplay", m_openDisplay) &&
-                       Find(m_xlib, "XCloseDisplay", m_closeDisplay) &&
-                       Find(m_xlib, "XDisplayString", m_displayString) &&
-                       Find(m_xlib, "XConnectionNumber", m_connectionNumber) &&
-                       Find(m_xlib, "XSelectInput", m_selectInput) && Find(m_xlib, "XPending", m_pending) &&
-                       Find(m_xlib, "XNextEvent", m_nextEvent) && Find(m_xlib, "XFlush", m_flush) &&
-                       Find(m_xlib, "XLookupString", m_lookupString);
+    const bool found =
+        Find(m_xlib, "XOpenDisplay", m_openDisplay) && Find(m_xlib, "XCloseDisplay", m_closeDisplay) &&
+        Find(m_xlib, "XDisplayString", m_displayString) &&
+        Find(m_xlib, "XConnectionNumber", m_connectionNumber) &&
+        Find(m_xlib, "XSelectInput", m_selectInput) && Find(m_xlib, "XPending", m_pending) &&
+        Find(m_xlib, "XNextEvent", m_nextEvent) && Find(m_xlib, "XFlush", m_flush) &&
+        Find(m_xlib, "XLookupString", m_lookupString) && Find(m_xlib, "XkbQueryExtension", m_queryXkb) &&
+        Find(m_xlib, "XkbSelectEvents", m_selectXkbEvents) && Find(m_xlib, "XkbGetMap", m_getXkbMap) &&
+        Find(m_xlib, "XkbGetUpdatedMap", m_updateXkbMap) && Find(m_xlib, "XkbFreeKeyboard", m_freeXkb) &&
+        Find(m_xlib, "XkbTranslateKeyCode", m_translateKeycode);
     if (!found || pipe2(m_wake, O_CLOEXEC | O_NONBLOCK) != 0)
     {
         Stop();
@@ -124,6 +132,16 @@ bool X11KeyReader::Start(SDL_Window* window)
     m_display = m_openDisplay(m_displayString(info.info.x11.display));
     // A loss met on this connection must end the game as any loss does, never the process.
     if (!m_display || !WatchFurtherX11Connection(m_display))
+    {
+        Stop();
+        return false;
+    }
+    // The reader keeps its own copy of the layout, renewed the moment a change is announced rather
+    // than when a key is looked up: a tool's spare key may be taken back before its press is read.
+    int opcode = 0, error = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
+    if (!m_queryXkb(m_display, &opcode, &m_xkbEvent, &error, &major, &minor) ||
+        !m_selectXkbEvents(m_display, XkbUseCoreKbd, XkbMapNotifyMask, XkbMapNotifyMask) ||
+        !(m_layout = m_getXkbMap(m_display, XkbAllClientInfoMask, XkbUseCoreKbd)))
     {
         Stop();
         return false;
@@ -155,8 +173,12 @@ void X11KeyReader::Stop()
             close(end);
         end = -1;
     }
-    // Closing a lost connection would talk to a server that is gone; the process is ending.
-    if (m_display && !IsX11ConnectionLost())
+    if (m_layout)
+        m_freeXkb(m_layout, 0, True);
+    m_layout = nullptr;
+    if (m_display && IsX11ConnectionLost())
+        s_lostDisplay = m_display;
+    else if (m_display)
         m_closeDisplay(m_display);
     m_display = nullptr;
     if (m_xlib)
@@ -171,6 +193,9 @@ void X11KeyReader::Stop()
 
 void X11KeyReader::Read()
 {
+    // As an audio thread, it must run the moment its event comes, however busy the other threads:
+    // a tool leaves a letter on its spare key for a few milliseconds only. It sleeps otherwise.
+    SDL_SetThreadPriority(SDL_THREAD_PRIORITY_HIGH);
     const int connection = m_connectionNumber(m_display);
     XEvent event;
     for (;;)
@@ -181,6 +206,8 @@ void X11KeyReader::Read()
             m_nextEvent(m_display, &event);
             if (event.type == KeyPress)
                 Record(&event.xkey);
+            else if (IsLayoutChange(&event))
+                m_updateXkbMap(m_display, XkbAllClientInfoMask, m_layout);
         }
         if (IsX11ConnectionLost())
             break;
@@ -195,12 +222,22 @@ void X11KeyReader::Read()
     m_recorded.notify_all();
 }
 
+bool X11KeyReader::IsLayoutChange(const void* anyEvent) const
+{
+    // Each keyboard device announces the change; the core keyboard's is the one the presses are
+    // read in. Renewing the copy once is also renewing it as early as it can be: a later renewal
+    // could already find the spare key taken back, before the press that came in between is read.
+    const XkbEvent& event = *static_cast<const XkbEvent*>(anyEvent);
+    return event.type == m_xkbEvent && event.any.xkb_type == XkbMapNotify &&
+           event.any.device == unsigned(m_layout->device_spec);
+}
+
 void X11KeyReader::Record(const void* keyEvent)
 {
-    XKeyEvent key = *static_cast<const XKeyEvent*>(keyEvent);
-    char bytes[32];
+    const XKeyEvent& key = *static_cast<const XKeyEvent*>(keyEvent);
+    unsigned modifiers = 0;
     KeySym keysym = NoSymbol;
-    m_lookupString(&key, bytes, sizeof(bytes), &keysym, nullptr);
+    m_translateKeycode(m_layout, KeyCode(key.keycode), key.state, &modifiers, &keysym);
     sPress press;
     press.time = key.time;
     press.keycode = key.keycode;
@@ -257,19 +294,19 @@ bool X11KeyReader::Translate(const SDL_Event& e, Event& event)
     std::u16string sdlText;
     const bool sdlMadeText = SdlTextFollows(sdlText);
     sPress press = TakePress(x.xkey.time, x.xkey.keycode);
-    if (press.text.empty())
+    if (press.text.empty() || (sdlMadeText && sdlText == press.text))
         return true;
     // A key that gives now what it gave when it came gave it to SDL too: whatever SDL made of it
     // (nothing, for a key an input method keeps) stands. A key changed since was read by SDL in a
-    // layout that no longer held its letter: without it, or with the letter the key got next.
+    // layout that no longer held its letter: without one, or with the one the key got next.
     char bytes[32];
     KeySym keysym = NoSymbol;
     m_lookupString(&x.xkey, bytes, sizeof(bytes), &keysym, nullptr);
-    if (keysym == press.keysym || (sdlMadeText && sdlText == press.text))
+    if (keysym == press.keysym)
         return true;
     if (sdlMadeText)
     {
-        // SDL's text for the press comes next: it is given as the press gave it.
+        // SDL's text for the press comes next; it is given as the press gave it.
         m_pendingText = true;
         m_mendedText = std::move(press.text);
         return true;

@@ -10,6 +10,7 @@
 
 struct SDL_Window;
 struct _XDisplay;
+struct _XkbDesc;
 union SDL_Event;
 
 namespace platform
@@ -19,8 +20,9 @@ namespace platform
 // SDL reads X events only when the game pumps them, between frames, and looks up each key's symbol
 // then, in the keyboard's layout as it is at that moment. A typing tool gives a letter the layout
 // lacks by putting it on a spare key for one press and taking it back a few milliseconds later:
-// by the time SDL looks, the key has no symbol any more and the letter is lost. This reader looks
-// each press up as it arrives, as a plain X client does, and keeps (server time, key) -> text.
+// by the time SDL looks, the key has no symbol any more and the letter is lost. This reader keeps
+// its own copy of the layout, renewed as soon as a change is announced, reads each press in the
+// layout of its moment and keeps (server time, key) -> text.
 // SDL stays the source of text. Only a press whose key no longer gives what it gave when it came
 // takes the reader's text: when SDL made none of it, or made of it the letter the key got next.
 // Whatever SDL made of an unchanged key stands, so an input method, a dead key or a compose
@@ -39,9 +41,9 @@ public:
     // Ends the reading thread and closes its connection (left alone when the display was lost).
     void Stop();
 
-    // For an event just taken from SDL's queue: true when it is the reader's to translate (a raw X
-    // event, given as Other or as the text of a press SDL lost; SDL's text for a press SDL read
-    // wrongly, given as the press gave it), with EVENT set; false for every other event.
+    // For an event just taken from SDL's queue: true, with EVENT set, for a raw X event (Other, or
+    // the text of a press SDL lost) and for SDL's text of a press SDL read wrongly (the text the
+    // press gave); false for every other event.
     bool Translate(const SDL_Event& sdlEvent, Event& event);
 
 private:
@@ -54,6 +56,7 @@ private:
     };
 
     void Read();
+    bool IsLayoutChange(const void* event) const;
     void Record(const void* keyEvent);
     // The press as the thread read it, once it has (a short wait at most); empty when it never came.
     sPress TakePress(unsigned long time, unsigned keycode);
@@ -61,9 +64,12 @@ private:
     void* m_xlib = nullptr;
     _XDisplay* m_display = nullptr;
     unsigned long m_window = 0;
+    // The thread's copy of the keyboard's layout, and the type of the events that announce changes.
+    _XkbDesc* m_layout = nullptr;
+    int m_xkbEvent = -1;
     int m_wake[2] = {-1, -1};
     std::thread m_thread;
-    // The main thread's: the text that SDL's next text event is replaced by.
+    // The main thread's: the text SDL's next text event is replaced by.
     bool m_pendingText = false;
     std::u16string m_mendedText;
 
@@ -84,5 +90,11 @@ private:
     int (*m_nextEvent)(_XDisplay*, void*) = nullptr;
     int (*m_flush)(_XDisplay*) = nullptr;
     int (*m_lookupString)(void*, char*, int, unsigned long*, void*) = nullptr;
+    int (*m_queryXkb)(_XDisplay*, int*, int*, int*, int*, int*) = nullptr;
+    int (*m_selectXkbEvents)(_XDisplay*, unsigned, unsigned long, unsigned long) = nullptr;
+    _XkbDesc* (*m_getXkbMap)(_XDisplay*, unsigned, unsigned) = nullptr;
+    int (*m_updateXkbMap)(_XDisplay*, unsigned, _XkbDesc*) = nullptr;
+    void (*m_freeXkb)(_XkbDesc*, unsigned, int) = nullptr;
+    int (*m_translateKeycode)(_XkbDesc*, unsigned char, unsigned, unsigned*, unsigned long*) = nullptr;
 };
 } // namespace platform

@@ -1,8 +1,8 @@
 // A new keeper's name typed on the keyboard of a real X server as fast as a typing tool types it,
-// into the name question of the main menu in a window. The accented letter, which the layout has on
+// into the name question of the main menu in a window. An accented letter, which the layout has on
 // no key, is put on a spare key for its one press and taken back a few milliseconds later, long
-// before the game's next frame reads its events: the letter still arrives, with every other one in
-// its place.
+// before the game's next frame reads its events: the letter still arrives, itself and not the
+// next one put on that key, with every other one in its place.
 #include "engine/core/TextUtils.h"
 #include "engine/core/Types.h"
 #include "support/GameProcess.h"
@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 
 namespace
@@ -29,18 +30,28 @@ using x_keyboard::cXKeyboard;
 constexpr std::chrono::seconds kStartDeadline{90};
 constexpr std::chrono::seconds kEndDeadline{90};
 
-struct sPace
+struct sTyping
 {
     const char* name;
+    std::u16string typed;
     // The next key goes down this long after the one before, each held for hold.
     std::chrono::milliseconds pace;
     std::chrono::milliseconds hold;
 };
 
-// A key every 10 ms, as a typing tool's shortest delay gives; and every 30 ms.
-const sPace kPaces[] = {
-    {"Every10ms", std::chrono::milliseconds(10), std::chrono::milliseconds(5)},
-    {"Every30ms", std::chrono::milliseconds(30), std::chrono::milliseconds(15)},
+void PrintTo(const sTyping& typing, std::ostream* out)
+{
+    *out << typing.name;
+}
+
+// A key every 10 ms, as a typing tool's shortest delay gives; and every 30 ms. Two letters the
+// layout lacks, a few keys apart, go on the same spare key one after the other: each arrives as
+// itself.
+const sTyping kTypings[] = {
+    {"Every10ms", u"In\u00e8s Kai", std::chrono::milliseconds(10), std::chrono::milliseconds(5)},
+    {"Every30ms", u"In\u00e8s Kai", std::chrono::milliseconds(30), std::chrono::milliseconds(15)},
+    {"TwoOnOneKeyEvery10ms", u"No\u00e9 \u00c9lie", std::chrono::milliseconds(10),
+     std::chrono::milliseconds(5)},
 };
 
 // A run is one try: whether the tool's key is read before it is taken back depends on where in the
@@ -48,7 +59,7 @@ const sPace kPaces[] = {
 constexpr int kTries = 3;
 
 class XTyping : public game_process::cGameProcess,
-                public ::testing::WithParamInterface<std::tuple<sPace, int>>
+                public ::testing::WithParamInterface<std::tuple<sTyping, int>>
 {
 protected:
     void SetUp() override { CopyDemo("typing"); }
@@ -100,7 +111,7 @@ protected:
 
 TEST_P(XTyping, ANameTypedByAToolArrivesWhole)
 {
-    const sPace& pace = std::get<0>(GetParam());
+    const sTyping& typing = std::get<0>(GetParam());
     x_server::cXServer server("1280x1024x24");
     ASSERT_TRUE(server.Running()) << server.Error();
     cXKeyboard keyboard(server.Display());
@@ -118,21 +129,21 @@ TEST_P(XTyping, ANameTypedByAToolArrivesWhole)
         FAIL() << "the name box did not come\n" << shown;
     }
 
-    const std::u16string name = u"In\u00e8s Kai";
-    const bool typed = keyboard.Type(name, pace.pace, pace.hold, cXKeyboard::Lending::ForOnePress) &&
-                       keyboard.Tap(cXKeyboard::kReturn, pace.hold);
+    const bool typed =
+        keyboard.Type(typing.typed, typing.pace, typing.hold, cXKeyboard::Lending::ForOnePress) &&
+        keyboard.Tap(cXKeyboard::kReturn, typing.hold);
     // The list is written once the name is taken.
     if (typed)
         log_wait::WaitUntil([&] { return fs::exists(UserFolder() / "profiles.data"); }, kEndDeadline);
     Stop();
     ASSERT_TRUE(typed) << keyboard.Error();
     ASSERT_TRUE(fs::exists(Status())) << "the game did not end on a termination request\n" << ReadText(log);
-    EXPECT_EQ(FirstPlayer(), ToUtf8(name)) << ReadText(log);
+    EXPECT_EQ(FirstPlayer(), ToUtf8(typing.typed)) << ReadText(log);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paces, XTyping,
-                         ::testing::Combine(::testing::ValuesIn(kPaces), ::testing::Range(0, kTries)),
-                         [](const ::testing::TestParamInfo<std::tuple<sPace, int>>& info) {
+INSTANTIATE_TEST_SUITE_P(Typings, XTyping,
+                         ::testing::Combine(::testing::ValuesIn(kTypings), ::testing::Range(0, kTries)),
+                         [](const ::testing::TestParamInfo<std::tuple<sTyping, int>>& info) {
                              return std::string(std::get<0>(info.param).name) + "_Try" +
                                     std::to_string(std::get<1>(info.param));
                          });
