@@ -20,6 +20,7 @@ std::unique_ptr<Window> Window::CreateDefault()
 
 SdlWindow::~SdlWindow()
 {
+    m_keyReader.Stop();
     // With the display gone, destroying the window waits for its unmapping, which never comes. The
     // process is ending; the window goes with it.
     if (IsDisplayLost())
@@ -89,6 +90,8 @@ Window::CreateResult SdlWindow::Create(const std::string& className, const std::
     WatchX11Connection(m_window);
     // Typed characters come as text events, which the edit boxes need.
     SDL_StartTextInput();
+    // On X, a letter a tool puts on a spare key for one press is read as it comes.
+    m_keyReader.Start(m_window);
     // No screen saver while the game runs.
     SDL_DisableScreenSaver();
     return CreateResult::Created;
@@ -245,7 +248,8 @@ bool SdlWindow::PollEvent(Event& event)
             event.type = EventType::CloseRequest;
         break;
     default:
-        TranslateInputEvent(e, m_joysticks, event);
+        if (!m_keyReader.Translate(e, event))
+            TranslateInputEvent(e, m_joysticks, event);
         break;
     }
     return true;

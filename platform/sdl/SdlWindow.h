@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/sdl/SdlJoysticks.h"
+#include "platform/sdl/X11KeyReader.h"
 #include "platform/Window.h"
 #include "platform/WindowPlacement.h"
 
@@ -60,5 +61,6 @@ private:
     int m_errorCode = 0;
     std::string m_errorText;
     SdlJoysticks m_joysticks;
+    X11KeyReader m_keyReader;
 };
 } // namespace platform

@@ -13,6 +13,8 @@ namespace platform
 namespace
 {
 std::atomic<bool> s_lost{false};
+// The handlers are set and return: a loss on any connection is survived.
+bool s_watched = false;
 
 using SetIoErrorExitHandler = void (*)(Display*, XIOErrorExitHandler, void*);
 SetIoErrorExitHandler s_setExitHandler = nullptr;
@@ -87,7 +89,16 @@ void WatchX11Connection(SDL_Window* window)
     // then, but the teardown that exit runs still skips the window calls that would wait.
     if (s_setExitHandler)
         s_setExitHandler(info.info.x11.display, &OnIoErrorExit, nullptr);
+    s_watched = s_setExitHandler != nullptr;
     IgnoreRootPropertyChanges(xlib, info.info.x11.display);
+}
+
+bool WatchFurtherX11Connection(Display* display)
+{
+    if (!s_watched || !display)
+        return false;
+    s_setExitHandler(display, &OnIoErrorExit, nullptr);
+    return true;
 }
 
 bool IsX11ConnectionLost()

@@ -1,6 +1,7 @@
 #pragma once
 
 struct SDL_Window;
+struct _XDisplay;
 
 namespace platform
 {
@@ -10,6 +11,11 @@ namespace platform
 // notices returns instead, the connection fails every later request at once, and the game is told
 // (IsX11ConnectionLost) so that it ends as a quit does. Nothing is done for other drivers.
 void WatchX11Connection(SDL_Window* window);
+
+// Watches a further connection the platform layer opens to the game's X server: its loss is the
+// display's, met as above. False when the game's own connection is not watched that way (another
+// driver, an Xlib that can only exit on a loss): no further connection may be opened then.
+bool WatchFurtherX11Connection(_XDisplay* display);
 
 // True once the X server went away under the game; no SDL video call may wait on it after that.
 bool IsX11ConnectionLost();

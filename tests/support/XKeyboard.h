@@ -1,11 +1,13 @@
 // Typing on an X server as a player types, through its XTest extension: each character's key is
 // pressed and let go at the pace given, with Shift where the layout needs it. A character that no
 // key of the layout gives (an accented letter on a US layout, say) is put on a key that has no
-// symbol, as a keyboard whose layout has that letter would have it; the key keeps it until the
+// symbol, as a keyboard whose layout has that letter would have it. The key keeps it until the
 // object goes, so that the program reading the keys never looks up a key whose symbol has already
-// been taken back. The layout is restored when the object goes.
+// been taken back; or, as typing tools do, only for the one press: given back as soon as the key is
+// let go. The layout is restored when the object goes.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -65,10 +67,7 @@ public:
         {
             // The borrowed keys get their emptiness back.
             for (int keycode : m_borrowed)
-            {
-                std::vector<Keysym> none(size_t(m_perKeycode), 0);
-                m_changeMapping(m_display, keycode, m_perKeycode, none.data(), 1);
-            }
+                Empty(keycode);
             m_sync(m_display, 0);
             m_closeDisplay(m_display);
         }
@@ -91,10 +90,18 @@ public:
         m_sync(m_display, 0);
     }
 
+    // How long a spare key keeps the letter put on it.
+    enum class Lending
+    {
+        ForTheRun,
+        ForOnePress,
+    };
+
     // TEXT (characters of the Basic Multilingual Plane), one key after the other: each held for
     // HOLD, the next pressed PACE after the one before. False, with Error() set, for a character no
     // key can be found or freed for.
-    bool Type(const std::u16string& text, std::chrono::milliseconds pace, std::chrono::milliseconds hold)
+    bool Type(const std::u16string& text, std::chrono::milliseconds pace, std::chrono::milliseconds hold,
+              Lending lending = Lending::ForTheRun)
     {
         for (const char16_t c : text)
         {
@@ -102,7 +109,8 @@ public:
             const Keysym symbol = KeysymOf(c);
             int column = 0;
             int keycode = FindKey(symbol, column);
-            if (keycode == 0)
+            const bool borrowed = keycode == 0;
+            if (borrowed)
                 keycode = BorrowKey(symbol);
             if (keycode == 0)
                 return false;
@@ -113,6 +121,8 @@ public:
             Press(keycode, false);
             if (column == 1)
                 Press(m_shift, false);
+            if (borrowed && lending == Lending::ForOnePress)
+                GiveBack(keycode);
             std::this_thread::sleep_until(start + pace);
         }
         return true;
@@ -198,6 +208,21 @@ private:
         }
         m_error = "no free key to put the keysym " + std::to_string(symbol) + " on";
         return 0;
+    }
+
+    // KEYCODE, borrowed, without a symbol again.
+    void GiveBack(int keycode)
+    {
+        Empty(keycode);
+        m_sync(m_display, 0);
+        m_borrowed.erase(std::find(m_borrowed.begin(), m_borrowed.end(), keycode));
+        ReadLayout();
+    }
+
+    void Empty(int keycode)
+    {
+        std::vector<Keysym> none(size_t(m_perKeycode), 0);
+        m_changeMapping(m_display, keycode, m_perKeycode, none.data(), 1);
     }
 
     void Press(int keycode, bool down)

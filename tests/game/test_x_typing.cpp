@@ -1,0 +1,161 @@
+// A new keeper's name typed on the keyboard of a real X server as fast as a typing tool types it,
+// into the name question of the main menu in a window. An accented letter, which the layout has on
+// no key, is put on a spare key for its one press and taken back a few milliseconds later, long
+// before the game's next frame reads its events: the letter still arrives, itself and not the
+// next one put on that key, with every other one in its place.
+#include "engine/core/TextUtils.h"
+#include "engine/core/Types.h"
+#include "support/GameProcess.h"
+#include "support/LogWait.h"
+#include "support/XKeyboard.h"
+#include "support/XServer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <string>
+
+namespace
+{
+namespace fs = std::filesystem;
+using game_process::ReadText;
+using x_keyboard::cXKeyboard;
+
+// Generous, for the sanitized build on a loaded machine; only ever waited out by a failure.
+constexpr std::chrono::seconds kStartDeadline{90};
+constexpr std::chrono::seconds kEndDeadline{90};
+
+struct sTyping
+{
+    const char* name;
+    std::u16string typed;
+    // The next key goes down this long after the one before, each held for hold.
+    std::chrono::milliseconds pace;
+    std::chrono::milliseconds hold;
+};
+
+void PrintTo(const sTyping& typing, std::ostream* out)
+{
+    *out << typing.name;
+}
+
+// A key every 10 ms, as a typing tool's shortest delay gives. Two letters the layout lacks, a few
+// keys apart, go on the same spare key one after the other: each arrives as itself, not as the
+// letter the key held when the game's frame read its events.
+const sTyping kTypings[] = {
+    {"Every10ms", u"In\u00e8s Kai", std::chrono::milliseconds(10), std::chrono::milliseconds(5)},
+    {"TwoOnOneKeyEvery10ms", u"No\u00e9 \u00c9lie", std::chrono::milliseconds(10),
+     std::chrono::milliseconds(5)},
+};
+
+// Whether the tool's key is read before it is taken back depends on where in the game's frame it
+// comes, so each case types its name in several runs of the game. The game's reader reads a press
+// within the few milliseconds a tool leaves it only as fast as the machine lets it, as any X client:
+// on a machine loaded many times over it may miss one now and then (2 of 9 at a load of 24 on 8
+// cores). Without the reader no run of the four kept the name whole; with it most runs must.
+constexpr int kTries = 4;
+constexpr int kWholeAtLeast = 2;
+
+class XTyping : public game_process::cGameProcess, public ::testing::WithParamInterface<sTyping>
+{
+protected:
+    void SetUp() override { CopyDemo("typing"); }
+
+    fs::path UserFolder() const { return m_root / "home" / "share" / "Corlin's games" / "kv2"; }
+
+    // The game started in the background on SERVER, in a window; its exit status goes to Status().
+    void Start(const x_server::cXServer& server)
+    {
+        fs::create_directories(UserFolder());
+        std::ofstream(UserFolder() / "kv2.xml", std::ios::binary)
+            << "<config><config><item id=\"video.window\" value=\"true\"/></config></config>";
+        const std::string home = (m_root / "home").string();
+        const std::string run = "cd '" + Game().string() + "' && env " + server.Environment() + "HOME='" +
+                                home + "' XDG_DATA_HOME='" + home + "/share' XDG_RUNTIME_DIR='" + home +
+                                "' SDL_AUDIODRIVER=dummy " + GameLeakCheckEnvironment() +
+                                "sh -c 'echo $$ > \"$0\"; exec \"$@\"' '" + (m_root / "pid").string() +
+                                "' '" + KV2_BINARY + "' >/dev/null 2>&1; echo $? > '" + Status().string() +
+                                "'";
+        ASSERT_EQ(std::system(("(" + run + ") &").c_str()), 0);
+    }
+
+    fs::path Status() const { return m_root / "status"; }
+
+    // Asks the game to end, as a termination request does, and waits for it.
+    void Stop()
+    {
+        std::system(("kill -TERM " + ReadText(m_root / "pid") + " 2>/dev/null").c_str());
+        log_wait::WaitUntil([&] { return fs::exists(Status()); }, kEndDeadline);
+    }
+
+    // The name of the list's first player ("PRFL", version, count, then the name's length and its
+    // UTF-16 units), in UTF-8; empty when there is none.
+    std::string FirstPlayer() const
+    {
+        const std::string bytes = ReadText(UserFolder() / "profiles.data");
+        if (bytes.size() < 16)
+            return std::string();
+        u32 length = 0;
+        std::memcpy(&length, bytes.data() + 12, 4);
+        if (16 + size_t(length) * 2 > bytes.size())
+            return std::string();
+        std::u16string name;
+        for (u32 k = 0; k < length; ++k)
+            name += char16_t(u8(bytes[16 + k * 2]) | (u8(bytes[17 + k * 2]) << 8));
+        return ToUtf8(name);
+    }
+};
+
+TEST_P(XTyping, ANameTypedByAToolArrivesWhole)
+{
+    const sTyping& typing = GetParam();
+    x_server::cXServer server("1280x1024x24");
+    ASSERT_TRUE(server.Running()) << server.Error();
+    cXKeyboard keyboard(server.Display());
+    ASSERT_TRUE(keyboard.Ready()) << keyboard.Error();
+    // The keys go to the window under the pointer, there being no window manager: the middle of
+    // the screen, where the window is centred.
+    keyboard.MovePointer(640, 512);
+    int whole = 0;
+    std::string arrived;
+    for (int run = 0; run < kTries; ++run)
+    {
+        // A new keeper each time: the menu asks for the name only while there is none.
+        const fs::path log = Game() / "kv2.txt";
+        fs::remove(UserFolder() / "profiles.data");
+        fs::remove(Status());
+        fs::remove(log);
+        Start(server);
+        std::string shown;
+        if (!WaitForLogLine(log, "Name box takes keys", kStartDeadline, &shown,
+                            [&] { return fs::exists(Status()); }))
+        {
+            Stop();
+            FAIL() << "the name box did not come\n" << shown;
+        }
+        const bool typed =
+            keyboard.Type(typing.typed, typing.pace, typing.hold, cXKeyboard::Lending::ForOnePress) &&
+            keyboard.Tap(cXKeyboard::kReturn, typing.hold);
+        // The list is written once the name is taken.
+        if (typed)
+            log_wait::WaitUntil([&] { return fs::exists(UserFolder() / "profiles.data"); }, kEndDeadline);
+        Stop();
+        ASSERT_TRUE(typed) << keyboard.Error();
+        ASSERT_TRUE(fs::exists(Status())) << "the game did not end on a termination request\n"
+                                          << ReadText(log);
+        const std::string name = FirstPlayer();
+        whole += name == ToUtf8(typing.typed) ? 1 : 0;
+        arrived += "\"" + name + "\" ";
+    }
+    EXPECT_GE(whole, kWholeAtLeast) << "typed \"" << ToUtf8(typing.typed) << "\", saved " << arrived;
+}
+
+INSTANTIATE_TEST_SUITE_P(Typings, XTyping, ::testing::ValuesIn(kTypings),
+                         [](const ::testing::TestParamInfo<sTyping>& info)
+                         { return std::string(info.param.name); });
+} // namespace
