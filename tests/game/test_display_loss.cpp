@@ -86,18 +86,7 @@ protected:
 
     // Starts the game on DISPLAY without waiting for it; its process id lands in the file "pid",
     // its status in the file "status".
-    void Start(const std::string& display)
-    {
-        const std::string home = (m_root / "home").string();
-        const std::string run = "cd '" + Game().string() + "' && env SDL_VIDEODRIVER=x11 DISPLAY='" +
-                                display + "' SDL_AUDIODRIVER=dummy HOME='" + home + "' XDG_DATA_HOME='" +
-                                home + "/share' XDG_RUNTIME_DIR='" + home + "' " +
-                                GameLeakCheckEnvironment() + "sh -c 'echo $$ > \"$0\"; exec \"$@\"' '" +
-                                (m_root / "pid").string() + "' '" + KV2_BINARY + "' >/dev/null 2>'" +
-                                (m_root / "err.txt").string() + "'; echo $? > '" +
-                                (m_root / "status").string() + "'";
-        ASSERT_EQ(std::system(("(" + run + ") &").c_str()), 0);
-    }
+    void Start(const std::string& display) { StartOnDisplay(display); }
 };
 
 TEST_F(DisplayLoss, TheWindowManagerAndTheServerEndingBackToBackEndTheGameAsAQuit)

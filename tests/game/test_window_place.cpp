@@ -83,16 +83,8 @@ protected:
         std::ofstream(steps, std::ios::binary) << kSteps;
         const std::string convert = MakeInputCommand(steps, input);
         ASSERT_EQ(WEXITSTATUS(std::system(convert.c_str())), 0) << convert;
-        const std::string home = (m_root / "home").string();
-        const std::string run =
-            "cd '" + Game().string() + "' && env SDL_VIDEODRIVER=x11 DISPLAY='" + display +
-            "' SDL_AUDIODRIVER=dummy HOME='" + home + "' XDG_DATA_HOME='" + home +
-            "/share' XDG_RUNTIME_DIR='" + home + "' " + GameLeakCheckEnvironment() +
-            "sh -c 'echo $$ > \"$0\"; exec \"$@\"' '" + (m_root / "pid").string() + "' '" + KV2_BINARY +
-            "' --fixed-step 0.0625 --input '" + input.string() + "' --screenshot '" +
-            (m_root / "shot.png").string() + "' >/dev/null 2>'" + (m_root / "err.txt").string() +
-            "'; echo $? > '" + (m_root / "status").string() + "'";
-        ASSERT_EQ(std::system(("(" + run + ") &").c_str()), 0);
+        StartOnDisplay(display, "--fixed-step 0.0625 --input '" + input.string() + "' --screenshot '" +
+                                    (m_root / "shot.png").string() + "'");
     }
 
     bool Ended() const { return fs::exists(m_root / "status"); }

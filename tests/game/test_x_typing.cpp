@@ -74,14 +74,7 @@ protected:
         fs::create_directories(UserFolder());
         std::ofstream(UserFolder() / "kv2.xml", std::ios::binary)
             << "<config><config><item id=\"video.window\" value=\"true\"/></config></config>";
-        const std::string home = (m_root / "home").string();
-        const std::string run = "cd '" + Game().string() + "' && env " + server.Environment() + "HOME='" +
-                                home + "' XDG_DATA_HOME='" + home + "/share' XDG_RUNTIME_DIR='" + home +
-                                "' SDL_AUDIODRIVER=dummy " + GameLeakCheckEnvironment() +
-                                "sh -c 'echo $$ > \"$0\"; exec \"$@\"' '" + (m_root / "pid").string() +
-                                "' '" + KV2_BINARY + "' >/dev/null 2>&1; echo $? > '" + Status().string() +
-                                "'";
-        ASSERT_EQ(std::system(("(" + run + ") &").c_str()), 0);
+        StartOnDisplay(server.Display());
     }
 
     fs::path Status() const { return m_root / "status"; }

@@ -77,6 +77,24 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
+    // Starts the program with ARGUMENTS in the copy in the background, in an X window on DISPLAY,
+    // without waiting for it: its process id lands in PidFile(), its exit status in StatusFile(),
+    // what it writes on standard error in err.txt.
+    void StartOnDisplay(const std::string& display, const std::string& arguments = "")
+    {
+        const std::string home = (m_root / "home").string();
+        const std::string run = "cd '" + Game().string() + "' && env SDL_VIDEODRIVER=x11 DISPLAY='" +
+                                display + "' SDL_AUDIODRIVER=dummy HOME='" + home + "' XDG_DATA_HOME='" +
+                                home + "/share' XDG_RUNTIME_DIR='" + home + "' " +
+                                GameLeakCheckEnvironment() + "sh -c 'echo $$ > \"$0\"; exec \"$@\"' '" +
+                                PidFile().string() + "' '" + KV2_BINARY + "' " + arguments +
+                                " >/dev/null 2>'" + (m_root / "err.txt").string() + "'; echo $? > '" +
+                                StatusFile().string() + "'";
+        ASSERT_EQ(std::system(("(" + run + ") &").c_str()), 0);
+    }
+    fs::path PidFile() const { return m_root / "pid"; }
+    fs::path StatusFile() const { return m_root / "status"; }
+
     // The game's log of the last run.
     std::string Log() const { return ReadText(Game() / "kv2.txt"); }
 
