@@ -498,6 +498,9 @@ bool SamePicture(const std::vector<unsigned char>& a, const std::vector<unsigned
 cEngineScene* g_engine = nullptr;
 cPlainScene* g_plain = nullptr;
 
+// Every benchmark here runs for its minimum time of wall clock: the frame's work is the rasterizer's
+// threads', so on the calling thread's CPU clock a run took thousands of frames (minutes on two
+// cores) to reach it.
 void BM_EngineFrame(benchmark::State& state)
 {
     const bool batched = state.range(0) != 0;
@@ -511,6 +514,7 @@ void BM_EngineFrame(benchmark::State& state)
 BENCHMARK(BM_EngineFrame)
     ->ArgNames({"batched", "quads"})
     ->ArgsProduct({{0, 1}, {100, 1000, 10000}})
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
 void BM_PlainGlFrame(benchmark::State& state)
@@ -526,6 +530,7 @@ void BM_PlainGlFrame(benchmark::State& state)
 BENCHMARK(BM_PlainGlFrame)
     ->ArgNames({"batched", "quads"})
     ->ArgsProduct({{0, 1}, {100, 1000, 10000}})
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
 // Both programs draw a frame in every iteration, in alternating order, each timed on its own: a busy
@@ -563,6 +568,7 @@ void BM_FrameInterleaved(benchmark::State& state)
 BENCHMARK(BM_FrameInterleaved)
     ->ArgNames({"batched", "quads"})
     ->ArgsProduct({{0, 1}, {100, 1000, 10000}})
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
 // Remembers each run's time per iteration so that the ratios can be printed after the table.
