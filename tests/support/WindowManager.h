@@ -2,11 +2,12 @@
 // places and moves the game's window.
 #pragma once
 
+#include "support/XServer.h"
+
 #include <csignal>
 #include <cstdlib>
 #include <string>
 
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,13 +19,9 @@ class cWindowManager
 public:
     explicit cWindowManager(const std::string& display)
     {
-        const pid_t parent = getpid();
-        m_pid = fork();
+        m_pid = ForkTiedToTest();
         if (m_pid == 0)
         {
-            prctl(PR_SET_PDEATHSIG, SIGTERM);
-            if (getppid() != parent)
-                _exit(1);
             setenv("DISPLAY", display.c_str(), 1);
             // The server's own font: a bare server has no other core fonts.
             execlp("evilwm", "evilwm", "-fn", "fixed", static_cast<char*>(nullptr));

@@ -18,6 +18,21 @@
 
 namespace x_server
 {
+// fork() for a helper program of the test's: the child (0 returned) is told to stop when the
+// thread that forked it ends, and ends at once if that already happened.
+inline pid_t ForkTiedToTest()
+{
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid == 0)
+    {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent)
+            _exit(1);
+    }
+    return pid;
+}
+
 class cXServer
 {
 public:
@@ -36,13 +51,9 @@ public:
         const int writeEnd = fcntl(ready[1], F_DUPFD, 3);
         close(ready[1]);
         const std::string writeNumber = std::to_string(writeEnd);
-        const pid_t parent = getpid();
-        m_pid = fork();
+        m_pid = ForkTiedToTest();
         if (m_pid == 0)
         {
-            prctl(PR_SET_PDEATHSIG, SIGTERM);
-            if (getppid() != parent)
-                _exit(1);
             const int quiet = open("/dev/null", O_WRONLY);
             dup2(quiet, STDOUT_FILENO);
             dup2(quiet, STDERR_FILENO);
