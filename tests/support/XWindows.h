@@ -51,7 +51,16 @@ public:
         }
         m_display = m_openDisplay(display.c_str());
         if (!m_display)
+        {
             m_error = "cannot open the X display " + display;
+            return;
+        }
+        // Windows come and go while the tree is walked (the game's first windows, a frame the
+        // window manager drops as the game hides its window): a request on one that went fails and
+        // is read as "not there", where Xlib's own handler would end the test program.
+        if (auto setErrorHandler =
+                reinterpret_cast<ErrorHandler (*)(ErrorHandler)>(dlsym(m_xlib, "XSetErrorHandler")))
+            s_otherErrors = setErrorHandler(&OnError);
     }
     ~cXWindows()
     {
@@ -116,6 +125,26 @@ public:
     }
 
 private:
+    // Xlib's XErrorEvent.
+    struct XErrorEvent
+    {
+        int type;
+        void* display;
+        unsigned long resourceid;
+        unsigned long serial;
+        unsigned char error_code, request_code, minor_code;
+    };
+    using ErrorHandler = int (*)(void*, XErrorEvent*);
+    static inline ErrorHandler s_otherErrors = nullptr;
+    static int OnError(void* display, XErrorEvent* error)
+    {
+        constexpr unsigned char kBadWindow = 3;
+        constexpr unsigned char kBadDrawable = 9;
+        if (error->error_code == kBadWindow || error->error_code == kBadDrawable || !s_otherErrors)
+            return 0;
+        return s_otherErrors(display, error);
+    }
+
     // Xlib's XWindowAttributes, up to the fields read here.
     struct XWindowAttributes
     {
