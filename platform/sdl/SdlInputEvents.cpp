@@ -75,6 +75,21 @@ char32_t DecodeUtf8(const unsigned char* s, size_t& i)
 }
 } // namespace
 
+void AppendTypedCharacter(char32_t c, std::u16string& out)
+{
+    if (IsControlCharacter(c) || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        return;
+    if (c >= 0x10000)
+    {
+        out += char16_t(0xD800 + ((c - 0x10000) >> 10));
+        out += char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
+    }
+    else
+    {
+        out += char16_t(c);
+    }
+}
+
 std::u16string TypedTextFromUtf8(const char* text)
 {
     std::u16string out;
@@ -83,20 +98,7 @@ std::u16string TypedTextFromUtf8(const char* text)
     const auto* s = reinterpret_cast<const unsigned char*>(text);
     size_t i = 0;
     while (s[i] != 0)
-    {
-        const char32_t c = DecodeUtf8(s, i);
-        if (IsControlCharacter(c))
-            continue;
-        if (c >= 0x10000)
-        {
-            out += char16_t(0xD800 + ((c - 0x10000) >> 10));
-            out += char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
-        }
-        else
-        {
-            out += char16_t(c);
-        }
-    }
+        AppendTypedCharacter(DecodeUtf8(s, i), out);
     return out;
 }
 

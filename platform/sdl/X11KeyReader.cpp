@@ -49,34 +49,6 @@ char32_t CharacterOf(KeySym keysym)
     return 0;
 }
 
-std::string Utf8Of(char32_t c)
-{
-    std::string out;
-    if (c < 0x80)
-    {
-        out += char(c);
-    }
-    else if (c < 0x800)
-    {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    }
-    else if (c < 0x10000)
-    {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-    else
-    {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-    return out;
-}
-
 // The text SDL made of the raw event just taken from its queue, if any: SDL queues the raw event,
 // then what it makes of it (the key, its text), all before it reads the next one.
 bool SdlTextFollows(std::u16string& text)
@@ -245,7 +217,7 @@ void X11KeyReader::Record(const void* keyEvent)
     // With Control held a key gives a control character, which typed text never holds.
     if ((key.state & ControlMask) == 0)
         if (const char32_t c = CharacterOf(keysym))
-            press.text = TypedTextFromUtf8(Utf8Of(c).c_str());
+            AppendTypedCharacter(c, press.text);
     std::lock_guard<std::mutex> lock(m_mutex);
     m_presses.push_back(std::move(press));
     if (m_presses.size() > kKeptPresses)

@@ -63,6 +63,31 @@ TEST(TypedText, Utf8BecomesUtf16WithoutControlCharacters)
     EXPECT_EQ(platform::TypedTextFromUtf8(nullptr), u"");
 }
 
+// The key reader adds a key's character straight to the press's text.
+TEST(TypedText, OneCharacterIsAddedInUtf16AndNoCharacterIsLeftOut)
+{
+    struct Case
+    {
+        char32_t c;
+        std::u16string expected;
+    };
+    const Case cases[] = {
+        {U'e', u"Ne"},
+        {0xE8, u"N\u00e8"},
+        {0x1F600, u"N\U0001F600"},
+        {0x1B, u"N"},
+        {0x85, u"N"},
+        {0xD800, u"N"},
+        {0x110000, u"N"},
+    };
+    for (const Case& c : cases)
+    {
+        std::u16string text = u"N";
+        platform::AppendTypedCharacter(c.c, text);
+        EXPECT_EQ(text, c.expected) << unsigned(c.c);
+    }
+}
+
 SDL_Event KeyEvent(Uint32 type, SDL_Scancode scancode, Uint8 repeat = 0)
 {
     SDL_Event e{};
