@@ -26,6 +26,10 @@ namespace platform
 bool InstallCrashHandlers();
 // Puts back the handlers that were there before (the exit hook of the process).
 void UninstallCrashHandlers();
+// A write on a connection whose other end has gone (the X server's socket, a pipe) raises SIGPIPE,
+// which by default ends the process at once: no report, no log end, nothing saved. Ignored from
+// here on, so that write fails with an error and whoever made it handles the loss.
+void IgnoreBrokenPipes();
 // Gives the calling thread its own alternate signal stack, released when the thread ends.
 // Threads that never call it still report crashes, except a stack overflow.
 void PrepareThreadForCrashReports();

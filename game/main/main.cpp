@@ -34,6 +34,7 @@ int main(int argc, char** argv)
     // main thread's identity (the log ends the process differently off it) and the
     // teardown hook.
     platform::InstallCrashHandlers();
+    platform::IgnoreBrokenPipes();
     cThread::SetMainThread();
     std::atexit(TearDown);
 

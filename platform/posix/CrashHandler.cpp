@@ -497,6 +497,8 @@ size_t RunSymbolizer(char* const argv[], char* out, size_t capacity)
             dup2(null, STDIN_FILENO);
             dup2(null, STDERR_FILENO);
         }
+        // An ignored signal stays ignored across exec: the symbolizer starts as any program.
+        signal(SIGPIPE, SIG_DFL);
         static char kLocale[] = "LC_ALL=C";
         static char* const kEnvironment[] = {kLocale, nullptr};
         execve(g_state.symbolizer, argv, kEnvironment);
@@ -1167,6 +1169,15 @@ bool InstallCrashHandlers()
         sigaction(kSignals[i], &action, &g_state.previous[i]);
     g_state.previousTerminate = std::set_terminate(OnTerminate);
     return true;
+}
+
+void IgnoreBrokenPipes()
+{
+    struct sigaction ignore;
+    std::memset(&ignore, 0, sizeof(ignore));
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, nullptr);
 }
 
 void UninstallCrashHandlers()

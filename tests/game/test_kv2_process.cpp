@@ -445,6 +445,38 @@ TEST_F(Kv2Process, SecondInstanceLeavesTheFirstOnesLogAndConfigurationAlone)
     EXPECT_TRUE(WaitForLogLine(log, kLogEnd, kEndDeadline, &ended)) << ended;
 }
 
+// The kernel raises SIGPIPE at a write on a connection whose other end has gone: the X server's
+// socket when the server ends while a frame is sent. The game takes it as the failed write it
+// is, sees the loss as any other, and ends as on a quit, not killed with nothing saved.
+TEST_F(Kv2Process, ASignalOfABrokenConnectionLeavesTheGameRunning)
+{
+    WriteConfig(ConfigFile());
+    const fs::path status = m_root / "status";
+    ASSERT_EQ(
+        std::system(("(" + Command("") + " >/dev/null 2>&1; echo $? > '" + status.string() + "') &").c_str()),
+        0);
+    const fs::path log = m_root / "game" / "kv2.txt";
+    const auto ended = [&] { return fs::exists(status); };
+    std::string text;
+    ASSERT_TRUE(WaitForLogLine(log, "Signal handlers installed", kStartDeadline, &text, ended)) << text;
+    const std::string pid = ReadFile(m_root / "pid");
+    std::system(("kill -PIPE " + pid).c_str());
+    // Still running once its menu is up, and a quit then ends it as always.
+    ASSERT_TRUE(WaitForLogLine(log, "Main menu shown", kStartDeadline, &text, ended))
+        << "status " << ReadFile(status) << text;
+    std::system(("kill -TERM " + pid).c_str());
+    EXPECT_TRUE(WaitForLogLine(log, kLogEnd, kEndDeadline, &text, ended)) << text;
+    std::string code;
+    log_wait::WaitUntil(
+        [&]
+        {
+            code = ReadFile(status);
+            return code.find('\n') != std::string::npos;
+        },
+        std::chrono::seconds(10));
+    EXPECT_EQ(code, "0\n") << "141: ended by SIGPIPE\n" << text;
+}
+
 namespace
 {
 // When the X server goes away under the running game (a desktop session that ends, a display server
