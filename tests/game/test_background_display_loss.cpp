@@ -89,14 +89,8 @@ TEST_F(BackgroundDisplayLoss, TheGameInTheBackgroundEndsAsOnAQuitWhenItsXServerG
         log.find("The display was lost") != std::string::npos;
     const auto seenAfter =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - gone);
-    std::string code;
-    const bool ended = log_wait::WaitUntil(
-        [&]
-        {
-            code = ReadText(Status());
-            return code.find('\n') != std::string::npos;
-        },
-        kEndDeadline);
+    const std::string code = log_wait::WaitForExitStatus(Status(), kEndDeadline);
+    const bool ended = log_wait::ExitStatusWritten(Status());
     const int pid = std::atoi(ReadText(m_root / "pid").c_str());
     if (!ended && pid > 0)
         kill(pid, SIGKILL);

@@ -466,14 +466,7 @@ TEST_F(Kv2Process, ASignalOfABrokenConnectionLeavesTheGameRunning)
         << "status " << ReadFile(status) << text;
     std::system(("kill -TERM " + pid).c_str());
     EXPECT_TRUE(WaitForLogLine(log, kLogEnd, kEndDeadline, &text, ended)) << text;
-    std::string code;
-    log_wait::WaitUntil(
-        [&]
-        {
-            code = ReadFile(status);
-            return code.find('\n') != std::string::npos;
-        },
-        std::chrono::seconds(10));
+    const std::string code = log_wait::WaitForExitStatus(status, std::chrono::seconds(10));
     EXPECT_EQ(code, "0\n") << "141: ended by SIGPIPE\n" << text;
 }
 
@@ -509,15 +502,7 @@ void Kv2Process::EndsAsOnAQuitWhenTheXServerGoesAway()
         FAIL() << "the game still runs " << kEndDeadline.count() << " s after its X server ended\n"
                << ReadFile(log);
     }
-    // The status file is there before the shell has written the status into it.
-    std::string code;
-    log_wait::WaitUntil(
-        [&]
-        {
-            code = ReadFile(status);
-            return code.find('\n') != std::string::npos;
-        },
-        std::chrono::seconds(5));
+    const std::string code = log_wait::WaitForExitStatus(status, std::chrono::seconds(5));
     EXPECT_EQ(code, "0\n");
     const std::string ended = ReadFile(log);
     EXPECT_NE(ended.find("The display was lost"), std::string::npos) << ended;

@@ -134,14 +134,7 @@ TEST_F(SoundOutput, TheMenuMusicIsInWhatTheGameMixes)
         WaitForLogLine(m_root / "game" / "kv2.txt", "Signal handlers installed", std::chrono::seconds(90),
                        &log, [&] { return fs::exists(Status()); });
     std::system(("kill -TERM " + ReadFile(Pid()) + " 2>/dev/null").c_str());
-    std::string status;
-    log_wait::WaitUntil(
-        [&]
-        {
-            status = ReadFile(Status());
-            return status.find('\n') != std::string::npos;
-        },
-        std::chrono::seconds(60));
+    const std::string status = log_wait::WaitForExitStatus(Status(), std::chrono::seconds(60));
     ASSERT_TRUE(signalled) << log;
     ASSERT_EQ(status, "0\n") << ReadFile(m_root / "game" / "kv2.txt");
     ASSERT_TRUE(holdsSound()) << "the output holds sound";

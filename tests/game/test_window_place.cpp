@@ -87,7 +87,7 @@ protected:
                                     (m_root / "shot.png").string() + "'");
     }
 
-    bool Ended() const { return fs::exists(m_root / "status"); }
+    bool Ended() const { return log_wait::ExitStatusWritten(m_root / "status"); }
 
     // Waits for the picture NAME of the steps, then holds the game there (its window is left to the
     // window manager alone) and gives the window as it settles: shown, WIDTH x HEIGHT, the same at

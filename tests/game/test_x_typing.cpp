@@ -83,7 +83,7 @@ protected:
     void Stop()
     {
         std::system(("kill -TERM " + ReadText(m_root / "pid") + " 2>/dev/null").c_str());
-        log_wait::WaitUntil([&] { return fs::exists(Status()); }, kEndDeadline);
+        log_wait::WaitForExitStatus(Status(), kEndDeadline);
     }
 
     // The name of the list's first player ("PRFL", version, count, then the name's length and its

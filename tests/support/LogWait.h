@@ -47,6 +47,27 @@ inline std::string ReadLog(const std::filesystem::path& path)
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
+
+// The exit status that a shell writes to path ("echo $? > path") once it is there whole, or what
+// the file holds at the deadline: the shell makes the file, empty, before the status is in it.
+inline std::string WaitForExitStatus(const std::filesystem::path& path, std::chrono::milliseconds deadline)
+{
+    std::string status;
+    WaitUntil(
+        [&]
+        {
+            status = ReadLog(path);
+            return status.find('\n') != std::string::npos;
+        },
+        deadline);
+    return status;
+}
+
+// Whether that shell has written the exit status whole: the program has ended.
+inline bool ExitStatusWritten(const std::filesystem::path& path)
+{
+    return ReadLog(path).find('\n') != std::string::npos;
+}
 } // namespace log_wait
 
 // Waits until the log at path has a line that begins with line, or the deadline has passed; true
