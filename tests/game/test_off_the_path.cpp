@@ -84,9 +84,10 @@ TEST_P(DialogueTrip, ComesBackAtThePhraseOnScreenAsItWas)
     EXPECT_EQ(progress.dialoguePhrase, phrase) << "the talk was moved on by the trip";
 
     // Mira at the left edge, Jorund at the right, the cloud between them and the skip button:
-    // what the room shows of the talk before the trip and after it (above the cloud, the line of the
-    // room's aim rises for a while after a return, as it does after every trip; right of Jorund, the
-    // door's sparkle and the pointer that clicked it are left out).
+    // what the room shows of the talk before the trip and after it, pixel for pixel (above the
+    // cloud, the line of the room's aim rises for a while after a return, as it does after every
+    // trip). Left out: the pointer where each picture was taken, and the door's sparkle, whose glow
+    // pulses over Jorund's shoulder and above the skip button.
     const sImage left = LoadPicture(Shots() / "left.png");
     const sImage back = LoadPicture(Shots() / "back.png");
     ASSERT_FALSE(left.IsEmpty());
@@ -100,12 +101,17 @@ TEST_P(DialogueTrip, ComesBackAtThePhraseOnScreenAsItWas)
         {"the cloud", {330, 318, 780, 440}},
         {"the skip button", {860, 560, 1024, 660}},
     };
+    const fs::path input = m_root / "input.txt";
+    const std::vector<picture_match::sMask> masks = {PointerMask(input, "left"),
+                                                     PointerMask(input, "back"),
+                                                     {"the door's sparkle", {855, 525, 1000, 580}}};
     bool same = true;
     for (const auto& part : parts)
     {
-        const double share = Share(left, back, part.box);
-        EXPECT_GE(share, 0.97) << part.what << " differs after the trip";
-        same = same && share >= 0.97;
+        const picture_match::sComparison match = picture_match::Compare(
+            back, left, {part.box.left, part.box.top, part.box.right, part.box.bottom}, masks);
+        EXPECT_TRUE(match.Matches()) << part.what << " differs after the trip: " << match.Describe();
+        same = same && match.Matches();
     }
     if (!same)
     {
@@ -155,10 +161,11 @@ TEST_P(StrikeAfterTrip, TheNamesLeftAreNotStruck)
              Trip("location1"), "");
     const sImage back = LoadPicture(Shots() / "back.png");
     const sImage reference = LoadPicture(TestData() / "stuck_search_list.png");
-    // The list's lines, left of the found starfish's silhouette.
-    const double share = Share(back, reference, {210, 670, 600, 740});
-    EXPECT_GE(share, 0.98) << "a name of the list is struck after the trip";
-    if (share < 0.98)
+    // The list's lines, pixel for pixel: a strike over a name is a few dozen pixels.
+    const picture_match::sComparison match =
+        picture_match::Compare(back, reference, picture_match::kCabinListLines);
+    EXPECT_TRUE(match.Matches()) << "a name of the list is struck after the trip: " << match.Describe();
+    if (!match.Matches())
         Keep(Shots() / "back.png", "off_the_path_strike_" + std::to_string(GetParam()) + "_back.png");
 }
 

@@ -2,13 +2,18 @@
 // damaged as a fault would damage them (a count digit cut in half, an item missing from the strip,
 // a word of the search list in another colour) fail the comparison of the whole picture, of the
 // game panel's rows and of a full screen picture scaled to the reference's size, while the
-// references themselves, a change of a level or two and the same picture drawn larger pass.
+// references themselves, a change of a level or two and the same picture drawn larger pass. The
+// faults that tests let through when they allowed a share of a picture to differ (a struck or
+// missing name, a changed word, a piece out of place) lie within those shares and fail the
+// comparison pixel for pixel of the same part of the picture.
 #include "engine/graphics/ImageDecoding.h"
 #include "support/PictureMatch.h"
 #include "support/WindowModes.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -155,6 +160,145 @@ TEST_P(DamagedReference, PassesOnlyWhereMasked)
 
 INSTANTIATE_TEST_SUITE_P(Faults, DamagedReference, ::testing::ValuesIn(kDamages),
                          [](const ::testing::TestParamInfo<sDamage>& info)
+                         { return std::string(info.param.name); });
+
+// Repaints the pixels of BOX that stand out from the colour at FROM (a letter's strokes) in that
+// colour.
+void Erase(sImage* picture, const sRegion& box, u32 fromX, u32 fromY)
+{
+    u8 colour[3];
+    std::copy(picture->At(fromX, fromY), picture->At(fromX, fromY) + 3, colour);
+    for (u32 y = box.y0; y < box.y1; ++y)
+        for (u32 x = box.x0; x < box.x1; ++x)
+        {
+            const u8* p = picture->At(x, y);
+            if (std::abs(p[0] - colour[0]) + std::abs(p[1] - colour[1]) + std::abs(p[2] - colour[2]) > 60)
+                std::copy(std::begin(colour), std::end(colour), picture->At(x, y));
+        }
+}
+
+// Moves what BOX shows BY pixels to the right, within the box: its left columns take the colour
+// left of the box.
+void ShiftRight(sImage* picture, const sRegion& box, u32 by)
+{
+    for (u32 y = box.y0; y < box.y1; ++y)
+        for (u32 x = box.x1; x-- > box.x0;)
+            std::copy(picture->At(x >= box.x0 + by ? x - by : box.x0 - 1, y),
+                      picture->At(x >= box.x0 + by ? x - by : box.x0 - 1, y) + 3, picture->At(x, y));
+}
+
+// A fault that a test once let pass by allowing a share of its pictures to differ, as a reference
+// would show it; the part of the screen that test compares, and the share it allowed.
+struct sLetThrough
+{
+    const char* name;
+    const char* reference;
+    sRegion box;
+    std::function<void(sImage*, const sRegion&)> apply;
+    sRegion compared;
+    double allowedShare;
+};
+
+// The speech cloud of the cabin's talk, as the test of a trip in the middle of a talk compares it.
+constexpr sRegion kCloud = {330, 318, 780, 440};
+constexpr sRegion kWholeScreen = {0, 0, 1024, 768};
+
+const sLetThrough kLetThrough[] = {
+    // "Anchor" struck through after a trip to the main menu, with a line of two pixels.
+    {"StruckName",
+     "stuck_search_list.png",
+     {220, 716, 279, 718},
+     [](sImage* p, const sRegion& box)
+     {
+         constexpr u8 kLetter[3] = {222, 216, 206};
+         Fill(p, box, kLetter);
+     },
+     kCabinListLines,
+     0.98},
+    // "Anchor" gone from the list.
+    {"ErasedName",
+     "stuck_search_list.png",
+     {219, 708, 279, 725},
+     [](sImage* p, const sRegion& box) { Erase(p, box, 300, 716); },
+     kCabinListLines,
+     0.98},
+    // "dark" gone from the cloud's "The lamp has been dark for three nights."
+    {"MissingWordInTheCloud",
+     "location_talk_reference.png",
+     {508, 380, 546, 394},
+     [](sImage* p, const sRegion& box) { Erase(p, box, 505, 387); },
+     kCloud,
+     0.97},
+    // "been" in the place of "dark".
+    {"ChangedWordInTheCloud",
+     "location_talk_reference.png",
+     {508, 380, 546, 394},
+     [](sImage* p, const sRegion& box)
+     {
+         for (u32 y = box.y0; y < box.y1; ++y)
+             for (u32 x = box.x0; x < box.x1; ++x)
+                 std::copy(p->At(x - 44, y), p->At(x - 44, y) + 3, p->At(x, y));
+     },
+     kCloud,
+     0.97},
+    // The bag's first wheel eight pixels right of its place, on a whole puzzle's picture.
+    {"MovedPiece",
+     "playthrough/walk_bag.png",
+     {284, 406, 353, 467},
+     [](sImage* p, const sRegion& box) { ShiftRight(p, box, 8); },
+     kWholeScreen,
+     0.97},
+    // The same wheel gone, against the share a room's picture was allowed.
+    {"MissingPiece",
+     "playthrough/walk_bag.png",
+     {284, 406, 345, 467},
+     [](sImage* p, const sRegion& box)
+     {
+         // The leather left of the wheel.
+         const u8* leather = p->At(box.x0 - 4, box.y0 + 10);
+         const u8 colour[3] = {leather[0], leather[1], leather[2]};
+         Fill(p, box, colour);
+     },
+     kWholeScreen,
+     0.99},
+};
+
+void PrintTo(const sLetThrough& damage, std::ostream* out)
+{
+    *out << damage.name;
+}
+
+class LetThrough : public ::testing::TestWithParam<sLetThrough>
+{
+};
+
+// The fault lay within the share once allowed, and fails the comparison of the same part of the
+// picture pixel for pixel; the reference itself passes it.
+TEST_P(LetThrough, FailsTheStrictComparisonWhereTheShareLetItThrough)
+{
+    const sLetThrough& damage = GetParam();
+    const sImage reference = LoadReference(damage.reference);
+    ASSERT_EQ(reference.width, 1024u) << damage.reference;
+    ASSERT_EQ(reference.height, 768u);
+    sImage damaged = reference;
+    damage.apply(&damaged, damage.box);
+
+    ASSERT_TRUE(Compare(reference, reference, damage.compared).Matches());
+    const sComparison comparison = Compare(damaged, reference, damage.compared);
+    EXPECT_FALSE(comparison.Matches()) << comparison.Describe();
+    EXPECT_GT(comparison.differing, 0u);
+    EXPECT_GE(comparison.differingBox.x0, damage.box.x0);
+    EXPECT_GE(comparison.differingBox.y0, damage.box.y0);
+    EXPECT_LE(comparison.differingBox.x1, damage.box.x1);
+    EXPECT_LE(comparison.differingBox.y1, damage.box.y1);
+    // What a share could not tell: the same pixels alike both by the comparison's tolerance and by
+    // the wider one of ShareAlike.
+    EXPECT_GE(comparison.matchingShare, damage.allowedShare) << comparison.differing << " pixels differ";
+    EXPECT_GE(ShareAlike(damaged, reference, damage.compared), damage.allowedShare);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, LetThrough, ::testing::ValuesIn(kLetThrough),
+                         [](const ::testing::TestParamInfo<sLetThrough>& info)
                          { return std::string(info.param.name); });
 
 // A pixel may be off by two levels in any channel, not by three.

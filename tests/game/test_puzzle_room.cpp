@@ -41,6 +41,10 @@ TEST_F(PuzzleRoom, ThreePuzzlesOpenFromTheirPlatesAndCloseBackToTheRoom)
         for (int j = 0; j < i; ++j)
             EXPECT_LT(MatchingShare(shown[i], shown[j]), 0.9) << "the same as " << puzzles[j];
     }
-    // The last one closed by its button: the run ends in the room again.
-    EXPECT_GE(MatchingShare(LoadPicture(Shots() / "end.png"), reference), 0.99);
+    // The last one closed by its button: the run ends in the room again, as the reference shows it
+    // but for the pointer, which rests on the puzzle's close button there and on the logbook's in
+    // the reference.
+    const fs::path input = m_root / "input.txt";
+    CompareWithReference("end", "puzzle_room_reference.png", "puzzle_room_end_actual.png",
+                         {PointerMask(input, "room"), PointerMask(input, "end")});
 }

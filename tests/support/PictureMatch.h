@@ -65,6 +65,10 @@ constexpr sMask kCompassNeedle = {"the compass needle", {284, 592, 356, 664}};
 // few rows, through which the room shows.
 constexpr sRegion kPanel = {0, 768 - 150, 1024, 768 - 4};
 
+// The lines of the cabin's search list, left of the silhouette of the item found ("Bottle" above
+// "Anchor" once the starfish is found).
+constexpr sRegion kCabinListLines = {210, 670, 600, 740};
+
 struct sComparison
 {
     bool sameSize = false;
