@@ -11,13 +11,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -89,46 +96,106 @@ protected:
 
     bool Ended() const { return log_wait::ExitStatusWritten(m_root / "status"); }
 
-    // Waits for the picture NAME of the steps, then holds the game there (its window is left to the
-    // window manager alone) and gives the window as it settles: shown, WIDTH x HEIGHT, the same at
-    // two looks in a row. The game runs on once the test calls Resume.
-    sPlacement HoldAt(const std::string& name, int width, int height)
+    // The pictures of the steps that the test holds the game at, made before the game starts: each a
+    // named pipe, which the game opens as the file of that picture and writes into. The test opens
+    // it first, so that the game's opening does not wait, and makes it a page large, so that the
+    // picture (hundreds of kilobytes) fills it at once and the game waits there, at that frame, until
+    // the test reads the rest.
+    void MakeHolds()
     {
-        const std::string line = "Screenshot saved to \"" + (m_root / (name + ".png")).string() + "\"";
-        std::string log;
-        if (!WaitForLogLine(Log(), line, kDeadline, &log, [&] { return Ended(); }))
+        for (const char* name : {"placed", "low", "full"})
         {
-            ADD_FAILURE() << "no picture \"" << name << "\"\n" << log << ReadText(m_root / "err.txt");
-            return sPlacement();
+            const fs::path pipe = m_root / (std::string(name) + ".png");
+            ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0) << pipe;
+            const int fd = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+            ASSERT_GE(fd, 0) << pipe;
+            fcntl(fd, F_SETPIPE_SZ, 4096);
+            m_holds[name] = fd;
         }
-        kill(m_pid, SIGSTOP);
-        sPlacement last;
-        const bool settled = log_wait::WaitUntil(
-            [&]
-            {
-                const sPlacement before = last;
-                last = m_windows->Read(m_window);
-                return last.shown && last.width == width && last.height == height && before.x == last.x &&
-                       before.y == last.y && before.width == last.width && before.shown;
-            },
-            std::chrono::seconds(20));
-        EXPECT_TRUE(settled) << "at \"" << name << "\" the window is " << Describe(last);
-        return last;
     }
 
-    void Resume() { kill(m_pid, SIGCONT); }
+    // Whether the game still writes the picture NAME: it has not closed its end of the pipe.
+    bool Holding(const std::string& name) const
+    {
+        pollfd look = {m_holds.at(name), POLLIN, 0};
+        return poll(&look, 1, 0) >= 0 && !(look.revents & POLLHUP);
+    }
+
+    // Waits until the game writes the picture NAME of the steps and is held there, then waits for the
+    // window manager to have dealt with all that the game asked of it, and gives the window: shown,
+    // WIDTH x HEIGHT. The game goes on once the test calls Resume.
+    sPlacement HoldAt(const std::string& name, int width, int height)
+    {
+        pollfd look = {m_holds.at(name), POLLIN, 0};
+        const bool writing = log_wait::WaitUntil(
+            [&]
+            {
+                const bool ended = Ended();
+                return (poll(&look, 1, 0) > 0 && (look.revents & POLLIN)) || ended;
+            },
+            kDeadline);
+        if (!writing || !(look.revents & POLLIN))
+        {
+            ADD_FAILURE() << "no picture \"" << name << "\"\n"
+                          << ReadText(Log()) << ReadText(m_root / "err.txt");
+            return sPlacement();
+        }
+        EXPECT_TRUE(m_windows->SyncWithWindowManager(std::chrono::seconds(30)))
+            << "the window manager did not answer";
+        const sPlacement placement = m_windows->Read(m_window);
+        EXPECT_TRUE(placement.shown && placement.width == width && placement.height == height)
+            << "at \"" << name << "\" the window is " << Describe(placement);
+        EXPECT_TRUE(Holding(name)) << "the game went on past \"" << name << "\" while the window was read";
+        return placement;
+    }
+
+    // Reads the rest of the picture NAME, to its end: the game goes on.
+    void Resume(const std::string& name)
+    {
+        const int fd = m_holds.at(name);
+        const auto end = std::chrono::steady_clock::now() + kDeadline;
+        char buffer[65536];
+        for (;;)
+        {
+            pollfd look = {fd, POLLIN, 0};
+            const int left = int(
+                std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now())
+                    .count());
+            if (left <= 0 || poll(&look, 1, left) <= 0)
+            {
+                ADD_FAILURE() << "the game did not write the rest of \"" << name << "\"";
+                break;
+            }
+            const ssize_t got = read(fd, buffer, sizeof buffer);
+            if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR))
+                break; // the game closed its end: the picture is whole
+        }
+        close(fd);
+        m_holds.erase(name);
+    }
 
     void Stop()
     {
-        if (m_pid > 0)
-        {
-            kill(m_pid, SIGCONT);
+        // A game held at a picture finds no reader, and its writing fails, as on a full disk.
+        for (const auto& hold : m_holds)
+            close(hold.second);
+        m_holds.clear();
+        if (m_pid <= 0)
+            return;
+        if (!Ended())
             kill(m_pid, SIGTERM);
-        }
-        log_wait::WaitUntil([&] { return Ended(); }, std::chrono::seconds(90));
+        if (log_wait::WaitUntil([&] { return Ended(); }, std::chrono::seconds(90)))
+            m_pid = -1;
+    }
+
+    void TearDown() override
+    {
+        Stop();
+        game_process::cGameProcess::TearDown();
     }
 
     pid_t m_pid = -1;
+    std::map<std::string, int> m_holds;
     // The test's own connection to the server, made after the server and gone before it.
     cXWindows* m_windows = nullptr;
     unsigned long m_window = 0;
@@ -145,6 +212,7 @@ TEST_F(WindowPlace, LowQualityKeepsTheWindowWhereThePlayerPutItWithItsTitleBarOn
     // The game's window is framed from the start, as on a desktop.
     ASSERT_TRUE(log_wait::WaitUntil([&] { return m_windows->HasWindowManager(); }, std::chrono::seconds(30)))
         << "evilwm did not take the screen: is it installed (Debian package evilwm)?";
+    MakeHolds();
     Start(server.Display());
     ASSERT_TRUE(
         log_wait::WaitUntil([&] { return fs::exists(m_root / "pid") && !ReadText(m_root / "pid").empty(); },
@@ -161,22 +229,18 @@ TEST_F(WindowPlace, LowQualityKeepsTheWindowWhereThePlayerPutItWithItsTitleBarOn
     const sPlacement first = HoldAt("placed", 1024, 768);
     EXPECT_TRUE(FrameOnScreen(first)) << "at the start the window is " << Describe(first);
     m_windows->Move(m_window, 150, 90);
-    sPlacement placed;
-    log_wait::WaitUntil(
-        [&]
-        {
-            placed = m_windows->Read(m_window);
-            return placed.x != first.x || placed.y != first.y;
-        },
-        std::chrono::seconds(20));
+    ASSERT_TRUE(m_windows->SyncWithWindowManager(std::chrono::seconds(30)))
+        << "the window manager did not answer";
+    const sPlacement placed = m_windows->Read(m_window);
     ASSERT_NE(placed.x, first.x) << "the window manager did not move the window: " << Describe(placed);
-    Resume();
+    Resume("placed");
 
     // Ticked: 800 x 600, centred where the 1024 x 768 window was.
     const sPlacement low = HoldAt("low", 800, 600);
-    Resume();
+    Resume("low");
     // Cleared: 1024 x 768 again, where it was.
     const sPlacement full = HoldAt("full", 1024, 768);
+    Resume("full");
     Stop();
 
     constexpr int kSlack = 2;

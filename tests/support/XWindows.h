@@ -3,6 +3,9 @@
 // puts around it. Xlib is loaded only here, so that its macros stay out of the tests.
 #pragma once
 
+#include "support/LogWait.h"
+
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -64,6 +67,8 @@ public:
     }
     ~cXWindows()
     {
+        if (m_display && m_probe)
+            m_destroyWindow(m_display, m_probe);
         if (m_display)
             m_closeDisplay(m_display);
         if (m_xlib)
@@ -124,7 +129,52 @@ public:
         m_sync(m_display, 0);
     }
 
+    // Waits until the window manager has dealt with every request that reached the server before
+    // this call (a window asked to move or to take another size): it asks the window manager for
+    // the frame it would give a window of the test's own, never shown, and waits for the answer,
+    // which comes after the window manager has read all that came before. False when there is no
+    // answer within DEADLINE.
+    bool SyncWithWindowManager(std::chrono::milliseconds deadline)
+    {
+        if (!m_probe)
+        {
+            if (!Find("XCreateSimpleWindow", m_createWindow) || !Find("XDeleteProperty", m_deleteProperty) ||
+                !Find("XSendEvent", m_sendEvent) || !Find("XDestroyWindow", m_destroyWindow))
+                return false;
+            m_probe = m_createWindow(m_display, m_root(m_display), 0, 0, 1, 1, 0, 0, 0);
+            if (!m_probe)
+                return false;
+        }
+        const unsigned long extents = m_internAtom(m_display, "_NET_FRAME_EXTENTS", 0);
+        m_deleteProperty(m_display, m_probe, extents);
+        ClientMessage request;
+        request.window = m_probe;
+        request.message_type = m_internAtom(m_display, "_NET_REQUEST_FRAME_EXTENTS", 0);
+        request.format = 32;
+        const long kSubstructureNotifyAndRedirect = (1L << 19) | (1L << 20);
+        m_sendEvent(m_display, m_root(m_display), 0, kSubstructureNotifyAndRedirect, &request);
+        m_sync(m_display, 0);
+        return log_wait::WaitUntil(
+            [&] { return !ReadCardinals(m_probe, "_NET_FRAME_EXTENTS", 6 /* XA_CARDINAL */, 4).empty(); },
+            deadline);
+    }
+
 private:
+    // Xlib's XClientMessageEvent, in the room of an XEvent.
+    struct ClientMessage
+    {
+        int type = 33; // ClientMessage
+        unsigned long serial = 0;
+        int send_event = 1;
+        void* display = nullptr;
+        unsigned long window = 0;
+        unsigned long message_type = 0;
+        int format = 0;
+        long data[5] = {};
+        long pad[24 - 12] = {};
+    };
+    static_assert(sizeof(ClientMessage) >= 24 * sizeof(long), "an XEvent's size");
+
     // Xlib's XErrorEvent.
     struct XErrorEvent
     {
@@ -241,5 +291,16 @@ private:
     MoveWindow m_moveWindow = nullptr;
     SetInputFocus m_setInputFocus = nullptr;
     Sync m_sync = nullptr;
+    // The window that asks the window manager to answer, and what it takes.
+    using CreateWindow = unsigned long (*)(void*, unsigned long, int, int, unsigned, unsigned, unsigned,
+                                           unsigned long, unsigned long);
+    using DeleteProperty = int (*)(void*, unsigned long, unsigned long);
+    using SendEvent = int (*)(void*, unsigned long, int, long, ClientMessage*);
+    using DestroyWindow = int (*)(void*, unsigned long);
+    unsigned long m_probe = 0;
+    CreateWindow m_createWindow = nullptr;
+    DeleteProperty m_deleteProperty = nullptr;
+    SendEvent m_sendEvent = nullptr;
+    DestroyWindow m_destroyWindow = nullptr;
 };
 } // namespace x_server
