@@ -1,9 +1,12 @@
 // The X server going away under a game in the background (another window has the keyboard's focus),
-// in full screen as a new player starts: the game ends by itself within seconds, as on a quit. An
-// inactive game sleeps until the next event and draws once after it, so the server's last events
-// can wake it into a drawing that is the first to meet the broken connection. The software OpenGL
-// driver then went on with a window size it never got and cleared gigabytes, for up to a minute
-// and a half, before the game could see the loss.
+// in full screen as a new player starts: the game ends by itself, as on a quit, having spent no more
+// than a frame's work before it saw the loss. An inactive game sleeps until the next event and draws
+// once after it, so the server's last events can wake it into a drawing that is the first to meet
+// the broken connection. The software OpenGL driver then went on with a window size it never got
+// and cleared gigabytes, for up to a minute and a half, before the game could see the loss: some
+// 16 s of processor time and 1.1 GB more memory when it was last tried, where the game
+// now takes a fraction of a second and a few megabytes. Those, unlike the time on the clock, do not
+// grow with the machine's load.
 #include "support/GameProcess.h"
 #include "support/LogWait.h"
 #include "support/XServer.h"
@@ -13,9 +16,13 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <sstream>
 #include <string>
+
+#include <unistd.h>
 
 namespace
 {
@@ -24,10 +31,39 @@ using game_process::ReadText;
 
 // A loaded machine under the sanitizers takes its time to the first frame.
 constexpr std::chrono::seconds kStartDeadline{180};
-// From the server's end to the game's seeing it, and to the game's end: a quit's saving, the log's end
-// and the leak check's at exit.
-constexpr std::chrono::seconds kSeenDeadline{15};
-constexpr std::chrono::seconds kEndDeadline{60};
+// From the server's end to the game's end: the next event or frame, a quit's saving, the log's end
+// and the leak check's at exit, on a machine loaded several times over.
+constexpr std::chrono::seconds kEndDeadline{180};
+// What the game may spend from the server's end to its seeing the loss, whatever the machine's load:
+// a frame's work, where the driver's needless clearing took seconds of processor time and
+// gigabytes of memory.
+constexpr double kSeenCpuSeconds = 2.0;
+constexpr long kSeenMemoryGrowthKb = 256 * 1024;
+
+// What process PID has used so far: its processor time (user and system, in seconds) and its peak
+// resident memory (in KB); false when it has gone.
+bool ReadUse(int pid, double* cpuSeconds, long* peakKb)
+{
+    const std::string stat = ReadText("/proc/" + std::to_string(pid) + "/stat");
+    const std::string status = ReadText("/proc/" + std::to_string(pid) + "/status");
+    const size_t name = stat.rfind(')');
+    const size_t peak = status.find("\nVmHWM:");
+    if (name == std::string::npos || peak == std::string::npos)
+        return false;
+    // After the name: the state (field 3) ... utime (14) and stime (15), in clock ticks.
+    std::istringstream fields(stat.substr(name + 2));
+    std::string field;
+    for (int i = 3; i < 14 && fields >> field; ++i)
+    {
+    }
+    unsigned long long user = 0;
+    unsigned long long system = 0;
+    if (!(fields >> user >> system))
+        return false;
+    *cpuSeconds = double(user + system) / double(sysconf(_SC_CLK_TCK));
+    *peakKb = std::atol(status.c_str() + peak + 8);
+    return true;
+}
 
 class BackgroundDisplayLoss : public game_process::cGameProcess
 {
@@ -75,28 +111,45 @@ TEST_F(BackgroundDisplayLoss, TheGameInTheBackgroundEndsAsOnAQuitWhenItsXServerG
         ASSERT_TRUE(inactive) << log;
     }
 
+    const int pid = std::atoi(ReadText(m_root / "pid").c_str());
+    ASSERT_GT(pid, 0);
+    double cpuBefore = 0.0;
+    long peakBefore = 0;
+    ASSERT_TRUE(ReadUse(pid, &cpuBefore, &peakBefore));
     server.reset();
-    const auto gone = std::chrono::steady_clock::now();
-    // The loss is seen at the next event or frame; the driver's needless clearing took 20 s and more.
+    // The loss is seen at the next event or frame: what the game used until then is read as it
+    // says so (or just before, when it has already ended).
+    double cpuSeen = cpuBefore;
+    long peakSeen = peakBefore;
     const bool seen =
         log_wait::WaitUntil(
             [&]
             {
                 log = ReadText(Log());
+                double cpu = 0.0;
+                long peak = 0;
+                if (ReadUse(pid, &cpu, &peak))
+                {
+                    cpuSeen = cpu;
+                    peakSeen = peak;
+                }
                 return log.find("The display was lost") != std::string::npos || fs::exists(Status());
             },
-            kSeenDeadline) &&
+            kEndDeadline) &&
         log.find("The display was lost") != std::string::npos;
-    const auto seenAfter =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - gone);
     const std::string code = log_wait::WaitForExitStatus(Status(), kEndDeadline);
     const bool ended = log_wait::ExitStatusWritten(Status());
-    const int pid = std::atoi(ReadText(m_root / "pid").c_str());
-    if (!ended && pid > 0)
+    if (!ended)
         kill(pid, SIGKILL);
     ASSERT_TRUE(ended) << "the game still runs " << kEndDeadline.count() << " s after its X server ended\n"
                        << ReadText(Log());
-    EXPECT_TRUE(seen) << "the loss was seen " << seenAfter.count() << " ms after the server ended\n" << log;
+    EXPECT_TRUE(seen) << log;
+    EXPECT_LT(cpuSeen - cpuBefore, kSeenCpuSeconds)
+        << "the game used " << cpuSeen - cpuBefore << " s of processor time before it saw the loss";
+    EXPECT_LT(peakSeen - peakBefore, kSeenMemoryGrowthKb)
+        << "the game's memory grew by " << (peakSeen - peakBefore) / 1024 << " MB before it saw the loss";
+    std::printf("Until the loss was seen: %.2f s of processor time, peak memory %ld MB -> %ld MB\n",
+                cpuSeen - cpuBefore, peakBefore / 1024, peakSeen / 1024);
     EXPECT_EQ(code, "0\n") << ReadText(m_root / "err.txt");
     log = ReadText(Log());
     EXPECT_NE(log.find("The display was lost"), std::string::npos) << log;
