@@ -6,12 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <sys/wait.h>
 
@@ -53,6 +56,45 @@ std::string Clicks(int x, int y, int first, int count, int step = 21)
                  " down left\n" + std::to_string(first + i * step + 1) + " up left\n";
     }
     return input;
+}
+
+// The recorded INPUT's lines in the order of their frames (a line's own order kept within a frame),
+// so that what a picture's line follows is what came before it.
+std::string InFrameOrder(const std::string& input)
+{
+    std::vector<std::pair<long, std::string>> lines;
+    std::istringstream in(input);
+    for (std::string line; std::getline(in, line);)
+        lines.emplace_back(std::atol(line.c_str()), line);
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::string sorted;
+    for (const auto& line : lines)
+        sorted += line.second + "\n";
+    return sorted;
+}
+
+// The frame's skip button and the bar beside it, which fills with the time the puzzle has been open
+// and lights the button once full.
+const picture_match::sMask kSkipBar = {"the skip button and its bar", {130, 652, 478, 696}};
+
+// The picture ACTUAL as the picture EXPECTED (files of the game's folder), pixel for pixel but for
+// the skip button's bar and the MASKS (the pointer where each was taken): a piece in another place,
+// or a wheel turned, is a few hundred pixels. Pictures that differ are kept in the working folder.
+void ExpectAlike(const fs::path& actual, const fs::path& expected, std::vector<picture_match::sMask> masks)
+{
+    masks.push_back(kSkipBar);
+    const picture_match::sComparison match =
+        picture_match::Compare(demo_room::LoadPicture(actual), demo_room::LoadPicture(expected), {}, masks);
+    EXPECT_TRUE(match.Matches()) << actual.filename() << " differs from " << expected.filename() << ": "
+                                 << match.Describe();
+    if (!match.Matches())
+        for (const fs::path& picture : {actual, expected})
+        {
+            std::error_code ignored;
+            fs::copy_file(picture, fs::current_path() / ("minigame_process_" + picture.filename().string()),
+                          fs::copy_options::overwrite_existing, ignored);
+        }
 }
 
 // The pixels of the box [x0, x1) x [y0, y1) of the picture that pass the test.
@@ -172,7 +214,8 @@ TEST_F(MinigameProcess, AClickOutsideClosesThePuzzleAndTheLocationsScriptOpensIt
     const sImage reopened = demo_room::LoadPicture(m_root / "reopened.png");
     ASSERT_FALSE(early.IsEmpty());
     ASSERT_FALSE(reopened.IsEmpty());
-    EXPECT_GT(demo_room::MatchingShare(early, reopened), 0.97);
+    ExpectAlike(m_root / "early.png", m_root / "reopened.png",
+                {demo_room::PointerMask(file, "early"), demo_room::PointerMask(file, "reopened")});
     // The frame's top bar, brown, over the stand-in's black floor.
     const u8* bar = early.At(500, 70);
     EXPECT_GT(int(bar[0]), 100);
@@ -196,13 +239,11 @@ TEST_F(MinigameProcess, AfterAWinThePuzzleOpensAgainUnsolvedAndTheResultShowsOnc
     const fs::path recording = fs::path(KV2_SOURCE_DIR) / "tests/game/data/puzzles/picture_input.txt";
     // The recorded play (a wrong play, the close button, the winning swaps, the last at frame 388),
     // a picture of the first opening, and one long after the win.
-    std::string input = game_process::ReadText(recording);
-    input += "29 screenshot first.png\n"
-             "1180 screenshot after_win.png\n";
     const fs::path file = m_root / "picture_input.txt";
     {
         std::ofstream out(file);
-        out << input;
+        out << InFrameOrder(game_process::ReadText(recording) + "29 screenshot first.png\n"
+                                                                "1180 screenshot after_win.png\n");
     }
     EXPECT_EQ(Run("--minigame picture --frames 1200 --fixed-step 0.015625 --input '" + file.string() + "'"),
               0)
@@ -216,7 +257,11 @@ TEST_F(MinigameProcess, AfterAWinThePuzzleOpensAgainUnsolvedAndTheResultShowsOnc
     const sImage again = demo_room::LoadPicture(Game() / "after_win.png");
     ASSERT_FALSE(first.IsEmpty());
     ASSERT_FALSE(again.IsEmpty());
-    EXPECT_GT(demo_room::MatchingShare(first, again), 0.97);
+    // The pointer stands at the screen's corner until the recording first moves it.
+    ExpectAlike(Game() / "after_win.png", Game() / "first.png",
+                {demo_room::PointerMask(file, "first.png"),
+                 demo_room::PointerMask(file, "after_win.png"),
+                 {"the pointer where it starts", {0, 0, 48, 64}}});
 }
 
 // Steered far up and right, the chart lies down and left of the sight, over the scope's lower rim:
