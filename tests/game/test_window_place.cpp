@@ -233,6 +233,7 @@ TEST_F(WindowPlace, LowQualityKeepsTheWindowWhereThePlayerPutItWithItsTitleBarOn
         << "the window manager did not answer";
     const sPlacement placed = m_windows->Read(m_window);
     ASSERT_NE(placed.x, first.x) << "the window manager did not move the window: " << Describe(placed);
+    EXPECT_TRUE(Holding("placed")) << "the game went on before the window was moved";
     Resume("placed");
 
     // Ticked: 800 x 600, centred where the 1024 x 768 window was.
