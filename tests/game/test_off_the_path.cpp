@@ -17,6 +17,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 using namespace demo_room;
 
@@ -278,4 +279,65 @@ INSTANTIATE_TEST_SUITE_P(Options, ClickAfterDrag,
                                            sClickAfterDrag{"LowQuality", "window_options/low_quality"}),
                          [](const ::testing::TestParamInfo<sClickAfterDrag>& info)
                          { return std::string(info.param.name); });
+
+// A modal window opened while the cabin's talk is on screen covers the talk from its first frame:
+// inside its panel, each picture of its coming in (as it rises into place) is the one the same
+// window shows over the bare room at the same moment. The window used to fade in, the speech bubble
+// showing through it over the Music slider or the question's corner.
+struct sOpening
+{
+    const char* name;
+    // The steps that open the window.
+    const char* steps;
+    // The inside of its panel on the screen, through the window's rise.
+    sBox inside;
+};
+
+void PrintTo(const sOpening& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class ModalOverTheTalk : public OffThePath, public ::testing::WithParamInterface<sOpening>
+{
+};
+
+TEST_P(ModalOverTheTalk, ItsPanelHidesTheTalkFromItsFirstFrame)
+{
+    constexpr int kShots = 4;
+    std::string opening = GetParam().steps;
+    for (int i = 1; i <= kShots; ++i)
+        opening += "screenshot appear" + std::to_string(i) + "\n";
+    // With the talk (the door starts it) and without, the window opening on the same frame.
+    std::vector<sImage> withTalk;
+    for (const bool talk : {true, false})
+    {
+        PlayRoom("location1", (talk ? "click location1:door\nwait 24\n" : "wait 27\n") + opening, "", "");
+        for (int i = 1; i <= kShots; ++i)
+        {
+            const std::string name = "appear" + std::to_string(i);
+            const sImage picture = LoadPicture(Shots() / (name + ".png"));
+            ASSERT_EQ(picture.width, 1024u) << "no picture " << name;
+            if (talk)
+            {
+                withTalk.push_back(picture);
+                continue;
+            }
+            SCOPED_TRACE(name);
+            const sBox& box = GetParam().inside;
+            const picture_match::sComparison match = picture_match::Compare(
+                withTalk[i - 1], picture, {box.left, box.top, box.right, box.bottom});
+            EXPECT_TRUE(match.Matches()) << "the talk shows through the window: " << match.Describe();
+            if (!match.Matches())
+                Keep(Shots() / (name + ".png"),
+                     std::string("off_the_path_modal_") + GetParam().name + "_" + name + ".png");
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cabin, ModalOverTheTalk,
+    ::testing::Values(sOpening{"Options", "click gamepanel:menu_button\n", {270, 190, 754, 610}},
+                      sOpening{"QuitQuestion", "close\n", {320, 304, 704, 496}}),
+    [](const ::testing::TestParamInfo<sOpening>& info) { return std::string(info.param.name); });
 } // namespace
