@@ -31,21 +31,18 @@ void cModalWindow::Hide()
 
 void cModalWindow::KeepOpaque()
 {
-    // A loop, not recursion: a template may nest deep.
-    std::vector<cSceneObject*> pending{this};
-    while (!pending.empty())
+    // The window and the roots of its template, which carry its clips; deeper objects keep the
+    // appear clips of their own (a comic's panels wait hidden for their turn).
+    std::vector<cSceneObject*> objects{this};
+    objects.insert(objects.end(), GetChildren().begin(), GetChildren().end());
+    for (cSceneObject* object : objects)
     {
-        cSceneObject* object = pending.back();
-        pending.pop_back();
         const cMotionPlayer* player = object->GetMotionProxy().GetPlayer();
-        if (player && IsAppearClip(player->GetCurrentName()))
-        {
-            cTransform& transform = object->GetTransform();
-            const sColor colour = transform.GetColor();
-            if (colour.a < 1.0f)
-                transform.SetColor(colour.r, colour.g, colour.b, 1.0f);
-        }
-        for (cSceneObject* child : object->GetChildren())
-            pending.push_back(child);
+        if (!player || !IsAppearClip(player->GetCurrentName()))
+            continue;
+        cTransform& transform = object->GetTransform();
+        const sColor colour = transform.GetColor();
+        if (colour.a < 1.0f)
+            transform.SetColor(colour.r, colour.g, colour.b, 1.0f);
     }
 }

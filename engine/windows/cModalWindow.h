@@ -24,6 +24,7 @@ protected:
     virtual bool IsAppearClip(const std::string& name) const { return name == "appear"; }
 
 private:
-    // Every object of the subtree whose current motion is an appear clip is drawn opaque.
+    // The window and its template's roots, while their current motion is an appear clip, are drawn
+    // opaque.
     void KeepOpaque();
 };
