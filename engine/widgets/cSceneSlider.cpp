@@ -3,6 +3,7 @@
 #include "engine/core/PropertyMap.h"
 #include "engine/core/TextUtils.h"
 #include "engine/core/cLog.h"
+#include "engine/input/cInputManager.h"
 #include "engine/scene/cMeshController.h"
 #include "engine/scene/cSceneManager.h"
 #include "engine/widgets/WidgetInput.h"
@@ -102,21 +103,36 @@ bool cSceneSlider::HandleInput()
     f32 px = pick.x - world.m[3][0] - m_origin.x;
     f32 py = pick.y - world.m[3][1] - m_origin.y;
     const f32 range = f32(i64(m_max) - m_min);
-    if (!IsLeftDown() || !m_dragging)
+    // A drag starts only on a press that lands on the thumb and ends with the button: a slider that
+    // took the pointer merely resting on its thumb as a drag kept the input of the next click,
+    // wherever it landed (a press made and let go within one frame still reads as down in it).
+    // A drag the slider lost sight of (hidden while the button was down) ends: the button it sees
+    // now may be held since another press.
+    const u32 frame = cInputManager::GetInstance()->GetFrameCount();
+    const bool sawLastFrame = frame == m_inputFrame + 1 || frame == m_inputFrame;
+    m_inputFrame = frame;
+    if (m_dragging && !sawLastFrame)
     {
-        const bool hit = HitsOwnBounds(m_thumb);
-        const bool changed = hit != m_dragging;
-        m_dragging = hit;
-        if (changed)
-            SetModal(m_dragging);
+        m_dragging = false;
+        SetModal(false);
+    }
+    if (!m_dragging)
+    {
+        if (!IsLeftPressed() || !HitsOwnBounds(m_thumb))
+            return false;
+        m_dragging = true;
+        SetModal(true);
         // The thumb keeps the place under the pointer where it is grabbed: it then moves as far as
         // the pointer does, not first by the distance from that place to the point its value maps
-        // to. The place is taken while the pointer rests on the thumb, before the press moves it.
-        if (hit)
-        {
-            const f32 t = m_max > m_min ? f32(i64(m_cur) - m_min) / range : 0.0f;
-            m_grab = cVector3d(px - m_travel.x * t, py - (1.0f - t) * m_travel.y, 0.0f);
-        }
+        // to.
+        const f32 t = m_max > m_min ? f32(i64(m_cur) - m_min) / range : 0.0f;
+        m_grab = cVector3d(px - m_travel.x * t, py - (1.0f - t) * m_travel.y, 0.0f);
+        return false;
+    }
+    if (!IsLeftDown())
+    {
+        m_dragging = false;
+        SetModal(false);
         return false;
     }
     px -= m_grab.x;

@@ -9,8 +9,8 @@
 // The object type "slider": a thumb (the child whose "object" is "button") dragged along a track
 // (the child whose "object" is "tracker", else the slider's own box). Its integer value "cur" runs
 // from "min" at the thumb's template place to "max" at the right end, or the bottom end when
-// "vertical"; "on_change" fires on every set. While the pointer rests on the thumb or drags it the
-// slider is the top modal object.
+// "vertical"; "on_change" fires on every set. A drag starts with a press on the thumb and ends with
+// the release; while it lasts the slider is the top modal object.
 class cSceneSlider : public cSceneObject
 {
 public:
@@ -49,6 +49,8 @@ private:
     cVector3d m_lastOffset;
     // Where the pointer rests on the thumb, from the point its value maps to; kept through a drag.
     cVector3d m_grab;
+    // The input frame the slider last saw.
+    u32 m_inputFrame = 0;
     i32 m_cur = 0;
     i32 m_min = 0;
     i32 m_max = 100;

@@ -142,6 +142,10 @@ void cMapForm::Show()
     OnEntryClick(LastCompletedEntry(true));
     m_active = false;
 
+    // The logbook over a room lays the modal windows' shade over it; between locations the map has
+    // none, so that the next room shows as it loads behind it.
+    if (cSceneObject* shade = GetLinks().FindChild("shade"))
+        SetShown(shade, !m_transitionMode);
     cSceneObject* close = GetLinks().FindChild("close");
     if (m_transitionMode)
     {

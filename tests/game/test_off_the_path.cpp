@@ -4,16 +4,20 @@
 // back), as tests/game/test_leave_and_resume.cpp drives it. A click that a button takes is not
 // also a click on what lies under it (a dialogue, a puzzle), a dialogue taken up again after a
 // trip shows what its phrase shows without one, a search list comes back without a stale strike,
-// and a volume slider's thumb moves as far as the pointer that holds it.
+// a volume slider's thumb moves as far as the pointer that holds it, and the click after a drag is
+// not the slider's.
 #include "support/DemoRoomRun.h"
 #include "support/MakeInputCommand.h"
 #include "support/PictureMatch.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
 #include <ostream>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 using namespace demo_room;
 
@@ -201,4 +205,146 @@ TEST_F(OffThePath, AVolumeThumbMovesAsFarAsThePointer)
     // 100 - 100 x 100 / 212 = 52.8.
     EXPECT_EQ(sound[1].str(), "0.530000") << "the sound thumb did not follow the pointer";
 }
+
+// The main menu's options: the music thumb dragged from full to 53 and let go there, then the pointer
+// goes to a button and clicks it within one frame (the move, the press and the release come before
+// the same frame). The button takes the click and the volume stays where the drag left it (the slider
+// used to keep the pointer resting on its thumb as a drag: the thumb jumped to the click, 0 was
+// saved, and the button did nothing).
+struct sClickAfterDrag
+{
+    const char* name;
+    const char* button;
+};
+
+// Tests are listed by the row's name, not its bytes.
+void PrintTo(const sClickAfterDrag& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class ClickAfterDrag : public OffThePath, public ::testing::WithParamInterface<sClickAfterDrag>
+{
+};
+
+TEST_P(ClickAfterDrag, TheButtonTakesTheClickAndTheVolumeStays)
+{
+    CopyDemo("location1");
+    const fs::path input = m_root / "input.txt";
+    std::string steps = ReadText(TestData() / "resume_steps.txt");
+    const size_t sail = steps.find("click mainmenu:start");
+    ASSERT_NE(sail, std::string::npos);
+    // The button's place on the screen, as the step tool finds it.
+    const fs::path place = m_root / "place.txt";
+    RecordStepsText(std::string("move options:") + GetParam().button + "\n", place);
+    int x = 0;
+    int y = 0;
+    std::istringstream placeLines(ReadText(place));
+    for (std::string line; std::getline(placeLines, line);)
+        if (std::sscanf(line.c_str(), "0 move %d %d", &x, &y) == 2)
+            break;
+    ASSERT_GT(x, 0) << ReadText(place);
+    steps = steps.substr(0, sail) +
+            "click mainmenu:options\nwait 16\ndrag 736 322 to 636 322\nwait 4\nscreenshot open\n";
+    const int last = RecordStepsText(steps, input);
+    const int click = last + 1;
+    std::ofstream(input, std::ios::binary | std::ios::app)
+        << click << " move " << x << " " << y << "\n"
+        << click << " down left\n"
+        << click << " up left\n"
+        << click + 16 << " screenshot end\n";
+    Play(input, click + 18);
+
+    const std::string config = ReadText(m_root / "home" / "share" / "Corlin's games" / "kv2" / "kv2.xml");
+    std::smatch music;
+    ASSERT_TRUE(std::regex_search(config, music, std::regex("id=\"music_volume\" value=\"([0-9.]+)\"")))
+        << config;
+    // 100 - 100 x 100 / 212 = 52.8.
+    EXPECT_EQ(music[1].str(), "0.530000") << "the slider took the click";
+    if (std::string(GetParam().name) == "Close")
+    {
+        // The options' panel, wider than the menu's, is gone from left of the menu: the window closed.
+        const sImage open = LoadPicture(Shots() / "open.png");
+        const sImage end = LoadPicture(Shots() / "end.png");
+        ASSERT_FALSE(open.IsEmpty());
+        const double share = Share(open, end, {270, 200, 326, 600});
+        EXPECT_LT(share, 0.5) << "the options did not close";
+        if (share >= 0.5)
+            Keep(Shots() / "end.png", "off_the_path_click_after_drag_end.png");
+    }
+    else
+    {
+        // "Low quality" ticked: the display is set to 800 x 600.
+        EXPECT_NE(config.find("id=\"video.width\" value=\"800\""), std::string::npos)
+            << "\"Low quality\" was not ticked:\n"
+            << config;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, ClickAfterDrag,
+                         ::testing::Values(sClickAfterDrag{"Close", "close"},
+                                           sClickAfterDrag{"LowQuality", "window_options/low_quality"}),
+                         [](const ::testing::TestParamInfo<sClickAfterDrag>& info)
+                         { return std::string(info.param.name); });
+
+// A modal window opened while the cabin's talk is on screen covers the talk from its first frame:
+// inside its panel, each picture of its coming in (as it rises into place) is the one the same
+// window shows over the bare room at the same moment. The window used to fade in, the speech bubble
+// showing through it over the Music slider or the question's corner.
+struct sOpening
+{
+    const char* name;
+    // The steps that open the window.
+    const char* steps;
+    // The inside of its panel on the screen, through the window's rise.
+    sBox inside;
+};
+
+void PrintTo(const sOpening& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class ModalOverTheTalk : public OffThePath, public ::testing::WithParamInterface<sOpening>
+{
+};
+
+TEST_P(ModalOverTheTalk, ItsPanelHidesTheTalkFromItsFirstFrame)
+{
+    constexpr int kShots = 4;
+    std::string opening = GetParam().steps;
+    for (int i = 1; i <= kShots; ++i)
+        opening += "screenshot appear" + std::to_string(i) + "\n";
+    // With the talk (the door starts it) and without, the window opening on the same frame.
+    std::vector<sImage> withTalk;
+    for (const bool talk : {true, false})
+    {
+        PlayRoom("location1", (talk ? "click location1:door\nwait 24\n" : "wait 27\n") + opening, "", "");
+        for (int i = 1; i <= kShots; ++i)
+        {
+            const std::string name = "appear" + std::to_string(i);
+            const sImage picture = LoadPicture(Shots() / (name + ".png"));
+            ASSERT_EQ(picture.width, 1024u) << "no picture " << name;
+            if (talk)
+            {
+                withTalk.push_back(picture);
+                continue;
+            }
+            SCOPED_TRACE(name);
+            const sBox& box = GetParam().inside;
+            const picture_match::sComparison match = picture_match::Compare(
+                withTalk[i - 1], picture, {box.left, box.top, box.right, box.bottom});
+            EXPECT_TRUE(match.Matches()) << "the talk shows through the window: " << match.Describe();
+            if (!match.Matches())
+                Keep(Shots() / (name + ".png"),
+                     std::string("off_the_path_modal_") + GetParam().name + "_" + name + ".png");
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cabin, ModalOverTheTalk,
+    ::testing::Values(sOpening{"Options", "click gamepanel:menu_button\n", {270, 190, 754, 610}},
+                      sOpening{"QuitQuestion", "close\n", {320, 304, 704, 496}}),
+    [](const ::testing::TestParamInfo<sOpening>& info) { return std::string(info.param.name); });
 } // namespace

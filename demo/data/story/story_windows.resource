@@ -110,8 +110,11 @@
 	     locations the compass turns ("main") and the close button fades in once the next location
 	     is loaded ("loading", then "complete"); in the diary it is there at once ("visible"). The
 	     page of a newly completed location fades out and in ("hide", "show"). The map keeps to the
-	     right-hand page's paper (x 524 to 868, y 132 to 636). -->
+	     right-hand page's paper (x 524 to 868, y 132 to 636). Behind the book lies the shade that the
+	     modal windows lay over the screen, shown in the diary only: between locations the next
+	     room shows as it loads. -->
 	<resource name="diary" type="scene_resource">
+		<geometry name="shade" model="widget_shade" color="1 0 0 0" local="1.971429 0 0 0 1.247059 0 0 0 1 -40 -40 30"/>
 		<geometry name="book" model="st_diary" motion="window" local="1 0 0 0 1 0 0 0 1 92 84 10">
 			<add_motion name="start" first="0" last="1" length="0.5"/>
 		</geometry>

@@ -2,6 +2,7 @@
 #include "engine/scene/cSceneGeometry.h"
 #include "engine/text/cTextController.h"
 #include "engine/widgets/WidgetFixture.h"
+#include "engine/widgets/cSceneButton.h"
 #include "engine/widgets/cSceneEditbox.h"
 #include "engine/widgets/cSceneSlider.h"
 #include "platform/KeyCodes.h"
@@ -96,11 +97,12 @@ TEST_F(SliderTest, DraggingMapsThePointerOntoTheRange)
     cSceneSlider* slider = MakeSlider(false);
     // The thumb spans 100..124, the travel is 200: grabbed in its middle, it moves as far as the
     // pointer does, without a jump when grabbed.
+    // A pointer resting on the thumb is no drag: only the press starts one.
     Frame();
     MoveTo(112, 110);
     Frame();
-    EXPECT_TRUE(slider->IsDragging());
-    EXPECT_EQ(manager->GetTopModalWindow(), slider);
+    EXPECT_FALSE(slider->IsDragging());
+    EXPECT_EQ(manager->GetTopModalWindow(), nullptr);
     const struct
     {
         f32 x;
@@ -113,6 +115,8 @@ TEST_F(SliderTest, DraggingMapsThePointerOntoTheRange)
         MoveTo(step.x, 110);
         Frame();
         EXPECT_EQ(slider->GetValue(), step.value);
+        EXPECT_TRUE(slider->IsDragging());
+        EXPECT_EQ(manager->GetTopModalWindow(), slider);
     }
     ReleaseAt(400, 400);
     Frame();
@@ -128,7 +132,6 @@ TEST_F(SliderTest, VerticalSlidersGrowDownward)
     Frame();
     MoveTo(110, 300);
     Frame();
-    ASSERT_TRUE(slider->IsDragging());
     Button(true);
     const struct
     {
@@ -154,14 +157,115 @@ TEST_F(SliderTest, AHiddenModalSliderBlocksNothing)
     slider->GetLinks().SetParent(window, false);
     manager->Update(0);
     Frame();
-    MoveTo(110, 110);
-    Frame();
+    PressAt(110, 110);
     ASSERT_EQ(manager->GetTopModalWindow(), slider);
     window->GetProperties().SetVisible(false);
     EXPECT_EQ(manager->GetTopModalWindow(), nullptr);
     window->GetProperties().SetVisible(true);
     EXPECT_EQ(manager->GetTopModalWindow(), slider);
+    // Frames go by while it is hidden; shown again under a button still held, it has let go: the
+    // held button is no drag of its own.
+    window->GetProperties().SetVisible(false);
+    Frame();
+    window->GetProperties().SetVisible(true);
+    MoveTo(250, 110);
+    Frame();
+    EXPECT_FALSE(slider->IsDragging());
+    EXPECT_EQ(slider->GetValue(), 0);
+    EXPECT_EQ(manager->GetTopModalWindow(), nullptr);
 }
+
+// A press beside the thumb (on the track) drags nothing, also when the held pointer then passes over
+// the thumb.
+TEST_F(SliderTest, APressBesideTheThumbDragsNothing)
+{
+    cSceneSlider* slider = MakeSlider(false);
+    Frame();
+    PressAt(200, 110);
+    for (const f32 x : {112.0f, 150.0f, 250.0f})
+    {
+        SCOPED_TRACE(x);
+        MoveTo(x, 110);
+        Frame();
+        EXPECT_FALSE(slider->IsDragging());
+        EXPECT_EQ(slider->GetValue(), 0);
+        EXPECT_EQ(manager->GetTopModalWindow(), nullptr);
+    }
+}
+
+// What went before the click on a button beside the slider (in the tree after it, as the options'
+// "Close" is), and how the click came: the button takes it, and the slider keeps its value.
+struct sClickAfterSlider
+{
+    const char* name;
+    // Pressed on the thumb's middle and moved by this much before the release; 0: only rested there.
+    f32 drag;
+    // The click's press and release come in one frame with the move onto the button.
+    bool withinOneFrame;
+    int value;
+};
+
+// Tests are listed by the row's name, not its bytes.
+void PrintTo(const sClickAfterSlider& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class SliderThenClick : public SliderTest, public ::testing::WithParamInterface<sClickAfterSlider>
+{
+};
+
+TEST_P(SliderThenClick, TheButtonTakesTheClickAndTheValueStays)
+{
+    const sClickAfterSlider& row = GetParam();
+    cSceneObject* window = new cSceneObject("window", root);
+    cSceneSlider* slider = MakeSlider(false);
+    slider->GetLinks().SetParent(window, false);
+    // Below the track, under the middle of its travel: a slider that took the click would jump there.
+    cSceneButton* button = Make<cSceneButton>("b", window, "w_button", 150, 20);
+    log.Watch(button, "on_click");
+    manager->Update(0);
+    Frame();
+    MoveTo(112, 110);
+    Frame();
+    if (row.drag != 0.0f)
+    {
+        Button(true);
+        Frame();
+        for (int step = 1; step <= 4; ++step)
+        {
+            MoveTo(112 + row.drag * f32(step) / 4.0f, 110);
+            Frame();
+        }
+        Button(false);
+        Frame();
+    }
+    ASSERT_EQ(slider->GetValue(), row.value);
+    const int changes = log.Count("s.on_change");
+    MoveTo(200, 40);
+    if (!row.withinOneFrame)
+        Frame();
+    Button(true);
+    if (!row.withinOneFrame)
+        Frame();
+    Button(false);
+    Frame();
+    Frame();
+    EXPECT_EQ(log.Count("b.on_click"), 1) << "the slider took the click";
+    EXPECT_EQ(slider->GetValue(), row.value);
+    EXPECT_EQ(log.Count("s.on_change"), changes);
+    EXPECT_FALSE(slider->IsDragging());
+    EXPECT_EQ(manager->GetTopModalWindow(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clicks, SliderThenClick,
+    ::testing::Values(sClickAfterSlider{"RestedOnTheThumbClickInOneFrame", 0.0f, true, 0},
+                      sClickAfterSlider{"RestedOnTheThumbClickOverFrames", 0.0f, false, 0},
+                      sClickAfterSlider{"LetGoOnTheThumbClickInOneFrame", 50.0f, true, 25},
+                      sClickAfterSlider{"LetGoOnTheThumbClickOverFrames", 50.0f, false, 25},
+                      sClickAfterSlider{"LetGoPastTheTrackClickInOneFrame", 400.0f, true, 100}),
+    [](const ::testing::TestParamInfo<sClickAfterSlider>& info) { return std::string(info.param.name); });
 
 TEST_F(SliderTest, WithoutAThumbItLogsOnceAndIgnoresInput)
 {
