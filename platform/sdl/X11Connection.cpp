@@ -255,7 +255,8 @@ bool IsX11ConnectionLost()
 extern "C" Display* XOpenDisplay(const char* name)
 {
     using OpenDisplay = Display* (*)(const char*);
-    static const OpenDisplay real = [] {
+    static const OpenDisplay real = []
+    {
         void* xlib = platform::LoadedXlib();
         return xlib ? reinterpret_cast<OpenDisplay>(dlsym(xlib, "XOpenDisplay")) : nullptr;
     }();
@@ -268,7 +269,8 @@ extern "C" Display* XOpenDisplay(const char* name)
 extern "C" int XCloseDisplay(Display* display)
 {
     using CloseDisplay = int (*)(Display*);
-    static const CloseDisplay real = [] {
+    static const CloseDisplay real = []
+    {
         void* xlib = platform::LoadedXlib();
         return xlib ? reinterpret_cast<CloseDisplay>(dlsym(xlib, "XCloseDisplay")) : nullptr;
     }();
@@ -288,7 +290,8 @@ extern "C" Status XGetGeometry(Display* display, Drawable drawable, Window* root
                                    unsigned int*, unsigned int*);
     // Xlib's own, from the library itself whatever the order the libraries were loaded in; looked up
     // once, by whichever thread asks first (the driver's threads ask too).
-    static const GetGeometry real = [] {
+    static const GetGeometry real = []
+    {
         void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
         return xlib ? reinterpret_cast<GetGeometry>(dlsym(xlib, "XGetGeometry")) : nullptr;
     }();
@@ -312,7 +315,8 @@ extern "C" Status XGetGeometry(Display* display, Drawable drawable, Window* root
 extern "C" Status XGetWindowAttributes(Display* display, Window window, XWindowAttributes* attributes)
 {
     using GetWindowAttributes = Status (*)(Display*, Window, XWindowAttributes*);
-    static const GetWindowAttributes real = [] {
+    static const GetWindowAttributes real = []
+    {
         void* xlib = platform::LoadedXlib();
         return xlib ? reinterpret_cast<GetWindowAttributes>(dlsym(xlib, "XGetWindowAttributes")) : nullptr;
     }();
@@ -335,7 +339,8 @@ extern "C" Status XGetWindowAttributes(Display* display, Window window, XWindowA
 extern "C" void XIFreeDeviceInfo(void* info)
 {
     using FreeDeviceInfo = void (*)(void*);
-    static const FreeDeviceInfo real = [] {
+    static const FreeDeviceInfo real = []
+    {
         void* xi = dlopen("libXi.so.6", RTLD_NOW | RTLD_NOLOAD);
         return xi ? reinterpret_cast<FreeDeviceInfo>(dlsym(xi, "XIFreeDeviceInfo")) : nullptr;
     }();
@@ -349,7 +354,8 @@ extern "C" void XIFreeDeviceInfo(void* info)
 extern "C" int XResetScreenSaver(Display* display)
 {
     using ResetScreenSaver = int (*)(Display*);
-    static const ResetScreenSaver real = [] {
+    static const ResetScreenSaver real = []
+    {
         void* xlib = platform::LoadedXlib();
         return xlib ? reinterpret_cast<ResetScreenSaver>(dlsym(xlib, "XResetScreenSaver")) : nullptr;
     }();
@@ -364,7 +370,8 @@ extern "C" int XResetScreenSaver(Display* display)
 extern "C" char* XGetAtomName(Display* display, Atom atom)
 {
     using GetAtomName = char* (*)(Display*, Atom);
-    static const GetAtomName real = [] {
+    static const GetAtomName real = []
+    {
         void* xlib = platform::LoadedXlib();
         return xlib ? reinterpret_cast<GetAtomName>(dlsym(xlib, "XGetAtomName")) : nullptr;
     }();

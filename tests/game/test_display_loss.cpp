@@ -228,8 +228,8 @@ TEST_P(DisplayLossAtEachMoment, EndsAsAQuitWithTheProgressSaved)
     if (c.moment != eMoment::BeforeFirstFrame)
     {
         const fs::path input = m_root / "input.txt";
-        const std::string convert =
-            MakeInputCommand(fs::path(KV2_SOURCE_DIR) / "tests" / "game" / "data" / "display_loss_steps.txt", input);
+        const std::string convert = MakeInputCommand(
+            fs::path(KV2_SOURCE_DIR) / "tests" / "game" / "data" / "display_loss_steps.txt", input);
         ASSERT_EQ(WEXITSTATUS(std::system(convert.c_str())), 0) << convert;
         arguments = "--fixed-step 0.0625 --input '" + input.string() + "'";
     }
@@ -327,5 +327,6 @@ const sLossCase kLossCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Moments, DisplayLossAtEachMoment, ::testing::ValuesIn(kLossCases),
-                         [](const ::testing::TestParamInfo<sLossCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<sLossCase>& info)
+                         { return std::string(info.param.name); });
 } // namespace
