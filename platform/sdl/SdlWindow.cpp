@@ -13,6 +13,12 @@
 
 namespace platform
 {
+namespace
+{
+// The reason given when the X server ended under the start.
+const char* const kDisplayWentAway = "the display went away (its X server ended)";
+} // namespace
+
 std::unique_ptr<Window> Window::CreateDefault()
 {
     return std::make_unique<SdlWindow>();
@@ -49,12 +55,17 @@ Window::CreateResult SdlWindow::Create(const std::string& className, const std::
     errno = 0;
     if (!m_videoStarted)
     {
+        // An X server may go away while the video system starts or the window is made.
+        PrepareX11Watch();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         {
             RecordError();
+            if (IsX11ConnectionLost())
+                m_errorText = kDisplayWentAway;
             return CreateResult::SystemFailed;
         }
         m_videoStarted = true;
+        IgnoreX11RootPropertyChanges();
     }
 
     // The drawing device makes an OpenGL 2.1 context on this window; the pixel format is fixed with the
@@ -84,6 +95,14 @@ Window::CreateResult SdlWindow::Create(const std::string& className, const std::
     if (!m_window)
     {
         RecordError();
+        if (IsX11ConnectionLost())
+            m_errorText = kDisplayWentAway;
+        return CreateResult::WindowFailed;
+    }
+    // A display lost while the window was made leaves nothing to show it on.
+    if (IsX11ConnectionLost())
+    {
+        m_errorText = kDisplayWentAway;
         return CreateResult::WindowFailed;
     }
     m_windowId = SDL_GetWindowID(m_window);
@@ -99,7 +118,7 @@ Window::CreateResult SdlWindow::Create(const std::string& className, const std::
 
 bool SdlWindow::IsDisplayLost() const
 {
-    return m_window && IsX11ConnectionLost();
+    return IsX11ConnectionLost();
 }
 
 void SdlWindow::SetTitle(const std::string& title)
@@ -215,7 +234,9 @@ WindowRect SdlWindow::GetScreen() const
 bool SdlWindow::PollEvent(Event& event)
 {
     SDL_Event e;
-    const bool polled = SDL_PollEvent(&e) != 0;
+    // Once the display is lost no event is pumped from it again: a broken connection's requests
+    // pile up unsent, and SDL's reading of answers that never came is not to be trusted.
+    const bool polled = !IsDisplayLost() && SDL_PollEvent(&e) != 0;
     // The pump above is where a lost display is usually found. The game is told once, as a quit;
     // the events still queued before it do not matter any more.
     if (IsDisplayLost())

@@ -3,8 +3,12 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 #include <dlfcn.h>
 
@@ -18,23 +22,80 @@ bool s_watched = false;
 
 using SetIoErrorExitHandler = void (*)(Display*, XIOErrorExitHandler, void*);
 SetIoErrorExitHandler s_setExitHandler = nullptr;
+using SetIoErrorHandler = XIOErrorHandler (*)(XIOErrorHandler);
+SetIoErrorHandler s_setHandler = nullptr;
+
+// Set once the watch is readied (before the video system starts): from then on every connection
+// opened gets the exit handler that returns.
+std::atomic<bool> s_prepared{false};
+// The connections opened since then, until the video system has started and its root property
+// changes are no longer asked for; a connection closed meanwhile leaves the list.
+std::mutex s_openedLock;
+std::vector<Display*> s_opened;
+bool s_collecting = false;
+
+// Xlib, as the process already has it loaded (SDL links it); null without it.
+void* LoadedXlib()
+{
+    static void* const xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    return xlib;
+}
+
+// Requests that expect no answer wait in the connection's output buffer, which a broken connection
+// never empties again: once it is full, Xlib writes the next request through a null pointer. What
+// the game still asks of the display before it ends goes into a buffer with room enough instead.
+// The old buffer is kept, as the connection is never closed; the new one goes with the connection.
+std::mutex s_buffersLock;
+std::vector<char*> s_oldBuffers;
+char s_noRequest[8] = {};
+
+void EnlargeOutputBuffer(Display* display)
+{
+    constexpr size_t kSize = size_t(4) << 20;
+    char* larger = static_cast<char*>(std::malloc(kSize));
+    void* xlib = LoadedXlib();
+    if (!larger || !xlib)
+    {
+        std::free(larger);
+        return;
+    }
+    using DisplayCall = void (*)(Display*);
+    auto lockDisplay = reinterpret_cast<DisplayCall>(dlsym(xlib, "XLockDisplay"));
+    auto unlockDisplay = reinterpret_cast<DisplayCall>(dlsym(xlib, "XUnlockDisplay"));
+    if (lockDisplay)
+        lockDisplay(display);
+    // The fields Xlib keeps private: the last request, the buffer, its fill and its end.
+    auto* fields = reinterpret_cast<_XPrivDisplay>(display);
+    {
+        const std::lock_guard<std::mutex> lock(s_buffersLock);
+        s_oldBuffers.push_back(fields->private12);
+    }
+    fields->private11 = s_noRequest;
+    fields->private12 = larger;
+    fields->private13 = larger;
+    fields->private14 = larger + kSize;
+    if (unlockDisplay)
+        unlockDisplay(display);
+}
 
 // Returning leaves the display marked broken: every later request fails at once, and the main loop
-// sees the loss at its next event.
-void OnIoErrorExit(Display*, void*)
+// sees the loss at its next event. Called once for each connection, by the first call that meets
+// the loss on it.
+void OnIoErrorExit(Display* display, void*)
 {
     s_lost.store(true, std::memory_order_release);
+    if (display)
+        EnlargeOutputBuffer(display);
 }
 
 // Called by Xlib on the thread whose call found the connection broken, for any connection of the
-// process; Xlib then calls that connection's exit handler, which exits unless it is ours. SDL
-// has connections of its own besides the window's, and whichever meets the loss first must return
-// too: the handler is set on it here, before Xlib reads it.
-int OnIoError(Display* display)
+// process; Xlib then calls the exit handler it read from that connection before calling this one,
+// which exits unless it is ours. SDL has connections of its own besides the window's (one wakes the
+// game's wait), and whichever meets the loss first must return too: each got the exit handler as it
+// was opened (XOpenDisplay below).
+int OnIoError(Display*)
 {
     s_lost.store(true, std::memory_order_release);
-    if (s_setExitHandler && display)
-        s_setExitHandler(display, &OnIoErrorExit, nullptr);
     return 0;
 }
 
@@ -63,7 +124,91 @@ void IgnoreRootPropertyChanges(void* xlib, Display* display)
             selectInput(display, root, attributes.your_event_mask & ~PropertyChangeMask);
     }
 }
+
+// The changes the server sent before it was told to stop wait in the queue (a window manager's
+// start, or its end as a desktop session ends). Once the connection is synchronised every one
+// of them is there, and is dropped: on a broken connection they are the first events read.
+void DropQueuedRootPropertyChanges(void* xlib, Display* display)
+{
+    using Sync = int (*)(Display*, Bool);
+    using CheckTypedWindowEvent = Bool (*)(Display*, Window, int, XEvent*);
+    using ScreenCount = int (*)(Display*);
+    using RootWindow = Window (*)(Display*, int);
+    auto sync = reinterpret_cast<Sync>(dlsym(xlib, "XSync"));
+    auto checkTyped = reinterpret_cast<CheckTypedWindowEvent>(dlsym(xlib, "XCheckTypedWindowEvent"));
+    auto screenCount = reinterpret_cast<ScreenCount>(dlsym(xlib, "XScreenCount"));
+    auto rootWindow = reinterpret_cast<RootWindow>(dlsym(xlib, "XRootWindow"));
+    if (!sync || !checkTyped || !screenCount || !rootWindow)
+        return;
+    sync(display, False);
+    for (int screen = 0; screen < screenCount(display); ++screen)
+    {
+        XEvent event;
+        while (checkTyped(display, rootWindow(display, screen), PropertyNotify, &event))
+        {
+        }
+    }
+}
+
+// Every connection opened once the watch is readied: the exit handler is set before the
+// connection makes any request that could meet the loss.
+void OnConnectionOpened(Display* display)
+{
+    if (!s_prepared.load(std::memory_order_acquire))
+        return;
+    if (s_setExitHandler)
+        s_setExitHandler(display, &OnIoErrorExit, nullptr);
+    const std::lock_guard<std::mutex> lock(s_openedLock);
+    if (s_collecting)
+        s_opened.push_back(display);
+}
+
+void OnConnectionClosing(Display* display)
+{
+    const std::lock_guard<std::mutex> lock(s_openedLock);
+    s_opened.erase(std::remove(s_opened.begin(), s_opened.end(), display), s_opened.end());
+}
 } // namespace
+
+void PrepareX11Watch()
+{
+    if (s_prepared.load(std::memory_order_acquire))
+        return;
+    void* xlib = LoadedXlib();
+    if (!xlib)
+        return;
+    s_setHandler = reinterpret_cast<SetIoErrorHandler>(dlsym(xlib, "XSetIOErrorHandler"));
+    if (!s_setHandler)
+        return;
+    s_setExitHandler = reinterpret_cast<SetIoErrorExitHandler>(dlsym(xlib, "XSetIOErrorExitHandler"));
+    s_setHandler(&OnIoError);
+    s_watched = s_setExitHandler != nullptr;
+    {
+        const std::lock_guard<std::mutex> lock(s_openedLock);
+        s_collecting = true;
+    }
+    s_prepared.store(true, std::memory_order_release);
+}
+
+void IgnoreX11RootPropertyChanges()
+{
+    void* xlib = LoadedXlib();
+    std::vector<Display*> opened;
+    {
+        const std::lock_guard<std::mutex> lock(s_openedLock);
+        opened.swap(s_opened);
+        s_collecting = false;
+    }
+    if (!xlib || !s_setHandler)
+        return;
+    // The video system's start may have put a handler of its own in place.
+    s_setHandler(&OnIoError);
+    for (Display* display : opened)
+    {
+        IgnoreRootPropertyChanges(xlib, display);
+        DropQueuedRootPropertyChanges(xlib, display);
+    }
+}
 
 void WatchX11Connection(SDL_Window* window)
 {
@@ -76,15 +221,13 @@ void WatchX11Connection(SDL_Window* window)
         return;
     // SDL loads Xlib itself; the library already in the process is the one to set up. Its handle
     // stays open, as the handlers live in it.
-    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    void* xlib = LoadedXlib();
     if (!xlib)
         return;
-    using SetIoErrorHandler = XIOErrorHandler (*)(XIOErrorHandler);
-    auto setHandler = reinterpret_cast<SetIoErrorHandler>(dlsym(xlib, "XSetIOErrorHandler"));
-    s_setExitHandler = reinterpret_cast<SetIoErrorExitHandler>(dlsym(xlib, "XSetIOErrorExitHandler"));
-    if (!setHandler)
+    PrepareX11Watch();
+    if (!s_setHandler)
         return;
-    setHandler(&OnIoError);
+    s_setHandler(&OnIoError);
     // Xlib before 1.7 has no exit handler and exits after the handler above: nothing is saved
     // then, but the teardown that exit runs still skips the window calls that would wait.
     if (s_setExitHandler)
@@ -107,6 +250,34 @@ bool IsX11ConnectionLost()
 }
 } // namespace platform
 
+// Every connection to an X server the process opens passes here (the program's definition comes
+// before Xlib's own for the libraries that call it, SDL's video system first): see OnConnectionOpened.
+extern "C" Display* XOpenDisplay(const char* name)
+{
+    using OpenDisplay = Display* (*)(const char*);
+    static const OpenDisplay real = []
+    {
+        void* xlib = platform::LoadedXlib();
+        return xlib ? reinterpret_cast<OpenDisplay>(dlsym(xlib, "XOpenDisplay")) : nullptr;
+    }();
+    Display* display = real ? real(name) : nullptr;
+    if (display)
+        platform::OnConnectionOpened(display);
+    return display;
+}
+
+extern "C" int XCloseDisplay(Display* display)
+{
+    using CloseDisplay = int (*)(Display*);
+    static const CloseDisplay real = []
+    {
+        void* xlib = platform::LoadedXlib();
+        return xlib ? reinterpret_cast<CloseDisplay>(dlsym(xlib, "XCloseDisplay")) : nullptr;
+    }();
+    platform::OnConnectionClosing(display);
+    return real ? real(display) : 0;
+}
+
 // The software OpenGL driver asks the server for its window's size as it draws, and on a failed
 // answer goes on with whatever its variables held: a framebuffer of gigabytes, cleared for tens of
 // seconds before the game can see its display is gone. The driver takes this function from the
@@ -119,7 +290,8 @@ extern "C" Status XGetGeometry(Display* display, Drawable drawable, Window* root
                                    unsigned int*, unsigned int*);
     // Xlib's own, from the library itself whatever the order the libraries were loaded in; looked up
     // once, by whichever thread asks first (the driver's threads ask too).
-    static const GetGeometry real = [] {
+    static const GetGeometry real = []
+    {
         void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
         return xlib ? reinterpret_cast<GetGeometry>(dlsym(xlib, "XGetGeometry")) : nullptr;
     }();
@@ -134,4 +306,82 @@ extern "C" Status XGetGeometry(Display* display, Drawable drawable, Window* root
     *border = 0;
     *depth = 0;
     return 0;
+}
+
+// SDL asks for a window's attributes as it makes the OpenGL context and reads the visual of the
+// answer whether or not one came: on a connection that broke under the start, an uninitialised
+// pointer. A failed answer here is an empty window on the screen's default visual, which the
+// context's creation then fails on, so that the start can say the display went away.
+extern "C" Status XGetWindowAttributes(Display* display, Window window, XWindowAttributes* attributes)
+{
+    using GetWindowAttributes = Status (*)(Display*, Window, XWindowAttributes*);
+    static const GetWindowAttributes real = []
+    {
+        void* xlib = platform::LoadedXlib();
+        return xlib ? reinterpret_cast<GetWindowAttributes>(dlsym(xlib, "XGetWindowAttributes")) : nullptr;
+    }();
+    if (real && !platform::IsX11ConnectionLost() && real(display, window, attributes))
+        return 1;
+    *attributes = XWindowAttributes{};
+    // The screens are the client's own copy of what the server said at the connection's start.
+    Screen* screen = ScreenOfDisplay(display, DefaultScreen(display));
+    attributes->screen = screen;
+    attributes->root = RootWindowOfScreen(screen);
+    attributes->visual = DefaultVisualOfScreen(screen);
+    attributes->depth = DefaultDepthOfScreen(screen);
+    attributes->colormap = DefaultColormapOfScreen(screen);
+    attributes->map_state = IsUnmapped;
+    return 0;
+}
+
+// SDL frees the device list of the X input extension whether or not the query gave one: on a
+// connection broken under the start, a null list, which the library's own free reads.
+extern "C" void XIFreeDeviceInfo(void* info)
+{
+    using FreeDeviceInfo = void (*)(void*);
+    static const FreeDeviceInfo real = []
+    {
+        void* xi = dlopen("libXi.so.6", RTLD_NOW | RTLD_NOLOAD);
+        return xi ? reinterpret_cast<FreeDeviceInfo>(dlsym(xi, "XIFreeDeviceInfo")) : nullptr;
+    }();
+    if (info && real)
+        real(info);
+}
+
+// Requests without an answer pile up in a broken connection's buffer, and a request that no longer
+// fits is written through a null pointer. SDL keeps the screen saver off by one such request as it
+// starts and every half minute: with the display gone there is no screen to keep awake.
+extern "C" int XResetScreenSaver(Display* display)
+{
+    using ResetScreenSaver = int (*)(Display*);
+    static const ResetScreenSaver real = []
+    {
+        void* xlib = platform::LoadedXlib();
+        return xlib ? reinterpret_cast<ResetScreenSaver>(dlsym(xlib, "XResetScreenSaver")) : nullptr;
+    }();
+    if (!real || platform::IsX11ConnectionLost())
+        return 0;
+    return real(display);
+}
+
+// SDL looks up the name of a property that changed and reads it without a look at whether one came:
+// on a broken connection, none. Events the server sent before it went are still read after the
+// loss, in the very call that meets it; their names are then empty.
+extern "C" char* XGetAtomName(Display* display, Atom atom)
+{
+    using GetAtomName = char* (*)(Display*, Atom);
+    static const GetAtomName real = []
+    {
+        void* xlib = platform::LoadedXlib();
+        return xlib ? reinterpret_cast<GetAtomName>(dlsym(xlib, "XGetAtomName")) : nullptr;
+    }();
+    char* name = real && !platform::IsX11ConnectionLost() ? real(display, atom) : nullptr;
+    if (!name && platform::IsX11ConnectionLost())
+    {
+        // Freed by XFree, which is free().
+        name = static_cast<char*>(std::malloc(1));
+        if (name)
+            name[0] = '\0';
+    }
+    return name;
 }

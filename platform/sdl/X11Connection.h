@@ -5,6 +5,16 @@ struct _XDisplay;
 
 namespace platform
 {
+// Readies the watch below before the video system opens its connections: Xlib reads a connection's
+// exit handler before it calls the I/O error handler, so each connection the process opens from
+// here on gets the handler that returns as it is opened, and a loss during the video system's start
+// or the window's creation is survived too. Call before the video system starts.
+void PrepareX11Watch();
+
+// Once the video system has started and before any window exists: its connections stop asking for
+// the root windows' property changes, and those already queued are dropped (see the source).
+void IgnoreX11RootPropertyChanges();
+
 // Watches the X connection behind SDL's x11 driver. Xlib's own answer to a broken connection is to
 // print a line and exit() from inside whatever call noticed it; the exit then runs the teardown,
 // whose window calls wait for events that can no longer come, for ever. Watched, the call that

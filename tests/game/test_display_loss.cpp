@@ -1,8 +1,13 @@
 // The display going away under the running game, in a real X window managed by a window manager,
 // as a desktop session ends: the window manager and the X server end one right after the other, in
 // either order, over and over. Each time the game ends as on a quit, whatever it was reading when
-// the connection broke: status 0, the reason in the log, the configuration saved.
+// the connection broke: status 0, the reason in the log, the configuration saved. Then the same at
+// other moments, under two window managers and in each order: before the first frame (status 1
+// and the reason in the log), during a location's loading, in a room and in a dialogue (the
+// player's progress saved too).
 #include "support/GameProcess.h"
+#include "support/LogWait.h"
+#include "support/MakeInputCommand.h"
 #include "support/WindowManager.h"
 #include "support/XServer.h"
 
@@ -10,7 +15,9 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -148,4 +155,178 @@ TEST_F(DisplayLoss, TheWindowManagerAndTheServerEndingBackToBackEndTheGameAsAQui
         EXPECT_NE(ReadText(ConfigFile()).find("id=\"video.window\""), std::string::npos) << log;
     }
 }
+// Where the game is when its display goes away.
+enum class eMoment
+{
+    // The window made, the first frame not yet drawn: the game is held there (stopped) while the
+    // display goes, so that what the window's mapping had queued for it is read only after the loss.
+    BeforeFirstFrame,
+    // The keeper's cabin loading behind the main menu, a new keeper named.
+    LocationLoading,
+    // In the cabin.
+    Room,
+    // In the keeper's dialogue in the cabin.
+    Dialogue,
+};
+
+// What ends: the server alone, the window manager and then the server, or the server and then the
+// window manager, back to back.
+enum class eOrder
+{
+    ServerAlone,
+    ManagerFirst,
+    ServerFirst,
+};
+
+struct sLossCase
+{
+    const char* name;
+    const char* manager;
+    eMoment moment;
+    eOrder order;
+};
+
+std::ostream& operator<<(std::ostream& out, const sLossCase& c)
+{
+    return out << c.name;
+}
+
+// The picture the recorded input (display_loss_steps.txt) takes at each moment in a location.
+const char* ShotAt(eMoment moment)
+{
+    switch (moment)
+    {
+    case eMoment::LocationLoading:
+        return "loss_loading.png";
+    case eMoment::Room:
+        return "loss_room.png";
+    case eMoment::Dialogue:
+        return "loss_dialogue.png";
+    case eMoment::BeforeFirstFrame:
+        break;
+    }
+    return "";
+}
+
+// A loaded machine under the sanitizers takes its time to the cabin's dialogue.
+constexpr std::chrono::seconds kMomentDeadline{400};
+// From the loss to the game's end: a quit's saving, the log's end and the leak check at exit.
+constexpr std::chrono::seconds kEndDeadline{60};
+
+class DisplayLossAtEachMoment : public DisplayLoss, public ::testing::WithParamInterface<sLossCase>
+{
+};
+
+TEST_P(DisplayLossAtEachMoment, EndsAsAQuitWithTheProgressSaved)
+{
+    const sLossCase& c = GetParam();
+    auto server = std::make_unique<x_server::cXServer>("1280x960x24");
+    ASSERT_TRUE(server->Running()) << server->Error();
+    cWindowManager manager(server->Display(), c.manager);
+    const fs::path log = Game() / "kv2.txt";
+    std::string arguments;
+    if (c.moment != eMoment::BeforeFirstFrame)
+    {
+        const fs::path input = m_root / "input.txt";
+        const std::string convert = MakeInputCommand(
+            fs::path(KV2_SOURCE_DIR) / "tests" / "game" / "data" / "display_loss_steps.txt", input);
+        ASSERT_EQ(WEXITSTATUS(std::system(convert.c_str())), 0) << convert;
+        arguments = "--fixed-step 0.0625 --input '" + input.string() + "'";
+    }
+    StartOnDisplay(server->Display(), arguments);
+    const auto ended = [&] { return fs::exists(StatusFile()); };
+
+    // The moment, named by the game's own log.
+    const std::string line = c.moment == eMoment::BeforeFirstFrame
+                                 ? std::string("Signal handlers installed")
+                                 : std::string("Screenshot saved to \"") + ShotAt(c.moment) + "\"";
+    std::string text;
+    const bool reached = WaitForLogLine(log, line, kMomentDeadline, &text, ended);
+    const int pid = std::atoi(ReadText(PidFile()).c_str());
+    ASSERT_GT(pid, 0);
+    const bool held = c.moment == eMoment::BeforeFirstFrame && reached && !ended();
+    if (held)
+        ASSERT_EQ(kill(pid, SIGSTOP), 0);
+    if (!reached || ended())
+    {
+        kill(pid, SIGKILL);
+        FAIL() << "the game did not reach \"" << line << "\" within " << kMomentDeadline.count() << " s\n"
+               << text << ReadText(m_root / "err.txt");
+    }
+    ASSERT_TRUE(manager.Running()) << c.manager << " did not stay up: is it installed (Debian package "
+                                   << c.manager << ")?";
+    const bool firstFrame = log_wait::HasLogLine(ReadText(log), "First frame presented");
+
+    switch (c.order)
+    {
+    case eOrder::ServerAlone:
+        server.reset();
+        break;
+    case eOrder::ManagerFirst:
+        manager.Stop();
+        server.reset();
+        break;
+    case eOrder::ServerFirst:
+    {
+        std::thread end([&] { server.reset(); });
+        manager.Stop();
+        end.join();
+        break;
+    }
+    }
+    manager.Stop();
+    manager.Reap();
+    if (held)
+        ASSERT_EQ(kill(pid, SIGCONT), 0);
+
+    const std::string code = log_wait::WaitForExitStatus(StatusFile(), kEndDeadline);
+    text = ReadText(log);
+    if (!log_wait::ExitStatusWritten(StatusFile()))
+    {
+        kill(pid, SIGKILL);
+        FAIL() << "the game still runs " << kEndDeadline.count() << " s after its display went away ("
+               << (text.find("The display was lost") != std::string::npos ? "seen, in its end" : "not seen")
+               << "); its log:\n"
+               << text << ReadText(m_root / "err.txt");
+    }
+    const std::string errors = ReadText(m_root / "err.txt");
+    // Before the first frame a start that failed, after it a quit.
+    const bool started = firstFrame || log_wait::HasLogLine(text, "First frame presented");
+    EXPECT_EQ(code, started ? "0\n" : "1\n") << "139: a crash\n" << errors << text;
+    EXPECT_TRUE(text.find("The display was lost") != std::string::npos ||
+                text.find("the display went away") != std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\n======== kv2 Log end: "), std::string::npos) << text;
+    if (!started)
+        return;
+    const fs::path folder = m_root / "home" / "share" / "Corlin's games" / "kv2";
+    EXPECT_NE(ReadText(ConfigFile()).find("id=\"video.window\""), std::string::npos) << text;
+    // The keeper named in the menu is in the player list, and in a location the game's progress
+    // is in the keeper's own file.
+    EXPECT_NE(ReadText(folder / "profiles.data").size(), 0u) << text;
+    if (c.moment == eMoment::Room || c.moment == eMoment::Dialogue)
+    {
+        bool progress = false;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+            progress = progress || (entry.path().extension() == ".profile" && entry.file_size() > 0);
+        EXPECT_TRUE(progress) << text;
+    }
+}
+
+const sLossCase kLossCases[] = {
+    {"BeforeTheFirstFrameServerAloneEvilwm", "evilwm", eMoment::BeforeFirstFrame, eOrder::ServerAlone},
+    {"BeforeTheFirstFrameManagerFirstEvilwm", "evilwm", eMoment::BeforeFirstFrame, eOrder::ManagerFirst},
+    {"BeforeTheFirstFrameServerFirstEvilwm", "evilwm", eMoment::BeforeFirstFrame, eOrder::ServerFirst},
+    {"BeforeTheFirstFrameServerAloneOpenbox", "openbox", eMoment::BeforeFirstFrame, eOrder::ServerAlone},
+    {"BeforeTheFirstFrameManagerFirstOpenbox", "openbox", eMoment::BeforeFirstFrame, eOrder::ManagerFirst},
+    {"BeforeTheFirstFrameServerFirstOpenbox", "openbox", eMoment::BeforeFirstFrame, eOrder::ServerFirst},
+    {"LocationLoadingServerAloneEvilwm", "evilwm", eMoment::LocationLoading, eOrder::ServerAlone},
+    {"LocationLoadingManagerFirstOpenbox", "openbox", eMoment::LocationLoading, eOrder::ManagerFirst},
+    {"RoomServerFirstOpenbox", "openbox", eMoment::Room, eOrder::ServerFirst},
+    {"DialogueManagerFirstEvilwm", "evilwm", eMoment::Dialogue, eOrder::ManagerFirst},
+};
+
+INSTANTIATE_TEST_SUITE_P(Moments, DisplayLossAtEachMoment, ::testing::ValuesIn(kLossCases),
+                         [](const ::testing::TestParamInfo<sLossCase>& info)
+                         { return std::string(info.param.name); });
 } // namespace

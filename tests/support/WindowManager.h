@@ -1,5 +1,5 @@
-// A small window manager (evilwm) on a test's X server, as a player's desktop has one: it frames,
-// places and moves the game's window.
+// A small window manager on a test's X server, as a player's desktop has one: it frames, places and
+// moves the game's window. evilwm by default; openbox as another desktop has it.
 #pragma once
 
 #include "support/XServer.h"
@@ -17,14 +17,19 @@ namespace x_server
 class cWindowManager
 {
 public:
-    explicit cWindowManager(const std::string& display)
+    explicit cWindowManager(const std::string& display, const std::string& program = "evilwm")
+        : m_program(program)
     {
         m_pid = ForkTiedToTest();
         if (m_pid == 0)
         {
             setenv("DISPLAY", display.c_str(), 1);
-            // The server's own font: a bare server has no other core fonts.
-            execlp("evilwm", "evilwm", "-fn", "fixed", static_cast<char*>(nullptr));
+            if (program == "openbox")
+                // No session manager to register with.
+                execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+            else
+                // The server's own font: a bare server has no other core fonts.
+                execlp("evilwm", "evilwm", "-fn", "fixed", static_cast<char*>(nullptr));
             _exit(127);
         }
     }
@@ -32,7 +37,8 @@ public:
     cWindowManager(const cWindowManager&) = delete;
     cWindowManager& operator=(const cWindowManager&) = delete;
 
-    // Still running: not ended (as it does at once without its program, Debian package evilwm).
+    // Still running: not ended (as it does at once without its program, Debian package evilwm or
+    // openbox).
     bool Running()
     {
         int status = 0;
@@ -51,7 +57,10 @@ public:
         m_pid = -1;
     }
 
+    const std::string& Program() const { return m_program; }
+
 private:
+    std::string m_program;
     pid_t m_pid = -1;
 };
 } // namespace x_server
