@@ -76,9 +76,27 @@ std::u16string Expected(const sTyping& typing)
 // comes, so each case types its name in several runs of the game. The game's reader reads a press
 // within the few milliseconds a tool leaves it only as fast as the machine lets it, as any X client:
 // on a machine loaded many times over it may miss one now and then (2 of 9 at a load of 24 on 8
-// cores). Without the reader no run of the four kept the name whole; with it most runs must.
+// cores, 1 of 4 at a load of 46): the layout it asks for as soon as the change is announced comes
+// back without the letter when the server has taken the tool's giving back first. Without the reader
+// no run of the four kept the name whole; with it most runs must. A run that is not whole may only
+// lack letters of spare keys (all outside ASCII here): every other key arrives, in its order, and no
+// letter comes as another, whatever the load.
 constexpr int kTries = 4;
 constexpr int kWholeAtLeast = 2;
+
+// Whether ARRIVED is TYPED with at most some of its letters outside ASCII left out.
+bool LacksOnlySpareLetters(const std::u16string& arrived, const std::u16string& typed)
+{
+    size_t k = 0;
+    for (const char16_t c : typed)
+    {
+        if (k < arrived.size() && arrived[k] == c)
+            ++k;
+        else if (c < 0x80)
+            return false;
+    }
+    return k == arrived.size();
+}
 
 class XTyping : public game_process::cGameProcess, public ::testing::WithParamInterface<sTyping>
 {
@@ -175,6 +193,10 @@ TEST_P(XTyping, ANameTypedByAToolArrivesWhole)
         const std::string name = FirstPlayer();
         whole += name == ToUtf8(Expected(typing)) ? 1 : 0;
         arrived += "\"" + name + "\" ";
+        std::u16string units;
+        Utf8ToUtf16(name, units);
+        EXPECT_TRUE(LacksOnlySpareLetters(units, Expected(typing)))
+            << "run " << run << ": expected \"" << ToUtf8(Expected(typing)) << "\", saved \"" << name << "\"";
     }
     EXPECT_GE(whole, kWholeAtLeast) << "expected \"" << ToUtf8(Expected(typing)) << "\", saved " << arrived;
 }
