@@ -132,8 +132,8 @@ bool cInputManager::Update(float dt)
     }
     m_typedText += m_keylessText;
     m_keylessText.clear();
-    m_newText.swap(m_gatheredNewText);
-    m_gatheredNewText.clear();
+    m_newKeystrokes.swap(m_gatheredKeystrokes);
+    m_gatheredKeystrokes.clear();
 
     // Mouse: the gathered values are used once; nothing carries into the next frame.
     sInputRecord& mouse = m_records[kMouse];
@@ -178,7 +178,16 @@ bool cInputManager::GetTypedText(std::u16string& out) const
 
 bool cInputManager::GetNewText(std::u16string& out) const
 {
-    out = m_newText;
+    out.clear();
+    for (const char16_t c : m_newKeystrokes)
+        if (c != kBackspaceStroke)
+            out += c;
+    return !out.empty();
+}
+
+bool cInputManager::GetNewKeystrokes(std::u16string& out) const
+{
+    out = m_newKeystrokes;
     return !out.empty();
 }
 
@@ -201,7 +210,9 @@ void cInputManager::HandleEvent(const platform::Event& event)
         else
             m_keylessText += event.text;
         if (!m_textAwaited || m_textFromPress)
-            m_gatheredNewText += event.text;
+            for (const char16_t c : event.text)
+                if (c != kBackspaceStroke)
+                    m_gatheredKeystrokes += c;
         m_textAwaited = false;
         break;
     case platform::EventType::MouseMotion:
@@ -254,6 +265,8 @@ void cInputManager::HandleKey(int key, bool down, bool repeat)
         m_textKey = key;
         m_textAwaited = true;
         m_textFromPress = !repeat;
+        if (key == platform::KeyBackspace && !repeat)
+            m_gatheredKeystrokes += kBackspaceStroke;
     }
     else
     {

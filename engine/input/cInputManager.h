@@ -73,6 +73,12 @@ public:
     // characters of the keys pressed since the last frame (repeats left out) and the
     // text that came with no key. False when empty.
     bool GetNewText(std::u16string& out) const;
+    // The new text with kBackspaceStroke in the place of each Backspace pressed since the last
+    // frame (repeats left out): a field takes its edits in the order they were made, however many
+    // came in one frame. False when empty.
+    bool GetNewKeystrokes(std::u16string& out) const;
+    // Stands for a press of Backspace among the new keystrokes; typed text never holds it.
+    static constexpr char16_t kBackspaceStroke = u'\b';
 
     // The time the last Update was given: how long the frame whose input it gathered lasted.
     f32 GetFrameSeconds() const { return m_frameSeconds; }
@@ -133,11 +139,11 @@ private:
     bool m_textAwaited = false;
     // That key's text comes from a press, not a repeat.
     bool m_textFromPress = false;
-    // Since the last update: text that came with no key, and all new text in order.
+    // Since the last update: text that came with no key, and all new keystrokes in order.
     std::u16string m_keylessText;
-    std::u16string m_gatheredNewText;
+    std::u16string m_gatheredKeystrokes;
     std::u16string m_typedText;
-    std::u16string m_newText;
+    std::u16string m_newKeystrokes;
     f32 m_frameSeconds = 0.0f;
     u32 m_frameCount = 0;
 

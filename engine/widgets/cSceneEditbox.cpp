@@ -79,24 +79,9 @@ bool cSceneEditbox::HandleInput()
     // go at once would be seen held past the wait in the next frame and typed twice.
     m_repeatTimer -= input->GetFrameSeconds();
 
-    if (keys.IsPressed(backspace) || (m_repeatTimer < 0.0f && keys.IsDown(backspace)))
-    {
-        if (m_text.empty())
-            return false;
-        m_text.pop_back();
-        RefreshText();
-        m_repeatTimer = kRepeat;
-        FireEvent("on_change");
-        return false;
-    }
-    if (keys.IsReleased(backspace))
-    {
-        m_repeatTimer = 0.0f;
-        return false;
-    }
     if (derived.IsPressed(cInputManager::kDerivedEnter))
     {
-        // Letters typed since the last frame went down before Enter, at a player's pace in a slow
+        // Keys typed since the last frame went down before Enter, at a player's pace in a slow
         // frame: they belong to the text it accepts.
         TakeNewText();
         FireEvent("on_enter");
@@ -105,26 +90,31 @@ bool cSceneEditbox::HandleInput()
     if (derived.IsDown(cInputManager::kDerivedEnter))
         return false;
 
-    std::u16string typed;
-    input->GetTypedText(typed);
-    // What was pressed since the last frame, in the order it was typed. The wait holds back a
-    // held key's repeat only: the next letter often goes down before a frame saw the last one up
-    // (typed quickly, or in a slow frame), and types at once.
-    std::u16string fresh;
-    if (!IsNewTextTaken())
-        input->GetNewText(fresh);
-    MarkNewTextTaken();
-    if ((m_repeatTimer > 0.0f && fresh.empty()) || keys.IsDown(backspace))
+    // What was pressed since the last frame, letters and Backspaces in the order they were typed:
+    // the next key often goes down before a frame saw the last one up (typed quickly, or in a slow
+    // frame), and several may come in one frame. Each acts at once; the wait holds back only a
+    // held key's repeat.
+    if (TakeNewText())
+        return false;
+    if (keys.IsReleased(backspace))
     {
-        // A frame without typing clears the wait, but not while Backspace is held: that would
-        // let it repeat every other frame instead of every 0.25 s.
-        if (typed.empty() && !keys.IsDown(backspace))
-            m_repeatTimer = 0.0f;
+        // A key held meanwhile types at once.
+        m_repeatTimer = 0.0f;
         return false;
     }
-    if (!fresh.empty())
-        typed = fresh;
-    if (!typed.empty())
+    if (keys.IsDown(backspace))
+    {
+        // Held: it erases again every 0.25 s, and nothing else types meanwhile.
+        if (m_repeatTimer < 0.0f)
+            Erase();
+        return false;
+    }
+    std::u16string typed;
+    input->GetTypedText(typed);
+    // A frame without typing clears the wait.
+    if (typed.empty())
+        m_repeatTimer = 0.0f;
+    else if (m_repeatTimer <= 0.0f)
         Append(typed);
     return false;
 }
@@ -145,10 +135,35 @@ bool cSceneEditbox::TakeNewText()
         return false;
     MarkNewTextTaken();
     std::u16string fresh;
-    if (!cInputManager::GetInstance()->GetNewText(fresh))
+    if (!cInputManager::GetInstance()->GetNewKeystrokes(fresh))
         return false;
-    Append(fresh);
+    size_t begin = 0;
+    while (begin < fresh.size())
+    {
+        if (fresh[begin] == cInputManager::kBackspaceStroke)
+        {
+            Erase();
+            ++begin;
+            continue;
+        }
+        size_t end = fresh.find(cInputManager::kBackspaceStroke, begin);
+        if (end == std::u16string::npos)
+            end = fresh.size();
+        Append(fresh.substr(begin, end - begin));
+        begin = end;
+    }
     return true;
+}
+
+void cSceneEditbox::Erase()
+{
+    // The repeat waits even on an empty field, which fires nothing.
+    m_repeatTimer = kRepeat;
+    if (m_text.empty())
+        return;
+    m_text.pop_back();
+    RefreshText();
+    FireEvent("on_change");
 }
 
 void cSceneEditbox::Append(const std::u16string& typed)

@@ -24,9 +24,10 @@ public:
     const char* GetTypeName() const override { return "editbox"; }
 
     void SetText(const std::u16string& text);
-    // Adds the letters typed since the last frame (cInputManager::GetNewText), once a frame: a
-    // dialog that accepts on Enter takes them before it reads the text. False when there were none
-    // or they were taken already.
+    // Adds the letters typed since the last frame and erases for each Backspace pressed, in the
+    // order they came (cInputManager::GetNewKeystrokes), once a frame: a dialog that accepts on
+    // Enter takes them before it reads the text. False when there were none or they were taken
+    // already.
     bool TakeNewText();
     const std::u16string& GetText() const { return m_text; }
     // The typing sound; an empty or unknown name leaves none.
@@ -42,6 +43,8 @@ public:
 private:
     // TYPED added as far as the font and the limit allow; the repeat waits, "on_change" fires.
     void Append(const std::u16string& typed);
+    // The last character erased, "on_change" fired; the repeat waits.
+    void Erase();
     bool IsNewTextTaken() const;
     void MarkNewTextTaken();
     void OnText(std::u16string* text) { SetText(*text); }

@@ -30,6 +30,7 @@
 #include "engine/sound/cSoundPlayer.h"
 #include "engine/text/cFontResource.h"
 #include "engine/text/cGraphicsText.h"
+#include "engine/text/cSceneText.h"
 #include "engine/text/cTextController.h"
 #include "engine/widgets/WidgetTypes.h"
 #include "engine/windows/cGameWindow.h"
@@ -43,9 +44,10 @@
 #include "game/story/cMapForm.h"
 #include "game/story/cMovieForm.h"
 #include "game/story/cPressKeyForm.h"
+#include "platform/KeyCodes.h"
 #include "platform/testing/PullAudioDevice.h"
-#include "support/GameFrame.h"
 #include "support/DefaultCamera.h"
+#include "support/GameFrame.h"
 #include "support/RecordingGraphics.h"
 #include "support/TestHome.h"
 
@@ -126,7 +128,8 @@ protected:
     {
         cResourceHandle<cXmlResource> config("game_config");
         ASSERT_TRUE(config);
-        for (const cXmlNode* element = config->GetRoot().GetFirstChild(); element; element = element->GetNext())
+        for (const cXmlNode* element = config->GetRoot().GetFirstChild(); element;
+             element = element->GetNext())
         {
             for (const cXmlNode* item = element->GetFirstChild(); item; item = item->GetNext())
             {
@@ -137,7 +140,8 @@ protected:
                 {
                     cResourceHandle<cFontResource> font(name);
                     ASSERT_TRUE(font) << name;
-                    cGraphicsText::GetInstance()->SetFont(StringToInt(GetXmlAttribute(item, "id", "0")), font.Get());
+                    cGraphicsText::GetInstance()->SetFont(StringToInt(GetXmlAttribute(item, "id", "0")),
+                                                          font.Get());
                 }
             }
         }
@@ -288,12 +292,14 @@ TEST_F(DemoPanelTest, AnItemFliesInCountsUpAndNamesItselfInFontSix)
     // The three shards combine into the mended lens, in one slot.
     for (const char* shard : {"lens_shard1", "lens_shard2", "lens_shard3"})
         m_panel->AddInventoryItem(cMatrix(), shard, 1, false);
-    m_panel->CombineItems({{"", "brass_lens"}, {"", "lens_shard1"}, {"", "lens_shard2"}, {"", "lens_shard3"}});
+    m_panel->CombineItems(
+        {{"", "brass_lens"}, {"", "lens_shard1"}, {"", "lens_shard2"}, {"", "lens_shard3"}});
     EXPECT_TRUE(RunUntil(
         [&]
         {
             const auto& used = m_panel->GetUsedSlots();
-            return used.size() == 2u && used[1]->GetItemName() == "brass_lens" && used[1]->GetCombineState() == 0;
+            return used.size() == 2u && used[1]->GetItemName() == "brass_lens" &&
+                   used[1]->GetCombineState() == 0;
         },
         3.0f));
     EXPECT_TRUE(m_panel->HasInventoryItem("brass_lens", 1));
@@ -466,8 +472,9 @@ TEST_F(DemoPanelStoryTest, TheKeeperDialogueTalksPhraseByPhraseAndEnds)
     {
         cGameWindow* window = dialogs->GetSpeakerWindow(speaker);
         ASSERT_NE(window, nullptr) << speaker;
-        EXPECT_NE(dynamic_cast<cTextController*>(window->GetLinks().FindByPath("cloud/text")->GetController()),
-                  nullptr);
+        EXPECT_NE(
+            dynamic_cast<cTextController*>(window->GetLinks().FindByPath("cloud/text")->GetController()),
+            nullptr);
     }
     ASSERT_NE(dialogs->GetLinks().FindByPath("skip/skip"), nullptr);
     dialogs->Show();
@@ -477,7 +484,8 @@ TEST_F(DemoPanelStoryTest, TheKeeperDialogueTalksPhraseByPhraseAndEnds)
     cSceneObject* jorund = dialogs->GetSpeakerWindow("jorund")->GetLinks().FindByPath("cloud/text");
     cSceneObject* mira = dialogs->GetSpeakerWindow("mira")->GetLinks().FindByPath("cloud/text");
     // The first phrase comes without a click, once both speakers are in.
-    EXPECT_TRUE(RunUntil([&] { return !ShownText(jorund).empty() && ShownText(jorund) != u"<no text>"; }, 2.0f));
+    EXPECT_TRUE(
+        RunUntil([&] { return !ShownText(jorund).empty() && ShownText(jorund) != u"<no text>"; }, 2.0f));
     EXPECT_EQ(ShownText(jorund).substr(0, 12), u"So you are t");
     EXPECT_TRUE(Playing(dialogs->GetSpeakerWindow("jorund"), "dialogue_start"));
     Frame();
@@ -563,13 +571,14 @@ TEST_F(DemoPanelStoryTest, TheDiaryRevealsTheCompletedLocationAndLetsThePlayerOn
         Frame();
     EXPECT_FALSE(close->GetProperties().IsEnabled());
     sGameState::Get().loading = false;
-    EXPECT_TRUE(RunUntil([&] { return map->GetRevealState() == 0 && map->GetState() == cGameWindow::kWorking; },
-                         5.0f));
+    EXPECT_TRUE(RunUntil(
+        [&] { return map->GetRevealState() == 0 && map->GetState() == cGameWindow::kWorking; }, 5.0f));
     EXPECT_EQ(map->GetSelected(), map->GetEntries()[0]);
     EXPECT_TRUE(map->GetPages()[1]->GetProperties().IsVisible());
     EXPECT_TRUE(close->GetProperties().IsEnabled());
     EXPECT_TRUE(RunUntil([&] { return close->GetTransform().GetWorldColor().a >= 0.999f; }, 2.0f));
-    EXPECT_EQ(ShownText(map->GetLinks().FindChild("diary_text")), u"Day one: the keeper\u2019s cabin. The lens is mended.");
+    EXPECT_EQ(ShownText(map->GetLinks().FindChild("diary_text")),
+              u"Day one: the keeper\u2019s cabin. The lens is mended.");
 }
 
 // The page turn that takes the map away shrinks its layer to half ("disappear"), and the layer
@@ -594,8 +603,10 @@ TEST_F(DemoPanelStoryTest, TheMapShownAgainAfterItsPageTurnedAwayKeepsItsSize)
         EXPECT_FLOAT_EQ(world.m[3][1], rest.m[3][1]);
         EXPECT_FLOAT_EQ(map->GetTransform().GetWorldMatrix().m[3][2], depth);
     };
-    auto working = [&]
-    { return map->GetState() == cGameWindow::kWorking && !Playing(layer, "appear") && !Playing(book, "start"); };
+    auto working = [&] {
+        return map->GetState() == cGameWindow::kWorking && !Playing(layer, "appear") &&
+               !Playing(book, "start");
+    };
     cSceneObject* close = map->GetLinks().FindChild("close");
     auto closeReady = [&]
     { return close->GetProperties().IsEnabled() && close->GetTransform().GetWorldColor().a >= 1.0f; };
@@ -627,7 +638,7 @@ TEST_F(DemoPanelStoryTest, TheMapShownAgainAfterItsPageTurnedAwayKeepsItsSize)
     expectAtRest(-50.0f);
 }
 
-TEST_F(DemoPanelStoryTest, TheComicShowsFourPanelsAndEndsAfterPressAnyKey)
+TEST_F(DemoPanelStoryTest, TheComicShowsFourPanelsAndEndsOnTheClickItsLineAsksFor)
 {
     CaptureStderr();
     auto* comic = Attach(new cPressKeyForm("comics_storm", nullptr));
@@ -646,13 +657,30 @@ TEST_F(DemoPanelStoryTest, TheComicShowsFourPanelsAndEndsAfterPressAnyKey)
     Frame();
     EXPECT_GT(last->GetTransform().GetWorldColor().a, 0.99f);
     EXPECT_TRUE(RunUntil([&] { return comic->IsFading(); }, 1.0f));
+    // The line that fades in asks for what ends the comic, a click: keys go by it.
+    const std::u16string line = ShownText(comic->GetText());
+    EXPECT_NE(line.find(u"Click"), std::u16string::npos) << ToUtf8(line);
+    EXPECT_EQ(line.find(u"key"), std::u16string::npos) << ToUtf8(line);
+    for (const int key : {platform::KeySpace, platform::KeyEnter, platform::KeyA})
+    {
+        platform::Event e;
+        e.type = platform::EventType::KeyDown;
+        e.key = key;
+        m_pending.push_back(e);
+        Frame();
+        e.type = platform::EventType::KeyUp;
+        m_pending.push_back(e);
+        Frame();
+    }
+    EXPECT_TRUE(comic->IsActive());
     Click(500, 400);
     EXPECT_FALSE(comic->IsActive());
 }
 
 TEST_F(DemoPanelStoryTest, TheMovieAndTheCreditsPlayTheirFilmToTheEnd)
 {
-    for (const auto& [name, seconds] : {std::pair<const char*, f32>{"movie_ferry", 4.0f}, {"movie_credits", 8.0f}})
+    for (const auto& [name, seconds] :
+         {std::pair<const char*, f32>{"movie_ferry", 4.0f}, {"movie_credits", 8.0f}})
     {
         SCOPED_TRACE(name);
         auto* movie = Attach(new cMovieForm(name, nullptr));

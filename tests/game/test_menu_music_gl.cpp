@@ -1,7 +1,7 @@
 // The music of the game's start on the demo: the menu's music plays while the logos and the main
-// menu are up; "on_game" starts the first location, and the hidden title scene's music never starts. A hidden title
-// scene (its motion stopped by the menu start) used to start its music at once, cross-fading it
-// over the menu's.
+// menu are up; "on_game" starts the first location, and the hidden title scene's music never starts. A hidden
+// title scene (its motion stopped by the menu start) used to start its music at once, cross-fading it over
+// the menu's. The demo's menus, as the game wires them, show no button whose click nobody answers.
 
 #include "engine/core/Singletone.h"
 #include "engine/core/cConfig.h"
@@ -18,8 +18,9 @@
 #include "engine/text/cFontResource.h"
 #include "engine/widgets/WidgetTypes.h"
 #include "engine/windows/cGameMainMenu.h"
-#include "game/sGameState.h"
+#include "engine/windows/cOptionsMenu.h"
 #include "game/cGame.h"
+#include "game/sGameState.h"
 #include "support/OffscreenWindow.h"
 #include "support/TestHome.h"
 
@@ -121,5 +122,40 @@ TEST_F(MenuMusic, OnlyTheMenuMusicPlaysUntilTheGameStartsAndTheTitleSceneStaysSi
             EXPECT_TRUE(map && map->GetProperties().IsVisible()) << "frame " << frame;
     }
     EXPECT_NE(mainMenu->GetState(), 2);
+}
+// The main menu's log book and help and the options' help only fire an event of their menu: a
+// button the demo shows must have that event answered, or a player's click does nothing.
+TEST_F(MenuMusic, EveryMenuButtonTheDemoShowsIsAnswered)
+{
+    m_game->StartMenu();
+    for (int frame = 0; frame < 64 * 10 && !m_game->GetMainMenu(); ++frame)
+        ASSERT_TRUE(m_game->Update(1.0f / 64));
+    auto* mainMenu = static_cast<cGameMainMenu*>(m_game->GetMainMenu());
+    ASSERT_NE(mainMenu, nullptr);
+    for (int frame = 0; frame < 64 * 10 && mainMenu->GetState() != 2; ++frame)
+        ASSERT_TRUE(m_game->Update(1.0f / 64));
+    ASSERT_NE(mainMenu->GetOptionsMenu(), nullptr);
+    struct sCase
+    {
+        cSceneObject* menu;
+        const char* button;
+        const char* event;
+    };
+    const sCase cases[] = {{mainMenu, "main_menu_back/high_score", "on_high_score"},
+                           {mainMenu, "main_menu_back/help", "on_help"},
+                           {mainMenu->GetOptionsMenu(), "window_options/help", "help"}};
+    for (const sCase& c : cases)
+    {
+        const cSceneObject* button = c.menu->GetLinks().FindByPath(c.button);
+        if (button && button->GetProperties().IsVisible())
+            EXPECT_TRUE(bool(c.menu->GetEventHandler(c.event)))
+                << "\"" << c.button << "\" is shown and its \"" << c.event << "\" goes unanswered";
+    }
+    // The buttons that act stay.
+    for (const char* button : {"main_menu_back/start", "main_menu_back/text_profile_select",
+                               "main_menu_back/options", "main_menu_back/quit"})
+        EXPECT_NE(mainMenu->GetLinks().FindByPath(button), nullptr) << button;
+    for (const char* button : {"window_options/to_main_menu", "window_options/close"})
+        EXPECT_NE(mainMenu->GetOptionsMenu()->GetLinks().FindByPath(button), nullptr) << button;
 }
 } // namespace

@@ -19,6 +19,7 @@
 #include <fstream>
 #include <ostream>
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -37,6 +38,10 @@ struct sTyping
     // The next key goes down this long after the one before, each held for hold.
     std::chrono::milliseconds pace;
     std::chrono::milliseconds hold;
+    // Then, after a pause, this many Backspaces at the pace of a tool's key command (one every
+    // 30 ms, held half of it), and what is typed after them: the name that must arrive.
+    int erased = 0;
+    std::u16string retyped;
 };
 
 void PrintTo(const sTyping& typing, std::ostream* out)
@@ -48,18 +53,50 @@ void PrintTo(const sTyping& typing, std::ostream* out)
 // keys apart, go on the same spare key one after the other: each arrives as itself, not as the
 // letter the key held when the game's frame read its events.
 const sTyping kTypings[] = {
-    {"Every10ms", u"In\u00e8s Kai", std::chrono::milliseconds(10), std::chrono::milliseconds(5)},
+    {"Every10ms", u"In\u00e8s Kai", std::chrono::milliseconds(10), std::chrono::milliseconds(5), 0, u""},
     {"TwoOnOneKeyEvery10ms", u"No\u00e9 \u00c9lie", std::chrono::milliseconds(10),
-     std::chrono::milliseconds(5)},
+     std::chrono::milliseconds(5), 0, u""},
+    // Backspaces a tool presses every 30 ms, more than the letters typed, after letters of spare
+    // keys or not: each erases one, none is lost, and the name typed next goes into an empty box.
+    {"ErasedWithoutSpareKeys", u"Noe Elie", std::chrono::milliseconds(10), std::chrono::milliseconds(5), 12,
+     u"Kai"},
+    {"ErasedAfterTheSpareKey", u"No\u00e9 \u00c9lie", std::chrono::milliseconds(10),
+     std::chrono::milliseconds(5), 12, u"Kai"},
 };
+
+// What the box holds once TYPING is done.
+std::u16string Expected(const sTyping& typing)
+{
+    std::u16string name = typing.typed;
+    name.resize(typing.erased < int(name.size()) ? name.size() - size_t(typing.erased) : 0);
+    return name + typing.retyped;
+}
 
 // Whether the tool's key is read before it is taken back depends on where in the game's frame it
 // comes, so each case types its name in several runs of the game. The game's reader reads a press
 // within the few milliseconds a tool leaves it only as fast as the machine lets it, as any X client:
 // on a machine loaded many times over it may miss one now and then (2 of 9 at a load of 24 on 8
-// cores). Without the reader no run of the four kept the name whole; with it most runs must.
+// cores, 1 of 4 at a load of 46): the layout it asks for as soon as the change is announced comes
+// back without the letter when the server has taken the tool's giving back first. Without the reader
+// no run of the four kept the name whole; with it most runs must. A run that is not whole may only
+// lack letters of spare keys (all outside ASCII here): every other key arrives, in its order, and no
+// letter comes as another, whatever the load.
 constexpr int kTries = 4;
 constexpr int kWholeAtLeast = 2;
+
+// Whether ARRIVED is TYPED with at most some of its letters outside ASCII left out.
+bool LacksOnlySpareLetters(const std::u16string& arrived, const std::u16string& typed)
+{
+    size_t k = 0;
+    for (const char16_t c : typed)
+    {
+        if (k < arrived.size() && arrived[k] == c)
+            ++k;
+        else if (c < 0x80)
+            return false;
+    }
+    return k == arrived.size();
+}
 
 class XTyping : public game_process::cGameProcess, public ::testing::WithParamInterface<sTyping>
 {
@@ -131,9 +168,21 @@ TEST_P(XTyping, ANameTypedByAToolArrivesWhole)
             Stop();
             FAIL() << "the name box did not come\n" << shown;
         }
-        const bool typed =
-            keyboard.Type(typing.typed, typing.pace, typing.hold, cXKeyboard::Lending::ForOnePress) &&
-            keyboard.Tap(cXKeyboard::kReturn, typing.hold);
+        bool typed = keyboard.Type(typing.typed, typing.pace, typing.hold, cXKeyboard::Lending::ForOnePress);
+        if (typed && typing.erased > 0)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(600));
+            const std::chrono::milliseconds pace(30);
+            for (int k = 0; typed && k < typing.erased; ++k)
+            {
+                const auto start = std::chrono::steady_clock::now();
+                typed = keyboard.Tap(cXKeyboard::kBackspace, pace / 2);
+                std::this_thread::sleep_until(start + pace);
+            }
+            typed = typed &&
+                    keyboard.Type(typing.retyped, typing.pace, typing.hold, cXKeyboard::Lending::ForOnePress);
+        }
+        typed = typed && keyboard.Tap(cXKeyboard::kReturn, typing.hold);
         // The list is written once the name is taken.
         if (typed)
             log_wait::WaitUntil([&] { return fs::exists(UserFolder() / "profiles.data"); }, kEndDeadline);
@@ -142,10 +191,14 @@ TEST_P(XTyping, ANameTypedByAToolArrivesWhole)
         ASSERT_TRUE(fs::exists(Status())) << "the game did not end on a termination request\n"
                                           << ReadText(log);
         const std::string name = FirstPlayer();
-        whole += name == ToUtf8(typing.typed) ? 1 : 0;
+        whole += name == ToUtf8(Expected(typing)) ? 1 : 0;
         arrived += "\"" + name + "\" ";
+        std::u16string units;
+        Utf8ToUtf16(name, units);
+        EXPECT_TRUE(LacksOnlySpareLetters(units, Expected(typing)))
+            << "run " << run << ": expected \"" << ToUtf8(Expected(typing)) << "\", saved \"" << name << "\"";
     }
-    EXPECT_GE(whole, kWholeAtLeast) << "typed \"" << ToUtf8(typing.typed) << "\", saved " << arrived;
+    EXPECT_GE(whole, kWholeAtLeast) << "expected \"" << ToUtf8(Expected(typing)) << "\", saved " << arrived;
 }
 
 INSTANTIATE_TEST_SUITE_P(Typings, XTyping, ::testing::ValuesIn(kTypings),

@@ -145,6 +145,7 @@ public:
     }
 
     static constexpr unsigned long kReturn = 0xff0d;
+    static constexpr unsigned long kBackspace = 0xff08;
 
 private:
     using Keysym = unsigned long;

@@ -127,7 +127,9 @@
 			<object name="target"/>
 		</object>
 	</resource>
-	<!-- The main menu: the welcome line is written by the menu for the current player. -->
+	<!-- The main menu: the welcome line is written by the menu for the current player. The menu's
+	     log book and help only announce a click, and the demo has nothing for them: it shows no
+	     such buttons. -->
 	<resource name="mainmenu" type="scene_resource">
 		<object name="main_menu_back" motion="window">
 			<add_motion name="appear" first="0" last="1" length="0.4"/>
@@ -139,7 +141,7 @@
 			     whose clips have all ended would close. -->
 			<add_motion name="fade_out" first="1" last="2" length="1.5" loop="true"/>
 			<add_motion name="fade_in" first="1" last="2" length="1.5" loop="true"/>
-			<geometry name="panel" model="widget_panel" local="0.642857 0 0 0 0.676471 0 0 0 1 332 130 20"/>
+			<geometry name="panel" model="widget_panel" local="0.642857 0 0 0 0.529412 0 0 0 1 332 230 20"/>
 			<text name="title" model="widget_area" font_id="1" alignment="cc" text_id="game_title_short" local="1 0 0 0 1 0 0 0 1 382 520 0"/>
 			<text name="text_profile_welcome" model="widget_line" font_id="0" alignment="cc" local="1 0 0 0 1 0 0 0 1 382 480 0"/>
 			<button name="start" model="widget_button" local="1 0 0 0 1 0 0 0 1 432 420 0">
@@ -151,20 +153,15 @@
 			<button name="options" model="widget_button" local="1 0 0 0 1 0 0 0 1 432 320 0">
 				<text name="label" model="widget_button" font_id="0" alignment="cc" text_id="menu\main\options" local="1 0 0 0 1 0 0 0 1 0 0 -1"/>
 			</button>
-			<button name="high_score" model="widget_button" local="1 0 0 0 1 0 0 0 1 432 270 0">
-				<text name="label" model="widget_button" font_id="0" alignment="cc" text_id="menu\main\high_score" local="1 0 0 0 1 0 0 0 1 0 0 -1"/>
-			</button>
-			<button name="help" model="widget_button" local="1 0 0 0 1 0 0 0 1 432 220 0">
-				<text name="label" model="widget_button" font_id="0" alignment="cc" text_id="menu\main\help" local="1 0 0 0 1 0 0 0 1 0 0 -1"/>
-			</button>
-			<button name="quit" model="widget_button" local="1 0 0 0 1 0 0 0 1 432 170 0">
+			<button name="quit" model="widget_button" local="1 0 0 0 1 0 0 0 1 432 270 0">
 				<text name="label" model="widget_button" font_id="0" alignment="cc" text_id="menu\main\quit" local="1 0 0 0 1 0 0 0 1 0 0 -1"/>
 			</button>
 		</object>
 	</resource>
 	<!-- What the main menu brings with it as it appears: nothing in the demo. -->
 	<resource name="main_menu_appear" type="scene_resource"/>
-	<!-- The options: every change is written to the configuration at once. -->
+	<!-- The options: every change is written to the configuration at once. No help button, as in
+	     the main menu. -->
 	<resource name="options" type="scene_resource">
 		<object name="window_options" motion="window" local="1 0 0 0 1 0 0 0 1 262 144 0">
 			<add_motion name="appear" first="0" last="1" length="0.4"/>
@@ -187,9 +184,6 @@
 			<text name="fullscreen_label" model="widget_line" font_id="0" alignment="l" text_id="windows\options\fullscreen" local="1 0 0 0 1 0 0 0 1 70 232 0"/>
 			<checkbox name="low_quality" model="widget_check" local="1 0 0 0 1 0 0 0 1 30 180 0"/>
 			<text name="low_quality_label" model="widget_line" font_id="0" alignment="l" text_id="windows\options\low_quality" local="1 0 0 0 1 0 0 0 1 70 182 0"/>
-			<button name="help" model="widget_button" local="1 0 0 0 1 0 0 0 1 30 80 0">
-				<text name="label" model="widget_button" font_id="0" alignment="cc" text_id="menu\main\help" local="1 0 0 0 1 0 0 0 1 0 0 -1"/>
-			</button>
 			<button name="to_main_menu" model="widget_button" local="1 0 0 0 1 0 0 0 1 310 80 0">
 				<text name="label" model="widget_button" font_id="0" alignment="cc" text_id="windows\options\back" local="1 0 0 0 1 0 0 0 1 0 0 -1"/>
 			</button>

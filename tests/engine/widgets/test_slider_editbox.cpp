@@ -411,6 +411,59 @@ TEST_F(EditboxTest, KeysTypedInASlowFrameTypeOnceAndBeforeEnter)
     EXPECT_EQ(log.events.back(), "e.on_enter");
 }
 
+// Keys typed faster than the frames come: several Backspaces in one frame, one in each of two
+// frames that never saw it up, letters and Backspaces mixed. Each press acts once, in its order.
+TEST_F(EditboxTest, EveryBackspacePressErasesInTheOrderTyped)
+{
+    box->GetProperties().SetProperty("font_id", "0");
+    struct sStroke
+    {
+        int key;
+        const char16_t* text;
+    };
+    const sStroke back{platform::KeyBackspace, u""};
+    const sStroke a{platform::KeyA, u"A"};
+    const sStroke b{platform::KeyB, u"B"};
+    struct sCase
+    {
+        const char* name;
+        // Pressed and let go one after the other, all of a frame's before it; a frame between.
+        std::vector<std::vector<sStroke>> frames;
+        const char16_t* left;
+    };
+    const sCase cases[] = {
+        {"three in one frame", {{back, back, back}}, u"AB"},
+        {"one a frame, never seen up", {{back}, {back}, {back}, {back}}, u"A"},
+        {"more than the text holds", {{back, back, back, back, back, back, back, back}}, u""},
+        {"letters after them", {{back, back, back, back, back, a}}, u"A"},
+        {"letters before them", {{a, b, back}}, u"ABABAA"},
+        {"mixed", {{back, a}, {back, back, b}}, u"ABAB"},
+    };
+    for (const sCase& c : cases)
+    {
+        box->SetText(u"ABABA");
+        // Each frame's last key is still down when the frame reads the keys, and let go in the
+        // next: no frame sees Backspace up between two of its presses.
+        int held = 0;
+        for (const auto& frame : c.frames)
+        {
+            if (held != 0)
+                Key(held, false);
+            for (size_t k = 0; k < frame.size(); ++k)
+            {
+                Key(frame[k].key, true, frame[k].text);
+                held = frame[k].key;
+                if (k + 1 < frame.size())
+                    Key(frame[k].key, false);
+            }
+            Frame(0.04f);
+        }
+        Key(held, false);
+        Frame(0.04f);
+        EXPECT_EQ(box->GetText(), c.left) << c.name;
+    }
+}
+
 TEST_F(EditboxTest, EnterFiresOncePerPressAndSwallowsWhatIsTypedWithIt)
 {
     box->GetProperties().SetProperty("font_id", "0");
