@@ -1,5 +1,5 @@
-// A small window manager (evilwm) on a test's X server, as a player's desktop has one: it frames,
-// places and moves the game's window.
+// A window manager on a test's X server, as a player's desktop has one: it frames, places and moves
+// the game's window. A small one (evilwm) unless another is named: openbox, or a test's own.
 #pragma once
 
 #include "support/XServer.h"
@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,14 +18,19 @@ namespace x_server
 class cWindowManager
 {
 public:
-    explicit cWindowManager(const std::string& display)
+    // The server's own font for evilwm: a bare server has no other core fonts.
+    explicit cWindowManager(const std::string& display,
+                            const std::vector<std::string>& command = {"evilwm", "-fn", "fixed"})
     {
+        std::vector<char*> arguments;
+        for (const std::string& word : command)
+            arguments.push_back(const_cast<char*>(word.c_str()));
+        arguments.push_back(nullptr);
         m_pid = ForkTiedToTest();
         if (m_pid == 0)
         {
             setenv("DISPLAY", display.c_str(), 1);
-            // The server's own font: a bare server has no other core fonts.
-            execlp("evilwm", "evilwm", "-fn", "fixed", static_cast<char*>(nullptr));
+            execvp(arguments[0], arguments.data());
             _exit(127);
         }
     }
@@ -32,7 +38,8 @@ public:
     cWindowManager(const cWindowManager&) = delete;
     cWindowManager& operator=(const cWindowManager&) = delete;
 
-    // Still running: not ended (as it does at once without its program, Debian package evilwm).
+    // Still running: not ended (as it does at once without its program, Debian package evilwm or
+    // openbox).
     bool Running()
     {
         int status = 0;
@@ -44,6 +51,8 @@ public:
         if (m_pid > 0)
             kill(m_pid, SIGTERM);
     }
+    // Its process, for a signal of the test's.
+    pid_t Pid() const { return m_pid; }
     void Reap()
     {
         if (m_pid > 0)
