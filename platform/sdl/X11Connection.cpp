@@ -68,6 +68,7 @@ void IgnoreRootPropertyChanges(void* xlib, Display* display)
             selectInput(display, root, attributes.your_event_mask & ~PropertyChangeMask);
     }
 }
+
 // X protocol errors waiting for the log. A window destroyed under the game fails requests on it
 // frame after frame: the first few of a run are listed, and a line says when the rest are not.
 constexpr unsigned kListedErrors = 16;

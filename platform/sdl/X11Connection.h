@@ -39,7 +39,7 @@ bool ConfirmX11Connection();
 // back on the first error, expecting the exit) is not in between. Nothing is done without Xlib.
 void CatchX11Errors();
 
-// The X protocol errors survived since the last call, a line each for the log; a run of many says
-// how many went unlisted. Callable from any thread.
+// The X protocol errors survived since the last call, a line each for the log; after the first
+// few of a run a last line says that the rest are not listed. Callable from any thread.
 std::vector<std::string> TakeX11Errors();
 } // namespace platform

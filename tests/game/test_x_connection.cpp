@@ -77,7 +77,8 @@ protected:
         ASSERT_TRUE(WaitForLogLine(LogFile(), kSurvived, kStartDeadline, &log, [&] { return Ended(); }))
             << "status " << ReadText(StatusFile()) << "\n"
             << Said() << log;
-        EXPECT_NE(log.find(kSurvived + " (invalid parameter attributes) on X_SetInputFocus"), std::string::npos)
+        EXPECT_NE(log.find(kSurvived + " (invalid parameter attributes) on X_SetInputFocus"),
+                  std::string::npos)
             << log;
     }
 
@@ -274,15 +275,15 @@ TEST_P(UnopenableDisplay, EndsTheStartWithOneLineAndStatus1)
             << socketPath;
     }
     // No other display named, no driver named: the desktop session the player's shell says it has.
-    const int status =
-        Run("", "SDL_VIDEODRIVER= WAYLAND_DISPLAY= DISPLAY=" + display, static_cast<int>(kEndDeadline.count()));
+    const int status = Run("", "SDL_VIDEODRIVER= WAYLAND_DISPLAY= DISPLAY=" + display,
+                           static_cast<int>(kEndDeadline.count()));
     if (leftSocket >= 0)
     {
         close(leftSocket);
         unlink(socketPath.c_str());
     }
-    EXPECT_EQ(status, 1) << (status == kKilledAtDeadline ? "the game still ran at the deadline\n" : "") << m_err
-                         << Log();
+    EXPECT_EQ(status, 1) << (status == kKilledAtDeadline ? "the game still ran at the deadline\n" : "")
+                         << m_err << Log();
     const std::string line = "the game window could not be opened: the display named by DISPLAY=" + display +
                              " could not be opened";
     EXPECT_EQ(m_err.rfind(line, 0), 0u) << m_err;

@@ -94,9 +94,8 @@ int main(int argc, char** argv)
                     XWindowAttributes attributes;
                     if (!XGetWindowAttributes(display, client, &attributes))
                         continue;
-                    const Window frame =
-                        XCreateSimpleWindow(display, root, attributes.x, attributes.y, attributes.width,
-                                            attributes.height, 0, 0, 0);
+                    const Window frame = XCreateSimpleWindow(display, root, attributes.x, attributes.y,
+                                                             attributes.width, attributes.height, 0, 0, 0);
                     // Requests about the client's place and size come to the frame's owner.
                     XSelectInput(display, frame, SubstructureRedirectMask | SubstructureNotifyMask);
                     XAddToSaveSet(display, client);
