@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform
 {
@@ -74,6 +75,7 @@ public:
         Created,
         SystemFailed, // the window system itself could not be started
         WindowFailed, // the window system runs but refused the window
+        NoDisplay,    // the display the environment names could not be opened (the text says which)
     };
 
     // Creates and shows the window. The class name identifies the program to the
@@ -86,6 +88,9 @@ public:
     // True once the display the window was on went away (its server ended): PollEvent then gives
     // one Quit, and the window no longer waits on the display, its destruction included.
     virtual bool IsDisplayLost() const { return false; }
+    // Errors the window system reported and the window survived since the last call (a request a
+    // window manager made fail, say), a line each for the log.
+    virtual std::vector<std::string> TakeSurvivedErrors() { return {}; }
     virtual void SetTitle(const std::string& title) = 0;
     // Hides or shows the created window (a display change hides it meanwhile).
     virtual void SetShown(bool shown) {}

@@ -59,6 +59,7 @@ bool cWin32Application::Create(const sApplicationParams& params, const char* cla
         return false;
 
     const platform::Window::CreateResult result = m_window->Create(className, title);
+    LogSurvivedWindowErrors();
     // The system's error in words; the video system's own text follows on the next line.
     const int code = m_window->GetLastErrorCode();
     const std::string reason = code != 0 ? std::strerror(code) : "no system error given";
@@ -72,9 +73,18 @@ bool cWin32Application::Create(const sApplicationParams& params, const char* cla
     case platform::Window::CreateResult::WindowFailed:
         LOG_ERROR("Creation window failed: %s", reason.c_str());
         break;
+    case platform::Window::CreateResult::NoDisplay:
+        // The caller says it in one line, the text naming the display.
+        return false;
     }
     LOG_TEXT("%s", m_window->GetLastErrorText().c_str());
     return false;
+}
+
+void cWin32Application::LogSurvivedWindowErrors()
+{
+    for (const std::string& line : m_window->TakeSurvivedErrors())
+        LOG_WARNING("%s", line.c_str());
 }
 
 bool cWin32Application::SetDisplayMode(int x, int y, int width, int height, bool fullscreen)
@@ -219,6 +229,7 @@ int cWin32Application::Run(cApplicationClient* client)
 
     while (!IsQuitRequested())
     {
+        LogSurvivedWindowErrors();
         platform::Event event;
         if (m_window->PollEvent(event))
         {

@@ -108,6 +108,9 @@ public:
 
 private:
     void SetActive(bool active);
+    // Errors the window system survived (an X error a window manager caused) go to the log as
+    // warnings, from the main thread.
+    void LogSurvivedWindowErrors();
     void NotifyActivationListeners(bool active);
 
     std::atomic<bool> m_quit{false};

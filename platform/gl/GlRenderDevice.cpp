@@ -2,6 +2,7 @@
 
 #include "platform/Sanitizers.h"
 #include "platform/sdl/SdlWindow.h"
+#include "platform/sdl/X11Connection.h"
 
 #include <SDL.h>
 
@@ -1803,6 +1804,13 @@ std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(SDL_Window* window, int w
     auto s = std::make_unique<State>();
     s->window = window;
     s->mainThread = std::this_thread::get_id();
+    // A display gone under the start is found before the context is made, which would read what the
+    // failed requests left.
+    if (!ConfirmX11Connection())
+    {
+        error = "the display was lost";
+        return nullptr;
+    }
     s->context = SDL_GL_CreateContext(window);
     if (!s->context)
     {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 namespace platform
 {
@@ -17,6 +18,40 @@ namespace
 {
 // The reason given when the X server ended under the start.
 const char* const kDisplayWentAway = "the display went away (its X server ended)";
+
+const char* GetSetting(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value && value[0] ? value : nullptr;
+}
+
+// SDL tries its video drivers in turn, and when the display named cannot be opened it goes on to
+// one that shows nothing: the game would run unseen. Unless a driver is named outright (a headless
+// run names "offscreen"), only the drivers of the displays the environment names are tried. Gives
+// those displays ("DISPLAY=:1"), for the failure's text; empty when none is named.
+std::string ChooseDisplayDrivers()
+{
+    const char* named = GetSetting("SDL_VIDEODRIVER");
+    const char* x = GetSetting("DISPLAY");
+    const char* wayland = GetSetting("WAYLAND_DISPLAY");
+    const bool anyDriver = !named;
+    std::string drivers;
+    std::string displays;
+    if (x && (anyDriver || std::strcmp(named, "x11") == 0))
+    {
+        drivers = "x11";
+        displays = std::string("DISPLAY=") + x;
+    }
+    if (wayland && (anyDriver || std::strcmp(named, "wayland") == 0))
+    {
+        drivers += drivers.empty() ? "wayland" : ",wayland";
+        displays += (displays.empty() ? "WAYLAND_DISPLAY=" : " or WAYLAND_DISPLAY=") + std::string(wayland);
+    }
+    // Over the variable when it is there but empty, which SDL would otherwise take for "any".
+    if (anyDriver && !drivers.empty())
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
+    return displays;
+}
 } // namespace
 
 std::unique_ptr<Window> Window::CreateDefault()
@@ -55,18 +90,33 @@ Window::CreateResult SdlWindow::Create(const std::string& className, const std::
     errno = 0;
     if (!m_videoStarted)
     {
-        // An X server may go away while the video system starts or the window is made.
+        const std::string displays = ChooseDisplayDrivers();
+        // Before the video system's first X request, on whichever connection: its protocol errors
+        // are survived, and a server that goes away while the video system starts or the window is
+        // made is a loss like any other.
+        if (displays.find("DISPLAY=") == 0)
+            CatchX11Errors();
         PrepareX11Watch();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         {
             RecordError();
             if (IsX11ConnectionLost())
+            {
                 m_errorText = kDisplayWentAway;
-            return CreateResult::SystemFailed;
+                return CreateResult::SystemFailed;
+            }
+            if (displays.empty())
+                return CreateResult::SystemFailed;
+            m_errorText = "the display named by " + displays + " could not be opened (" + m_errorText + ")";
+            return CreateResult::NoDisplay;
         }
         m_videoStarted = true;
         IgnoreX11RootPropertyChanges();
     }
+    // Once more, in place of the handler the x11 driver set up over it, before the window exists.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::strcmp(driver, "x11") == 0)
+        CatchX11Errors();
 
     // The drawing device makes an OpenGL 2.1 context on this window; the pixel format is fixed with the
     // window, so it is asked for here.
@@ -119,6 +169,11 @@ Window::CreateResult SdlWindow::Create(const std::string& className, const std::
 bool SdlWindow::IsDisplayLost() const
 {
     return IsX11ConnectionLost();
+}
+
+std::vector<std::string> SdlWindow::TakeSurvivedErrors()
+{
+    return TakeX11Errors();
 }
 
 void SdlWindow::SetTitle(const std::string& title)

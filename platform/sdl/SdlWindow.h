@@ -24,6 +24,7 @@ public:
     std::string GetLastErrorText() const override { return m_errorText; }
     bool IsCreated() const override { return m_window != nullptr; }
     bool IsDisplayLost() const override;
+    std::vector<std::string> TakeSurvivedErrors() override;
     void SetTitle(const std::string& title) override;
     void SetShown(bool shown) override;
     void SetDisplayMode(int x, int y, int width, int height, bool fullscreen) override;

@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include <dlfcn.h>
@@ -77,6 +79,10 @@ void EnlargeOutputBuffer(Display* display)
     if (unlockDisplay)
         unlockDisplay(display);
 }
+
+using Sync = int (*)(Display*, Bool);
+Sync s_sync = nullptr;
+Display* s_display = nullptr;
 
 // Returning leaves the display marked broken: every later request fails at once, and the main loop
 // sees the loss at its next event. Called once for each connection, by the first call that meets
@@ -168,6 +174,55 @@ void OnConnectionClosing(Display* display)
     const std::lock_guard<std::mutex> lock(s_openedLock);
     s_opened.erase(std::remove(s_opened.begin(), s_opened.end(), display), s_opened.end());
 }
+// X protocol errors waiting for the log. A window destroyed under the game fails requests on it
+// frame after frame: the first few of a run are listed, and a line says when the rest are not.
+constexpr unsigned kListedErrors = 16;
+std::mutex s_errorsLock;
+std::vector<std::string> s_errors;
+unsigned s_errorCount = 0;
+std::atomic<bool> s_errorsWaiting{false};
+
+using GetErrorText = int (*)(Display*, int, char*, int);
+using GetErrorDatabaseText = int (*)(Display*, const char*, const char*, const char*, char*, int);
+GetErrorText s_getErrorText = nullptr;
+GetErrorDatabaseText s_getErrorDatabaseText = nullptr;
+
+// Called by Xlib for an error reply on any connection, on the thread whose request met it, the
+// display unlocked. The names come from Xlib's local error database, never from the server.
+int OnError(Display* display, XErrorEvent* error)
+{
+    unsigned count = 0;
+    {
+        std::lock_guard<std::mutex> lock(s_errorsLock);
+        count = ++s_errorCount;
+    }
+    if (count > kListedErrors + 1)
+        return 0;
+    std::string entry = "Further X errors survived are not listed";
+    if (count <= kListedErrors)
+    {
+        char text[160] = "";
+        if (s_getErrorText)
+            s_getErrorText(display, error->error_code, text, sizeof(text));
+        // Core requests have names; an extension's request is given by its numbers only.
+        char request[96] = "";
+        if (s_getErrorDatabaseText && error->request_code < 128)
+        {
+            char number[16];
+            std::snprintf(number, sizeof(number), "%d", error->request_code);
+            s_getErrorDatabaseText(display, "XRequest", number, "", request, sizeof(request));
+        }
+        char line[400];
+        std::snprintf(line, sizeof(line), "X error survived: %s on %s (request %d.%d, resource 0x%lx)",
+                      text[0] ? text : "an unknown error", request[0] ? request : "a request",
+                      error->request_code, error->minor_code, error->resourceid);
+        entry = line;
+    }
+    std::lock_guard<std::mutex> lock(s_errorsLock);
+    s_errors.push_back(std::move(entry));
+    s_errorsWaiting.store(true, std::memory_order_release);
+    return 0;
+}
 } // namespace
 
 void PrepareX11Watch()
@@ -210,6 +265,32 @@ void IgnoreX11RootPropertyChanges()
     }
 }
 
+
+void CatchX11Errors()
+{
+    // Loaded here if the video system has not loaded it yet: the same library it then opens.
+    static void* const xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+    if (!xlib)
+        return;
+    using SetErrorHandler = XErrorHandler (*)(XErrorHandler);
+    auto setHandler = reinterpret_cast<SetErrorHandler>(dlsym(xlib, "XSetErrorHandler"));
+    s_getErrorText = reinterpret_cast<GetErrorText>(dlsym(xlib, "XGetErrorText"));
+    s_getErrorDatabaseText = reinterpret_cast<GetErrorDatabaseText>(dlsym(xlib, "XGetErrorDatabaseText"));
+    if (setHandler)
+        setHandler(&OnError);
+}
+
+std::vector<std::string> TakeX11Errors()
+{
+    std::vector<std::string> lines;
+    if (!s_errorsWaiting.load(std::memory_order_acquire))
+        return lines;
+    std::lock_guard<std::mutex> lock(s_errorsLock);
+    lines.swap(s_errors);
+    s_errorsWaiting.store(false, std::memory_order_release);
+    return lines;
+}
+
 void WatchX11Connection(SDL_Window* window)
 {
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -233,6 +314,11 @@ void WatchX11Connection(SDL_Window* window)
     if (s_setExitHandler)
         s_setExitHandler(info.info.x11.display, &OnIoErrorExit, nullptr);
     s_watched = s_setExitHandler != nullptr;
+    if (s_watched)
+    {
+        s_display = info.info.x11.display;
+        s_sync = reinterpret_cast<Sync>(dlsym(xlib, "XSync"));
+    }
     IgnoreRootPropertyChanges(xlib, info.info.x11.display);
 }
 
@@ -247,6 +333,13 @@ bool WatchFurtherX11Connection(Display* display)
 bool IsX11ConnectionLost()
 {
     return s_lost.load(std::memory_order_acquire);
+}
+
+bool ConfirmX11Connection()
+{
+    if (!IsX11ConnectionLost() && s_display && s_sync)
+        s_sync(s_display, False);
+    return !IsX11ConnectionLost();
 }
 } // namespace platform
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 struct SDL_Window;
 struct _XDisplay;
 
@@ -29,4 +32,24 @@ bool WatchFurtherX11Connection(_XDisplay* display);
 
 // True once the X server went away under the game; no SDL video call may wait on it after that.
 bool IsX11ConnectionLost();
+
+// A round trip on the game's watched connection, so that a server gone meanwhile is found now and
+// not inside a call that goes on with what a failed request left (SDL's making of an OpenGL
+// context reads the window's visual from a reply it never checks). False once the connection is
+// lost; true when it answers, or when no connection is watched.
+bool ConfirmX11Connection();
+
+// Sets the program's own handler for X protocol errors, for every X connection of the process (Xlib
+// has one handler for all). Xlib's own prints the error and calls exit() from inside the request
+// that met it, in the middle of the window's creation for an error a window manager causes (a focus
+// given to a window it has not shown yet), and the teardown that exit runs then waits on the
+// window. The program's handler notes the error for the log and returns: the request failed, the
+// game goes on. Called before the video system opens its connection, so that the handler SDL
+// chains to is this one, and again once it is open, so that SDL's (which puts the desktop's mode
+// back on the first error, expecting the exit) is not in between. Nothing is done without Xlib.
+void CatchX11Errors();
+
+// The X protocol errors survived since the last call, a line each for the log; after the first
+// few of a run a last line says that the rest are not listed. Callable from any thread.
+std::vector<std::string> TakeX11Errors();
 } // namespace platform

@@ -222,7 +222,7 @@ TEST_P(DisplayLossAtEachMoment, EndsAsAQuitWithTheProgressSaved)
     const sLossCase& c = GetParam();
     auto server = std::make_unique<x_server::cXServer>("1280x960x24");
     ASSERT_TRUE(server->Running()) << server->Error();
-    cWindowManager manager(server->Display(), c.manager);
+    cWindowManager manager(server->Display(), x_server::ManagerCommand(c.manager));
     const fs::path log = Game() / "kv2.txt";
     std::string arguments;
     if (c.moment != eMoment::BeforeFirstFrame)
