@@ -950,6 +950,7 @@ TEST_F(ProfileTest, ADeleteThatCannotRemoveTheSavedGameKeepsThePlayer)
         EXPECT_FALSE(fs::exists(Manager()->GetJournalPath()));
         if (c.immutable)
         {
+            ASSERT_NE(Find(u"Anna"), nullptr);
             EXPECT_EQ(Find(u"Anna")->body, "Anna's progress");
             EXPECT_EQ(ReadFile(ProfileFile(u"Anna")), saved);
         }
@@ -1000,7 +1001,7 @@ TEST_F(ProfileTest, ACutShortDeleteWhoseSavedGameCannotGoListsThePlayerAgain)
         EXPECT_FALSE(fs::exists(Manager()->GetJournalPath()));
         if (c.immutable)
         {
-            Manager()->SelectProfile(u"Anna");
+            ASSERT_TRUE(Manager()->SelectProfile(u"Anna"));
             EXPECT_EQ(Find(u"Anna")->body, "Anna's progress");
         }
     }
@@ -1045,7 +1046,7 @@ TEST_F(ProfileTest, AFolderAtTheJournalIsKeptAsideAndChangesGoOn)
         ASSERT_EQ(copies.size(), 1u);
         EXPECT_EQ(copies[0].rfind(journal.string() + ".unreadable-", 0), 0u) << copies[0];
         EXPECT_EQ(ReadFile(fs::path(copies[0]) / "note"), "not the game's");
-        EXPECT_EQ(Names(), (std::vector<std::u16string>{u"Dora"}));
+        ASSERT_EQ(Names(), (std::vector<std::u16string>{u"Dora"}));
         EXPECT_EQ(Find(u"Dora")->body, "Anna's progress");
         EXPECT_EQ(ReadFile(ProfileFile(u"Dora")), Body("Anna's progress"));
         EXPECT_FALSE(fs::exists(ProfileFile(u"bob")));
