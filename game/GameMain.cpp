@@ -506,6 +506,12 @@ int GameMain(const sApplicationParams* params)
         LOG_TELL(2, "the player's progress could not be saved (%s)", cProfile::GetLastSaveError().c_str());
         return 1;
     }
+    // A delete the player asked for and was told had failed: the run did not do all it was asked.
+    if (const std::string undone = cProfileManager::GetFailedDeleteError(); !undone.empty())
+    {
+        LOG_TELL(2, "a player could not be deleted (%s)", undone.c_str());
+        return 1;
+    }
     // The settings too: a run whose last save failed did not do all it was asked.
     if (config->LastSaveFailed())
     {

@@ -22,8 +22,9 @@ constexpr uint32_t kOpenNoLinks = 1; // a symbolic link at the path itself is re
 // 1 create new (fails when the file exists), 2 open always (open or create), any other
 // value open existing. access bits: 2 read, 4 write (1, execute, is ignored). Share
 // modes have no equivalent here and are not taken. Only regular files are opened, and the open
-// never waits: directories are refused with EISDIR, pipes, sockets and devices with
-// kErrorNotRegularFile. Returns the descriptor, or kInvalidFile with the error in *error.
+// never waits on anything else: directories are refused with EISDIR, pipes, sockets and devices
+// with kErrorNotRegularFile. A regular file that another process holds a lease on is waited for,
+// as by any open. Returns the descriptor, or kInvalidFile with the error in *error.
 int OpenFile(const std::string& path, uint32_t disposition, uint32_t access, int* error,
              uint32_t options = 0);
 // Opens the file at path for appending, creating it when missing (resolved as OpenFile does, but

@@ -87,9 +87,13 @@ bool CreateDirectoryTree(const std::string& path, std::string* reason)
     return false;
 }
 
-void RemoveFile(const std::string& path)
+bool RemoveFile(const std::string& path, std::string* reason)
 {
-    platform::RemoveFile(path);
+    if (platform::RemoveFile(path) || errno == ENOENT)
+        return true;
+    if (reason)
+        *reason = ToDisplayPath(path) + ": " + platform::DescribeFileError(errno);
+    return false;
 }
 
 int RenameFile(const std::string& from, const std::string& to)

@@ -31,8 +31,10 @@ bool CanWriteFile(const std::string& path);
 // reason, when given, receives the first level that could not be made and why, in words
 // ("/home/ann/.local: Permission denied").
 bool CreateDirectoryTree(const std::string& path, std::string* reason = nullptr);
-// Deletes the file; a missing file passes silently.
-void RemoveFile(const std::string& path);
+// Deletes the file; a missing file passes silently. False when the file is still there; reason,
+// when given, then receives the path and why, in words ("/home/ann/a.profile: Operation not
+// permitted").
+bool RemoveFile(const std::string& path, std::string* reason = nullptr);
 // Moves the file, replacing an existing target atomically; 0 on success, -1 on failure.
 int RenameFile(const std::string& from, const std::string& to);
 

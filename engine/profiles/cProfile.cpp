@@ -206,6 +206,13 @@ bool cProfile::SaveFailed(const std::string& path)
     return found != s_saveOutcomes.end() && !found->second.error.empty();
 }
 
+std::string cProfile::GetSaveError(const std::string& path)
+{
+    std::lock_guard<std::mutex> lock(SaveStateLock());
+    auto found = s_saveOutcomes.find(path);
+    return found == s_saveOutcomes.end() ? std::string() : found->second.error;
+}
+
 std::vector<std::string> cProfile::GetFailedSaves()
 {
     std::lock_guard<std::mutex> lock(SaveStateLock());

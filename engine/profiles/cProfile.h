@@ -92,6 +92,8 @@ public:
     static std::string GetLastSaveError();
     // Whether the last save of the file at path made so far failed.
     static bool SaveFailed(const std::string& path);
+    // Why the last save of the file at path made so far failed, with its path; empty when it worked.
+    static std::string GetSaveError(const std::string& path);
     // The paths (as given to the saves) of the files whose last save failed.
     static std::vector<std::string> GetFailedSaves();
     // How many saves have failed in this process, so a caller sees each new failure once.

@@ -10,6 +10,8 @@
 #include "engine/profiles/cProfile.h"
 #include "engine/profiles/cProfileListener.h"
 
+#include <cerrno>
+#include <cstring>
 #include <set>
 
 namespace
@@ -44,10 +46,13 @@ bool Exists(const std::string& path, bool* folder = nullptr)
 }
 } // namespace
 
+std::map<std::u16string, std::string> cProfileManager::s_failedDeletes;
+
 cProfileManager::cProfileManager()
 {
     // The files this manager knows are read afresh: no earlier outcome of their saves stands.
     cProfile::ForgetSaveOutcomes();
+    s_failedDeletes.clear();
 }
 
 cProfileManager::~cProfileManager()
@@ -78,8 +83,30 @@ void cProfileManager::Init(tCreator creator, cProfileListener* listener, u32 ver
     RemoveStaleTemporaryFiles();
     Load();
     // A journal the list could not be read against has nothing left to finish.
-    if (Exists(GetJournalPath()))
-        RemoveFile(GetJournalPath());
+    ClearJournal();
+}
+
+std::string cProfileManager::GetFailedDeleteError()
+{
+    return s_failedDeletes.empty() ? std::string() : s_failedDeletes.begin()->second;
+}
+
+void cProfileManager::ClearJournal()
+{
+    const std::string path = GetJournalPath();
+    bool folder = false;
+    if (!Exists(path, &folder))
+        return;
+    if (folder)
+    {
+        // No journal can be written over a folder: every rename and delete would fail on it.
+        LOG_ERROR("The profile journal %s is a folder; it is kept aside", ToDisplayPath(path).c_str());
+        cProfile::KeepUnreadableFile(path);
+        return;
+    }
+    std::string reason;
+    if (!RemoveFile(path, &reason))
+        LOG_ERROR("The profile journal could not be removed: %s", reason.c_str());
 }
 
 void cProfileManager::RemoveStaleTemporaryFiles()
@@ -162,17 +189,23 @@ bool cProfileManager::SaveNow()
     return !cProfile::SaveFailed(GetListPath());
 }
 
-bool cProfileManager::WriteJournal(const std::u16string& name, const std::u16string& newName)
+bool cProfileManager::WriteJournal(const std::u16string& name, const std::u16string& newName,
+                                   std::string* reason)
 {
+    // A folder in its place is moved aside first; one that cannot be refuses the change.
+    bool folder = false;
+    if (Exists(GetJournalPath(), &folder) && folder)
+        ClearJournal();
     cMemoryStream journal;
     WriteU32(journal, kJournalMagic);
     WriteWideString(journal, name);
     WriteWideString(journal, newName);
-    return SaveFileAtomically(GetJournalPath(), journal.GetData(), journal.GetSize());
+    return SaveFileAtomically(GetJournalPath(), journal.GetData(), journal.GetSize(), reason);
 }
 
 bool cProfileManager::RenameProfile(const std::u16string& oldName, const std::u16string& newName)
 {
+    m_lastChangeError.clear();
     auto found = m_profiles.find(oldName);
     if (found == m_profiles.end() || newName.empty() || m_profiles.count(newName))
         return false;
@@ -197,10 +230,10 @@ bool cProfileManager::RenameProfile(const std::u16string& oldName, const std::u1
     }
     // A profile never saved has no file to move, and a kill anywhere leaves nothing to finish.
     const bool hasFile = Exists(oldPath);
-    if (hasFile && !WriteJournal(oldName, newName))
+    if (hasFile && !WriteJournal(oldName, newName, &m_lastChangeError))
     {
-        LOG_ERROR("The profile %s could not be renamed: its journal could not be written",
-                  ToUtf8(oldName).c_str());
+        LOG_ERROR("The profile %s could not be renamed: its journal could not be written (%s)",
+                  ToUtf8(oldName).c_str(), m_lastChangeError.c_str());
         return false;
     }
     if (hasFile)
@@ -218,9 +251,10 @@ bool cProfileManager::RenameProfile(const std::u16string& oldName, const std::u1
     moveName(oldName, newName);
     if (!SaveNow())
     {
-        LOG_ERROR("The profile %s could not be renamed: the profile list could not be written; the profile "
-                  "keeps its name",
-                  ToUtf8(oldName).c_str());
+        m_lastChangeError = cProfile::GetSaveError(GetListPath());
+        LOG_ERROR("The profile %s could not be renamed: the profile list could not be written (%s); the "
+                  "profile keeps its name",
+                  ToUtf8(oldName).c_str(), m_lastChangeError.c_str());
         moveName(newName, oldName);
         if (hasFile)
             RemoveFile(GetJournalPath());
@@ -229,16 +263,23 @@ bool cProfileManager::RenameProfile(const std::u16string& oldName, const std::u1
     Step("list");
     if (hasFile && RenameFile(oldPath, newPath) != 0)
     {
+        m_lastChangeError = ToDisplayPath(oldPath) + ": " + std::strerror(errno);
         // The list goes back to the old name; should that write fail, the journal finishes the
         // rename at the next start.
-        LOG_ERROR("The profile file %s could not be renamed to %s; the profile keeps its name",
-                  ToDisplayPath(oldPath).c_str(), ToDisplayPath(newPath).c_str());
+        LOG_ERROR("The profile file %s could not be renamed to %s (%s); the profile keeps its name",
+                  ToDisplayPath(oldPath).c_str(), ToDisplayPath(newPath).c_str(), m_lastChangeError.c_str());
         moveName(newName, oldName);
         if (SaveNow())
             RemoveFile(GetJournalPath());
         return false;
     }
     cProfile::MoveSaveOutcome(oldPath, newPath);
+    // A delete not done goes with the player's new name.
+    if (auto failed = s_failedDeletes.find(oldName); failed != s_failedDeletes.end())
+    {
+        s_failedDeletes[newName] = failed->second;
+        s_failedDeletes.erase(oldName);
+    }
     if (!hasFile)
         return true;
     Step("file");
@@ -248,6 +289,7 @@ bool cProfileManager::RenameProfile(const std::u16string& oldName, const std::u1
 
 bool cProfileManager::DeleteProfile(const std::u16string& name, const std::u16string& nextCurrent)
 {
+    m_lastChangeError.clear();
     auto found = m_profiles.find(name);
     if (found == m_profiles.end())
         return false;
@@ -256,10 +298,11 @@ bool cProfileManager::DeleteProfile(const std::u16string& name, const std::u16st
     // A queued save would bring the file back.
     cProfile::WaitForSave(path);
     const bool hasFile = Exists(path);
-    if (hasFile && !WriteJournal(name, {}))
+    if (hasFile && !WriteJournal(name, {}, &m_lastChangeError))
     {
-        LOG_ERROR("The profile %s could not be deleted: its journal could not be written",
-                  ToUtf8(name).c_str());
+        LOG_ERROR("The profile %s could not be deleted: its journal could not be written (%s)",
+                  ToUtf8(name).c_str(), m_lastChangeError.c_str());
+        s_failedDeletes[name] = m_lastChangeError;
         return false;
     }
     if (hasFile)
@@ -267,7 +310,8 @@ bool cProfileManager::DeleteProfile(const std::u16string& name, const std::u16st
     if (m_listener)
         m_listener->OnDeleted(profile);
     m_profiles.erase(found);
-    if (cProfile::GetCurrent() == profile)
+    const bool wasCurrent = cProfile::GetCurrent() == profile;
+    if (wasCurrent)
         cProfile::SetCurrent(nullptr);
     delete profile;
     if (cProfile* next = nextCurrent.empty() ? nullptr : FindProfile(nextCurrent))
@@ -278,23 +322,57 @@ bool cProfileManager::DeleteProfile(const std::u16string& name, const std::u16st
     {
         LOG_ERROR("The profile file %s is kept until the profile list without %s is written",
                   ToDisplayPath(path).c_str(), ToUtf8(name).c_str());
+        s_failedDeletes.erase(name);
         return true;
     }
     Step("list");
+    if (hasFile && !RemoveFile(path, &m_lastChangeError))
+    {
+        // The progress is still on disk: the player is listed again with it, rather than left
+        // unlisted to come back when the name is typed again.
+        s_failedDeletes[name] = m_lastChangeError;
+        cProfile* back = MakeProfile(name);
+        if (back)
+        {
+            m_profiles[name] = back;
+            if (m_listener)
+                m_listener->OnCreated(back);
+            if (wasCurrent)
+                back->MakeCurrent();
+        }
+        if (back && SaveNow())
+        {
+            LOG_ERROR("The profile %s could not be deleted (%s); it is listed again", ToUtf8(name).c_str(),
+                      m_lastChangeError.c_str());
+            ClearJournal();
+        }
+        else
+            LOG_ERROR(
+                "The profile %s could not be deleted (%s), nor listed again; the next start deletes its "
+                "file",
+                ToUtf8(name).c_str(), m_lastChangeError.c_str());
+        return false;
+    }
+    s_failedDeletes.erase(name);
     if (!hasFile)
         return true;
-    RemoveFile(path);
     cProfile::ForgetSaveOutcome(path);
     Step("file");
-    RemoveFile(GetJournalPath());
+    ClearJournal();
     return true;
 }
 
-void cProfileManager::FinishInterruptedChange()
+bool cProfileManager::FinishInterruptedChange()
 {
     const std::string path = GetJournalPath();
-    if (!Exists(path))
-        return;
+    bool folder = false;
+    if (!Exists(path, &folder))
+        return false;
+    if (folder)
+    {
+        ClearJournal();
+        return false;
+    }
     cMemoryStream journal;
     {
         cFileStream file(path, cFileStream::kOpenExisting, cFileStream::kAccessRead, cFileStream::kShareRead);
@@ -309,18 +387,32 @@ void cProfileManager::FinishInterruptedChange()
     {
         // Written whole or not at all: nothing of a player's is in it.
         LOG_ERROR("The profile journal %s is damaged; it is removed", ToDisplayPath(path).c_str());
-        RemoveFile(path);
-        return;
+        ClearJournal();
+        return false;
     }
     const std::string namePath = cProfile::GetFilePath(name);
+    bool listChanged = false;
     if (newName.empty())
     {
         // A delete the list took in: its file goes too. One the list still names did not happen.
+        std::string reason;
         if (!m_profiles.count(name) && Exists(namePath))
         {
-            LOG_TEXT("The profile file %s of the deleted player %s is deleted, as its delete was cut short",
-                     ToDisplayPath(namePath).c_str(), ToUtf8(name).c_str());
-            RemoveFile(namePath);
+            if (RemoveFile(namePath, &reason))
+                LOG_TEXT(
+                    "The profile file %s of the deleted player %s is deleted, as its delete was cut short",
+                    ToDisplayPath(namePath).c_str(), ToUtf8(name).c_str());
+            else if (cProfile* back = MakeProfile(name))
+            {
+                // Its progress stays on disk: the player is listed with it, not left to come back
+                // unlisted when the name is typed again.
+                LOG_ERROR(
+                    "The profile file of the deleted player %s could not be deleted (%s); the player is "
+                    "listed again",
+                    ToUtf8(name).c_str(), reason.c_str());
+                m_profiles[name] = back;
+                listChanged = true;
+            }
         }
     }
     else if (m_profiles.count(newName) != m_profiles.count(name))
@@ -336,7 +428,8 @@ void cProfileManager::FinishInterruptedChange()
                      ToDisplayPath(otherPath).c_str(), ToUtf8(listed->GetName()).c_str(),
                      ToDisplayPath(listed->GetFilePath()).c_str());
     }
-    RemoveFile(path);
+    ClearJournal();
+    return listChanged;
 }
 
 bool cProfileManager::GetProfileNames(std::vector<std::u16string>& out) const
@@ -536,7 +629,9 @@ void cProfileManager::Load()
                     .c_str());
     else if (sharing)
         damaged("names players who would share a file");
-    FinishInterruptedChange();
+    const bool listChanged = FinishInterruptedChange();
     if (cProfile* profile = current.empty() ? nullptr : FindProfile(current))
         profile->MakeCurrent();
+    if (listChanged)
+        Save();
 }

@@ -51,7 +51,16 @@ public:
     // False for an unknown name; the profile is not saved. The list is written first, without it
     // and with nextCurrent (when that names a profile) made current in the same write; its file
     // is deleted after, or by the next start when a kill or a failed list write came between.
+    // False too when the journal could not be written, or the file could not be deleted: the
+    // player then stays listed (and current, if it was) with its file, and the reason is kept
+    // (GetLastChangeError, GetFailedDeleteError).
     bool DeleteProfile(const std::u16string& name, const std::u16string& nextCurrent = {});
+    // Why the last rename or delete failed, as "PATH: why"; empty when it worked, and when it was
+    // refused for its name alone (unknown, empty, taken, or a file or folder of that name on disk).
+    const std::string& GetLastChangeError() const { return m_lastChangeError; }
+    // Why a delete the player asked for was not done, when none of that player has worked since;
+    // empty otherwise. Kept past the manager's end, for the run's exit status.
+    static std::string GetFailedDeleteError();
 
     // Every name in code-unit order; true when there is at least one.
     bool GetProfileNames(std::vector<std::u16string>& out) const;
@@ -92,10 +101,14 @@ private:
     void RemoveStaleTemporaryFiles();
     // Saves the list and waits for its write; whether it was written.
     bool SaveNow();
-    bool WriteJournal(const std::u16string& name, const std::u16string& newName);
+    // False with reason ("PATH: why") when the journal could not be written.
+    bool WriteJournal(const std::u16string& name, const std::u16string& newName, std::string* reason);
+    // Removes the journal; a folder in its place is said and kept aside, as a damaged file is.
+    void ClearJournal();
     // Reads the journal a kill left, and finishes or forgets its change against the list just
-    // read; the journal is then removed.
-    void FinishInterruptedChange();
+    // read; the journal is then removed. True when the list gained a player whose file a delete
+    // cut short could not delete: it is to be written.
+    bool FinishInterruptedChange();
 
     std::atomic<bool> m_cheatMode{false};
     tCreator m_creator = nullptr;
@@ -104,4 +117,7 @@ private:
     u32 m_version = 0;
     // The list on disk could not be read nor moved aside: a save would replace it unread.
     bool m_listUnreadable = false;
+    std::string m_lastChangeError;
+    // The deletes not done, by player, with their reasons.
+    static std::map<std::u16string, std::string> s_failedDeletes;
 };

@@ -9,6 +9,7 @@
 #include "engine/scene/cSceneCamera.h"
 #include "engine/scene/cSceneManager.h"
 #include "engine/windows/MessageBoxes.h"
+#include "engine/windows/cMessageBoxOk.h"
 
 #include <algorithm>
 
@@ -120,6 +121,23 @@ void cProfileMenu::ShowConflict(void (cProfileMenu::*again)(cSceneObject*))
                      cSceneEventHandler(MakeMemberDelegate(this, again)));
 }
 
+void cProfileMenu::ShowFailure(const std::u16string& what, const std::string& error)
+{
+    LOG_TEXT("Told the player: %s: %s.", ToUtf8(what).c_str(), error.c_str());
+    // The file on a line of its own, shortened to fit, then why; the log has the whole path.
+    std::u16string text = what + u":\n";
+    const size_t colon = error.find(": ");
+    const size_t slash = colon == std::string::npos ? std::string::npos : error.rfind('/', colon);
+    cMessageBoxOk* box = GetMessageBoxOk();
+    if (box && slash != std::string::npos)
+        text += box->FitLine(u"", ToUtf16(error.substr(slash + 1, colon - slash - 1)), u":",
+                             cDialogWindow::eShorten::Middle) +
+                u"\n" + ToUtf16(error.substr(colon + 2)) + u".";
+    else
+        text += ToUtf16(error) + u".";
+    ShowMessageBoxOk(u"Player list", text, cSceneEventHandler());
+}
+
 void cProfileMenu::OnCreate(cSceneObject* sender)
 {
     if (sender)
@@ -169,6 +187,10 @@ void cProfileMenu::OnRename(cSceneObject* sender)
         profiles->SelectProfile(name);
         Refresh();
     }
+    else if (!profiles->GetLastChangeError().empty())
+        // Another name would fail the same way: what failed is said instead.
+        ShowFailure(u"«" + current + u"» could not be renamed to «" + name + u"»",
+                    profiles->GetLastChangeError());
     else
         ShowConflict(&cProfileMenu::AskRenameAgain);
 }
@@ -200,7 +222,13 @@ void cProfileMenu::OnDelete(cSceneObject* sender)
     const size_t index = size_t(it - names.begin());
     names.erase(it);
     const std::u16string next = names.empty() ? std::u16string() : names[std::min(index, names.size() - 1)];
-    profiles->DeleteProfile(current, next);
+    if (!profiles->DeleteProfile(current, next))
+    {
+        // The player stays, with its saved game; the player is told why.
+        ShowFailure(u"«" + current + u"» could not be deleted", profiles->GetLastChangeError());
+        Refresh();
+        return;
+    }
     if (Names().empty())
         OnCreate(this);
     Refresh();

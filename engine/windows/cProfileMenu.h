@@ -32,6 +32,8 @@ private:
     void AskName(const std::string& entry);
     void AskRename(const std::string& entry);
     void ShowConflict(void (cProfileMenu::*again)(cSceneObject*));
+    // A change the files could not follow, said with the file and why (error as "PATH: why").
+    void ShowFailure(const std::u16string& what, const std::string& error);
 
     std::vector<cSceneObject*> m_lines;
 };

@@ -131,6 +131,30 @@ int OpenError(int error)
     return error == ENXIO ? kErrorNotRegularFile : error;
 }
 
+// Opens osPath with flags, O_NONBLOCK among them. A regular file's open fails with EWOULDBLOCK
+// only when another process holds a lease on it (a file server on the player's folder): that one
+// is opened again and waits, as any open of a file does, for the lease to be given up.
+int OpenWithoutHanging(const std::string& osPath, int flags, mode_t mode)
+{
+    int file;
+    do
+        file = ::open(osPath.c_str(), flags, mode);
+    while (file < 0 && errno == EINTR);
+    if (file >= 0 || errno != EWOULDBLOCK)
+        return file;
+    struct stat st;
+    const int noFollow = (flags & O_NOFOLLOW) ? AT_SYMLINK_NOFOLLOW : 0;
+    if (::fstatat(AT_FDCWD, osPath.c_str(), &st, noFollow) != 0 || !S_ISREG(st.st_mode))
+    {
+        errno = EWOULDBLOCK;
+        return -1;
+    }
+    do
+        file = ::open(osPath.c_str(), flags & ~O_NONBLOCK, mode);
+    while (file < 0 && errno == EINTR);
+    return file;
+}
+
 bool CreateDirectories(const std::string& osPath, mode_t mode)
 {
     if (osPath.empty())
@@ -170,10 +194,7 @@ int OpenFile(const std::string& path, uint32_t disposition, uint32_t access, int
         break;
     }
     const std::string osPath = ResolvePath(path);
-    int file;
-    do
-        file = ::open(osPath.c_str(), flags, 0644);
-    while (file < 0 && errno == EINTR);
+    const int file = OpenWithoutHanging(osPath, flags, 0644);
     if (file < 0)
     {
         if (error)
@@ -199,16 +220,9 @@ bool AppendToFile(const std::string& path, const void* data, uint32_t n, int* er
     // A log is never written through a link: the link's target, a file of the player's, would
     // grow by the log. O_NONBLOCK keeps a pipe there from holding the writer.
     const int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
-    int file;
-    do
-        file = ::open(ToOsPath(path).c_str(), flags);
-    while (file < 0 && errno == EINTR);
+    int file = OpenWithoutHanging(ToOsPath(path), flags, 0);
     if (file < 0 && errno == ENOENT)
-    {
-        do
-            file = ::open(ResolvePath(path).c_str(), flags | O_CREAT, 0644);
-        while (file < 0 && errno == EINTR);
-    }
+        file = OpenWithoutHanging(ResolvePath(path), flags | O_CREAT, 0644);
     int refused = file < 0 ? OpenError(errno) : RefuseSpecialFile(file);
     if (file >= 0 && refused != 0)
     {

@@ -259,4 +259,34 @@ TEST_F(SaveFilesProcess, TheLongestMessageBoxIsWholeOnTheScreen)
     if (comparison.Matches())
         fs::remove(kept);
 }
+// A delete the player confirms and the files cannot follow (the saved game cannot be removed: a
+// folder stands in its place) is said in the keepers' menu with the file and why, the player stays
+// listed, and the run ends with status 1, as a run whose save failed does.
+TEST_F(SaveFilesProcess, ADeleteNotDoneIsSaidAndEndsTheRunWithAFailedStatus)
+{
+    fs::create_directories(UserFolder());
+    std::ofstream(UserFolder() / "profiles.data", std::ios::binary) << saved_files::ListOfAnna();
+    const fs::path saved = UserFolder() / "6511011097.profile";
+    fs::create_directories(saved / "notes");
+    // Frames of 1/32 s: the first logo cut short; the start's notice of the folder closed; the
+    // keepers' menu; delete, answered yes; the box that says why, closed.
+    const char* const input = "5 move 512 384\n12 down left\n13 up left\n"
+                              "173 key_down 0x1C\n174 key_up 0x1C\n"
+                              "193 move 512 378\n194 down left\n195 up left\n"
+                              "213 move 422 559\n214 down left\n215 up left\n"
+                              "233 key_down 0x1C\n234 key_up 0x1C\n"
+                              "273 key_down 0x1C\n274 key_up 0x1C\n";
+    std::ofstream(m_root / "delete.txt", std::ios::binary) << input;
+
+    const int status = Run("--frames 290 --fixed-step 0.03125 --input ../delete.txt", "", kDeadline);
+    ASSERT_NE(status, kKilledAtDeadline) << "the game did not end within " << kDeadline << " s";
+    EXPECT_EQ(status, 1) << m_err;
+    const std::string why = saved.string() + ": Is a directory";
+    EXPECT_NE(m_err.find("a player could not be deleted (" + why + ")"), std::string::npos) << m_err;
+    EXPECT_NE(Log().find("Told the player: «Anna» could not be deleted: " + why + "."), std::string::npos)
+        << Log();
+    EXPECT_EQ(ReadText(UserFolder() / "profiles.data"), saved_files::ListOfAnna());
+    EXPECT_TRUE(fs::is_directory(saved / "notes"));
+    EXPECT_FALSE(fs::exists(UserFolder() / "profiles.journal"));
+}
 } // namespace

@@ -1,6 +1,7 @@
 // What the file layer does with a pipe, a socket, a device or a symbolic link where a file belongs:
 // it never waits on one, opens only regular files, and writes a log through no link.
 #include "platform/FileSystem.h"
+#include "support/FileLease.h"
 #include "support/UnopenableFile.h"
 
 #include <gtest/gtest.h>
@@ -135,6 +136,44 @@ TEST_F(SpecialFiles, ARegularFileKeepsABlockingHandle)
     ASSERT_NE(handle, platform::kInvalidFile);
     EXPECT_EQ(::fcntl(handle, F_GETFL) & O_NONBLOCK, 0);
     platform::CloseFile(handle);
+}
+
+// Another process holds a lease on a regular file (a file server on the player's folder): every
+// open waits for the holder to give it up, as any open of a file does, and gets the file, where
+// the open that may not wait failed with EWOULDBLOCK; so does the log's append.
+TEST_F(SpecialFiles, ARegularFileUnderALeaseIsWaitedForWhateverTheOpen)
+{
+    const sOpenCase cases[] = {
+        {"read an existing file", 3, 2},
+        {"write, opened always", 2, 4},
+        {"read and write, opened always", 2, 6},
+        {"write, truncated", 0, 4},
+        {"the log's append", 0, 0},
+    };
+    const fs::path file = m_root / "file";
+    for (const sOpenCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::ofstream(file, std::ios::binary) << "bytes";
+        cFileLease lease(file);
+        if (!lease.Holds())
+            GTEST_SKIP() << "no lease can be taken here (leases off in /proc/sys/fs/leases-enable)";
+        int error = -1;
+        if (c.access == 0)
+        {
+            bool opened = false;
+            EXPECT_TRUE(platform::AppendToFile(Path("file"), "+", 1, &error, &opened));
+            EXPECT_TRUE(opened);
+            EXPECT_EQ(ReadText(file), "bytes+");
+        }
+        else
+        {
+            const int handle = platform::OpenFile(Path("file"), c.disposition, c.access, &error);
+            EXPECT_NE(handle, platform::kInvalidFile);
+            platform::CloseFile(handle);
+        }
+        EXPECT_EQ(error, 0) << platform::DescribeFileError(error);
+    }
 }
 
 // Data may come through links, so a link is followed unless the caller asks otherwise; with

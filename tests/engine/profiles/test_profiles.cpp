@@ -5,7 +5,9 @@
 #include "engine/profiles/cProfile.h"
 #include "engine/profiles/cProfileListener.h"
 #include "engine/profiles/cProfileManager.h"
+#include "support/FileLease.h"
 #include "support/FileSizeLimit.h"
+#include "support/ImmutableFile.h"
 #include "support/TestHome.h"
 #include "support/UnopenableFile.h"
 #include "support/WriterGate.h"
@@ -14,7 +16,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <iostream>
 #include <map>
+#include <memory>
 #include <set>
 #include <filesystem>
 #include <fstream>
@@ -82,6 +86,14 @@ std::string Wide(const std::u16string& text)
     std::string out = U32(u32(text.size()));
     for (char16_t c : text)
         out += std::string{char(c & 0xFF), char(c >> 8)};
+    return out;
+}
+
+std::string Name8(const std::u16string& name)
+{
+    std::string out;
+    for (char16_t c : name)
+        out += char(c);
     return out;
 }
 
@@ -869,6 +881,205 @@ TEST_F(ProfileTest, ADamagedJournalIsSaidAndRemoved)
         EXPECT_EQ(Names(), (std::vector<std::u16string>{u"Anna"}));
         EXPECT_EQ(Find(u"Anna")->body, "Anna's progress");
         EXPECT_EQ(ReadFile(ProfileFile(u"Anna")), Body("Anna's progress"));
+    }
+}
+
+// How a saved game is kept from being deleted, for the tests of deletes that cannot remove it: a
+// folder in its place, or an immutable file (where the machine can make one).
+struct sUndeletableCase
+{
+    const char* name;
+    bool immutable;
+    const char* why;
+};
+const sUndeletableCase kUndeletable[] = {{"a folder in the saved game's place", false, "Is a directory"},
+                                         {"an immutable saved game", true, "Operation not permitted"}};
+
+// Makes the saved game at path undeletable as the case says; false when the machine cannot.
+bool MakeUndeletable(const sUndeletableCase& c, const fs::path& path, std::unique_ptr<cImmutableFile>& held)
+{
+    if (!c.immutable)
+    {
+        fs::remove(path);
+        fs::create_directories(path / "notes");
+        return true;
+    }
+    held = std::make_unique<cImmutableFile>(path);
+    return held->Holds();
+}
+
+// A delete that cannot remove the saved game: the player stays listed (and current) with it, the
+// list on disk says so, no journal is left, and why is kept for the player and the run's status.
+// Once the file can go, the delete goes through and the run has nothing left to say.
+TEST_F(ProfileTest, ADeleteThatCannotRemoveTheSavedGameKeepsThePlayer)
+{
+    for (const sUndeletableCase& c : kUndeletable)
+    {
+        SCOPED_TRACE(c.name);
+        SingletoneBase::DestroyAll();
+        fs::remove_all(Folder());
+        fs::create_directories(Folder());
+        UseFolder(Folder());
+        Init();
+        for (const std::u16string name : {u"bob", u"Anna"})
+        {
+            Manager()->CreateProfile(name, true);
+            Find(name)->body = Name8(name) + "'s progress";
+            ASSERT_TRUE(Find(name)->Save());
+        }
+        std::unique_ptr<cImmutableFile> held;
+        if (!MakeUndeletable(c, ProfileFile(u"Anna"), held))
+        {
+            std::cout << "This machine cannot make an immutable file: the case is left out\n";
+            continue;
+        }
+        const std::string saved = c.immutable ? ReadFile(ProfileFile(u"Anna")) : "";
+
+        CaptureStderr();
+        EXPECT_FALSE(Manager()->DeleteProfile(u"Anna", u"bob"));
+        const std::string log = GetCapturedStderr();
+        const std::string why = ProfileFile(u"Anna").string() + ": " + c.why;
+        EXPECT_EQ(Manager()->GetLastChangeError(), why);
+        EXPECT_EQ(cProfileManager::GetFailedDeleteError(), why);
+        EXPECT_NE(log.find("The profile Anna could not be deleted (" + why + "); it is listed again"),
+                  std::string::npos)
+            << log;
+        EXPECT_EQ(Names(), (std::vector<std::u16string>{u"Anna", u"bob"}));
+        EXPECT_EQ(Manager()->GetCurrentProfileName(), u"Anna");
+        EXPECT_EQ(ReadFile(Folder() / "profiles.data"), ListFile(18, {u"Anna", u"bob"}, u"Anna"));
+        EXPECT_FALSE(fs::exists(Manager()->GetJournalPath()));
+        if (c.immutable)
+        {
+            ASSERT_NE(Find(u"Anna"), nullptr);
+            EXPECT_EQ(Find(u"Anna")->body, "Anna's progress");
+            EXPECT_EQ(ReadFile(ProfileFile(u"Anna")), saved);
+        }
+
+        held.reset();
+        if (!c.immutable)
+            fs::remove_all(ProfileFile(u"Anna"));
+        EXPECT_TRUE(Manager()->DeleteProfile(u"Anna", u"bob"));
+        EXPECT_EQ(Manager()->GetLastChangeError(), "");
+        EXPECT_EQ(cProfileManager::GetFailedDeleteError(), "");
+        EXPECT_EQ(Names(), (std::vector<std::u16string>{u"bob"}));
+        EXPECT_FALSE(fs::exists(ProfileFile(u"Anna")));
+    }
+}
+
+// A delete cut short by a kill, whose saved game the next start cannot delete either: the player is
+// listed again with it, not left unlisted to come back when the name is typed again.
+TEST_F(ProfileTest, ACutShortDeleteWhoseSavedGameCannotGoListsThePlayerAgain)
+{
+    for (const sUndeletableCase& c : kUndeletable)
+    {
+        SCOPED_TRACE(c.name);
+        SingletoneBase::DestroyAll();
+        fs::remove_all(Folder());
+        fs::create_directories(Folder());
+        UseFolder(Folder());
+        cTestHome::WriteFile(Folder() / "profiles.data", ListFile(18, {u"bob"}, u"bob"));
+        cTestHome::WriteFile(ProfileFile(u"bob"), Body("bob's progress"));
+        cTestHome::WriteFile(ProfileFile(u"Anna"), Body("Anna's progress"));
+        cTestHome::WriteFile(Folder() / "profiles.journal", "PRFJ" + Wide(u"Anna") + Wide(u""));
+        std::unique_ptr<cImmutableFile> held;
+        if (!MakeUndeletable(c, ProfileFile(u"Anna"), held))
+        {
+            std::cout << "This machine cannot make an immutable file: the case is left out\n";
+            continue;
+        }
+        CaptureStderr();
+        Init();
+        const std::string log = GetCapturedStderr();
+        EXPECT_NE(log.find("The profile file of the deleted player Anna could not be deleted (" +
+                           ProfileFile(u"Anna").string() + ": " + c.why + "); the player is listed again"),
+                  std::string::npos)
+            << log;
+        EXPECT_EQ(log.find("is deleted, as its delete was cut short"), std::string::npos) << log;
+        EXPECT_EQ(Names(), (std::vector<std::u16string>{u"Anna", u"bob"}));
+        EXPECT_EQ(Manager()->GetCurrentProfileName(), u"bob");
+        EXPECT_EQ(ReadFile(Folder() / "profiles.data"), ListFile(18, {u"Anna", u"bob"}, u"bob"));
+        EXPECT_FALSE(fs::exists(Manager()->GetJournalPath()));
+        if (c.immutable)
+        {
+            ASSERT_TRUE(Manager()->SelectProfile(u"Anna"));
+            EXPECT_EQ(Find(u"Anna")->body, "Anna's progress");
+        }
+    }
+}
+
+// A folder at the journal's name: no journal can be written over it, so every rename and delete
+// would fail on it. It is said and kept aside whole, as a damaged file is, whether the start finds
+// it or a change does, and the changes go through.
+TEST_F(ProfileTest, AFolderAtTheJournalIsKeptAsideAndChangesGoOn)
+{
+    for (const bool atStart : {true, false})
+    {
+        SCOPED_TRACE(atStart ? "found by the start" : "found by a change");
+        SingletoneBase::DestroyAll();
+        fs::remove_all(Folder());
+        fs::create_directories(Folder());
+        UseFolder(Folder());
+        cTestHome::WriteFile(Folder() / "profiles.data", ListFile(18, {u"Anna", u"bob"}, u"Anna"));
+        cTestHome::WriteFile(ProfileFile(u"Anna"), Body("Anna's progress"));
+        cTestHome::WriteFile(ProfileFile(u"bob"), Body("bob's progress"));
+        const fs::path journal = Folder() / "profiles.journal";
+        auto makeFolder = [&]
+        {
+            fs::create_directories(journal);
+            cTestHome::WriteFile(journal / "note", "not the game's");
+        };
+        if (atStart)
+            makeFolder();
+        CaptureStderr();
+        Init();
+        if (!atStart)
+            makeFolder();
+        EXPECT_TRUE(Manager()->RenameProfile(u"Anna", u"Dora"));
+        EXPECT_TRUE(Manager()->DeleteProfile(u"bob"));
+        const std::string log = GetCapturedStderr();
+        EXPECT_NE(log.find("The profile journal " + journal.string() + " is a folder; it is kept aside"),
+                  std::string::npos)
+            << log;
+        EXPECT_EQ(log.find("is removed"), std::string::npos) << log;
+        EXPECT_FALSE(fs::exists(journal));
+        const std::vector<std::string> copies = cProfile::TakeKeptCopies();
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_EQ(copies[0].rfind(journal.string() + ".unreadable-", 0), 0u) << copies[0];
+        EXPECT_EQ(ReadFile(fs::path(copies[0]) / "note"), "not the game's");
+        ASSERT_EQ(Names(), (std::vector<std::u16string>{u"Dora"}));
+        EXPECT_EQ(Find(u"Dora")->body, "Anna's progress");
+        EXPECT_EQ(ReadFile(ProfileFile(u"Dora")), Body("Anna's progress"));
+        EXPECT_FALSE(fs::exists(ProfileFile(u"bob")));
+    }
+}
+
+// Another process holds a lease on a saved file (a file server on the player's folder): the open
+// waits for the lease to be given up, as any open of a file does, and the file is read, not kept
+// aside as one that could not be opened.
+TEST_F(ProfileTest, ASavedFileUnderAnotherProcesssLeaseIsWaitedForAndRead)
+{
+    for (const char* leased : {"profiles.data", "6511011097.profile"})
+    {
+        SCOPED_TRACE(leased);
+        SingletoneBase::DestroyAll();
+        fs::remove_all(Folder());
+        fs::create_directories(Folder());
+        UseFolder(Folder());
+        cTestHome::WriteFile(Folder() / "profiles.data", ListFile(18, {u"Anna"}, u"Anna"));
+        ASSERT_EQ(ProfileFile(u"Anna").filename(), "6511011097.profile");
+        cTestHome::WriteFile(ProfileFile(u"Anna"), Body("Anna's progress"));
+        cFileLease lease(Folder() / leased);
+        if (!lease.Holds())
+            GTEST_SKIP() << "no lease can be taken here (leases off in /proc/sys/fs/leases-enable)";
+        g_events.clear();
+        Init();
+        EXPECT_EQ(Names(), (std::vector<std::u16string>{u"Anna"}));
+        EXPECT_EQ(Manager()->GetCurrentProfileName(), u"Anna");
+        EXPECT_EQ(g_events, (std::vector<std::string>{"load Anna:Anna's progress"}));
+        EXPECT_TRUE(cProfile::TakeKeptCopies().empty());
+        EXPECT_EQ(ReadFile(Folder() / leased), leased == std::string("profiles.data")
+                                                   ? ListFile(18, {u"Anna"}, u"Anna")
+                                                   : Body("Anna's progress"));
     }
 }
 

@@ -9,9 +9,13 @@
 #include "engine/windows/cOptionsMenu.h"
 #include "engine/windows/cProfileMenu.h"
 #include "platform/KeyCodes.h"
+#include "support/FileSizeLimit.h"
+#include "support/ImmutableFile.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 namespace
@@ -387,4 +391,129 @@ TEST_F(ProfileMenuTest, EmptyLinesNoCurrentProfileAndCancelWithPlayersChangeNoth
     Answer("   ");
     EXPECT_EQ(Names(), std::vector<std::u16string>({u"bob"}));
 }
+// A rename or a delete that the files cannot follow: what failed is said, with the file and why
+// (never as a name already taken), and the player keeps the name, or stays with the saved game.
+struct sFailedChangeCase
+{
+    const char* name;
+    // The new name of a rename; a delete when empty.
+    const char* renameTo;
+    // Files may not grow beyond this while the change is made (a full disk); 0 for no limit.
+    rlim_t fileSizeLimit;
+    // Blocks the change in the player folder; false when the machine cannot.
+    std::function<bool(const std::filesystem::path& folder, std::unique_ptr<cImmutableFile>& held)> block;
+    const char* said;
+};
+
+std::string ReadBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void PrintTo(const sFailedChangeCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class ProfileMenuFailureTest : public ProfileMenuTest, public ::testing::WithParamInterface<sFailedChangeCase>
+{
+};
+
+TEST_P(ProfileMenuFailureTest, IsSaidAndChangesNothing)
+{
+    namespace fs = std::filesystem;
+    const sFailedChangeCase& c = GetParam();
+    Add(u"Anna");
+    ASSERT_TRUE(Profiles()->FindProfile(u"Anna")->Save());
+    std::string path = cProfileManager::GetListPath();
+    std::replace(path.begin(), path.end(), '\\', '/');
+    const fs::path folder = fs::path(path).parent_path();
+    const std::string list = ReadBytes(folder / "profiles.data");
+    std::unique_ptr<cImmutableFile> held;
+    if (c.block && !c.block(folder, held))
+        GTEST_SKIP() << "this machine cannot make the failure (no immutable files here)";
+    m_menu->Show();
+    const bool rename = c.renameTo[0] != '\0';
+    Button(rename ? "rename" : "delete");
+    CaptureStderr();
+    {
+        cFileSizeLimit limit(c.fileSizeLimit ? c.fileSizeLimit : RLIM_INFINITY);
+        ASSERT_TRUE(limit.Holds());
+        if (rename)
+            Answer(c.renameTo);
+        else
+            Click(GetMessageBoxYesNo(), "yes");
+    }
+    const std::string log = GetCapturedStderr();
+    held.reset();
+
+    ASSERT_TRUE(Asking(GetMessageBoxOk())) << log;
+    EXPECT_EQ(Text(GetMessageBoxOk(), "window_profile_small/text_window"), c.said);
+    // (A captured stderr is a file under the same limit: only what is said without one is read.)
+    // The log has the whole path: "WHAT: PATH: WHY.", where the box has "WHAT:", "FILE:" and "WHY.".
+    const std::string said = c.said;
+    const size_t first = said.find(":\n");
+    const size_t second = said.find(":\n", first + 2);
+    const std::string told = said.substr(0, first) + ": " +
+                             (folder / said.substr(first + 2, second - first - 2)).string() + ": " +
+                             said.substr(second + 2);
+    if (!c.fileSizeLimit)
+        EXPECT_NE(log.find("Told the player: " + told), std::string::npos) << log;
+    EXPECT_EQ(Names(), std::vector<std::u16string>({u"Anna"}));
+    EXPECT_EQ(Profiles()->GetCurrentProfileName(), u"Anna");
+    EXPECT_EQ(ReadBytes(folder / "profiles.data"), list);
+    EXPECT_TRUE(fs::exists(folder / (cProfile::EncodeName(u"Anna") + ".profile")));
+    EXPECT_FALSE(fs::is_regular_file(folder / "profiles.journal"));
+    // A delete not done is the run's failure, until the player's delete works.
+    EXPECT_EQ(cProfileManager::GetFailedDeleteError().empty(), rename);
+    // Nothing more is asked: another name would fail the same way.
+    Click(GetMessageBoxOk(), "ok");
+    EXPECT_FALSE(GetEditBox()->GetProperties().IsVisible());
+    EXPECT_EQ(Lines(), std::vector<std::string>({"Anna*", "", ""}));
+}
+
+bool FolderAtTheSavedGame(const std::filesystem::path& folder, std::unique_ptr<cImmutableFile>&)
+{
+    const std::filesystem::path saved = folder / (cProfile::EncodeName(u"Anna") + ".profile");
+    std::filesystem::remove(saved);
+    std::filesystem::create_directories(saved / "notes");
+    return true;
+}
+
+bool ImmutableSavedGame(const std::filesystem::path& folder, std::unique_ptr<cImmutableFile>& held)
+{
+    held = std::make_unique<cImmutableFile>(folder / (cProfile::EncodeName(u"Anna") + ".profile"));
+    return held->Holds();
+}
+
+// A folder at the journal's name that cannot be moved aside either.
+bool ImmutableFolderAtTheJournal(const std::filesystem::path& folder, std::unique_ptr<cImmutableFile>& held)
+{
+    std::filesystem::create_directories(folder / "profiles.journal" / "inside");
+    held = std::make_unique<cImmutableFile>(folder / "profiles.journal");
+    return held->Holds();
+}
+
+// A journal of "Anna" to "Bea" takes 26 bytes, the list naming Bea 32.
+INSTANTIATE_TEST_SUITE_P(
+    Files, ProfileMenuFailureTest,
+    ::testing::Values(
+        sFailedChangeCase{"delete_on_a_full_disk", "", 16, nullptr,
+                          "«Anna» could not be deleted:\nprofiles.journal:\nFile too large."},
+        sFailedChangeCase{"rename_on_a_full_disk", "Bea", 16, nullptr,
+                          "«Anna» could not be renamed to «Bea»:\nprofiles.journal:\nFile too large."},
+        sFailedChangeCase{"rename_with_a_full_disk_at_the_list", "Bea", 30, nullptr,
+                          "«Anna» could not be renamed to «Bea»:\nprofiles.data:\nFile too large."},
+        sFailedChangeCase{"delete_of_a_saved_game_that_is_a_folder", "", 0, FolderAtTheSavedGame,
+                          "«Anna» could not be deleted:\n6511011097.profile:\nIs a directory."},
+        sFailedChangeCase{"delete_of_an_immutable_saved_game", "", 0, ImmutableSavedGame,
+                          "«Anna» could not be deleted:\n6511011097.profile:\nOperation not permitted."},
+        sFailedChangeCase{"delete_with_a_folder_at_the_journal_that_cannot_move", "", 0,
+                          ImmutableFolderAtTheJournal,
+                          "«Anna» could not be deleted:\nprofiles.journal:\nOperation not permitted."},
+        sFailedChangeCase{"rename_with_a_folder_at_the_journal_that_cannot_move", "Bea", 0,
+                          ImmutableFolderAtTheJournal,
+                          "«Anna» could not be renamed to «Bea»:\nprofiles.journal:\nOperation not permitted."}),
+    [](const ::testing::TestParamInfo<sFailedChangeCase>& info) { return std::string(info.param.name); });
 } // namespace
