@@ -77,8 +77,9 @@ void cProfileManager::Init(tCreator creator, cProfileListener* listener, u32 ver
     m_version = version;
     RemoveStaleTemporaryFiles();
     Load();
-    // A journal the list could not be read against has nothing left to finish.
-    if (Exists(GetJournalPath()))
+    // A journal the list could not be read against has nothing left to finish. Without a per-user
+    // folder there is none: its path would hang off the root.
+    if (!EngineDirectory().empty() && Exists(GetJournalPath()))
         RemoveFile(GetJournalPath());
 }
 

@@ -20,8 +20,10 @@
 #include <fstream>
 #include <sstream>
 #include <cstring>
+#include <sched.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -654,6 +656,38 @@ TEST_F(ProfileTest, StartRemovesTheTemporaryFilesOfInterruptedSaves)
         EXPECT_FALSE(fs::exists(Folder() / name)) << name;
     for (const char* name : kept)
         EXPECT_EQ(ReadFile(Folder() / name), "mine") << name;
+}
+
+// Without a per-user folder the start has no journal to finish or remove: the path built from the
+// empty folder would be the root's "/profiles.journal". The start runs in a child process whose root
+// is the test's folder, where a journal of that name shows whether it was touched.
+TEST_F(ProfileTest, WithoutAPerUserFolderTheStartLeavesTheRootAlone)
+{
+    const std::string journal = "PRFJ" + Wide(u"Anna") + Wide(u"");
+    cTestHome::WriteFile(Folder() / "profiles.journal", journal);
+    cTestHome::WriteFile(Folder() / ".profiles.journal.tmp-abcdef", "partial");
+    const std::string root = Folder().string();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        // The superuser moves its root; anyone else does in a user namespace of its own.
+        if (chroot(root.c_str()) != 0 && (unshare(CLONE_NEWUSER) != 0 || chroot(root.c_str()) != 0))
+            _exit(77);
+        if (chdir("/") != 0)
+            _exit(78);
+        UseFolder("");
+        Init();
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    if (WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "no root of its own could be given to the start";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ReadFile(Folder() / "profiles.journal"), journal);
+    EXPECT_EQ(ReadFile(Folder() / ".profiles.journal.tmp-abcdef"), "partial");
 }
 
 // A file of the new name on disk is a player the list lost (a damaged list set aside): a rename
