@@ -10,6 +10,7 @@
 #include "engine/profiles/cProfile.h"
 #include "engine/profiles/cProfileListener.h"
 
+#include <algorithm>
 #include <set>
 
 namespace
@@ -85,27 +86,68 @@ void cProfileManager::Init(tCreator creator, cProfileListener* listener, u32 ver
 
 void cProfileManager::RemoveStaleTemporaryFiles()
 {
-    // The safe write names its temporary file "." + target + ".tmp-" + six characters; one is
-    // left only when a process was killed between its write and its rename. The caller holds
-    // the single-instance lock, so no other copy is writing one now, and this one's writes end first.
+    // The safe write names its temporary file "." + the target's name + ".tmp-" + six letters or
+    // digits (mkstemp's); the name is the one given, or that of the file of another case it
+    // resolved to. One is left only when a process was killed between its write and its rename.
+    // Only names of exactly that form go: the folder is the player's, and a file named like one
+    // in another case is not this game's. The caller holds the single-instance lock, so no other
+    // copy is writing one now, and this one's writes end first.
     cProfile::WaitForSaves();
     const std::string directory = EngineDirectory();
     // No per-user folder: nothing of this game's to clear, and no folder to list but the root's.
     if (directory.empty())
         return;
     const std::string shortName = cConfig::GetInstance()->GetValue("short_name");
-    for (const std::string& target : {std::string("profiles.data"), std::string("profiles.journal"),
-                                      std::string("*.profile"), shortName + ".xml"})
+    auto lower = [](std::string text)
     {
-        std::vector<std::string> directories;
-        std::vector<cPathInfo> files;
-        ListDirectory(directories, files, directory + "\\." + target + ".tmp-??????");
-        for (const cPathInfo& file : files)
+        for (char& c : text)
+            if (c >= 'A' && c <= 'Z')
+                c = char(c - 'A' + 'a');
+        return text;
+    };
+    // Whether the game writes a file of this name (in its own case, or ignoring case): the fixed
+    // ones, and a saved game's encoded name.
+    auto isTarget = [&](const std::string& name, bool ignoreCase)
+    {
+        auto same = [&](const std::string& a, const std::string& b)
+        { return ignoreCase ? lower(a) == lower(b) : a == b; };
+        const std::string profile = ".profile";
+        if (same(name, "profiles.data") || same(name, "profiles.journal") || same(name, shortName + ".xml"))
+            return true;
+        const size_t stem = name.size() - std::min(name.size(), profile.size());
+        return stem > 0 && same(name.substr(stem), profile) && name.find_first_not_of("-0123456789") == stem;
+    };
+    static const std::string kSuffix = ".tmp-";
+    constexpr size_t kRandom = 6;
+    std::vector<std::string> directories;
+    std::vector<cPathInfo> files;
+    ListDirectory(directories, files, directory + "\\.*" + kSuffix + std::string(kRandom, '?'));
+    for (const cPathInfo& file : files)
+    {
+        const std::string name = file.GetFullPath();
+        if (name.size() < 1 + kSuffix.size() + kRandom || name[0] != '.')
+            continue;
+        const size_t suffixAt = name.size() - kSuffix.size() - kRandom;
+        if (name.compare(suffixAt, kSuffix.size(), kSuffix) != 0 ||
+            name.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789",
+                                   suffixAt + kSuffix.size()) != std::string::npos)
+            continue;
+        const std::string target = name.substr(1, suffixAt - 1);
+        if (!isTarget(target, false))
         {
-            LOG_TEXT("Removed the temporary file %s that an interrupted save left",
-                     ToDisplayPath(directory + "\\" + file.GetFullPath()).c_str());
-            RemoveFile(directory + "\\" + file.GetFullPath());
+            // Another case is the game's only when a file of exactly that name is there to resolve to.
+            if (!isTarget(target, true))
+                continue;
+            std::vector<std::string> sameDirectories;
+            std::vector<cPathInfo> same;
+            ListDirectory(sameDirectories, same, directory + "\\" + target);
+            if (std::none_of(same.begin(), same.end(),
+                             [&](const cPathInfo& found) { return found.GetFullPath() == target; }))
+                continue;
         }
+        LOG_TEXT("Removed the temporary file %s that an interrupted save left",
+                 ToDisplayPath(directory + "\\" + name).c_str());
+        RemoveFile(directory + "\\" + name);
     }
 }
 

@@ -644,9 +644,24 @@ TEST_F(ProfileTest, UnreadableProfileFilesAreKeptAsideBeforeTheNextSave)
 TEST_F(ProfileTest, StartRemovesTheTemporaryFilesOfInterruptedSaves)
 {
     cConfig::GetInstance()->SetValue("short_name", "kv2");
-    const char* stale[] = {".profiles.data.tmp-a1B2c3", ".979899.profile.tmp-XyZ012", ".kv2.xml.tmp-000000"};
-    const char* kept[] = {".other.xml.tmp-abcdef", "notes.tmp-123456", ".profiles.data.tmp-1234567",
-                          "979899.profile"};
+    // Only the exact form the safe write makes: its own ".tmp-", six letters or digits, and the name
+    // of a file the game writes (in another case only when a file of that name is there).
+    const char* stale[] = {".profiles.data.tmp-a1B2c3",    ".979899.profile.tmp-XyZ012",
+                           ".kv2.xml.tmp-000000",          ".-48-108.profile.tmp-aaaaaa",
+                           ".profiles.journal.tmp-ZZZZZZ", ".KV2.xml.tmp-Q1w2E3"};
+    const char* kept[] = {".other.xml.tmp-abcdef",
+                          "notes.tmp-123456",
+                          ".profiles.data.tmp-1234567",
+                          "979899.profile",
+                          ".My Notes.profile.tmp-123456",
+                          ".PROFILES.DATA.TMP-ABCDEF",
+                          ".profiles.data.TMP-abcdef",
+                          ".Profiles.Data.tmp-abc123",
+                          ".979899.PROFILE.tmp-abcdef",
+                          ".profiles.data.tmp-ab_de!",
+                          "..profile.tmp-123456",
+                          ".kv2.XML.tmp-000000",
+                          "KV2.xml"};
     for (const char* name : stale)
         cTestHome::WriteFile(Folder() / name, "partial");
     for (const char* name : kept)
