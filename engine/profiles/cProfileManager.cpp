@@ -161,11 +161,44 @@ cProfile* cProfileManager::MakeProfile(const std::u16string& name) const
     return profile;
 }
 
+bool cProfileManager::IsTypeableName(const std::u16string& name)
+{
+    return !name.empty() && std::all_of(name.begin(), name.end(), IsTypeableChar);
+}
+
+const cProfile* cProfileManager::FindFileOwner(const std::string& path) const
+{
+    for (const auto& entry : m_profiles)
+        if (entry.second->GetFilePath() == path)
+            return entry.second;
+    return nullptr;
+}
+
+bool cProfileManager::AcceptName(const std::u16string& name, const std::u16string& except) const
+{
+    if (!IsTypeableName(name))
+    {
+        LOG_ERROR("The name %s is refused: it holds what no player can type",
+                  QuoteForLog(ToUtf8(name)).c_str());
+        return false;
+    }
+    // Deleting either player would delete the other's progress.
+    const std::string path = cProfile::GetFilePath(name);
+    const cProfile* owner = FindFileOwner(path);
+    if (owner && owner->GetName() != except)
+    {
+        LOG_ERROR("The name %s is refused: its file %s is the player %s's", QuoteForLog(ToUtf8(name)).c_str(),
+                  ToDisplayPath(path).c_str(), QuoteForLog(ToUtf8(owner->GetName())).c_str());
+        return false;
+    }
+    return true;
+}
+
 bool cProfileManager::CreateProfile(const std::u16string& name, bool makeCurrent)
 {
     // An empty name would be a player indistinguishable from no player, stored as ".profile". A
     // list longer than Load reads is not written.
-    if (name.empty() || m_profiles.count(name) || m_profiles.size() >= kMaxProfiles)
+    if (name.empty() || m_profiles.count(name) || m_profiles.size() >= kMaxProfiles || !AcceptName(name))
         return false;
     cProfile* profile = MakeProfile(name);
     if (!profile)
@@ -217,7 +250,8 @@ bool cProfileManager::WriteJournal(const std::u16string& name, const std::u16str
 bool cProfileManager::RenameProfile(const std::u16string& oldName, const std::u16string& newName)
 {
     auto found = m_profiles.find(oldName);
-    if (found == m_profiles.end() || newName.empty() || m_profiles.count(newName))
+    if (found == m_profiles.end() || newName.empty() || m_profiles.count(newName) ||
+        !AcceptName(newName, oldName))
         return false;
     cProfile* profile = found->second;
     const std::string oldPath = profile->GetFilePath();
@@ -355,11 +389,31 @@ void cProfileManager::FinishInterruptedChange()
         RemoveFile(path);
         return;
     }
+    // Not one this game wrote: a name of units no player types may have another player's file.
+    for (const std::u16string* named : {&name, &newName})
+        if (!named->empty() && !IsTypeableName(*named))
+        {
+            LOG_ERROR("The profile journal %s names %s, which no player can type; it is removed and changes "
+                      "nothing",
+                      ToDisplayPath(path).c_str(), QuoteForLog(ToUtf8(*named)).c_str());
+            RemoveFile(path);
+            return;
+        }
     const std::string namePath = cProfile::GetFilePath(name);
+    // The file the journal would delete or move is a listed player's: never touched.
+    auto owned = [&](const std::u16string& named, const std::string& file)
+    {
+        const cProfile* owner = FindFileOwner(file);
+        if (owner)
+            LOG_ERROR("The profile journal %s names %s, whose file %s is the player %s's; it changes nothing",
+                      ToDisplayPath(path).c_str(), QuoteForLog(ToUtf8(named)).c_str(),
+                      ToDisplayPath(file).c_str(), QuoteForLog(ToUtf8(owner->GetName())).c_str());
+        return owner != nullptr;
+    };
     if (newName.empty())
     {
         // A delete the list took in: its file goes too. One the list still names did not happen.
-        if (!m_profiles.count(name) && Exists(namePath))
+        if (!m_profiles.count(name) && Exists(namePath) && !owned(name, namePath))
         {
             LOG_TEXT("The profile file %s of the deleted player %s is deleted, as its delete was cut short",
                      ToDisplayPath(namePath).c_str(), ToUtf8(name).c_str());
@@ -373,7 +427,7 @@ void cProfileManager::FinishInterruptedChange()
         const cProfile* listed = FindProfile(m_profiles.count(newName) ? newName : name);
         const std::u16string& other = listed->GetName() == newName ? name : newName;
         const std::string otherPath = cProfile::GetFilePath(other);
-        if (!Exists(listed->GetFilePath()) && Exists(otherPath) &&
+        if (!Exists(listed->GetFilePath()) && Exists(otherPath) && !owned(other, otherPath) &&
             RenameFile(otherPath, listed->GetFilePath()) == 0)
             LOG_TEXT("The profile file %s of the player %s is taken up as %s, as its rename was cut short",
                      ToDisplayPath(otherPath).c_str(), ToUtf8(listed->GetName()).c_str(),
@@ -530,10 +584,11 @@ void cProfileManager::Load()
         return;
     }
     // Names past the cap are only stepped over, to reach the current name; names that would share a
-    // file (a crafted list) are left out, or deleting one player would delete the other's progress.
-    // Either way the list is kept aside before it is written again.
+    // file and names no player types (a crafted list) are left out, or deleting one player could
+    // delete another's progress. Each way the list is kept aside before it is written again.
     bool overfull = false;
     bool sharing = false;
+    bool untypeable = false;
     std::set<std::string> files;
     for (u32 i = 0; i < count; ++i)
     {
@@ -557,7 +612,8 @@ void cProfileManager::Load()
         }
         if (name.empty() || m_profiles.count(name))
             continue;
-        if (!files.insert(cProfile::EncodeName(name)).second)
+        const std::string file = cProfile::EncodeName(name);
+        if (files.count(file))
         {
             LOG_ERROR(
                 "The profile list %s names %s, whose file another player of the list has; it is left out",
@@ -565,6 +621,14 @@ void cProfileManager::Load()
             sharing = true;
             continue;
         }
+        if (!IsTypeableName(name))
+        {
+            LOG_ERROR("The profile list %s names %s, which no player can type; it is left out", shown.c_str(),
+                      QuoteForLog(ToUtf8(name)).c_str());
+            untypeable = true;
+            continue;
+        }
+        files.insert(file);
         if (cProfile* profile = MakeProfile(name))
             m_profiles[name] = profile;
     }
@@ -577,9 +641,19 @@ void cProfileManager::Load()
     if (overfull)
         damaged(("holds more than " + IntToString(int(kMaxProfiles)) + " players; the rest are left out")
                     .c_str());
+    else if (untypeable)
+        damaged("names players whose names cannot be typed");
     else if (sharing)
         damaged("names players who would share a file");
     FinishInterruptedChange();
     if (cProfile* profile = current.empty() ? nullptr : FindProfile(current))
         profile->MakeCurrent();
+    // The list kept aside is whole; the players read are written back at once, or the next start
+    // would find no list and ask for a new name.
+    if ((overfull || untypeable || sharing) && !m_listUnreadable)
+    {
+        LOG_TEXT("The profile list %s is written again with the %zu players read", shown.c_str(),
+                 m_profiles.size());
+        Save();
+    }
 }
