@@ -37,8 +37,8 @@ public:
     void Init(tCreator creator, cProfileListener* listener, u32 version);
 
     // Whether name can be a player's: not empty, and every unit one the name box takes (no control
-    // character, no surrogate half). Such names have files of their own: every byte of their UTF-8
-    // is at least 0x20, so the decimal runs of EncodeName read back one way only.
+    // character, no surrogate half). Such names have files of their own: no byte of their UTF-8 is
+    // below 32, so the decimal runs of EncodeName (2 or 3 digits, or "-" and more) read back one way.
     static bool IsTypeableName(const std::u16string& name);
 
     // False for an empty name, one that exists, or with kMaxProfiles players already; false and
