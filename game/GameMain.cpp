@@ -40,6 +40,7 @@
 #include <cstring>
 #include <iterator>
 #include <sstream>
+#include <system_error>
 #include <vector>
 
 namespace
@@ -330,9 +331,13 @@ int GameMain(const sApplicationParams* params)
         // Nothing says another copy runs, so the log may be opened to say why this one stops.
         log->Open();
         const int error = application->GetSingleInstanceLockError();
+        std::string reason = error ? std::strerror(error) : "it could not be locked";
+        // The system's words for a refused link ("too many levels of symbolic links") do not say
+        // what is there.
+        if (error == int(std::errc::too_many_symbolic_link_levels))
+            reason = "a symbolic link stands at its name and is not followed";
         LOG_TELL(2, "No single-instance lock could be had at %s (%s); kv2 does not start unguarded",
-                 application->GetSingleInstanceLockPath().c_str(),
-                 error ? std::strerror(error) : "it could not be locked");
+                 application->GetSingleInstanceLockPath().c_str(), reason.c_str());
         return 1;
     }
 

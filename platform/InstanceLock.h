@@ -20,7 +20,8 @@ public:
     // True when this object holds the lock. False when another holder has it
     // (WasHeldElsewhere), or when the lock file cannot be opened or locked (GetError): the
     // caller must not run unguarded then either. A user folder's lock that cannot be had is
-    // never replaced by one elsewhere, which a copy started otherwise would not meet.
+    // never replaced by one elsewhere, which a copy started otherwise would not meet. A symbolic
+    // link at the lock file's name is refused (ELOOP), never followed.
     bool Acquire(const std::string& name, const std::string& userFolder = "");
     // The same lock on one given file (created when missing, never truncated), for a file that
     // only one copy may write, such as a log. False when another holder has it (WasHeldElsewhere)
@@ -36,8 +37,9 @@ public:
     const std::string& GetPath() const { return m_path; }
 
 private:
-    // Opens and locks one candidate file: 1 held, 0 held elsewhere, -1 unusable.
-    int TryLockFile(const std::string& path);
+    // Opens (with the extra open flags) and locks one candidate file: 1 held, 0 held elsewhere,
+    // -1 unusable.
+    int TryLockFile(const std::string& path, int flags);
 
     int m_fd = -1;
     bool m_heldElsewhere = false;

@@ -411,6 +411,11 @@ void ReplaceAll(std::string& text, const std::string& pattern, const std::string
     }
 }
 
+bool IsTypeableChar(char16_t unit)
+{
+    return unit >= 0x20 && unit != 0x7F && !(unit >= 0xD800 && unit <= 0xDFFF);
+}
+
 std::string QuoteForLog(const std::string& text)
 {
     constexpr size_t kMaxCharacters = 80;

@@ -122,6 +122,10 @@ std::u16string ToUtf16(const std::string& in);
 void Utf16ToUtf8(const std::u16string& in, std::string& out);
 std::string ToUtf8(const std::u16string& in);
 
+// Whether the name box takes the unit as typed: control characters and surrogate halves never
+// reach it. A player's name is made of such units only.
+bool IsTypeableChar(char16_t unit);
+
 // Data quoted in a log line: at most 80 characters (then "..."), with control characters
 // and bytes that are not part of a UTF-8 sequence escaped as "\xNN", so that a
 // broken or binary file can neither flood the log nor put raw bytes into it.

@@ -98,6 +98,9 @@ void cInputReplay::Parse(const std::string& text, const std::string& source)
 {
     std::istringstream lines(text);
     std::string line;
+    // A file of junk would otherwise write a line of log for each of its lines, hundreds of times
+    // its own size: the first few are said, the rest counted.
+    int skipped = 0;
     for (int number = 1; std::getline(lines, line); ++number)
     {
         if (!line.empty() && line.back() == '\r')
@@ -178,12 +181,16 @@ void cInputReplay::Parse(const std::string& text, const std::string& source)
             ok = false;
         if (!ok)
         {
-            LOG_WARNING("Recorded input %s, line %d: \"%s\" is not an event and is skipped", source.c_str(),
-                        number, line.c_str());
+            if (++skipped <= kMaxLoggedBadLines)
+                LOG_WARNING("Recorded input %s, line %d: \"%s\" is not an event and is skipped",
+                            source.c_str(), number, QuoteForLog(line).c_str());
             continue;
         }
         m_events.push_back(recorded);
     }
+    if (skipped > kMaxLoggedBadLines)
+        LOG_WARNING("Recorded input %s: %d more lines that are not events are skipped", source.c_str(),
+                    skipped - kMaxLoggedBadLines);
     // Frames in order; lines of one frame keep theirs.
     std::stable_sort(m_events.begin(), m_events.end(),
                      [](const sRecorded& l, const sRecorded& r) { return l.frame < r.frame; });

@@ -23,13 +23,15 @@ class cInputManager;
 //   FRAME screenshot NAME   saves the picture of that frame, once drawn, as NAME (see SetScreenshot)
 //   FRAME close             the window's close button (see SetCloseRequest)
 //
-// Lines that do not read are logged with their number and skipped.
+// Lines that do not read are skipped: the first kMaxLoggedBadLines are logged with their number
+// (shortened to a log line's quote), the rest counted in one line.
 class cInputReplay
 {
 public:
     // Far more than any recording holds (a frame's events take a few lines of a few bytes), and
     // little enough to read in a moment.
     static constexpr u32 kMaxFileBytes = 8u << 20;
+    static constexpr int kMaxLoggedBadLines = 20;
 
     // False (with a log line) when the file cannot be read or is larger than kMaxFileBytes; the
     // replay is then empty.

@@ -10,6 +10,7 @@
 #include "engine/profiles/cProfile.h"
 #include "engine/profiles/cProfileListener.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <set>
@@ -93,6 +94,9 @@ std::string cProfileManager::GetFailedDeleteError()
 
 void cProfileManager::ClearJournal()
 {
+    // Without a per-user folder there is no journal: its path would hang off the root.
+    if (EngineDirectory().empty())
+        return;
     const std::string path = GetJournalPath();
     bool folder = false;
     if (!Exists(path, &folder))
@@ -111,27 +115,68 @@ void cProfileManager::ClearJournal()
 
 void cProfileManager::RemoveStaleTemporaryFiles()
 {
-    // The safe write names its temporary file "." + target + ".tmp-" + six characters; one is
-    // left only when a process was killed between its write and its rename. The caller holds
-    // the single-instance lock, so no other copy is writing one now, and this one's writes end first.
+    // The safe write names its temporary file "." + the target's name + ".tmp-" + six letters or
+    // digits (mkstemp's); the name is the one given, or that of the file of another case it
+    // resolved to. One is left only when a process was killed between its write and its rename.
+    // Only names of exactly that form go: the folder is the player's, and a file named like one
+    // in another case is not this game's. The caller holds the single-instance lock, so no other
+    // copy is writing one now, and this one's writes end first.
     cProfile::WaitForSaves();
     const std::string directory = EngineDirectory();
     // No per-user folder: nothing of this game's to clear, and no folder to list but the root's.
     if (directory.empty())
         return;
     const std::string shortName = cConfig::GetInstance()->GetValue("short_name");
-    for (const std::string& target : {std::string("profiles.data"), std::string("profiles.journal"),
-                                      std::string("*.profile"), shortName + ".xml"})
+    auto lower = [](std::string text)
     {
-        std::vector<std::string> directories;
-        std::vector<cPathInfo> files;
-        ListDirectory(directories, files, directory + "\\." + target + ".tmp-??????");
-        for (const cPathInfo& file : files)
+        for (char& c : text)
+            if (c >= 'A' && c <= 'Z')
+                c = char(c - 'A' + 'a');
+        return text;
+    };
+    // Whether the game writes a file of this name (in its own case, or ignoring case): the fixed
+    // ones, and a saved game's encoded name.
+    auto isTarget = [&](const std::string& name, bool ignoreCase)
+    {
+        auto same = [&](const std::string& a, const std::string& b)
+        { return ignoreCase ? lower(a) == lower(b) : a == b; };
+        const std::string profile = ".profile";
+        if (same(name, "profiles.data") || same(name, "profiles.journal") || same(name, shortName + ".xml"))
+            return true;
+        const size_t stem = name.size() - std::min(name.size(), profile.size());
+        return stem > 0 && same(name.substr(stem), profile) && name.find_first_not_of("-0123456789") == stem;
+    };
+    static const std::string kSuffix = ".tmp-";
+    constexpr size_t kRandom = 6;
+    std::vector<std::string> directories;
+    std::vector<cPathInfo> files;
+    ListDirectory(directories, files, directory + "\\.*" + kSuffix + std::string(kRandom, '?'));
+    for (const cPathInfo& file : files)
+    {
+        const std::string name = file.GetFullPath();
+        if (name.size() < 1 + kSuffix.size() + kRandom || name[0] != '.')
+            continue;
+        const size_t suffixAt = name.size() - kSuffix.size() - kRandom;
+        if (name.compare(suffixAt, kSuffix.size(), kSuffix) != 0 ||
+            name.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789",
+                                   suffixAt + kSuffix.size()) != std::string::npos)
+            continue;
+        const std::string target = name.substr(1, suffixAt - 1);
+        if (!isTarget(target, false))
         {
-            LOG_TEXT("Removed the temporary file %s that an interrupted save left",
-                     ToDisplayPath(directory + "\\" + file.GetFullPath()).c_str());
-            RemoveFile(directory + "\\" + file.GetFullPath());
+            // Another case is the game's only when a file of exactly that name is there to resolve to.
+            if (!isTarget(target, true))
+                continue;
+            std::vector<std::string> sameDirectories;
+            std::vector<cPathInfo> same;
+            ListDirectory(sameDirectories, same, directory + "\\" + target);
+            if (std::none_of(same.begin(), same.end(),
+                             [&](const cPathInfo& found) { return found.GetFullPath() == target; }))
+                continue;
         }
+        LOG_TEXT("Removed the temporary file %s that an interrupted save left",
+                 ToDisplayPath(directory + "\\" + name).c_str());
+        RemoveFile(directory + "\\" + name);
     }
 }
 
@@ -145,11 +190,44 @@ cProfile* cProfileManager::MakeProfile(const std::u16string& name) const
     return profile;
 }
 
+bool cProfileManager::IsTypeableName(const std::u16string& name)
+{
+    return !name.empty() && std::all_of(name.begin(), name.end(), IsTypeableChar);
+}
+
+const cProfile* cProfileManager::FindFileOwner(const std::string& path) const
+{
+    for (const auto& entry : m_profiles)
+        if (entry.second->GetFilePath() == path)
+            return entry.second;
+    return nullptr;
+}
+
+bool cProfileManager::AcceptName(const std::u16string& name, const std::u16string& except) const
+{
+    if (!IsTypeableName(name))
+    {
+        LOG_ERROR("The name %s is refused: it holds what no player can type",
+                  QuoteForLog(ToUtf8(name)).c_str());
+        return false;
+    }
+    // Deleting either player would delete the other's progress.
+    const std::string path = cProfile::GetFilePath(name);
+    const cProfile* owner = FindFileOwner(path);
+    if (owner && owner->GetName() != except)
+    {
+        LOG_ERROR("The name %s is refused: its file %s is the player %s's", QuoteForLog(ToUtf8(name)).c_str(),
+                  ToDisplayPath(path).c_str(), QuoteForLog(ToUtf8(owner->GetName())).c_str());
+        return false;
+    }
+    return true;
+}
+
 bool cProfileManager::CreateProfile(const std::u16string& name, bool makeCurrent)
 {
     // An empty name would be a player indistinguishable from no player, stored as ".profile". A
     // list longer than Load reads is not written.
-    if (name.empty() || m_profiles.count(name) || m_profiles.size() >= kMaxProfiles)
+    if (name.empty() || m_profiles.count(name) || m_profiles.size() >= kMaxProfiles || !AcceptName(name))
         return false;
     cProfile* profile = MakeProfile(name);
     if (!profile)
@@ -207,7 +285,8 @@ bool cProfileManager::RenameProfile(const std::u16string& oldName, const std::u1
 {
     m_lastChangeError.clear();
     auto found = m_profiles.find(oldName);
-    if (found == m_profiles.end() || newName.empty() || m_profiles.count(newName))
+    if (found == m_profiles.end() || newName.empty() || m_profiles.count(newName) ||
+        !AcceptName(newName, oldName))
         return false;
     cProfile* profile = found->second;
     const std::string oldPath = profile->GetFilePath();
@@ -390,13 +469,33 @@ bool cProfileManager::FinishInterruptedChange()
         ClearJournal();
         return false;
     }
+    // Not one this game wrote: a name of units no player types may have another player's file.
+    for (const std::u16string* named : {&name, &newName})
+        if (!named->empty() && !IsTypeableName(*named))
+        {
+            LOG_ERROR("The profile journal %s names %s, which no player can type; it is removed and changes "
+                      "nothing",
+                      ToDisplayPath(path).c_str(), QuoteForLog(ToUtf8(*named)).c_str());
+            ClearJournal();
+            return false;
+        }
     const std::string namePath = cProfile::GetFilePath(name);
     bool listChanged = false;
+    // The file the journal would delete or move is a listed player's: never touched.
+    auto owned = [&](const std::u16string& named, const std::string& file)
+    {
+        const cProfile* owner = FindFileOwner(file);
+        if (owner)
+            LOG_ERROR("The profile journal %s names %s, whose file %s is the player %s's; it changes nothing",
+                      ToDisplayPath(path).c_str(), QuoteForLog(ToUtf8(named)).c_str(),
+                      ToDisplayPath(file).c_str(), QuoteForLog(ToUtf8(owner->GetName())).c_str());
+        return owner != nullptr;
+    };
     if (newName.empty())
     {
         // A delete the list took in: its file goes too. One the list still names did not happen.
         std::string reason;
-        if (!m_profiles.count(name) && Exists(namePath))
+        if (!m_profiles.count(name) && Exists(namePath) && !owned(name, namePath))
         {
             if (RemoveFile(namePath, &reason))
                 LOG_TEXT(
@@ -422,7 +521,7 @@ bool cProfileManager::FinishInterruptedChange()
         const cProfile* listed = FindProfile(m_profiles.count(newName) ? newName : name);
         const std::u16string& other = listed->GetName() == newName ? name : newName;
         const std::string otherPath = cProfile::GetFilePath(other);
-        if (!Exists(listed->GetFilePath()) && Exists(otherPath) &&
+        if (!Exists(listed->GetFilePath()) && Exists(otherPath) && !owned(other, otherPath) &&
             RenameFile(otherPath, listed->GetFilePath()) == 0)
             LOG_TEXT("The profile file %s of the player %s is taken up as %s, as its rename was cut short",
                      ToDisplayPath(otherPath).c_str(), ToUtf8(listed->GetName()).c_str(),
@@ -580,10 +679,11 @@ void cProfileManager::Load()
         return;
     }
     // Names past the cap are only stepped over, to reach the current name; names that would share a
-    // file (a crafted list) are left out, or deleting one player would delete the other's progress.
-    // Either way the list is kept aside before it is written again.
+    // file and names no player types (a crafted list) are left out, or deleting one player could
+    // delete another's progress. Each way the list is kept aside before it is written again.
     bool overfull = false;
     bool sharing = false;
+    bool untypeable = false;
     std::set<std::string> files;
     for (u32 i = 0; i < count; ++i)
     {
@@ -607,7 +707,8 @@ void cProfileManager::Load()
         }
         if (name.empty() || m_profiles.count(name))
             continue;
-        if (!files.insert(cProfile::EncodeName(name)).second)
+        const std::string file = cProfile::EncodeName(name);
+        if (files.count(file))
         {
             LOG_ERROR(
                 "The profile list %s names %s, whose file another player of the list has; it is left out",
@@ -615,6 +716,14 @@ void cProfileManager::Load()
             sharing = true;
             continue;
         }
+        if (!IsTypeableName(name))
+        {
+            LOG_ERROR("The profile list %s names %s, which no player can type; it is left out", shown.c_str(),
+                      QuoteForLog(ToUtf8(name)).c_str());
+            untypeable = true;
+            continue;
+        }
+        files.insert(file);
         if (cProfile* profile = MakeProfile(name))
             m_profiles[name] = profile;
     }
@@ -627,11 +736,19 @@ void cProfileManager::Load()
     if (overfull)
         damaged(("holds more than " + IntToString(int(kMaxProfiles)) + " players; the rest are left out")
                     .c_str());
+    else if (untypeable)
+        damaged("names players whose names cannot be typed");
     else if (sharing)
         damaged("names players who would share a file");
     const bool listChanged = FinishInterruptedChange();
     if (cProfile* profile = current.empty() ? nullptr : FindProfile(current))
         profile->MakeCurrent();
-    if (listChanged)
+    // The list kept aside is whole; the players read are written back at once, or the next start
+    // would find no list and ask for a new name.
+    const bool keptAside = (overfull || untypeable || sharing) && !m_listUnreadable;
+    if (keptAside)
+        LOG_TEXT("The profile list %s is written again with the %zu players read", shown.c_str(),
+                 m_profiles.size());
+    if (listChanged || keptAside)
         Save();
 }

@@ -36,13 +36,20 @@ public:
     // list and selects the last current profile.
     void Init(tCreator creator, cProfileListener* listener, u32 version);
 
-    // False for an empty name, one that exists, or with kMaxProfiles players already. The new profile is made current only when
-    // asked (the old one saved), with one write of the list for both; a file on disk of the
-    // same name (a player the list lost) is taken up, never deleted.
+    // Whether name can be a player's: not empty, and every unit one the name box takes (no control
+    // character, no surrogate half). Such names have files of their own: no byte of their UTF-8 is
+    // below 32, so the decimal runs of EncodeName (2 or 3 digits, or "-" and more) read back one way.
+    static bool IsTypeableName(const std::u16string& name);
+
+    // False for an empty name, one that exists, or with kMaxProfiles players already; false and
+    // logged for a name that is not typeable or whose file a listed player has. The new profile is
+    // made current only when asked (the old one saved), with one write of the list for both; a file
+    // on disk of the same name (a player the list lost) is taken up, never deleted.
     bool CreateProfile(const std::u16string& name, bool makeCurrent = false);
     // False for an unknown name; otherwise that profile becomes current (the old one saved).
     bool SelectProfile(const std::u16string& name);
-    // False when the old name is unknown or the new one is empty or exists, and when a file or
+    // False when the old name is unknown or the new one is empty or exists (logged when it is not
+    // typeable or its file is a listed player's), and when a file or
     // folder of the new name is on disk (a player the list lost): it is never replaced. The list
     // naming the new name is written first, then the file follows; the journal lets the next
     // start finish a rename a kill cut short. False too, with the old name kept, when the list
@@ -75,8 +82,10 @@ public:
     void RetryFailedSaves();
     // Reads the list file. A missing file changes nothing; a foreign, damaged or unopenable one
     // is moved aside whole (cProfile::KeepUnreadableFile), keeping the names read before the
-    // damage, and so is one of more than kMaxProfiles players (the first are kept) or one whose
-    // names would share a file (the first of them is kept); a file of another version is moved
+    // damage, and so is one of more than kMaxProfiles players (the first are kept), one naming a
+    // player whose name is not typeable (left out) or one whose names would share a file (the
+    // first of them is kept): those three are written again at once with the players read, so the
+    // next start finds them. A file of another version is moved
     // aside with every ".profile" file of the folder; a folder in its place is reported and left.
     // Each is queued for the player.
     void Load();
@@ -94,6 +103,11 @@ public:
 
 private:
     void DeleteAllProfiles();
+    // The listed player whose file is at path; null when none.
+    const cProfile* FindFileOwner(const std::string& path) const;
+    // Logs and returns false when name cannot be given to a player (see IsTypeableName), or when
+    // a listed player other than except already has its file.
+    bool AcceptName(const std::u16string& name, const std::u16string& except = {}) const;
     // A new profile from the creator, named; null without a creator.
     cProfile* MakeProfile(const std::u16string& name) const;
     void KeepAllFilesAside(const std::string& listPath);

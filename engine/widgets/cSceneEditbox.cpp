@@ -1,6 +1,7 @@
 #include "engine/widgets/cSceneEditbox.h"
 
 #include "engine/core/PropertyMap.h"
+#include "engine/core/TextUtils.h"
 #include "engine/input/cInputManager.h"
 #include "engine/sound/cSoundPlayer.h"
 #include "engine/text/cFontResource.h"
@@ -12,12 +13,6 @@ namespace
 constexpr char16_t kCaret = u'_';
 constexpr f32 kCaretBlink = 0.5f;
 constexpr f32 kRepeat = 0.25f;
-
-// Control characters and surrogate halves never reach the field.
-bool IsTypeable(char16_t c)
-{
-    return c >= 0x20 && c != 0x7F && !(c >= 0xD800 && c <= 0xDFFF);
-}
 } // namespace
 
 cSceneObject* cSceneEditbox::Create(const std::string& name, cSceneObject* parent)
@@ -170,7 +165,7 @@ void cSceneEditbox::Append(const std::u16string& typed)
 {
     const cFontResource* font = m_textController->GetTextLayout()->font;
     for (char16_t c : typed)
-        if (IsTypeable(c) && (!font || font->HasGlyph(c)))
+        if (IsTypeableChar(c) && (!font || font->HasGlyph(c)))
             m_text += c;
     // A text still short of the limit clicks; one at the limit is cut there, silently.
     if (m_text.size() < m_maxLength)

@@ -50,7 +50,9 @@ bool InstanceLock::Acquire(const std::string& name, const std::string& userFolde
     const std::string path =
         userFolder.empty() ? FallbackLockPath(name) : ResolvePath(userFolder + "/" + name + ".lock");
     m_path = path;
-    const int result = TryLockFile(path);
+    // A link at the lock's name is never followed: a dangling one would have the open create its
+    // target, wherever it points, outside the player folder. ELOOP says why the lock is refused.
+    const int result = TryLockFile(path, O_NOFOLLOW);
     m_heldElsewhere = result == 0;
     return result == 1;
 }
@@ -60,14 +62,14 @@ bool InstanceLock::AcquireFile(const std::string& path)
     Release();
     m_error = 0;
     m_path = path;
-    const int result = TryLockFile(path);
+    const int result = TryLockFile(path, 0);
     m_heldElsewhere = result == 0;
     return result == 1;
 }
 
-int InstanceLock::TryLockFile(const std::string& path)
+int InstanceLock::TryLockFile(const std::string& path, int flags)
 {
-    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | flags, 0600);
     if (fd < 0)
     {
         m_error = errno;

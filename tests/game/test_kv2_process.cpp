@@ -723,6 +723,25 @@ TEST_F(Kv2Process, WithoutAnySingleInstanceLockTheProgramDoesNotStart)
     EXPECT_TRUE(fs::is_regular_file(userLock));
 }
 
+// A symbolic link where the lock file goes, pointing out of the player folder at nothing: the open
+// does not follow it (which would make a file where it points), and the program says why it does
+// not start.
+TEST_F(Kv2Process, ALinkWhereTheLockFileGoesIsNotFollowed)
+{
+    WriteConfig(ConfigFile());
+    const fs::path userLock = UserFolder() / "Sample_2my_project.lock";
+    const fs::path target = m_root / "elsewhere.lock";
+    fs::create_symlink(target, userLock);
+    EXPECT_EQ(Run("--frames 2"), 1);
+    EXPECT_NE(m_said.find("No single-instance lock could be had at " + userLock.string() +
+                          " (a symbolic link stands at its name and is not followed)"),
+              std::string::npos)
+        << m_said;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(target)));
+    EXPECT_TRUE(fs::is_symlink(userLock));
+    EXPECT_EQ(ReadFile(ConfigFile()), kSavedConfig);
+}
+
 // Each argument reaches the program whole: a screenshot path may hold spaces.
 TEST_F(Kv2Process, ScreenshotPathWithSpacesIsOneArgument)
 {

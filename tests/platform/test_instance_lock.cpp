@@ -46,7 +46,8 @@ protected:
 };
 
 // What stands in the way of the lock file beside the profiles: the lock is refused with the
-// system's reason, and no lock is taken in the runtime folder instead.
+// system's reason, and no lock is taken in the runtime folder instead. A link at the lock's name is
+// not followed: nothing is made where it points, outside the player folder.
 TEST_F(UserFolderLockTest, ALockThatCannotBeOpenedBesideTheProfilesIsRefused)
 {
     struct sCase
@@ -67,13 +68,30 @@ TEST_F(UserFolderLockTest, ALockThatCannotBeOpenedBesideTheProfilesIsRefused)
              std::ofstream(user) << "not a folder";
          },
          ENOTDIR},
+        {"a dangling link where the lock file goes",
+         [](const fs::path& user)
+         {
+             fs::create_symlink(user.parent_path().parent_path().parent_path() / "outside",
+                                user / "Sample_2my_project.lock");
+         },
+         ELOOP},
+        {"a link to a file outside where the lock file goes",
+         [](const fs::path& user)
+         {
+             const fs::path outside = user.parent_path().parent_path().parent_path() / "outside";
+             std::ofstream(outside) << "the player's notes";
+             fs::create_symlink(outside, user / "Sample_2my_project.lock");
+         },
+         ELOOP},
     };
     for (const sCase& c : cases)
     {
         SCOPED_TRACE(c.name);
         fs::remove_all(UserFolder());
+        fs::remove(m_root / "outside");
         fs::create_directories(UserFolder());
         c.block(UserFolder());
+        const bool outside = fs::exists(m_root / "outside");
         platform::InstanceLock lock;
         EXPECT_FALSE(lock.Acquire("Sample_2my_project", UserFolder()));
         EXPECT_FALSE(lock.IsHeld());
@@ -81,6 +99,14 @@ TEST_F(UserFolderLockTest, ALockThatCannotBeOpenedBesideTheProfilesIsRefused)
         EXPECT_EQ(lock.GetError(), c.error);
         EXPECT_EQ(lock.GetPath(), UserFolder() + "/Sample_2my_project.lock");
         EXPECT_FALSE(fs::exists(m_root / "runtime" / "Sample_2my_project.lock"));
+        EXPECT_EQ(fs::exists(m_root / "outside"), outside);
+        if (outside)
+        {
+            std::ifstream in(m_root / "outside");
+            std::string text;
+            std::getline(in, text);
+            EXPECT_EQ(text, "the player's notes");
+        }
     }
 }
 

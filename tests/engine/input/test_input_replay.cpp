@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -144,6 +145,55 @@ TEST_F(InputReplayTest, BadLinesAreLoggedAndSkipped)
     // Good lines around a bad one still count.
     replay.Parse("1 down left\nnonsense\n2 up left\n\n   \n", "mixed.txt");
     EXPECT_EQ(replay.GetEventCount(), 2u);
+}
+
+// A file of junk says a few of its lines and counts the rest: the log stays far smaller than the
+// file, whatever the lines are.
+TEST_F(InputReplayTest, JunkLinesAreSaidAFewTimesAndCounted)
+{
+    auto repeat = [](const std::string& lines, int times)
+    {
+        std::string text;
+        for (int i = 0; i < times; ++i)
+            text += lines;
+        return text;
+    };
+    const int said = cInputReplay::kMaxLoggedBadLines;
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        size_t events;
+        int bad;
+    };
+    const Case cases[] = {
+        {"lines of junk", repeat("junk\n", 200000), 0, 200000},
+        {"one long line", std::string(1 << 20, 'x'), 0, 1},
+        {"good lines between bad ones", repeat("3 jump\n1 down left\n", said + 10), size_t(said + 10),
+         said + 10},
+        {"as many bad lines as are said", repeat("x\r\n", said), 0, said},
+        {"one bad line more", repeat("x\r\n", said + 1), 0, said + 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        cInputReplay one;
+        CaptureStderr();
+        one.Parse(c.text, "junk.txt");
+        const std::string log = GetCapturedStderr();
+        EXPECT_EQ(one.GetEventCount(), c.events);
+        EXPECT_LT(log.size(), 8192u) << log.substr(0, 2000);
+        int lines = 0;
+        for (size_t at = log.find("is not an event and is skipped"); at != std::string::npos;
+             at = log.find("is not an event and is skipped", at + 1))
+            ++lines;
+        EXPECT_EQ(lines, std::min(c.bad, said));
+        const int more = c.bad - said;
+        const std::string count = "Recorded input junk.txt: " + std::to_string(more) +
+                                  " more lines that are not events are skipped";
+        EXPECT_EQ(log.find(count) != std::string::npos, more > 0) << log.substr(0, 2000);
+        EXPECT_EQ(log.find("more lines that are not events") != std::string::npos, more > 0);
+    }
 }
 
 TEST_F(InputReplayTest, AMissingFileIsReported)

@@ -24,8 +24,10 @@
 #include <fstream>
 #include <sstream>
 #include <cstring>
+#include <sched.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -218,29 +220,23 @@ TEST_F(ProfileTest, ListChangesRewriteTheListFile)
     EXPECT_EQ(ReadFile(Folder() / "profiles.data"), ListFile(18, {u"Z"}, u""));
 }
 
-// Names a crafted list holds that no player types: each keeps a file of its own, so deleting one
-// player never deletes another's progress. Names whose files would still be one (the signed bytes
-// run together) are read once: the first stays, the list is kept aside.
+// Names a crafted list holds that no player types (lone surrogates here) are left out: their files,
+// each of its own, stay as they are, and the list is kept aside. Names whose files would be one
+// (the signed bytes run together) are read once: the first stays, the list is kept aside.
 TEST_F(ProfileTest, NamesThatWouldShareAFileKeepTheirSavesApart)
 {
     const std::u16string first{u'a', char16_t(0xD800)};
     const std::u16string second{u'a', char16_t(0xD801)};
-    cTestHome::WriteFile(Folder() / "profiles.data", ListFile(18, {first, second}, u""));
-    Init();
-    ASSERT_EQ(Names(), (std::vector<std::u16string>{first, second}));
     EXPECT_NE(ProfileFile(first), ProfileFile(second));
-    Find(first)->body = "first's progress";
-    Find(second)->body = "second's progress";
-    ASSERT_TRUE(Find(first)->Save());
-    ASSERT_TRUE(Find(second)->Save());
-    EXPECT_TRUE(Manager()->DeleteProfile(first));
-    EXPECT_FALSE(fs::exists(ProfileFile(first)));
-    ASSERT_TRUE(fs::exists(ProfileFile(second)));
-    g_events.clear();
-    ASSERT_TRUE(Manager()->SelectProfile(second));
-    EXPECT_EQ(g_events,
-              (std::vector<std::string>{"load a" + std::string(1, char(0x01)) + ":second's progress"}));
-    EXPECT_TRUE(cProfile::TakeKeptCopies().empty());
+    cTestHome::WriteFile(ProfileFile(first), Body("first's progress"));
+    cTestHome::WriteFile(ProfileFile(second), Body("second's progress"));
+    cTestHome::WriteFile(Folder() / "profiles.data", ListFile(18, {first, second, u"a"}, u""));
+    Init();
+    EXPECT_EQ(Names(), (std::vector<std::u16string>{u"a"}));
+    EXPECT_EQ(cProfile::TakeKeptCopies().size(), 1u);
+    EXPECT_TRUE(Manager()->DeleteProfile(u"a"));
+    EXPECT_EQ(ReadFile(ProfileFile(first)), Body("first's progress"));
+    EXPECT_EQ(ReadFile(ProfileFile(second)), Body("second's progress"));
 
     // Bytes 1 and 23 run together as byte 123 does ("{").
     SingletoneBase::DestroyAll();
@@ -261,6 +257,131 @@ TEST_F(ProfileTest, NamesThatWouldShareAFileKeepTheirSavesApart)
     const std::vector<std::string> kept = cProfile::TakeKeptCopies();
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(ReadFile(kept[0]), list);
+}
+
+// A name with a unit the name box does not take (a control character, a surrogate half) may have
+// the file of another name, as U+0006 U+0006 "ob" has Bob's ("6611198"): wherever such a name is
+// read, from the list, from a journal or as typed, it is refused and said, and Bob's progress stays.
+TEST_F(ProfileTest, NamesNoPlayerCouldTypeAreRefusedWhereverTheyAreRead)
+{
+    enum eSource
+    {
+        kList,          // listed before Anna and Bob, as the list's code-unit order puts it
+        kJournalDelete, // the journal of a delete of the name
+        kJournalRename, // the journal of a rename of the name to Anna, who has no file
+        kCreate,
+        kRename, // Anna renamed to it
+    };
+    struct sSource
+    {
+        eSource source;
+        const char* name;
+        const char* said;
+    };
+    const sSource sources[] = {
+        {kList, "list", "which no player can type; it is left out"},
+        {kJournalDelete, "journal of a delete",
+         "which no player can type; it is removed and changes nothing"},
+        {kJournalRename, "journal of a rename",
+         "which no player can type; it is removed and changes nothing"},
+        {kCreate, "typed for a new player", "is refused: it holds what no player can type"},
+        {kRename, "typed for a rename", "is refused: it holds what no player can type"},
+    };
+    const std::u16string crafted[] = {
+        {char16_t(6), char16_t(6), u'o', u'b'},  // 6 6 111 98
+        {u'B', char16_t(11), char16_t(1), u'b'}, // 66 11 1 98
+        {u'B', u'o', u'b', char16_t(0x7F)},
+        {u'a', char16_t(0xD800)},
+    };
+    ASSERT_EQ(cProfile::EncodeName(crafted[0]), cProfile::EncodeName(u"Bob"));
+    ASSERT_EQ(cProfile::EncodeName(crafted[1]), cProfile::EncodeName(u"Bob"));
+    for (const sSource& source : sources)
+        for (const std::u16string& name : crafted)
+        {
+            SCOPED_TRACE(std::string(source.name) + ", " + cProfile::EncodeName(name));
+            SingletoneBase::DestroyAll();
+            fs::remove_all(Folder());
+            fs::create_directories(Folder());
+            UseFolder(Folder());
+            std::vector<std::u16string> listed{u"Anna", u"Bob"};
+            if (source.source == kList)
+                listed.insert(listed.begin(), name);
+            cTestHome::WriteFile(Folder() / "profiles.data", ListFile(18, listed, u"Bob"));
+            cTestHome::WriteFile(ProfileFile(u"Bob"), Body("Bob's progress"));
+            if (source.source == kJournalDelete || source.source == kJournalRename)
+                cTestHome::WriteFile(Folder() / "profiles.journal",
+                                     "PRFJ" + Wide(name) +
+                                         Wide(source.source == kJournalRename ? u"Anna" : u""));
+            CaptureStderr();
+            Init();
+            if (source.source == kCreate)
+                EXPECT_FALSE(Manager()->CreateProfile(name));
+            if (source.source == kRename)
+                EXPECT_FALSE(Manager()->RenameProfile(u"Anna", name));
+            const std::string log = GetCapturedStderr();
+            EXPECT_NE(log.find(source.said), std::string::npos) << log;
+            EXPECT_EQ(Names(), (std::vector<std::u16string>{u"Anna", u"Bob"}));
+            EXPECT_EQ(Manager()->GetCurrentProfileName(), u"Bob");
+            EXPECT_EQ(Find(u"Bob") ? Find(u"Bob")->body : "no Bob", "Bob's progress");
+            EXPECT_EQ(ReadFile(ProfileFile(u"Bob")), Body("Bob's progress"));
+            EXPECT_FALSE(fs::exists(ProfileFile(u"Anna")));
+            EXPECT_FALSE(fs::exists(Folder() / "profiles.journal"));
+            cProfile::TakeKeptCopies();
+        }
+}
+
+// A list kept aside for what it held besides its players (too many of them, a name no player types,
+// two names of one file) is written back at once with the players read: the next start finds them,
+// and the current one, and keeps nothing more aside.
+TEST_F(ProfileTest, AListKeptAsideIsWrittenBackWithThePlayersRead)
+{
+    std::vector<std::u16string> many;
+    for (u32 i = 0; i <= cProfileManager::kMaxProfiles; ++i)
+    {
+        std::u16string name = u"p";
+        for (char c : std::to_string(10000 + i))
+            name += char16_t(c);
+        many.push_back(name);
+    }
+    struct sCase
+    {
+        const char* name;
+        std::vector<std::u16string> listed;
+        std::u16string current;
+        std::vector<std::u16string> read;
+    };
+    const sCase cases[] = {
+        {"more players than the cap", many, many[5],
+         std::vector<std::u16string>(many.begin(), many.begin() + cProfileManager::kMaxProfiles)},
+        {"a name no player types",
+         {{char16_t(6), char16_t(6), u'o', u'b'}, u"Anna", u"Bob"},
+         u"Bob",
+         {u"Anna", u"Bob"}},
+        {"two names of one file", {u"{", {char16_t(1), char16_t(23)}, u"z"}, u"z", {u"z", u"{"}},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SingletoneBase::DestroyAll();
+        fs::remove_all(Folder());
+        fs::create_directories(Folder());
+        UseFolder(Folder());
+        const std::string list = ListFile(18, c.listed, c.current);
+        cTestHome::WriteFile(Folder() / "profiles.data", list);
+        Init();
+        const std::vector<std::string> kept = cProfile::TakeKeptCopies();
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(ReadFile(kept[0]), list);
+        EXPECT_EQ(Names(), c.read);
+
+        SingletoneBase::DestroyAll();
+        UseFolder(Folder());
+        Init();
+        EXPECT_EQ(Names(), c.read);
+        EXPECT_EQ(Manager()->GetCurrentProfileName(), c.current);
+        EXPECT_TRUE(cProfile::TakeKeptCopies().empty());
+        EXPECT_EQ(ReadFile(kept[0]), list);
+    }
 }
 
 // A list of more players than any menu shows reads its first ones, and the current player among
@@ -654,9 +775,24 @@ TEST_F(ProfileTest, UnreadableProfileFilesAreKeptAsideBeforeTheNextSave)
 TEST_F(ProfileTest, StartRemovesTheTemporaryFilesOfInterruptedSaves)
 {
     cConfig::GetInstance()->SetValue("short_name", "kv2");
-    const char* stale[] = {".profiles.data.tmp-a1B2c3", ".979899.profile.tmp-XyZ012", ".kv2.xml.tmp-000000"};
-    const char* kept[] = {".other.xml.tmp-abcdef", "notes.tmp-123456", ".profiles.data.tmp-1234567",
-                          "979899.profile"};
+    // Only the exact form the safe write makes: its own ".tmp-", six letters or digits, and the name
+    // of a file the game writes (in another case only when a file of that name is there).
+    const char* stale[] = {".profiles.data.tmp-a1B2c3",    ".979899.profile.tmp-XyZ012",
+                           ".kv2.xml.tmp-000000",          ".-48-108.profile.tmp-aaaaaa",
+                           ".profiles.journal.tmp-ZZZZZZ", ".KV2.xml.tmp-Q1w2E3"};
+    const char* kept[] = {".other.xml.tmp-abcdef",
+                          "notes.tmp-123456",
+                          ".profiles.data.tmp-1234567",
+                          "979899.profile",
+                          ".My Notes.profile.tmp-123456",
+                          ".PROFILES.DATA.TMP-ABCDEF",
+                          ".profiles.data.TMP-abcdef",
+                          ".Profiles.Data.tmp-abc123",
+                          ".979899.PROFILE.tmp-abcdef",
+                          ".profiles.data.tmp-ab_de!",
+                          "..profile.tmp-123456",
+                          ".kv2.XML.tmp-000000",
+                          "KV2.xml"};
     for (const char* name : stale)
         cTestHome::WriteFile(Folder() / name, "partial");
     for (const char* name : kept)
@@ -666,6 +802,38 @@ TEST_F(ProfileTest, StartRemovesTheTemporaryFilesOfInterruptedSaves)
         EXPECT_FALSE(fs::exists(Folder() / name)) << name;
     for (const char* name : kept)
         EXPECT_EQ(ReadFile(Folder() / name), "mine") << name;
+}
+
+// Without a per-user folder the start has no journal to finish or remove: the path built from the
+// empty folder would be the root's "/profiles.journal". The start runs in a child process whose root
+// is the test's folder, where a journal of that name shows whether it was touched.
+TEST_F(ProfileTest, WithoutAPerUserFolderTheStartLeavesTheRootAlone)
+{
+    const std::string journal = "PRFJ" + Wide(u"Anna") + Wide(u"");
+    cTestHome::WriteFile(Folder() / "profiles.journal", journal);
+    cTestHome::WriteFile(Folder() / ".profiles.journal.tmp-abcdef", "partial");
+    const std::string root = Folder().string();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        // The superuser moves its root; anyone else does in a user namespace of its own.
+        if (chroot(root.c_str()) != 0 && (unshare(CLONE_NEWUSER) != 0 || chroot(root.c_str()) != 0))
+            _exit(77);
+        if (chdir("/") != 0)
+            _exit(78);
+        UseFolder("");
+        Init();
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    if (WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "no root of its own could be given to the start";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ReadFile(Folder() / "profiles.journal"), journal);
+    EXPECT_EQ(ReadFile(Folder() / ".profiles.journal.tmp-abcdef"), "partial");
 }
 
 // A file of the new name on disk is a player the list lost (a damaged list set aside): a rename
