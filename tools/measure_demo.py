@@ -159,10 +159,10 @@ class PeakMemory:
     def report(self):
         if not self.kinds:
             return
-        print("resident memory near its peak (%.1f MB), by kind:" % (self.peak_kb / 1024.0))
+        print("resident memory near its peak (%.1f MiB), by kind:" % (self.peak_kb / 1024.0))
         for name, _ in MEMORY_KINDS:
             if self.kinds[name]:
-                print("  %6.1f MB  %s" % (self.kinds[name] / 1024.0, name))
+                print("  %6.1f MiB  %s" % (self.kinds[name] / 1024.0, name))
 
 
 def run_game(binary, game, home, input_path, frames, shots, on_poll=None, count_fragments=False):
@@ -208,7 +208,7 @@ PRESENT_PART = r"(\d+) frames, median ([\d.]+) ms, 99th percentile ([\d.]+) ms, 
                r"(\d+) over 33 ms"
 PRESENT_LINE = re.compile(r"Frame time between presents: outside loading " + PRESENT_PART + r"; with loading " +
                           PRESENT_PART)
-TEXTURES_LINE = re.compile(r"texture storage at most ([\d.]+) MB")
+TEXTURES_LINE = re.compile(r"texture storage at most ([\d.]+) MiB")
 FRAGMENTS_LINE = re.compile(r"fragments drawn: (\d+) frames, ([\d.]+) full screens")
 # A frame outside loading over this is a hitch a player sees at 60 frames a second.
 HITCH_MS = 16.0
@@ -286,7 +286,7 @@ class Totals:
         for name, outside, every in self.presents:
             print("between presents (wall clock), %s: outside loading %s; with loading %s" %
                   (name, outside.text(), every.text()))
-        print("peak resident memory: %.1f MB" % (self.peak_kb / 1024.0))
+        print("peak resident memory: %.1f MiB" % (self.peak_kb / 1024.0))
         self.memory.report()
         print("log lines of level 2 or 3: %d" % len(self.bad))
         for line in self.bad[:20]:
@@ -315,7 +315,7 @@ def play_walk(binary, inputs, work, totals, on_last=None, count_fragments=False)
             layers.append((int(counted.group(1)), float(counted.group(2))))
         textures = TEXTURES_LINE.search(errors)
         if textures:
-            print("%s: texture storage at most %s MB at a present (the driver's copies of the pictures)" %
+            print("%s: texture storage at most %s MiB at a present (the driver's copies of the pictures)" %
                   (name, textures.group(1)))
     shutil.rmtree(work, ignore_errors=True)
     return layers
@@ -438,7 +438,7 @@ def soak(binary, walk, work, minutes):
 
     def note(kb):
         rss.append(kb)
-        print("loop %d: resident %.1f MB at %.0f s" % (len(rss), (kb or 0) / 1024.0, time.monotonic() - started),
+        print("loop %d: resident %.1f MiB at %.0f s" % (len(rss), (kb or 0) / 1024.0, time.monotonic() - started),
               flush=True)
 
     if len(walk) == 1:
@@ -478,7 +478,7 @@ def soak(binary, walk, work, minutes):
                                             ", a run failed" if totals.failed else ""))
     seen = [kb for kb in rss if kb]
     if len(seen) >= 2:
-        print("resident at the end of the last loop against the first: %.1f MB against %.1f MB (%+.1f %%)" %
+        print("resident at the end of the last loop against the first: %.1f MiB against %.1f MiB (%+.1f %%)" %
               (seen[-1] / 1024.0, seen[0] / 1024.0, (seen[-1] - seen[0]) * 100.0 / seen[0]))
     totals.report()
     return 0 if not totals.failed and not totals.bad else 1

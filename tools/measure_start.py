@@ -56,7 +56,10 @@ MENU_SHOWN = re.compile(r"Main menu shown .*\(monotonic clock ([\d.]+) s\)")
 
 
 def build_game(jobs):
-    """Builds the game as ./play does (Release, no tests or benchmarks)."""
+    """Builds the game as ./play does (Release, no tests or benchmarks), saying so first: a first
+    build takes minutes."""
+    print("Building the Release game in %s first (minutes on a first build; --binary BIN or --no-build "
+          "time one already built)" % os.path.relpath(BUILD), flush=True)
     command = ["cmake", "-S", ROOT, "-B", BUILD, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release", "-DKV2_TESTS=OFF",
                "-DKV2_BENCH=OFF"]
     if shutil.which("ccache"):

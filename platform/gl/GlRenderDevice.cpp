@@ -464,7 +464,7 @@ struct GlRenderDevice::State
                      static_cast<unsigned long long>(count.frames),
                      count.frames && screen > 0.0 ? double(count.fragments) / double(count.frames) / screen : 0.0,
                      width, height);
-        std::fprintf(stderr, "kv2: texture storage at most %.1f MB at a present\n",
+        std::fprintf(stderr, "kv2: texture storage at most %.1f MiB at a present\n",
                      double(count.peakTextureBytes) / (1024.0 * 1024.0));
         fragmentCount.reset();
     }
