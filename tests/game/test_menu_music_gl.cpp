@@ -85,6 +85,24 @@ protected:
         return handle ? reinterpret_cast<std::uintptr_t>(handle->GetDecoder()) : 0;
     }
 
+    // The loading screen's worker builds the menu once the logos have gone; past them, into the
+    // menu, which asks the new player's name. Null, with a failure said, when it never does.
+    cGameMainMenu* ReachTheNameQuestion()
+    {
+        for (int frame = 0; frame < 64 * 10 && !m_game->GetMainMenu(); ++frame)
+            if (!m_game->Update(1.0f / 64))
+                return nullptr;
+        auto* mainMenu = static_cast<cGameMainMenu*>(m_game->GetMainMenu());
+        EXPECT_NE(mainMenu, nullptr);
+        if (!mainMenu)
+            return nullptr;
+        for (int frame = 0; frame < 64 * 10 && mainMenu->GetState() != 2; ++frame)
+            if (!m_game->Update(1.0f / 64))
+                return nullptr;
+        EXPECT_EQ(mainMenu->GetState(), 2);
+        return mainMenu->GetState() == 2 ? mainMenu : nullptr;
+    }
+
     cTestHome m_home{"kv2_menu_music_"};
     std::unique_ptr<cGame> m_game;
 };
@@ -100,15 +118,8 @@ TEST_F(MenuMusic, OnlyTheMenuMusicPlaysUntilTheGameStartsAndTheTitleSceneStaysSi
         ASSERT_TRUE(m_game->Update(1.0f / 64));
     EXPECT_EQ(Playing(), std::set<std::uintptr_t>{menu});
 
-    // The loading screen's worker builds the menu once the logos have gone.
-    for (int frame = 0; frame < 64 * 10 && !m_game->GetMainMenu(); ++frame)
-        ASSERT_TRUE(m_game->Update(1.0f / 64));
-    auto* mainMenu = static_cast<cGameMainMenu*>(m_game->GetMainMenu());
+    cGameMainMenu* mainMenu = ReachTheNameQuestion();
     ASSERT_NE(mainMenu, nullptr);
-    // Past the logos, into the menu, which asks the new player's name.
-    for (int frame = 0; frame < 64 * 10 && mainMenu->GetState() != 2; ++frame)
-        ASSERT_TRUE(m_game->Update(1.0f / 64));
-    ASSERT_EQ(mainMenu->GetState(), 2);
     EXPECT_EQ(Playing(), std::set<std::uintptr_t>{menu});
     // Start: "on_game" loads the first location on the loader thread and the menu goes; the title
     // scene stays hidden, so its music never starts. The same track is the map's, which may come
@@ -128,12 +139,8 @@ TEST_F(MenuMusic, OnlyTheMenuMusicPlaysUntilTheGameStartsAndTheTitleSceneStaysSi
 TEST_F(MenuMusic, EveryMenuButtonTheDemoShowsIsAnswered)
 {
     m_game->StartMenu();
-    for (int frame = 0; frame < 64 * 10 && !m_game->GetMainMenu(); ++frame)
-        ASSERT_TRUE(m_game->Update(1.0f / 64));
-    auto* mainMenu = static_cast<cGameMainMenu*>(m_game->GetMainMenu());
+    cGameMainMenu* mainMenu = ReachTheNameQuestion();
     ASSERT_NE(mainMenu, nullptr);
-    for (int frame = 0; frame < 64 * 10 && mainMenu->GetState() != 2; ++frame)
-        ASSERT_TRUE(m_game->Update(1.0f / 64));
     ASSERT_NE(mainMenu->GetOptionsMenu(), nullptr);
     struct sCase
     {

@@ -114,6 +114,20 @@ std::string ListFile(u32 version, const std::vector<std::u16string>& names, cons
     return out + Wide(current);
 }
 
+// Names of one player more than a list may hold: "p10000", "p10001"...
+std::vector<std::u16string> OneMoreThanTheCap()
+{
+    std::vector<std::u16string> names;
+    for (u32 i = 0; i <= cProfileManager::kMaxProfiles; ++i)
+    {
+        std::u16string name = u"p";
+        for (char c : std::to_string(10000 + i))
+            name += char16_t(c);
+        names.push_back(name);
+    }
+    return names;
+}
+
 class ProfileTest : public ::testing::Test
 {
 protected:
@@ -335,14 +349,7 @@ TEST_F(ProfileTest, NamesNoPlayerCouldTypeAreRefusedWhereverTheyAreRead)
 // and the current one, and keeps nothing more aside.
 TEST_F(ProfileTest, AListKeptAsideIsWrittenBackWithThePlayersRead)
 {
-    std::vector<std::u16string> many;
-    for (u32 i = 0; i <= cProfileManager::kMaxProfiles; ++i)
-    {
-        std::u16string name = u"p";
-        for (char c : std::to_string(10000 + i))
-            name += char16_t(c);
-        many.push_back(name);
-    }
+    const std::vector<std::u16string> many = OneMoreThanTheCap();
     struct sCase
     {
         const char* name;
@@ -388,14 +395,7 @@ TEST_F(ProfileTest, AListKeptAsideIsWrittenBackWithThePlayersRead)
 // them, at once; the list is kept aside whole before it is written again.
 TEST_F(ProfileTest, AListOfTooManyPlayersReadsTheFirstAndIsKeptAside)
 {
-    std::vector<std::u16string> names;
-    for (u32 i = 0; i <= cProfileManager::kMaxProfiles; ++i)
-    {
-        std::u16string name = u"p";
-        for (char c : std::to_string(10000 + i))
-            name += char16_t(c);
-        names.push_back(name);
-    }
+    const std::vector<std::u16string> names = OneMoreThanTheCap();
     const std::string list = ListFile(18, names, names[5]);
     cTestHome::WriteFile(Folder() / "profiles.data", list);
     CaptureStderr();
