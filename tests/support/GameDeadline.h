@@ -176,10 +176,10 @@ inline std::string Describe(pid_t pid, const std::vector<fs::path>& logs)
     std::sort(tasks.begin(), tasks.end());
     for (const fs::path& task : tasks)
     {
-        std::string name = ReadText(task / "comm");
-        name = name.substr(0, name.find('\n'));
-        out << "  thread " << task.filename().string() << " \"" << name << "\" state "
-            << ProcessState(task / "stat").state << ", waiting in " << ReadText(task / "wchan") << "\n";
+        const std::string thread = ReadText(task / "comm");
+        out << "  thread " << task.filename().string() << " \"" << thread.substr(0, thread.find('\n'))
+            << "\" state " << ProcessState(task / "stat").state << ", waiting in " << ReadText(task / "wchan")
+            << "\n";
     }
     std::string stacks;
     if (!Output("command -v gdb").empty())
@@ -192,12 +192,10 @@ inline std::string Describe(pid_t pid, const std::vector<fs::path>& logs)
         for (std::string line; std::getline(lines, line);)
             if (line.rfind("Thread ", 0) == 0 || line.rfind("#", 0) == 0)
                 stacks += line + "\n";
-        if (stacks.find('#') == std::string::npos)
-            stacks = "gdb gave no stacks:\n" + Tail(gdb, 10) + "\n";
-        else
-            stacks = "stacks (gdb):\n" + stacks;
+        stacks = stacks.find('#') == std::string::npos ? "gdb gave no stacks:\n" + Tail(gdb, 10) + "\n"
+                                                       : "stacks (gdb):\n" + stacks;
     }
-    if (stacks.find('#') == std::string::npos)
+    if (stacks.rfind("stacks (gdb):", 0) != 0)
     {
         stacks += "stacks (kernel):\n";
         for (const fs::path& task : tasks)
