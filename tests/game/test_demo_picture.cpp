@@ -10,6 +10,7 @@
 // test's own (DemoPictureInAWindow), windowed and full screen.
 #include "engine/graphics/ImageDecoding.h"
 #include "engine/models/cSkeletalAnimator.h"
+#include "support/GameDeadline.h"
 #include "support/GameLeakCheck.h"
 #include "support/PictureMatch.h"
 #include "support/WindowModes.h"
@@ -84,7 +85,7 @@ protected:
                                     GameLeakCheckEnvironment() + m_environment + "'" + KV2_BINARY + "' " +
                                     (m_menu ? "" : "--skip-menu ") + arguments + " --screenshot '" +
                                     shot.string() + "' >/dev/null 2>&1";
-        const int status = std::system(command.c_str());
+        const int status = game_deadline::System(command, {root / "game" / "kv2.txt"});
         EXPECT_EQ(WEXITSTATUS(status), 0) << command;
         sImage picture;
         EXPECT_TRUE(LoadPicture(shot, &picture)) << "no screenshot at " << shot;
@@ -296,7 +297,7 @@ TEST_F(DemoPicture, TheSceneReadFromThePacksLooksTheSame)
                              "/share' XDG_RUNTIME_DIR='" + home +
                              "' SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
                              GameLeakCheckEnvironment() + "'" + KV2_BINARY + "' -pack >/dev/null 2>&1";
-    ASSERT_EQ(WEXITSTATUS(std::system(pack.c_str())), 0);
+    ASSERT_EQ(WEXITSTATUS(game_deadline::System(pack, {game / "kv2.txt"})), 0);
     // A file of the group's name is mounted as a pack.
     for (const char* group : {"data", "localization"})
     {

@@ -13,6 +13,7 @@
 #include "engine/core/cMemoryStream.h"
 #include "game/cGameProgress.h"
 #include "support/DemoRoomRun.h"
+#include "support/GameDeadline.h"
 #include "support/GameLeakCheck.h"
 #include "support/MakeInputCommand.h"
 #include "support/PictureMatch.h"
@@ -116,7 +117,7 @@ protected:
         const fs::path game = m_root / "game";
         const std::string pack =
             "cd '" + game.string() + "' && " + Environment() + "'" + KV2_BINARY + "' -pack >/dev/null 2>&1";
-        ASSERT_EQ(WEXITSTATUS(std::system(pack.c_str())), 0) << pack;
+        ASSERT_EQ(WEXITSTATUS(game_deadline::System(pack, {game / "kv2.txt"})), 0) << pack;
         for (const char* group : {"data", "localization"})
         {
             fs::remove_all(game / group);
@@ -143,7 +144,7 @@ protected:
                                     KV2_BINARY + "' --frames " + std::to_string(frames) + " --fixed-step " +
                                     kStep + " --input '" + input.string() + "' --screenshot '" +
                                     (m_root / "shots" / "last.png").string() + "' >/dev/null 2>&1";
-        EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 0) << command;
+        EXPECT_EQ(WEXITSTATUS(game_deadline::System(command, {m_root / "game" / "kv2.txt"})), 0) << command;
         const std::string log = ReadText(m_root / "game" / "kv2.txt");
         EXPECT_NE(log.find("kv2 Log end"), std::string::npos) << "the run did not end cleanly\n" << log;
         // The scripts name nothing their locations lack, and every location, dialogue and template

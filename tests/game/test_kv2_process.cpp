@@ -14,6 +14,7 @@
 #include "game/cGameProgress.h"
 #include "game/panel/cInventory.h"
 #include "game/story/StoryTypes.h"
+#include "support/GameDeadline.h"
 #include "support/GameLeakCheck.h"
 #include "support/LogWait.h"
 #include "support/MakeInputCommand.h"
@@ -21,6 +22,7 @@
 #include "support/XKeyboard.h"
 #include "support/XServer.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,6 +35,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -42,6 +45,7 @@
 #include <poll.h>
 #include <sys/inotify.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -59,10 +63,11 @@ std::string ReadFile(const fs::path& path)
 }
 
 // How long a started copy may take to reach a line the test waits for, and to end once asked (its
-// loader threads finish their step first): generous, for the sanitized build on a loaded machine,
-// and only ever waited out by a failure.
-constexpr std::chrono::seconds kStartDeadline{90};
-constexpr std::chrono::seconds kEndDeadline{90};
+// loader threads finish their step first, the leak check runs at its exit): generous, for the
+// sanitized build on a machine loaded several times over, and only ever waited out by a failure.
+// The copy's own deadline, within the test's time, comes later (support/GameDeadline.h).
+constexpr std::chrono::seconds kStartDeadline{300};
+constexpr std::chrono::seconds kEndDeadline{300};
 
 // The footer a clean end writes.
 const char* const kLogEnd = "======== kv2 Log end: ";
@@ -90,7 +95,12 @@ protected:
             fs::remove_all(m_root / "game" / output);
         m_workingDirectory = m_root / "game";
     }
-    void TearDown() override { fs::remove_all(m_root); }
+    void TearDown() override
+    {
+        // A copy in the background that a failed assertion left running ends with the test.
+        m_watches.clear();
+        fs::remove_all(m_root);
+    }
 
     fs::path ConfigFile() const { return m_root / "home" / "share" / "Corlin's games" / "kv2" / "kv2.xml"; }
 
@@ -115,9 +125,9 @@ protected:
     {
         const fs::path said = m_root / "stderr.txt";
         const fs::path printed = m_root / "stdout.txt";
-        int status = std::system(
-            (Command(arguments, videoDriver) + " >'" + printed.string() + "' 2>'" + said.string() + "'")
-                .c_str());
+        int status = game_deadline::System(Command(arguments, videoDriver) + " >'" + printed.string() +
+                                               "' 2>'" + said.string() + "'",
+                                           {m_workingDirectory / "kv2.txt", said});
         m_said = ReadFile(said);
         m_printed = ReadFile(printed);
         return WEXITSTATUS(status);
@@ -126,6 +136,17 @@ protected:
     std::string Log() const { return ReadFile(m_workingDirectory / "kv2.txt"); }
 
     void EndsAsOnAQuitWhenTheXServerGoesAway();
+    // Runs SHELL (a Command(...) with its redirections) in the background and gives std::system's
+    // status; the copy it starts has its deadline and ends with the test.
+    int Background(const std::string& shell)
+    {
+        fs::remove(m_root / "pid");
+        const int status = std::system(("(" + shell + ") &").c_str());
+        m_watches.push_back(std::make_unique<game_deadline::cGameWatch>(
+            m_root / "pid", std::vector<fs::path>{m_workingDirectory / "kv2.txt"}));
+        return status;
+    }
+
 
     fs::path m_root;
     // The HOME of the runs, under m_root: a second player's copy has its own.
@@ -133,6 +154,7 @@ protected:
     fs::path m_workingDirectory;
     std::string m_said;
     std::string m_printed;
+    std::vector<std::unique_ptr<game_deadline::cGameWatch>> m_watches;
 };
 
 const char* const kSavedConfig =
@@ -416,7 +438,7 @@ TEST_F(Kv2Process, SecondInstanceLeavesTheFirstOnesLogAndConfigurationAlone)
 {
     WriteConfig(ConfigFile());
     // The first copy runs until it is asked to quit.
-    ASSERT_EQ(std::system(("(" + Command("") + ") >/dev/null 2>&1 &").c_str()), 0);
+    ASSERT_EQ(Background(Command("") + " >/dev/null 2>&1"), 0);
     const fs::path log = m_root / "game" / "kv2.txt";
     // The first copy holds the lock before its log opens, and takes a termination request as a
     // quit once it says its signal handlers are in.
@@ -445,6 +467,65 @@ TEST_F(Kv2Process, SecondInstanceLeavesTheFirstOnesLogAndConfigurationAlone)
     EXPECT_TRUE(WaitForLogLine(log, kLogEnd, kEndDeadline, &ended)) << ended;
 }
 
+// A game that makes no more progress (held by SIGSTOP here, as a deadlock holds it) is described at
+// its deadline, each thread with its state and stack and the log's last lines, as a failure of the
+// test, and ended: not left for CTest to kill with nothing said.
+TEST_F(Kv2Process, AGameHeldPastItsDeadlineIsDescribedAndEnded)
+{
+    const fs::path status = m_root / "status";
+    ASSERT_EQ(Background(Command("") + " >/dev/null 2>&1; echo $? > '" + status.string() + "'"), 0);
+    const fs::path log = m_root / "game" / "kv2.txt";
+    std::string text;
+    ASSERT_TRUE(WaitForLogLine(log, "Signal handlers installed", kStartDeadline, &text,
+                               [&] { return fs::exists(status); }))
+        << text;
+    ASSERT_EQ(kill(pid_t(std::stol(ReadFile(m_root / "pid"))), SIGSTOP), 0);
+    ::testing::TestPartResultArray failures;
+    {
+        ::testing::ScopedFakeTestPartResultReporter reporter(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &failures);
+        // Held, the game goes no further however long it is given: a second is as good as any.
+        game_deadline::cGameWatch watch(m_root / "pid", {log}, 1);
+        text = log_wait::WaitForExitStatus(status, kEndDeadline);
+    }
+    EXPECT_EQ(text, "137\n") << "not ended by SIGKILL";
+    ASSERT_EQ(failures.size(), 1);
+    const std::string said = failures.GetTestPartResult(0).message();
+    EXPECT_NE(said.find("the game was still running at its deadline"), std::string::npos) << said;
+    EXPECT_NE(said.find("(kv2)"), std::string::npos) << said;
+    EXPECT_NE(said.find("\" state T, waiting in "), std::string::npos) << said;
+    EXPECT_TRUE(said.find("stacks (gdb):\nThread 1 (") != std::string::npos ||
+                said.find("stacks (kernel):") != std::string::npos)
+        << said;
+    EXPECT_NE(said.find("Signal handlers installed"), std::string::npos) << said;
+}
+
+// A run that blocks for good (opening its settings, a pipe that nothing writes) is described at its
+// deadline and ended with the shell that started it: the test goes on with a failed run.
+TEST_F(Kv2Process, ARunBlockedPastItsDeadlineIsDescribedAndEnded)
+{
+    fs::create_directories(UserFolder());
+    ASSERT_EQ(mkfifo(ConfigFile().c_str(), 0600), 0);
+    ::testing::TestPartResultArray failures;
+    int status = 0;
+    {
+        ::testing::ScopedFakeTestPartResultReporter reporter(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &failures);
+        status = game_deadline::System(Command("--frames 2") + " >/dev/null 2>&1",
+                                       {m_root / "game" / "kv2.txt"}, 1);
+    }
+    EXPECT_EQ(status, game_deadline::kKilledStatus);
+    ASSERT_EQ(failures.size(), 1);
+    const std::string said = failures.GetTestPartResult(0).message();
+    EXPECT_NE(said.find("the game was still running at its deadline"), std::string::npos) << said;
+    EXPECT_NE(said.find("(kv2)"), std::string::npos) << said;
+    EXPECT_NE(said.find("----- the end of " + (m_root / "game" / "kv2.txt").string()), std::string::npos)
+        << said;
+    // The game went with the shell.
+    const pid_t game = pid_t(std::stol(ReadFile(m_root / "pid")));
+    EXPECT_TRUE(log_wait::WaitUntil([&] { return !game_deadline::IsRunningGame(game); }, kEndDeadline));
+}
+
 // The kernel raises SIGPIPE at a write on a connection whose other end has gone: the X server's
 // socket when the server ends while a frame is sent. The game takes it as the failed write it
 // is, sees the loss as any other, and ends as on a quit, not killed with nothing saved.
@@ -452,9 +533,7 @@ TEST_F(Kv2Process, ASignalOfABrokenConnectionLeavesTheGameRunning)
 {
     WriteConfig(ConfigFile());
     const fs::path status = m_root / "status";
-    ASSERT_EQ(
-        std::system(("(" + Command("") + " >/dev/null 2>&1; echo $? > '" + status.string() + "') &").c_str()),
-        0);
+    ASSERT_EQ(Background(Command("") + " >/dev/null 2>&1; echo $? > '" + status.string() + "'"), 0);
     const fs::path log = m_root / "game" / "kv2.txt";
     const auto ended = [&] { return fs::exists(status); };
     std::string text;
@@ -466,7 +545,7 @@ TEST_F(Kv2Process, ASignalOfABrokenConnectionLeavesTheGameRunning)
         << "status " << ReadFile(status) << text;
     std::system(("kill -TERM " + pid).c_str());
     EXPECT_TRUE(WaitForLogLine(log, kLogEnd, kEndDeadline, &text, ended)) << text;
-    const std::string code = log_wait::WaitForExitStatus(status, std::chrono::seconds(10));
+    const std::string code = log_wait::WaitForExitStatus(status, kEndDeadline);
     EXPECT_EQ(code, "0\n") << "141: ended by SIGPIPE\n" << text;
 }
 
@@ -483,7 +562,7 @@ void Kv2Process::EndsAsOnAQuitWhenTheXServerGoesAway()
     const fs::path status = m_root / "status";
     const std::string run = Command("--skip-menu", "x11 DISPLAY=" + server->Display()) +
                             " >/dev/null 2>&1; echo $? > '" + status.string() + "'";
-    ASSERT_EQ(std::system(("(" + run + ") &").c_str()), 0);
+    ASSERT_EQ(Background(run), 0);
     const fs::path log = m_root / "game" / "kv2.txt";
     // Running once its first frame is presented: the main loop has begun, on the display set up.
     std::string started;
@@ -502,7 +581,7 @@ void Kv2Process::EndsAsOnAQuitWhenTheXServerGoesAway()
         FAIL() << "the game still runs " << kEndDeadline.count() << " s after its X server ended\n"
                << ReadFile(log);
     }
-    const std::string code = log_wait::WaitForExitStatus(status, std::chrono::seconds(5));
+    const std::string code = log_wait::WaitForExitStatus(status, kEndDeadline);
     EXPECT_EQ(code, "0\n");
     const std::string ended = ReadFile(log);
     EXPECT_NE(ended.find("The display was lost"), std::string::npos) << ended;
@@ -537,7 +616,7 @@ TEST_F(Kv2Process, ANameTypedInAWindowArrivesWhole)
     const fs::path status = m_root / "status";
     const std::string run = Command("", "x11 DISPLAY=" + server.Display()) + " >/dev/null 2>&1; echo $? > '" +
                             status.string() + "'";
-    ASSERT_EQ(std::system(("(" + run + ") &").c_str()), 0);
+    ASSERT_EQ(Background(run), 0);
     const fs::path log = m_root / "game" / "kv2.txt";
     // The keys go to the window under the pointer, there being no window manager: the middle of
     // the screen, where the window is centred.
@@ -1273,7 +1352,7 @@ TEST_F(Kv2Process, ADamagedSettingsFileIsLoggedAndKeptAside)
 TEST_F(Kv2Process, EachRunningCopyKeepsALogOfItsOwn)
 {
     const fs::path log = m_root / "game" / "kv2.txt";
-    ASSERT_EQ(std::system(("(" + Command("") + ") >/dev/null 2>&1 &").c_str()), 0);
+    ASSERT_EQ(Background(Command("") + " >/dev/null 2>&1"), 0);
     // The first copy holds the lock and the log, and will take a termination request.
     std::string first;
     ASSERT_TRUE(WaitForLogLine(log, "Signal handlers installed", kStartDeadline, &first)) << first;
@@ -1301,7 +1380,7 @@ TEST_F(Kv2Process, EachRunningCopyKeepsALogOfItsOwn)
     // A crash of the second copy is reported in its own log.
     fs::remove(m_root / "pid");
     fs::remove(secondLog);
-    ASSERT_EQ(std::system(("(" + Command("") + ") >/dev/null 2>&1 &").c_str()), 0);
+    ASSERT_EQ(Background(Command("") + " >/dev/null 2>&1"), 0);
     std::string started;
     ASSERT_TRUE(WaitForLogLine(secondLog, "Signal handlers installed", kStartDeadline, &started)) << started;
     std::system(("kill -SEGV " + ReadFile(m_root / "pid")).c_str());

@@ -2,6 +2,7 @@
 // input of --input, the objects found by their names in the demo's templates, and the recording
 // drives the real game like a player would.
 #include "engine/graphics/ImageDecoding.h"
+#include "support/GameDeadline.h"
 #include "support/GameLeakCheck.h"
 #include "support/MakeInputCommand.h"
 
@@ -205,7 +206,7 @@ TEST_F(MakeInput, TheConvertedStepsPlayTheMenuLikeAPlayer)
                                 "' SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + GameLeakCheckEnvironment() + "'" +
                                 KV2_BINARY + "' --frames 400 --fixed-step 0.03125 --input '" +
                                 (m_root / "input.txt").string() + "' >/dev/null 2>&1";
-    ASSERT_EQ(WEXITSTATUS(std::system(command.c_str())), 0) << command;
+    ASSERT_EQ(WEXITSTATUS(game_deadline::System(command, {game / "kv2.txt"})), 0) << command;
 
     fs::path folder;
     for (const auto& entry : fs::recursive_directory_iterator(home))
@@ -246,7 +247,7 @@ TEST_F(MakeInput, ScreenshotStepsSaveThePicturesOfTheirFrames)
                                 KV2_BINARY + "' --frames 100 --fixed-step 0.03125 --input '" +
                                 (m_root / "input.txt").string() + "' --screenshot '" + (shots / "end.png").string() +
                                 "' >/dev/null 2>&1";
-    ASSERT_EQ(WEXITSTATUS(std::system(command.c_str())), 0) << command;
+    ASSERT_EQ(WEXITSTATUS(game_deadline::System(command, {game / "kv2.txt"})), 0) << command;
 
     sImage pictures[2];
     const char* const names[] = {"first.png", "later.png"};

@@ -2,6 +2,7 @@
 // it mixed; and once with no usable audio driver at all.
 #include "engine/core/cFileStream.h"
 #include "engine/sound/cOggDecoder.h"
+#include "support/GameDeadline.h"
 #include "support/GameLeakCheck.h"
 #include "support/LogWait.h"
 
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -66,7 +68,12 @@ protected:
         fs::copy(fs::path(KV2_SOURCE_DIR) / "demo", m_root / "game", fs::copy_options::recursive);
         fs::remove(m_root / "game" / "kv2.txt");
     }
-    void TearDown() override { fs::remove_all(m_root); }
+    void TearDown() override
+    {
+        // A game in the background that a failed assertion left running ends with the test.
+        m_watch.reset();
+        fs::remove_all(m_root);
+    }
 
     // The program with the AUDIO environment words and ARGUMENTS, from the game's folder, started
     // through LAUNCHER when one is given.
@@ -84,23 +91,27 @@ protected:
     int Run(const std::string& audio, int frames) const
     {
         return WEXITSTATUS(
-            std::system(Command(audio, "--frames " + std::to_string(frames) + " --skip-menu").c_str()));
+            game_deadline::System(Command(audio, "--frames " + std::to_string(frames) + " --skip-menu"),
+                                  {m_root / "game" / "kv2.txt"}));
     }
 
     // The logos and the main menu, as in a normal run (their worker builds the menu while the
     // music already streams), in the background until a termination request; the process id goes
     // into the file Pid(), the exit status into Status().
-    void Start(const std::string& audio) const
+    void Start(const std::string& audio)
     {
         const std::string launcher = "sh -c 'echo $$ > \"$0\"; exec \"$@\"' '" + Pid().string() + "' ";
         const std::string run = Command(audio, "", launcher) + "; echo $? > '" + Status().string() + "'";
         ASSERT_EQ(std::system(("(" + run + ") &").c_str()), 0);
+        m_watch = std::make_unique<game_deadline::cGameWatch>(
+            Pid(), std::vector<fs::path>{m_root / "game" / "kv2.txt"});
     }
 
     fs::path Pid() const { return m_root / "pid"; }
     fs::path Status() const { return m_root / "status"; }
 
     fs::path m_root;
+    std::unique_ptr<game_deadline::cGameWatch> m_watch;
 };
 } // namespace
 
