@@ -63,8 +63,9 @@ SdlWindow::~SdlWindow()
 {
     m_keyReader.Stop();
     // With the display gone, destroying the window waits for its unmapping, which never comes. The
-    // process is ending; the window goes with it.
-    if (IsDisplayLost())
+    // process is ending; the window goes with it. A round trip first finds a server that went away
+    // since the last frame, so that the wait is not entered on a connection already broken.
+    if (IsDisplayLost() || !ConfirmX11Connection())
         return;
     if (m_window)
         SDL_DestroyWindow(m_window);
