@@ -148,6 +148,14 @@ protected:
         return static_cast<cTestProfile*>(Manager()->FindProfile(name));
     }
     fs::path Folder() const { return m_home.Root(); }
+    // A case of a table on a folder of its own again: no manager, no files.
+    void StartAfresh()
+    {
+        SingletoneBase::DestroyAll();
+        fs::remove_all(Folder());
+        fs::create_directories(Folder());
+        UseFolder(Folder());
+    }
     // The manager's files go to folder.
     static void UseFolder(const fs::path& folder)
     {
@@ -369,10 +377,7 @@ TEST_F(ProfileTest, AListKeptAsideIsWrittenBackWithThePlayersRead)
     for (const sCase& c : cases)
     {
         SCOPED_TRACE(c.name);
-        SingletoneBase::DestroyAll();
-        fs::remove_all(Folder());
-        fs::create_directories(Folder());
-        UseFolder(Folder());
+        StartAfresh();
         const std::string list = ListFile(18, c.listed, c.current);
         cTestHome::WriteFile(Folder() / "profiles.data", list);
         Init();
@@ -845,10 +850,7 @@ TEST_F(ProfileTest, RenamingOntoTheFileOfAPlayerTheListLostIsRefused)
     for (const bool bobSaved : {false, true})
     {
         SCOPED_TRACE(bobSaved ? "Bob saved before" : "Bob never saved");
-        SingletoneBase::DestroyAll();
-        fs::remove_all(Folder());
-        fs::create_directories(Folder());
-        UseFolder(Folder());
+        StartAfresh();
         cTestHome::WriteFile(ProfileFile(u"Kai"), kai);
         Init();
         ASSERT_TRUE(Manager()->CreateProfile(u"Bob", true));
@@ -888,10 +890,7 @@ TEST_F(ProfileTest, ARetrySavesWhatFailed)
     for (const sCase& c : {sCase{"the list", true}, sCase{"the saved game", false}})
     {
         SCOPED_TRACE(c.name);
-        SingletoneBase::DestroyAll();
-        fs::remove_all(Folder());
-        fs::create_directories(Folder());
-        UseFolder(Folder());
+        StartAfresh();
         Init();
         Manager()->CreateProfile(u"Anna", true);
         Find(u"Anna")->body = "saved";
@@ -1084,10 +1083,7 @@ TEST_F(ProfileTest, ADeleteThatCannotRemoveTheSavedGameKeepsThePlayer)
     for (const sUndeletableCase& c : kUndeletable)
     {
         SCOPED_TRACE(c.name);
-        SingletoneBase::DestroyAll();
-        fs::remove_all(Folder());
-        fs::create_directories(Folder());
-        UseFolder(Folder());
+        StartAfresh();
         Init();
         for (const std::u16string name : {u"bob", u"Anna"})
         {
@@ -1141,10 +1137,7 @@ TEST_F(ProfileTest, ACutShortDeleteWhoseSavedGameCannotGoListsThePlayerAgain)
     for (const sUndeletableCase& c : kUndeletable)
     {
         SCOPED_TRACE(c.name);
-        SingletoneBase::DestroyAll();
-        fs::remove_all(Folder());
-        fs::create_directories(Folder());
-        UseFolder(Folder());
+        StartAfresh();
         cTestHome::WriteFile(Folder() / "profiles.data", ListFile(18, {u"bob"}, u"bob"));
         cTestHome::WriteFile(ProfileFile(u"bob"), Body("bob's progress"));
         cTestHome::WriteFile(ProfileFile(u"Anna"), Body("Anna's progress"));
@@ -1183,10 +1176,7 @@ TEST_F(ProfileTest, AFolderAtTheJournalIsKeptAsideAndChangesGoOn)
     for (const bool atStart : {true, false})
     {
         SCOPED_TRACE(atStart ? "found by the start" : "found by a change");
-        SingletoneBase::DestroyAll();
-        fs::remove_all(Folder());
-        fs::create_directories(Folder());
-        UseFolder(Folder());
+        StartAfresh();
         cTestHome::WriteFile(Folder() / "profiles.data", ListFile(18, {u"Anna", u"bob"}, u"Anna"));
         cTestHome::WriteFile(ProfileFile(u"Anna"), Body("Anna's progress"));
         cTestHome::WriteFile(ProfileFile(u"bob"), Body("bob's progress"));
@@ -1229,10 +1219,7 @@ TEST_F(ProfileTest, ASavedFileUnderAnotherProcesssLeaseIsWaitedForAndRead)
     for (const char* leased : {"profiles.data", "6511011097.profile"})
     {
         SCOPED_TRACE(leased);
-        SingletoneBase::DestroyAll();
-        fs::remove_all(Folder());
-        fs::create_directories(Folder());
-        UseFolder(Folder());
+        StartAfresh();
         cTestHome::WriteFile(Folder() / "profiles.data", ListFile(18, {u"Anna"}, u"Anna"));
         ASSERT_EQ(ProfileFile(u"Anna").filename(), "6511011097.profile");
         cTestHome::WriteFile(ProfileFile(u"Anna"), Body("Anna's progress"));
