@@ -60,9 +60,15 @@ cLog::cLog()
 
 cLog::~cLog()
 {
+    Close();
+}
+
+void cLog::Close()
+{
     cScopedLock lock(&m_lock);
     if (!m_footerWritten)
         WriteFooterLocked();
+    m_footerWritten = true;
     m_stream.reset();
 }
 

@@ -26,6 +26,8 @@ public:
     cLog();
     // Writes the footer (unless a fatal entry already did) and closes the file.
     ~cLog() override;
+    // The same now, for a process that ends at once without deleting the log.
+    void Close();
 
     // Reads "short_name", "log", "hard_log" and "log_directory" from the
     // configuration, opens the file and writes the header, then the entries kept from before.

@@ -16,6 +16,9 @@ namespace
 constexpr int kReactivationRetries = 3;
 // The longest frame: a stall (debugger, window drag) must not throw the game forward.
 constexpr float kMaxFrameTime = 0.1f;
+// What one step of the end that waits on the display may take: a server that answers takes a
+// fraction of a second, even on a loaded machine.
+constexpr double kDisplayAnswerSeconds = 5.0;
 
 } // namespace
 
@@ -214,6 +217,21 @@ bool cWin32Application::HandleEvent(const platform::Event& event)
         return true;
     }
     return true;
+}
+
+void cWin32Application::BeginTeardown(int status)
+{
+    if (!m_window || !m_window->IsCreated() || m_teardownWatch.IsArmed())
+        return;
+    // Whoever holds the display back waits for this line.
+    LOG_TEXT("Closing the game window");
+    m_teardownWatch.Arm(status, kDisplayAnswerSeconds,
+                        []
+                        {
+                            LOG_WARNING("The display did not answer while the window closed: the game ends "
+                                        "without waiting for it");
+                            cLog::GetInstance()->Close();
+                        });
 }
 
 int cWin32Application::Run(cApplicationClient* client)

@@ -6,6 +6,7 @@
 #include "engine/core/sApplicationParams.h"
 #include "platform/Cursors.h"
 #include "platform/InstanceLock.h"
+#include "platform/TeardownWatch.h"
 #include "platform/Window.h"
 
 #include <atomic>
@@ -65,6 +66,13 @@ public:
     // limit reached); a close event that ends the loop at once is not foreseen.
     bool IsLastPass() const { return IsQuitRequested() || (m_frameLimit > 0 && m_frames + 1 >= m_frameLimit); }
 
+    // The run's end from here on only lets go: what it keeps is saved and logged, and it ends with
+    // STATUS. Once a window was made, says so and bounds each step of the end that waits on the
+    // display (the drawing device's context, the cursors, the window): a display that does not
+    // answer within seconds no longer holds the end, which then says so, writes the log's end and
+    // ends the process with STATUS at once.
+    void BeginTeardown(int status);
+
     // Seconds on the monotonic clock, from an arbitrary origin.
     double GetTime() const { return m_window->GetSeconds(); }
 
@@ -118,6 +126,8 @@ private:
     // Read by other threads without a lock.
     std::atomic<bool> m_active{false};
     sApplicationParams m_params;
+    // Before the window and the cursors: it watches their teardown.
+    platform::TeardownWatch m_teardownWatch;
     std::unique_ptr<platform::Window> m_window;
     // After the window: the cursors go before the video system does.
     std::unique_ptr<platform::Cursors> m_cursors;

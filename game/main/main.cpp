@@ -1,6 +1,7 @@
 // Process entry: sets up the process lifetime, hands the command line to the game
 // and tears down in reverse.
 #include "engine/core/Singletone.h"
+#include "engine/core/cWin32Application.h"
 #include "engine/core/cThread.h"
 #include "engine/resources/cResourceManager.h"
 #include "game/GameMain.h"
@@ -13,12 +14,17 @@ namespace
 {
 // Threads first, since they use the services; then the services, newest first,
 // the log (with its footer) just before the configuration. Runs once, whether
-// main returns or a fatal log entry ends the process through exit.
-void TearDown()
+// main returns or a fatal log entry ends the process through exit. Everything the
+// run keeps is saved and logged by now: what waits on the display from here on
+// (the drawing device, the window) is bounded, and a display that does not answer
+// ends the process with the STATUS it was ending with.
+void TearDown(int status)
 {
     static std::atomic<bool> done{false};
     if (done.exchange(true))
         return;
+    if (cWin32Application* application = cWin32Application::PeekInstance())
+        application->BeginTeardown(status);
     cThread::StopAll();
     // Resources released while the services go no longer unregister or unload.
     if (cResourceManager* resources = cResourceManager::PeekInstance())
@@ -36,7 +42,8 @@ int main(int argc, char** argv)
     platform::InstallCrashHandlers();
     platform::IgnoreBrokenPipes();
     cThread::SetMainThread();
-    std::atexit(TearDown);
+    // Whoever calls exit ends a run that failed.
+    std::atexit([] { TearDown(1); });
 
     sApplicationParams params;
     for (int i = 1; i < argc; ++i)
@@ -47,6 +54,6 @@ int main(int argc, char** argv)
         params.arguments.push_back(argv[i]);
     }
     const int status = GameMain(&params);
-    TearDown();
+    TearDown(status);
     return status;
 }

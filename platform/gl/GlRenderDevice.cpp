@@ -1,6 +1,7 @@
 #include "platform/gl/GlRenderDevice.h"
 
 #include "platform/Sanitizers.h"
+#include "platform/TeardownWatch.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/sdl/X11Connection.h"
 
@@ -1950,6 +1951,8 @@ GlRenderDevice::~GlRenderDevice()
 {
     if (!m->context)
         return;
+    // Making the context current and deleting it wait on the X server.
+    const TeardownWatch::Step step;
     SDL_GL_MakeCurrent(m->window, m->context);
     if (m->gl.DeleteFramebuffers)
     {

@@ -1,5 +1,7 @@
 #include "platform/sdl/SdlCursors.h"
 
+#include "platform/TeardownWatch.h"
+
 #include <SDL.h>
 
 namespace platform
@@ -19,6 +21,8 @@ std::unique_ptr<Cursors> Cursors::CreateDefault()
 
 SdlCursors::~SdlCursors()
 {
+    // The display is told of each cursor that goes.
+    const TeardownWatch::Step step;
     if (!m_cursors.empty() && HasVideo())
         SDL_SetCursor(SDL_GetDefaultCursor());
     for (const auto& [handle, cursor] : m_cursors)

@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlWindow.h"
 
 #include "platform/Clock.h"
+#include "platform/TeardownWatch.h"
 #include "platform/sdl/SdlInputEvents.h"
 #include "platform/sdl/X11Connection.h"
 #include "platform/sdl/X11Geometry.h"
@@ -61,6 +62,8 @@ std::unique_ptr<Window> Window::CreateDefault()
 
 SdlWindow::~SdlWindow()
 {
+    // Every call below may wait on the X server.
+    const TeardownWatch::Step step;
     m_keyReader.Stop();
     // With the display gone, destroying the window waits for its unmapping, which never comes. The
     // process is ending; the window goes with it. A round trip first finds a server that went away
