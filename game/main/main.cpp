@@ -1,8 +1,8 @@
 // Process entry: sets up the process lifetime, hands the command line to the game
 // and tears down in reverse.
 #include "engine/core/Singletone.h"
-#include "engine/core/cWin32Application.h"
 #include "engine/core/cThread.h"
+#include "engine/core/cWin32Application.h"
 #include "engine/resources/cResourceManager.h"
 #include "game/GameMain.h"
 #include "platform/CrashHandler.h"

@@ -3,9 +3,12 @@
 // fail (BadMatch on X_SetInputFocus), in the middle of the window's creation: the game survives
 // it, says so in its log, shows its menu once the window shows, and quits as asked; the server
 // going away right after such an error still ends the game. A display that names no X server
-// ends the start with one line and status 1, where the game used to run on without a window.
+// ends the start with one line and status 1, where the game used to run on without a window. A
+// server that stops answering as the game closes its window, and stays stopped or is killed so,
+// no longer holds the game's end: the game ends by itself, as the quit it was, everything saved.
 #include "support/GameProcess.h"
 #include "support/LogWait.h"
+#include "support/MakeInputCommand.h"
 #include "support/WindowManager.h"
 #include "support/XServer.h"
 #include "support/XWindows.h"
@@ -16,11 +19,16 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <ostream>
 #include <string>
 
+#include <fcntl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
@@ -296,4 +304,148 @@ TEST_P(UnopenableDisplay, EndsTheStartWithOneLineAndStatus1)
 INSTANTIATE_TEST_SUITE_P(Leftovers, UnopenableDisplay, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info)
                          { return info.param ? "SocketOfAnEndedServer" : "NothingThere"; });
+
+// The game's sound goes into a pipe that nobody reads, as into a sound server that has stalled:
+// once the pipe is full the game's sound thread waits in its write, and the game's end waits for
+// that thread when it closes its sound, after everything is saved and before it lets go of the
+// display. Letting go of the pipe (no reader left) ends that wait.
+class cStalledSound
+{
+public:
+    explicit cStalledSound(const fs::path& pipe) : m_path(pipe)
+    {
+        if (mkfifo(pipe.c_str(), 0600) == 0)
+            m_reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    }
+    ~cStalledSound() { LetGo(); }
+    cStalledSound(const cStalledSound&) = delete;
+    cStalledSound& operator=(const cStalledSound&) = delete;
+
+    bool Ready() const { return m_reader >= 0; }
+    // The game's sound to the pipe, through SDL's driver that writes the mix to a file.
+    std::string Environment() const
+    {
+        return "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + m_path.string() + "'";
+    }
+    void LetGo()
+    {
+        if (m_reader >= 0)
+            close(m_reader);
+        m_reader = -1;
+    }
+
+private:
+    fs::path m_path;
+    int m_reader = -1;
+};
+
+// How the game is asked to end, and what becomes of the X server stopped as the window closes.
+enum class eAsked
+{
+    Terminated, // a termination request (SIGTERM), as a desktop session's end sends
+    MenuQuit,   // the main menu's quit and its question's "Yes", by recorded input
+};
+
+enum class eServer
+{
+    LeftStopped,        // it never answers again
+    KilledWhileStopped, // it goes away in the middle of the window's teardown
+};
+
+struct sStoppedCase
+{
+    const char* name;
+    eAsked asked;
+    eServer server;
+};
+
+std::ostream& operator<<(std::ostream& out, const sStoppedCase& c)
+{
+    return out << c.name;
+}
+
+class DisplayStoppedAsTheWindowCloses : public XConnection, public ::testing::WithParamInterface<sStoppedCase>
+{
+protected:
+    fs::path Folder() const { return m_root / "home" / "share" / "Corlin's games" / "kv2"; }
+};
+
+TEST_P(DisplayStoppedAsTheWindowCloses, TheGameEndsByItselfWithEverythingSaved)
+{
+    const sStoppedCase& c = GetParam();
+    auto server = std::make_unique<x_server::cXServer>("1280x960x24");
+    ASSERT_TRUE(server->Running()) << server->Error();
+    cWindowManager manager(server->Display());
+    cStalledSound sound(m_root / "sound");
+    ASSERT_TRUE(sound.Ready()) << "no pipe for the game's sound";
+
+    // A new keeper named in the main menu; the menu's quit and its question come after, unless the
+    // game is asked to end from outside.
+    const fs::path steps = fs::path(KV2_SOURCE_DIR) / "tests" / "game" / "data" / "menu_quit_steps.txt";
+    std::string text = ReadText(steps);
+    if (c.asked == eAsked::Terminated)
+        text = text.substr(0, text.find("click mainmenu:quit"));
+    std::ofstream(m_root / "steps.txt", std::ios::binary) << text;
+    const fs::path input = m_root / "input.txt";
+    const std::string convert = MakeInputCommand(m_root / "steps.txt", input);
+    ASSERT_EQ(WEXITSTATUS(std::system(convert.c_str())), 0) << convert;
+    StartOnDisplay(server->Display(), "--fixed-step 0.0625 --input '" + input.string() + "'",
+                   sound.Environment());
+
+    std::string log;
+    if (c.asked == eAsked::Terminated)
+    {
+        // The keeper is in the player list (written whole, by a rename) before the request.
+        const fs::path list = Folder() / "profiles.data";
+        ASSERT_TRUE(log_wait::WaitUntil([&]
+                                        { return (fs::exists(list) && fs::file_size(list) > 0) || Ended(); },
+                                        kStartDeadline) &&
+                    !Ended())
+            << "status " << ReadText(StatusFile()) << "\n"
+            << Said() << ReadText(LogFile());
+        ASSERT_EQ(kill(GamePid(), SIGTERM), 0);
+    }
+    // Everything is saved and the log says the window closes; the game's end then waits for its
+    // stalled sound, and the server stops before the game lets go of anything on the display.
+    ASSERT_TRUE(
+        WaitForLogLine(LogFile(), "Closing the game window", kStartDeadline, &log, [&] { return Ended(); }))
+        << "status " << ReadText(StatusFile()) << "\n"
+        << Said() << log;
+    ASSERT_EQ(kill(server->Pid(), SIGSTOP), 0);
+    sound.LetGo();
+    if (c.server == eServer::KilledWhileStopped)
+    {
+        ASSERT_EQ(kill(server->Pid(), SIGKILL), 0);
+        server.reset();
+    }
+
+    std::string why;
+    const std::string code = WaitForEnd(why);
+    log = ReadText(LogFile());
+    if (server)
+        kill(server->Pid(), SIGCONT);
+    // The status of the quit it was, which a display lost after the first frame gives too.
+    ASSERT_EQ(code, "0\n") << why << "\n" << Said() << log;
+    if (c.server == eServer::LeftStopped)
+        EXPECT_NE(
+            log.find("Warning: The display did not answer while the window closed: the game ends without "
+                     "waiting for it!"),
+            std::string::npos)
+            << log;
+    EXPECT_NE(log.find("\n======== kv2 Log end: "), std::string::npos) << log;
+    EXPECT_NE(ReadText(Folder() / "kv2.xml").find("id=\"video.window\""), std::string::npos) << log;
+    EXPECT_NE(ReadText(Folder() / "profiles.data").find(std::string("K\0a\0i\0", 6)), std::string::npos)
+        << log;
+}
+
+const sStoppedCase kStoppedCases[] = {
+    {"TerminatedServerLeftStopped", eAsked::Terminated, eServer::LeftStopped},
+    {"MenuQuitServerLeftStopped", eAsked::MenuQuit, eServer::LeftStopped},
+    {"TerminatedServerKilledWhileStopped", eAsked::Terminated, eServer::KilledWhileStopped},
+    {"MenuQuitServerKilledWhileStopped", eAsked::MenuQuit, eServer::KilledWhileStopped},
+};
+
+INSTANTIATE_TEST_SUITE_P(Ends, DisplayStoppedAsTheWindowCloses, ::testing::ValuesIn(kStoppedCases),
+                         [](const ::testing::TestParamInfo<sStoppedCase>& info)
+                         { return std::string(info.param.name); });
 } // namespace

@@ -83,13 +83,15 @@ protected:
 
     // Starts the program with ARGUMENTS in the copy in the background, in an X window on DISPLAY,
     // without waiting for it: its process id lands in PidFile(), its exit status in StatusFile(),
-    // what it writes on standard error in err.txt. It has its deadline, and ends with the test.
-    void StartOnDisplay(const std::string& display, const std::string& arguments = "")
+    // what it writes on standard error in err.txt. The ENVIRONMENT words come after the game's own
+    // (another audio driver, say). It has its deadline, and ends with the test.
+    void StartOnDisplay(const std::string& display, const std::string& arguments = "",
+                        const std::string& environment = "")
     {
         const std::string home = (m_root / "home").string();
         const std::string run = "cd '" + Game().string() + "' && env SDL_VIDEODRIVER=x11 DISPLAY='" +
                                 display + "' SDL_AUDIODRIVER=dummy HOME='" + home + "' XDG_DATA_HOME='" +
-                                home + "/share' XDG_RUNTIME_DIR='" + home + "' " +
+                                home + "/share' XDG_RUNTIME_DIR='" + home + "' " + environment + " " +
                                 GameLeakCheckEnvironment() + "sh -c 'echo $$ > \"$0\"; exec \"$@\"' '" +
                                 PidFile().string() + "' '" + KV2_BINARY + "' " + arguments +
                                 " >/dev/null 2>'" + (m_root / "err.txt").string() + "'; echo $? > '" +

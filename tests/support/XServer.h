@@ -119,6 +119,8 @@ public:
     bool Running() const { return !m_display.empty(); }
     // Why it is not running.
     const std::string& Error() const { return m_error; }
+    // Its process, for a signal of the test's: a server stopped, continued or killed at a moment.
+    pid_t Pid() const { return m_pid; }
     // The display's name, ":N".
     const std::string& Display() const { return m_display; }
     // The environment words that open the game's window on this server.
