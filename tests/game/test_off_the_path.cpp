@@ -292,7 +292,8 @@ INSTANTIATE_TEST_SUITE_P(Options, ClickAfterDrag,
 // from its first frame: inside the window, each picture of its coming in (as it moves into place)
 // is the one the same window shows over something else at the same moment of its opening. The
 // windows used to fade in: the speech bubble showed through the options over the Music slider and
-// through the question's corner, and the help's popup through the question.
+// through the question's corner, the help's popup through the question, and the talk through the
+// logbook and its shade.
 struct sMoment
 {
     // The room "Set sail" starts in.
@@ -378,6 +379,11 @@ INSTANTIATE_TEST_SUITE_P(
                                {"location1", KV2_TALK "close\n"},
                                {"location1", KV2_NO_TALK "close\n"},
                                {320, 304, 704, 496}},
+                      // The book, above the compass, whose needle stands where the map's loading left it.
+                      sOpening{"Logbook",
+                               {"location1", KV2_TALK "click gamepanel:room_button\n"},
+                               {"location1", KV2_NO_TALK "click gamepanel:room_button\n"},
+                               {100, 150, 924, 590}},
                       // The whole question, whose right side lies over the help's popup.
                       sOpening{"QuitQuestionOverTheHelp",
                                {"location1", KV2_HELP "close\n"},
