@@ -292,8 +292,8 @@ INSTANTIATE_TEST_SUITE_P(Options, ClickAfterDrag,
 // from its first frame: inside the window, each picture of its coming in (as it moves into place)
 // is the one the same window shows over something else at the same moment of its opening. The
 // windows used to fade in: the speech bubble showed through the options over the Music slider and
-// through the question's corner, the help's popup through the question, and the talk through the
-// logbook and its shade.
+// through the question's corner, the help's popup through the question, the talk through the
+// logbook and its shade, and the room through a puzzle's frame.
 struct sMoment
 {
     // The room "Set sail" starts in.
@@ -388,6 +388,12 @@ INSTANTIATE_TEST_SUITE_P(
                       sOpening{"QuitQuestionOverTheHelp",
                                {"location1", KV2_HELP "close\n"},
                                {"location1", KV2_NO_HELP "close\n"},
-                               {312, 298, 712, 519}}),
+                               {312, 298, 712, 519}},
+                      // The platens' puzzle over the lamp room and over the room of puzzles: the left side of
+                      // its frame (inside the frame the room shows around the puzzle's board by design).
+                      sOpening{"Puzzle",
+                               {"location4", "click location4:horn\n"},
+                               {"puzzle_room", "click puzzle_room:platens\n"},
+                               {114, 90, 134, 650}}),
     [](const ::testing::TestParamInfo<sOpening>& info) { return std::string(info.param.name); });
 } // namespace
