@@ -1,6 +1,7 @@
 #include "engine/windows/cGameWindow.h"
 
 #include "engine/scene/cAnimationProxy.h"
+#include "engine/scene/cMotionPlayer.h"
 #include "engine/scene/cMotionProxy.h"
 #include "engine/scene/cSceneCamera.h"
 #include "engine/scene/cSceneManager.h"
@@ -138,6 +139,24 @@ void cGameWindow::Hide()
 {
     PlaySoundOnce(m_hideSound);
     EnterState(kDisappear);
+}
+
+void cGameWindow::KeepAppearOpaque()
+{
+    KeepOpaqueDuring(this, "appear");
+    for (cSceneObject* child : GetChildren())
+        KeepOpaqueDuring(child, "appear");
+}
+
+void cGameWindow::KeepOpaqueDuring(cSceneObject* object, const std::string& clip)
+{
+    const cMotionPlayer* player = object ? object->GetMotionProxy().GetPlayer() : nullptr;
+    if (!player || player->GetCurrentName() != clip)
+        return;
+    cTransform& transform = object->GetTransform();
+    const sColor colour = transform.GetColor();
+    if (colour.a < 1.0f)
+        transform.SetColor(colour.r, colour.g, colour.b, 1.0f);
 }
 
 void cGameWindow::PrepareSounds()

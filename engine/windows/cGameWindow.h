@@ -71,6 +71,19 @@ public:
     static void PlaySoundOnce(const cResourceHandle<cSoundResource>& sound);
     static cResourceHandle<cSoundResource> FindSound(const std::string& name);
 
+protected:
+    // A window that takes the input alone covers what lies under it from its first frame: its
+    // clips may move it in but do not fade it in, so nothing it covers (a speech bubble, a help
+    // popup, the live room) shows through it while it takes the input. Run after the clips have
+    // set this frame's colours and before the world colours are made from them.
+    //
+    // The window and the roots of its template, which carry its clips, are drawn opaque while their
+    // current motion is "appear"; deeper objects keep the appear clips of their own (a comic's
+    // panels wait hidden for their turn).
+    void KeepAppearOpaque();
+    // OBJECT is drawn opaque while its current motion is CLIP.
+    static void KeepOpaqueDuring(cSceneObject* object, const std::string& clip);
+
 private:
     cResourceHandle<cSoundResource> m_showSound;
     cResourceHandle<cSoundResource> m_hideSound;

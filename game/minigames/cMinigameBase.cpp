@@ -145,6 +145,10 @@ void cMinigameBase::Update(f32 dt)
     }
 
     cGameWindow::Update(dt);
+    // A puzzle takes the input alone over its room: its frame comes in opaque, as every such
+    // window does.
+    if (GetState() == kAppear)
+        KeepAppearOpaque();
     m_clickDelay -= dt;
 
     if (!m_skipFull)

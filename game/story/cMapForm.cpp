@@ -209,6 +209,17 @@ bool cMapForm::IsAppearFinished(f32 dt)
 void cMapForm::Update(f32 dt)
 {
     cPopupForm::Update(dt);
+    // The logbook opened over a live room (a talk under way) covers it from its first frame, as
+    // every window that takes the input alone does: its page layer and its book move in without
+    // fading in. Between locations the map keeps the page turn's fade: the room it comes over is
+    // going and takes no input.
+    if (!m_transitionMode && GetState() != kDisappear)
+    {
+        if (m_layer)
+            KeepOpaqueDuring(m_layer->GetLinks().FindChild("rt"), "appear");
+        for (cSceneObject* child : GetChildren())
+            KeepOpaqueDuring(child, "start");
+    }
     cSceneObject* close = GetLinks().FindChild("close");
     if (m_transitionMode && !m_transitionDone && !sGameState::Get().loading)
     {

@@ -4,8 +4,9 @@
 // back), as tests/game/test_leave_and_resume.cpp drives it. A click that a button takes is not
 // also a click on what lies under it (a dialogue, a puzzle), a dialogue taken up again after a
 // trip shows what its phrase shows without one, a search list comes back without a stale strike,
-// a volume slider's thumb moves as far as the pointer that holds it, and the click after a drag is
-// not the slider's.
+// a volume slider's thumb moves as far as the pointer that holds it, the click after a drag is not
+// the slider's, and a window that takes the input alone covers what lies under it from its first
+// frame.
 #include "support/DemoRoomRun.h"
 #include "support/MakeInputCommand.h"
 #include "support/PictureMatch.h"
@@ -287,16 +288,27 @@ INSTANTIATE_TEST_SUITE_P(Options, ClickAfterDrag,
                          [](const ::testing::TestParamInfo<sClickAfterDrag>& info)
                          { return std::string(info.param.name); });
 
-// A modal window opened while the cabin's talk is on screen covers the talk from its first frame:
-// inside its panel, each picture of its coming in (as it rises into place) is the one the same
-// window shows over the bare room at the same moment. The window used to fade in, the speech bubble
-// showing through it over the Music slider or the question's corner.
+// A window that takes the input alone, opened over something that would show through it, covers it
+// from its first frame: inside the window, each picture of its coming in (as it moves into place)
+// is the one the same window shows over something else at the same moment of its opening. The
+// windows used to fade in: the speech bubble showed through the options over the Music slider and
+// through the question's corner, the help's popup through the question, the talk through the
+// logbook and its shade, and the room through a puzzle's frame.
+struct sMoment
+{
+    // The room "Set sail" starts in.
+    const char* room;
+    // The steps from its first frame that lead to the moment and open the window.
+    const char* steps;
+};
+
 struct sOpening
 {
     const char* name;
-    // The steps that open the window.
-    const char* steps;
-    // The inside of its panel on the screen, through the window's rise.
+    // The window opened over the thing that would show through it, and over something else.
+    sMoment over;
+    sMoment other;
+    // The inside of the window on the screen, through its coming in.
     sBox inside;
 };
 
@@ -312,29 +324,34 @@ class ModalOverTheTalk : public OffThePath, public ::testing::WithParamInterface
 TEST_P(ModalOverTheTalk, ItsPanelHidesTheTalkFromItsFirstFrame)
 {
     constexpr int kShots = 4;
-    std::string opening = GetParam().steps;
+    std::string shots;
     for (int i = 1; i <= kShots; ++i)
-        opening += "screenshot appear" + std::to_string(i) + "\n";
-    // With the talk (the door starts it) and without, the window opening on the same frame.
-    std::vector<sImage> withTalk;
-    for (const bool talk : {true, false})
+        shots += "screenshot appear" + std::to_string(i) + "\n";
+    std::vector<sImage> over;
+    // The pointer, where each run's last click left it.
+    std::vector<picture_match::sMask> overPointer;
+    for (const sMoment* moment : {&GetParam().over, &GetParam().other})
     {
-        PlayRoom("location1", (talk ? "click location1:door\nwait 24\n" : "wait 27\n") + opening, "", "");
+        PlayRoom(moment->room, moment->steps + shots, "", "");
         for (int i = 1; i <= kShots; ++i)
         {
             const std::string name = "appear" + std::to_string(i);
             const sImage picture = LoadPicture(Shots() / (name + ".png"));
             ASSERT_EQ(picture.width, 1024u) << "no picture " << name;
-            if (talk)
+            const picture_match::sMask pointer = PointerMask(m_root / "input.txt", name);
+            if (moment == &GetParam().over)
             {
-                withTalk.push_back(picture);
+                over.push_back(picture);
+                overPointer.push_back(pointer);
                 continue;
             }
             SCOPED_TRACE(name);
             const sBox& box = GetParam().inside;
-            const picture_match::sComparison match = picture_match::Compare(
-                withTalk[i - 1], picture, {box.left, box.top, box.right, box.bottom});
-            EXPECT_TRUE(match.Matches()) << "the talk shows through the window: " << match.Describe();
+            const picture_match::sComparison match =
+                picture_match::Compare(over[i - 1], picture, {box.left, box.top, box.right, box.bottom},
+                                       {overPointer[i - 1], pointer});
+            EXPECT_TRUE(match.Matches())
+                << "what lies under the window shows through it: " << match.Describe();
             if (!match.Matches())
                 Keep(Shots() / (name + ".png"),
                      std::string("off_the_path_modal_") + GetParam().name + "_" + name + ".png");
@@ -342,9 +359,41 @@ TEST_P(ModalOverTheTalk, ItsPanelHidesTheTalkFromItsFirstFrame)
     }
 }
 
+// The cabin's talk (the door starts it), and the cabin as it is on the same frame without it.
+#define KV2_TALK "click location1:door\nwait 24\n"
+#define KV2_NO_TALK "wait 27\n"
+// The cabin's search to its end: the help's "Click here" then waits at the door; and the cabin on the
+// same frame without the search.
+#define KV2_HELP                                                                                             \
+    "click location1:chest\nwait 22\nclick location1:starfish\nwait 12\nclick location1:bottle\nwait 12\n"   \
+    "click location1:anchor\nwait 48\n"
+#define KV2_NO_HELP "wait 106\n"
+
 INSTANTIATE_TEST_SUITE_P(
     Cabin, ModalOverTheTalk,
-    ::testing::Values(sOpening{"Options", "click gamepanel:menu_button\n", {270, 190, 754, 610}},
-                      sOpening{"QuitQuestion", "close\n", {320, 304, 704, 496}}),
+    ::testing::Values(sOpening{"Options",
+                               {"location1", KV2_TALK "click gamepanel:menu_button\n"},
+                               {"location1", KV2_NO_TALK "click gamepanel:menu_button\n"},
+                               {270, 190, 754, 610}},
+                      sOpening{"QuitQuestion",
+                               {"location1", KV2_TALK "close\n"},
+                               {"location1", KV2_NO_TALK "close\n"},
+                               {320, 304, 704, 496}},
+                      // The book, above the compass, whose needle stands where the map's loading left it.
+                      sOpening{"Logbook",
+                               {"location1", KV2_TALK "click gamepanel:room_button\n"},
+                               {"location1", KV2_NO_TALK "click gamepanel:room_button\n"},
+                               {100, 150, 924, 590}},
+                      // The whole question, whose right side lies over the help's popup.
+                      sOpening{"QuitQuestionOverTheHelp",
+                               {"location1", KV2_HELP "close\n"},
+                               {"location1", KV2_NO_HELP "close\n"},
+                               {312, 298, 712, 519}},
+                      // The platens' puzzle over the lamp room and over the room of puzzles: the left side of
+                      // its frame (inside the frame the room shows around the puzzle's board by design).
+                      sOpening{"Puzzle",
+                               {"location4", "click location4:horn\n"},
+                               {"puzzle_room", "click puzzle_room:platens\n"},
+                               {114, 90, 134, 650}}),
     [](const ::testing::TestParamInfo<sOpening>& info) { return std::string(info.param.name); });
 } // namespace
