@@ -32,7 +32,29 @@ void Unregister(cThread* thread)
 
 // Static initialisation runs on the thread that later runs main.
 std::atomic<std::thread::id> g_mainThread{std::this_thread::get_id()};
+
+// The innermost build scope open on this thread.
+thread_local cThread::cBuildScope* t_build = nullptr;
 } // namespace
+
+cThread::cBuildScope::cBuildScope(const cThread& worker) : m_worker(worker), m_outer(t_build)
+{
+    t_build = this;
+}
+
+cThread::cBuildScope::~cBuildScope()
+{
+    t_build = m_outer;
+}
+
+bool cThread::IsBuildStopRequested()
+{
+    cBuildScope* scope = t_build;
+    if (!scope || !scope->m_worker.IsStopRequested())
+        return false;
+    scope->m_cutShort = true;
+    return true;
+}
 
 cThread::cThread()
 {

@@ -47,6 +47,27 @@ public:
     static void SetMainThread();
     static bool IsMainThread();
 
+    // A build a worker deletes whole when it is stopped (a location, say) need not be finished:
+    // the worker opens a cBuildScope around it, and the code that builds (templates, scripts)
+    // asks IsBuildStopRequested between the parts that take the time and leaves the rest out.
+    // On a thread with no scope open the answer is always false: nothing changes.
+    class cBuildScope : public NoCopy
+    {
+    public:
+        explicit cBuildScope(const cThread& worker);
+        ~cBuildScope();
+        // True once a question asked inside the scope was answered yes: part of the build is missing.
+        bool IsCutShort() const { return m_cutShort; }
+
+    private:
+        friend class cThread;
+        const cThread& m_worker;
+        cBuildScope* m_outer;
+        bool m_cutShort = false;
+    };
+    // On a worker inside a cBuildScope: whether its stop has been requested (the build then stops).
+    static bool IsBuildStopRequested();
+
 protected:
     // For a worker that draws no random numbers, called before Start: it then takes no seed
     // from its starter, so starting it leaves the seeds of the threads started after it, and

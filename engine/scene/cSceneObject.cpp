@@ -3,6 +3,7 @@
 #include "engine/core/cLog.h"
 #include "engine/core/cScopedLock.h"
 #include "engine/core/cSlotPool.h"
+#include "engine/core/cThread.h"
 #include "engine/math/cMatrix.h"
 #include "engine/scene/cAnimationProxy.h"
 #include "engine/scene/cMotionPlayer.h"
@@ -384,6 +385,9 @@ void cSceneObject::ApplyDesc(const cSceneNodeDesc& node)
         manager->HasShaderCapability() ? cSceneNodeDesc::kShaderMustBe : cSceneNodeDesc::kShaderMustNotBe;
     for (const cSceneNodeDesc& childNode : node.children)
     {
+        // Each child loads its model and pictures: a build its worker drops stops here.
+        if (cThread::IsBuildStopRequested())
+            break;
         if (childNode.shaderRequirement != cSceneNodeDesc::kShaderAny &&
             childNode.shaderRequirement != required)
             continue;

@@ -2,6 +2,7 @@
 
 #include "engine/core/cLog.h"
 #include "engine/core/cScopedLock.h"
+#include "engine/core/cThread.h"
 #include "engine/core/cWin32Application.h"
 #include "engine/cursor/cCursorManager.h"
 #include "engine/graphics/cGraphics.h"
@@ -201,7 +202,11 @@ cLocationForm::cLocationForm(const std::string& name, cLocationForm* parent, boo
 {
     m_ispySound = FindSound("i_spy");
     m_hasTemplate = BuildFromTemplate(name);
-    if (m_hasTemplate)
+    if (cThread::IsBuildStopRequested())
+    {
+        // Its loader was stopped and deletes it whole: the objects and the script are left out.
+    }
+    else if (m_hasTemplate)
     {
         for (cSceneObject* child : GetChildren())
         {
@@ -1166,6 +1171,8 @@ void cLocationForm::CollectHintEvents(std::vector<cHintEvent>& out, const std::s
 
 void cLocationForm::PreloadModel(const std::string& model)
 {
+    if (cThread::IsBuildStopRequested())
+        return;
     cModelReference reference(model);
     if (reference)
         m_preloaded.push_back(std::make_unique<cModelInstance>(reference));
@@ -1379,6 +1386,8 @@ void cLocationForm::SetIspyListOpen(const std::string& listName, bool open, bool
 
 cMinigameBase* cLocationForm::CreateMinigame(const std::string& name)
 {
+    if (cThread::IsBuildStopRequested())
+        return nullptr;
     return cMinigameFactory::GetInstance()->Create(name, name, this);
 }
 

@@ -157,7 +157,14 @@ bool cLocationLoader::Step()
     SetCursor("hours");
     // The game, its panel and the room on screen are the main thread's: the new room takes them
     // over when it is inserted.
-    auto* location = new cLocationForm(m_name, nullptr, false);
+    cLocationForm* location = nullptr;
+    {
+        // A stop (the game ending) leaves the rest of the location out: it is deleted below.
+        cBuildScope build(*this);
+        location = new cLocationForm(m_name, nullptr, false);
+        if (build.IsCutShort())
+            LOG_TEXT("Loading of \"%s\" stopped: the game is ending", m_name.c_str());
+    }
     // What the room, its close-ups and puzzles may start on a click is decoded here, so that the
     // click's frame copies it.
     if (!IsStopRequested())

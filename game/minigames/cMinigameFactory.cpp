@@ -1,6 +1,7 @@
 #include "game/minigames/cMinigameFactory.h"
 
 #include "engine/core/cLog.h"
+#include "engine/core/cThread.h"
 #include "game/minigames/cMinigameBag.h"
 #include "game/minigames/cMinigameBase.h"
 #include "game/minigames/cMinigameCodeEnter.h"
@@ -96,7 +97,16 @@ std::vector<std::string> cMinigameFactory::GetKeys() const
 
 cMinigameBase* cMinigameFactory::Accept(cMinigameBase* game)
 {
-    if (!game || game->GetMissing().empty())
+    if (!game)
+        return game;
+    // Built for a location whose loader was stopped meanwhile: its parts may be left out, and the
+    // location goes whole.
+    if (cThread::IsBuildStopRequested())
+    {
+        delete game;
+        return nullptr;
+    }
+    if (game->GetMissing().empty())
         return game;
     LOG_ERROR("Minigame '%s' refused: %s is missing", game->GetKey().c_str(), game->GetMissing().c_str());
     delete game;

@@ -2,6 +2,7 @@
 
 #include "engine/core/XmlAttributes.h"
 #include "engine/core/cLog.h"
+#include "engine/core/cThread.h"
 #include "engine/core/cXmlNode.h"
 #include "game/scenario/cCommandArena.h"
 #include "game/scenario/cStateDeclaration.h"
@@ -31,6 +32,9 @@ void cScriptOwner::BuildStates(const cXmlNode& root)
     cCommandArena::cScope scope(m_arena.get());
     for (const cXmlNode* element = root.GetFirstChild(); element; element = element->GetNext())
     {
+        // A state's commands may build close-ups and puzzles: a build its loader drops stops here.
+        if (cThread::IsBuildStopRequested())
+            break;
         const std::string name = GetXmlAttribute(element, "name", "");
         cStateDeclaration* state = new cStateDeclaration(this);
         if (!state->Parse(*element))

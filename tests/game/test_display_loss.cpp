@@ -3,8 +3,8 @@
 // either order, over and over. Each time the game ends as on a quit, whatever it was reading when
 // the connection broke: status 0, the reason in the log, the configuration saved. Then the same at
 // other moments, under two window managers and in each order: before the first frame (status 1
-// and the reason in the log), during a location's loading, in a room and in a dialogue (the
-// player's progress saved too).
+// and the reason in the log), during a location's loading (whose building the quit stops part
+// way), in a room and in a dialogue (the player's progress saved too).
 #include "support/GameProcess.h"
 #include "support/LogWait.h"
 #include "support/MakeInputCommand.h"
@@ -16,6 +16,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -82,6 +83,43 @@ std::string WaitForText(const fs::path& file, const std::string& text, Clock::ti
         now = ReadText(file);
     }
     return now;
+}
+
+// The steps file up to the picture taken as the cabin starts loading, written to out: the input
+// ends there, so that nothing holds the main loop while the cabin builds, as nothing holds a
+// player's (a "wait location" step would hold it until the cabin is in). False without that step.
+bool WriteStepsUntilTheLoading(const fs::path& steps, const fs::path& out)
+{
+    const std::string text = ReadText(steps);
+    const std::string shot = "\nscreenshot loss_loading\n";
+    const size_t at = text.find(shot);
+    if (at == std::string::npos)
+        return false;
+    std::ofstream file(out, std::ios::binary);
+    file << text.substr(0, at + shot.size());
+    return bool(file.flush());
+}
+
+// Scatters count pebbles over the floor of the cabin in the game's resource list, each an object
+// of its own that the cabin's loader builds: the cabin then takes several times longer to build
+// than the frame that shows its loading started takes to draw, on a fast machine as on a slow one,
+// so that a loss at that frame lands inside the building. False when the cabin is not there.
+bool ScatterPebblesInTheCabin(const fs::path& resources, int count)
+{
+    std::string text = ReadText(resources);
+    const size_t cabin = text.find("<resource name=\"location1\"");
+    const size_t end = cabin == std::string::npos ? cabin : text.find("</resource>", cabin);
+    if (end == std::string::npos)
+        return false;
+    std::string pebbles;
+    for (int i = 0; i < count; ++i)
+        pebbles += "<geometry name=\"pebble" + std::to_string(i) +
+                   "\" model=\"loc1_coin\" ignore=\"true\" local=\"1 0 0 0 1 0 0 0 1 " +
+                   std::to_string(20 + i * 7 % 980) + " " + std::to_string(10 + i * 3 % 60) + " 90\"/>\n";
+    text.insert(end, pebbles);
+    std::ofstream file(resources, std::ios::binary);
+    file << text;
+    return bool(file.flush());
 }
 
 class DisplayLoss : public game_process::cGameProcess
@@ -161,7 +199,9 @@ enum class eMoment
     // The window made, the first frame not yet drawn: the game is held there (stopped) while the
     // display goes, so that what the window's mapping had queued for it is read only after the loss.
     BeforeFirstFrame,
-    // The keeper's cabin loading behind the main menu, a new keeper named.
+    // The keeper's cabin loading behind the main menu, a new keeper named: the game is held (stopped)
+    // at the frame the loading starts in while the display goes, and the cabin is a heavy one, so
+    // that the loss is met while the cabin is still being built.
     LocationLoading,
     // In the cabin.
     Room,
@@ -227,9 +267,16 @@ TEST_P(DisplayLossAtEachMoment, EndsAsAQuitWithTheProgressSaved)
     std::string arguments;
     if (c.moment != eMoment::BeforeFirstFrame)
     {
+        fs::path steps = fs::path(KV2_SOURCE_DIR) / "tests" / "game" / "data" / "display_loss_steps.txt";
+        if (c.moment == eMoment::LocationLoading)
+        {
+            const fs::path shortened = m_root / "steps.txt";
+            ASSERT_TRUE(WriteStepsUntilTheLoading(steps, shortened));
+            steps = shortened;
+            ASSERT_TRUE(ScatterPebblesInTheCabin(Game() / "data" / "locations" / "locations.resource", 6000));
+        }
         const fs::path input = m_root / "input.txt";
-        const std::string convert = MakeInputCommand(
-            fs::path(KV2_SOURCE_DIR) / "tests" / "game" / "data" / "display_loss_steps.txt", input);
+        const std::string convert = MakeInputCommand(steps, input);
         ASSERT_EQ(WEXITSTATUS(std::system(convert.c_str())), 0) << convert;
         arguments = "--fixed-step 0.0625 --input '" + input.string() + "'";
     }
@@ -244,7 +291,8 @@ TEST_P(DisplayLossAtEachMoment, EndsAsAQuitWithTheProgressSaved)
     const bool reached = WaitForLogLine(log, line, kMomentDeadline, &text, ended);
     const int pid = std::atoi(ReadText(PidFile()).c_str());
     ASSERT_GT(pid, 0);
-    const bool held = c.moment == eMoment::BeforeFirstFrame && reached && !ended();
+    const bool held = (c.moment == eMoment::BeforeFirstFrame || c.moment == eMoment::LocationLoading) &&
+                      reached && !ended();
     if (held)
         ASSERT_EQ(kill(pid, SIGSTOP), 0);
     if (!reached || ended())
@@ -304,6 +352,14 @@ TEST_P(DisplayLossAtEachMoment, EndsAsAQuitWithTheProgressSaved)
     // The keeper named in the menu is in the player list, and in a location the game's progress
     // is in the keeper's own file.
     EXPECT_NE(ReadText(folder / "profiles.data").size(), 0u) << text;
+    if (c.moment == eMoment::LocationLoading)
+    {
+        // The quit reached the cabin's loader while it was building the cabin: it left the rest
+        // out, and nothing of the cabin was shown.
+        EXPECT_TRUE(log_wait::HasLogLine(text, "Loading of \"location1\" stopped: the game is ending"))
+            << text;
+        EXPECT_EQ(text.find("Location 'location1' shows"), std::string::npos) << text;
+    }
     if (c.moment == eMoment::Room || c.moment == eMoment::Dialogue)
     {
         bool progress = false;

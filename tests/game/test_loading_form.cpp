@@ -20,7 +20,9 @@
 #include "game/story/cDialogManager.h"
 #include "game/story/cHelpManager.h"
 #include "game/story/cMapForm.h"
+#include "support/LogWait.h"
 
+#include <atomic>
 #include <chrono>
 #include <set>
 #include <thread>
@@ -803,6 +805,122 @@ TEST_F(LoadingFormTest, QuittingDuringAPageTurnEndsCleanlyWithTheProfileSaved)
     ASSERT_NE(progress, nullptr);
     EXPECT_EQ(progress->currentLocation, "room");
     EXPECT_EQ(progress->GetLocationStateName("room"), "after");
+}
+
+// The objects of a room that takes its time to build: each counts itself made and deleted. The
+// "stopper", told to, waits as it is made on the loader's thread until the loader is asked to stop,
+// as the game's quit asks it while a location builds.
+std::atomic<int> g_made{0};
+std::atomic<int> g_deleted{0};
+std::atomic<bool> g_holdAtStopper{false};
+std::atomic<bool> g_atStopper{false};
+
+class cCounted : public cSceneObject
+{
+public:
+    cCounted(const std::string& name, cSceneObject* parent) : cSceneObject(name, parent) { ++g_made; }
+    ~cCounted() override { ++g_deleted; }
+    static cSceneObject* Create(const std::string& name, cSceneObject* parent)
+    {
+        return new cCounted(name, parent);
+    }
+};
+
+cSceneObject* CreateStopper(const std::string& name, cSceneObject* parent)
+{
+    auto* stopper = new cCounted(name, parent);
+    if (g_holdAtStopper)
+    {
+        g_atStopper = true;
+        // Bounded, so that a loader never asked to stop fails the test rather than hanging it.
+        for (int i = 0; i < 60000 && !cThread::IsBuildStopRequested(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return stopper;
+}
+
+class LocationLoaderStopTest : public LoadingFormTest
+{
+protected:
+    void SetUp() override
+    {
+        LoadingFormTest::SetUp();
+        m_scene->GetTypeRegistry().Register("counted", &cCounted::Create);
+        m_scene->GetTypeRegistry().Register("stopper", &CreateStopper);
+        WriteHeavyRoom();
+        Mount();
+        g_made = 0;
+        g_deleted = 0;
+        g_atStopper = false;
+    }
+    void TearDown() override
+    {
+        g_holdAtStopper = false;
+        LoadingFormTest::TearDown();
+    }
+
+    // Six objects, two of them nested, the stopper third; the script opens a close-up of one more.
+    static void WriteHeavyRoom()
+    {
+        cTestHome::WriteFile("data/heavy.resource", R"(<?xml version="1.0" encoding="utf-8"?>
+<resources>
+  <resource name="heavy_room" type="scene_resource">
+    <counted name="before"><counted name="inside"/></counted>
+    <stopper name="stopper"><counted name="under"/></stopper>
+    <counted name="after1" tooltip="true"/>
+    <counted name="after2"/>
+  </resource>
+  <resource name="heavy_closeup" type="scene_resource">
+    <counted name="plate"/>
+  </resource>
+</resources>
+)");
+        WriteScript("heavy_room", R"(
+      <state name='startup'><state name='main'/></state>
+      <state name='main'><click><sublocation result='after1'><item name='heavy_closeup'/></sublocation></click></state>)");
+        WriteScript("heavy_closeup", "<state name='startup'/>");
+    }
+};
+
+// The game ends while a location is being built: its loader, asked to stop, leaves the rest of the
+// location out (the objects after the stop, its script and with it its close-up), deletes what it
+// built, says so in the log, and hands nothing to the scene.
+TEST_F(LocationLoaderStopTest, AStopDuringTheBuildLeavesTheRestOutAndDeletesWhatWasBuilt)
+{
+    g_holdAtStopper = true;
+    ASSERT_TRUE(cLocationLoader::Start("heavy_room", false));
+    ASSERT_TRUE(log_wait::WaitUntil([] { return g_atStopper.load(); }, std::chrono::seconds(60)));
+    ::testing::internal::CaptureStderr();
+    cLocationLoader::StopLoader();
+    const std::string log = ::testing::internal::GetCapturedStderr();
+
+    // The first object with its child and the stopper; not the stopper's child, the objects after
+    // it, nor the close-up's plate.
+    EXPECT_EQ(g_made, 3);
+    EXPECT_EQ(g_deleted, 3);
+    EXPECT_TRUE(log_wait::HasLogLine(log, "Loading of \"heavy_room\" stopped: the game is ending")) << log;
+    EXPECT_FALSE(sGameState::Get().loading);
+    Frames(2, 0.0f);
+    EXPECT_EQ(sGameState::Get().mainLocation, nullptr);
+    EXPECT_EQ(g_made, 3);
+}
+
+// Without a stop the same room is built whole and handed over, and the log says nothing of it.
+TEST_F(LocationLoaderStopTest, WithoutAStopTheRoomIsBuiltWholeAndHandedOver)
+{
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(cLocationLoader::Start("heavy_room", false));
+    cLocationLoader::WaitForLoader();
+    Frames(2, 0.0f);
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(g_made, 7);
+    EXPECT_EQ(g_deleted, 0);
+    EXPECT_EQ(log.find("Loading of"), std::string::npos) << log;
+    auto* room = dynamic_cast<cLocationForm*>(sGameState::Get().mainLocation);
+    ASSERT_NE(room, nullptr);
+    EXPECT_EQ(room->GetName(), "heavy_room");
+    EXPECT_EQ(room->GetCloseUps().size(), 1u);
+    EXPECT_NE(room->GetLinks().FindByPath("stopper/under"), nullptr);
 }
 
 TEST_F(LoadingFormTest, StoppingALoaderDeletesItsLocation)

@@ -321,6 +321,70 @@ TEST_F(ThreadTest, SubclassThatDoesNotStopItsWorkerFailsLoudly)
 }
 #endif
 
+// A build scope answers for its worker, on the thread that opened it, while it is open: the
+// innermost one; a question that found the stop marks its scope cut short.
+TEST_F(ThreadTest, ABuildScopeAnswersForItsWorkerOnItsOwnThreadWhileOpen)
+{
+    cCountingThread worker(1);
+    cCountingThread other(1);
+    worker.Stop(); // never started: only asked
+    EXPECT_FALSE(cThread::IsBuildStopRequested()) << "no scope open";
+    {
+        cThread::cBuildScope running(other);
+        EXPECT_FALSE(cThread::IsBuildStopRequested());
+        EXPECT_FALSE(running.IsCutShort());
+        {
+            cThread::cBuildScope stopped(worker);
+            EXPECT_FALSE(stopped.IsCutShort()) << "nothing asked yet";
+            bool elsewhere = true;
+            std::thread([&] { elsewhere = cThread::IsBuildStopRequested(); }).join();
+            EXPECT_FALSE(elsewhere) << "another thread has no scope open";
+            EXPECT_TRUE(cThread::IsBuildStopRequested());
+            EXPECT_TRUE(stopped.IsCutShort());
+        }
+        EXPECT_FALSE(cThread::IsBuildStopRequested()) << "the outer scope's worker runs on";
+        EXPECT_FALSE(running.IsCutShort());
+        other.Stop();
+        EXPECT_TRUE(cThread::IsBuildStopRequested());
+        EXPECT_TRUE(running.IsCutShort());
+    }
+    EXPECT_FALSE(cThread::IsBuildStopRequested()) << "every scope closed";
+}
+
+// A worker's build sees the stop asked by another thread while it builds.
+TEST_F(ThreadTest, AWorkersBuildSeesTheStopAskedWhileItBuilds)
+{
+    class cBuilder : public cThread
+    {
+    public:
+        ~cBuilder() override { Stop(); }
+        std::atomic<bool> building{false};
+        std::atomic<int> partsBuilt{0};
+        std::atomic<bool> cutShort{false};
+
+    protected:
+        bool Step() override
+        {
+            cBuildScope build(*this);
+            building = true;
+            // Parts until the stop is seen, bounded so that a stop never seen fails the test.
+            for (int part = 0; part < 100000 && !IsBuildStopRequested(); ++part)
+            {
+                ++partsBuilt;
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+            }
+            cutShort = build.IsCutShort();
+            return false;
+        }
+    };
+    cBuilder builder;
+    builder.Start();
+    ASSERT_TRUE(WaitFor([&] { return builder.building.load(); }));
+    builder.Stop();
+    EXPECT_TRUE(builder.cutShort);
+    EXPECT_LT(builder.partsBuilt, 100000);
+}
+
 TEST_F(ThreadTest, MainThreadIsTheTestThread)
 {
     cThread::SetMainThread();

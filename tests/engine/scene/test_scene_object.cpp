@@ -1,5 +1,6 @@
 #include "engine/core/cDelegate.h"
 #include "engine/core/cSizeClassPool.h"
+#include "engine/core/cThread.h"
 #include "engine/scene/cMotionProxy.h"
 #include "engine/scene/cSceneControllerBase.h"
 #include "engine/scene/cSceneManager.h"
@@ -14,6 +15,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -1177,6 +1179,87 @@ TEST_F(SceneObjectTest, ApplyDescBuildsChildrenByTypeAndCallsOnLoadedBottomUp)
     EXPECT_FALSE(h->GetProperties().IsVisible());
     EXPECT_FALSE(h->GetProperties().IsEnabled());
     EXPECT_EQ(static_cast<cProbe*>(h)->refreshCount, 1);
+}
+
+// A worker that never runs: a build scope on the test's thread looks at its stop, which the "stops"
+// objects ask as they are made, as a quit asks a loader's while it builds.
+class cIdleWorker : public cThread
+{
+public:
+    ~cIdleWorker() override { Stop(); }
+
+protected:
+    bool Step() override { return false; }
+};
+cIdleWorker* g_buildWorker = nullptr;
+
+cSceneObject* CreateStopping(const std::string& name, cSceneObject* parent)
+{
+    if (g_buildWorker)
+        g_buildWorker->Stop();
+    return new cProbe(name, parent);
+}
+
+TEST_F(SceneObjectTest, ApplyDescLeavesTheChildrenOutOnceTheBuildsWorkerIsStopped)
+{
+    manager->GetTypeRegistry().Register("stops", &CreateStopping);
+    const i32 probe = manager->FindTypeIndex("probe");
+    const i32 stops = manager->FindTypeIndex("stops");
+    cSceneNodeDesc first = Node("first", probe);
+    first.children.push_back(Node("inside", probe));
+    cSceneNodeDesc stopping = Node("stopping", stops);
+    stopping.children.push_back(Node("under", probe));
+    cSceneNodeDesc root = Node("root", probe);
+    root.children = {first, stopping, Node("after", probe)};
+    const auto tree = [](cSceneObject& object)
+    {
+        std::vector<std::string> names;
+        std::vector<cSceneObject*> pending{&object};
+        while (!pending.empty())
+        {
+            cSceneObject* at = pending.front();
+            pending.erase(pending.begin());
+            names.push_back(at->GetName());
+            pending.insert(pending.end(), at->GetChildren().begin(), at->GetChildren().end());
+        }
+        return names;
+    };
+    const std::vector<std::string> whole{"object", "first", "stopping", "after", "inside", "under"};
+
+    struct sCase
+    {
+        const char* name;
+        bool scope;
+        bool stopAsked;
+        std::vector<std::string> built;
+        bool cutShort;
+    };
+    const sCase cases[] = {
+        // No scope: a stopped worker changes nothing.
+        {"no scope", false, true, whole, false},
+        // A scope whose worker runs on: the whole tree.
+        {"running worker", true, false, whole, false},
+        // Stopped as "stopping" is made: its child and the siblings after it are left out; what was
+        // built is loaded still.
+        {"stopped part way", true, true, {"object", "first", "stopping", "inside"}, true},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        g_log.clear();
+        cIdleWorker worker;
+        g_buildWorker = c.stopAsked ? &worker : nullptr;
+        std::optional<cThread::cBuildScope> scope;
+        if (c.scope)
+            scope.emplace(worker);
+        cProbe object("object", nullptr);
+        object.ApplyDesc(root);
+        g_buildWorker = nullptr;
+        EXPECT_EQ(tree(object), c.built);
+        EXPECT_EQ(Lines("loaded").size(), c.built.size());
+        if (scope)
+            EXPECT_EQ(scope->IsCutShort(), c.cutShort);
+    }
 }
 
 // A type whose objects hide themselves after the base construction, as windows do.
