@@ -28,18 +28,18 @@ namespace
 // method) are forgotten past this many.
 constexpr size_t kKeptPresses = 64;
 
-// How long the game waits for the thread to read a press SDL made no text of: it has normally read
-// it long before, as both connections get the press at once.
-constexpr std::chrono::milliseconds kPressWait{50};
+// How long the game waits at most for the thread to catch up with a press SDL made no text of: a
+// round trip of the thread's, normally far less than a millisecond; only a server that answers no
+// more makes the game wait it out, the press then coming with SDL's text alone.
+constexpr std::chrono::seconds kCatchUpWait{2};
+
+// What the game writes to the thread's wake-up pipe.
+constexpr char kWakeToStop = 0;
+constexpr char kWakeToCatchUp = 1;
 
 // How long the reader waits for the server to start recording; past it the reader goes on as
 // without the extension.
 constexpr std::chrono::seconds kRecordStartWait{5};
-
-// A press of the game's window comes in the same flush of the server's output as its place in the
-// recording: when the recording's connection brings nothing for this long, the place never comes
-// (a press grabbed and given back later) and the press is read in the layout reached.
-constexpr int kPlaceWaitMs = 20;
 
 // What the copy of the layout holds: the key types and symbols translate a press, the explicit
 // components are what the server's conversion of a client's mapping change reads (see ApplyChange).
@@ -211,8 +211,7 @@ void X11KeyReader::Stop()
 {
     if (m_thread.joinable())
     {
-        const char wake = 0;
-        while (write(m_wake[1], &wake, 1) < 0 && errno == EINTR)
+        while (write(m_wake[1], &kWakeToStop, 1) < 0 && errno == EINTR)
         {
         }
         m_thread.join();
@@ -269,12 +268,12 @@ bool X11KeyReader::StartRecording()
         missing = "no second connection to the X server";
     if (missing.empty())
     {
-        // Recorded: every client's core keyboard mapping changes, redone on the copy in order; the
-        // requests that change the layout otherwise, after which it is fetched anew (XKB's SetMap
-        // and GetKbdByName, which loads a whole keymap, and the modifier mapping); and each key
-        // press of the keyboard, for its place among them. Not redone in order, only fetched anew
-        // when met: those layout changes themselves, and XKB's other requests (controls, names,
-        // the compatibility map) are not recorded at all, as none of them gives a key a new symbol.
+        // Recorded: every client's core keyboard mapping changes (what typing tools send), redone on
+        // the copy in order, and each press of the keyboard, for its place among them. Not redone,
+        // only met in order and then fetched anew, so that a press between one of them and a later
+        // change may be read in the later layout: XKB's SetMap and GetKbdByName (a whole keymap
+        // loaded) and the core modifier mapping. XKB's other requests (controls, names, indicators,
+        // the compatibility map) are not recorded: none gives a key another symbol.
         auto* changes = static_cast<sRecordRange*>(m_allocRange());
         auto* others = static_cast<sRecordRange*>(m_allocRange());
         if (changes && others)
@@ -431,36 +430,69 @@ void X11KeyReader::Read()
     SDL_SetThreadPriority(SDL_THREAD_PRIORITY_HIGH);
     const int connection = m_connectionNumber(m_display);
     const int recording = m_recordDisplay ? m_connectionNumber(m_recordDisplay) : -1;
-    for (;;)
+    while (ReadAll())
     {
-        // A broken connection makes XPending find the loss, which the handlers mark and survive.
-        if (!ReadEvents())
-            break;
-        if (m_recordDisplay && !m_recordEnded)
-        {
-            m_processReplies(m_recordDisplay);
-            if (IsX11ConnectionLost())
-                break;
-            ReadRecorded();
-            // Its round trips may have queued events.
-            if (!IsX11ConnectionLost() && m_pending(m_display) > 0)
-                continue;
-        }
-        if (IsX11ConnectionLost())
-            break;
-        const bool placing = !m_waiting.empty() && m_recordDisplay && !m_recordEnded;
         pollfd wait[3] = {{connection, POLLIN, 0}, {m_wake[0], POLLIN, 0}, {recording, POLLIN, 0}};
-        const int woken = poll(wait, m_recordDisplay && !m_recordEnded ? 3 : 2, placing ? kPlaceWaitMs : -1);
-        if (woken < 0 && errno != EINTR)
+        if (poll(wait, m_recordDisplay && !m_recordEnded ? 3 : 2, -1) < 0 && errno != EINTR)
             break;
-        if (wait[1].revents != 0 || (wait[0].revents & (POLLERR | POLLNVAL)) != 0)
+        if ((wait[0].revents & (POLLERR | POLLNVAL)) != 0)
             break;
-        if (woken == 0)
-            ReadWaiting(m_waiting.size());
+        if (wait[1].revents == 0)
+            continue;
+        char wakes[16];
+        const ssize_t count = read(m_wake[0], wakes, sizeof(wakes));
+        char* const end = wakes + std::max<ssize_t>(count, 0);
+        if (count == 0 || std::find(wakes, end, kWakeToStop) != end)
+            break;
+        if (count < 0)
+            continue;
+        // The game waits for a press SDL has: the server sent it to this connection with SDL's,
+        // so it is here once the server has answered a round trip begun now.
+        unsigned long long asked = 0;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            asked = m_catchUpsAsked;
+        }
+        m_sync(m_display, False);
+        if (!ReadAll())
+            break;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_catchUpsDone = asked;
+        m_recorded.notify_all();
     }
     std::lock_guard<std::mutex> lock(m_mutex);
     m_reading = false;
     m_recorded.notify_all();
+}
+
+bool X11KeyReader::ReadAll()
+{
+    // A broken connection makes XPending find the loss, which the handlers mark and survive.
+    if (!ReadEvents())
+        return false;
+    if (!m_recordDisplay || m_recordEnded)
+        return true;
+    m_processReplies(m_recordDisplay);
+    if (IsX11ConnectionLost())
+        return false;
+    ReadRecorded();
+    if (m_waiting.empty() || m_recordEnded)
+        return !IsX11ConnectionLost();
+    // The place of each press waiting now was written before the server answers a round trip
+    // begun now (it writes the recording and the events of one turn before it reads the next
+    // request). A press still without one has none (given back by a grab, say): it is read in the
+    // layout reached.
+    const unsigned long long last = m_waiting.back().serial;
+    m_sync(m_display, False);
+    if (!ReadEvents())
+        return false;
+    m_processReplies(m_recordDisplay);
+    if (IsX11ConnectionLost())
+        return false;
+    ReadRecorded();
+    while (!m_waiting.empty() && m_waiting.front().serial <= last)
+        ReadWaiting(1);
+    return !IsX11ConnectionLost();
 }
 
 bool X11KeyReader::ReadEvents()
@@ -483,6 +515,7 @@ bool X11KeyReader::ReadEvents()
                 continue;
             }
             // Read once its place among the recorded changes is known.
+            key.serial = ++m_waitingSerial;
             m_waiting.push_back(key);
             if (m_waiting.size() > kKeptPresses)
                 ReadWaiting(1);
@@ -618,9 +651,17 @@ X11KeyReader::sPress X11KeyReader::TakePress(unsigned long time, unsigned keycod
             if (found->time == time && found->keycode == keycode)
                 return true;
         // Past it already: the press never came to this connection.
-        return !m_reading || m_lastTime > time;
+        return !m_reading || Before(time, m_lastTime);
     };
-    m_recorded.wait_for(lock, kPressWait, read);
+    if (!read())
+    {
+        // Not read yet, however late the thread runs: it is asked to catch up with the server.
+        const unsigned long long asked = ++m_catchUpsAsked;
+        while (write(m_wake[1], &kWakeToCatchUp, 1) < 0 && errno == EINTR)
+        {
+        }
+        m_recorded.wait_for(lock, kCatchUpWait, [&] { return read() || m_catchUpsDone >= asked; });
+    }
     if (found == m_presses.end())
         return sPress();
     sPress press = std::move(*found);

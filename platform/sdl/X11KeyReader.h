@@ -71,6 +71,8 @@ private:
         unsigned keycode = 0;
         unsigned state = 0;
         bool sent = false;
+        // Counts the presses that waited, for ReadAll.
+        unsigned long long serial = 0;
     };
 
     // What the RECORD extension reported, in the server's order.
@@ -100,6 +102,9 @@ private:
     void StopRecording();
     static void OnRecorded(char* reader, void* data);
     void Read();
+    // The thread's: reads what both connections have, each press of the game in the layout of its
+    // moment; false once the connection is lost.
+    bool ReadAll();
     // The thread's: takes the events its connection has; false once the connection is lost.
     bool ReadEvents();
     // The thread's: the recorded items in order; presses waiting on their place are read then.
@@ -110,7 +115,8 @@ private:
     void RenewLayout();
     bool IsLayoutChange(const void* event) const;
     void Record(const sKey& key);
-    // The press as the thread read it, once it has (a short wait at most); empty when it never came.
+    // The press as the thread read it, once it has (or has caught up with the server without it);
+    // empty when it never came.
     sPress TakePress(unsigned long time, unsigned keycode);
 
     void* m_xlib = nullptr;
@@ -132,6 +138,7 @@ private:
     // their place among them.
     std::deque<sRecorded> m_stream;
     std::deque<sKey> m_waiting;
+    unsigned long long m_waitingSerial = 0;
     int m_wake[2] = {-1, -1};
     std::thread m_thread;
     // The main thread's: the text SDL's next text event is replaced by.
@@ -143,6 +150,9 @@ private:
     std::deque<sPress> m_presses;
     // The server time of the last press the thread read.
     unsigned long m_lastTime = 0;
+    // The game's requests that the thread catch up with the server, and the last it answered.
+    unsigned long long m_catchUpsAsked = 0;
+    unsigned long long m_catchUpsDone = 0;
     bool m_reading = false;
 
     // Xlib, loaded by SDL already.
