@@ -127,7 +127,7 @@ private:
     int m_xkbEvent = -1;
     int m_xkbOpcode = 0;
     // The RECORD extension's: libXtst, the context and the connection its data comes on (none
-    // without the extension, or once its recording ended).
+    // without the extension); whether the server has started and ended the recording.
     void* m_xtst = nullptr;
     _XDisplay* m_recordDisplay = nullptr;
     unsigned long m_recordContext = 0;
