@@ -89,7 +89,8 @@ public:
     // one Quit, and the window no longer waits on the display, its destruction included.
     virtual bool IsDisplayLost() const { return false; }
     // Errors the window system reported and the window survived since the last call (a request a
-    // window manager made fail, say), a line each for the log.
+    // window manager made fail, say), and what the window does without (a missing extension of the
+    // window system), a line each for the log.
     virtual std::vector<std::string> TakeSurvivedErrors() { return {}; }
     virtual void SetTitle(const std::string& title) = 0;
     // Hides or shows the created window (a display change hides it meanwhile).

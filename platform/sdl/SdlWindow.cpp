@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace platform
 {
@@ -177,7 +178,12 @@ bool SdlWindow::IsDisplayLost() const
 
 std::vector<std::string> SdlWindow::TakeSurvivedErrors()
 {
-    return TakeX11Errors();
+    std::vector<std::string> lines = TakeX11Errors();
+    // What the key reader has to do without, once.
+    std::string note = m_keyReader.TakeNote();
+    if (!note.empty())
+        lines.push_back(std::move(note));
+    return lines;
 }
 
 void SdlWindow::SetTitle(const std::string& title)

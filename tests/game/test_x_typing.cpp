@@ -2,7 +2,8 @@
 // into the name question of the main menu in a window. An accented letter, which the layout has on
 // no key, is put on a spare key for its one press and taken back a few milliseconds later, long
 // before the game's next frame reads its events: the letter still arrives, itself and not the
-// next one put on that key, with every other one in its place.
+// next one put on that key, with every other one in its place. So it does when the whole game,
+// its key reader included, is held while the name is typed, as a starved machine may hold it.
 #include "engine/core/TextUtils.h"
 #include "engine/core/Types.h"
 #include "support/GameProcess.h"
@@ -11,6 +12,8 @@
 #include "support/XServer.h"
 
 #include <gtest/gtest.h>
+
+#include <signal.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -42,6 +45,9 @@ struct sTyping
     // 30 ms, held half of it), and what is typed after them: the name that must arrive.
     int erased = 0;
     std::u16string retyped;
+    // Whether the game is held (stopped, every thread of it) from before the first key until the
+    // name is typed and every spare key taken back; Return is pressed once it runs again.
+    bool held = false;
 };
 
 void PrintTo(const sTyping& typing, std::ostream* out)
@@ -62,6 +68,10 @@ const sTyping kTypings[] = {
      u"Kai"},
     {"ErasedAfterTheSpareKey", u"No\u00e9 \u00c9lie", std::chrono::milliseconds(10),
      std::chrono::milliseconds(5), 12, u"Kai"},
+    // The game reads none of it until every letter is taken back from its spare key: the keys'
+    // layout at each press's moment is all it can read them in.
+    {"TypedWhileTheGameIsHeld", u"No\u00e9 \u00c9lie", std::chrono::milliseconds(10),
+     std::chrono::milliseconds(5), 0, u"", true},
 };
 
 // What the box holds once TYPING is done.
@@ -73,16 +83,10 @@ std::u16string Expected(const sTyping& typing)
 }
 
 // Whether the tool's key is read before it is taken back depends on where in the game's frame it
-// comes, so each case types its name in several runs of the game. The game's reader reads a press
-// within the few milliseconds a tool leaves it only as fast as the machine lets it, as any X client:
-// on a machine loaded many times over it may miss one now and then (2 of 9 at a load of 24 on 8
-// cores, 1 of 4 at a load of 46): the layout it asks for as soon as the change is announced comes
-// back without the letter when the server has taken the tool's giving back first. Without the reader
-// no run of the four kept the name whole; with it most runs must. A run that is not whole may only
-// lack letters of spare keys (all outside ASCII here): every other key arrives, in its order, and no
-// letter comes as another, whatever the load.
+// comes and on how busy the machine is, so each case types its name in several runs of the game,
+// and every run must keep it whole. A run that is not whole says more when it only lacks letters of
+// spare keys (all outside ASCII here) than when a key came as another or out of order: both fail.
 constexpr int kTries = 4;
-constexpr int kWholeAtLeast = 2;
 
 // Whether ARRIVED is TYPED with at most some of its letters outside ASCII left out.
 bool LacksOnlySpareLetters(const std::u16string& arrived, const std::u16string& typed)
@@ -168,7 +172,12 @@ TEST_P(XTyping, ANameTypedByAToolArrivesWhole)
             Stop();
             FAIL() << "the name box did not come\n" << shown;
         }
+        const pid_t pid = pid_t(std::stol(ReadText(PidFile())));
+        if (typing.held)
+            ASSERT_EQ(kill(pid, SIGSTOP), 0);
         bool typed = keyboard.Type(typing.typed, typing.pace, typing.hold, cXKeyboard::Lending::ForOnePress);
+        if (typing.held)
+            ASSERT_EQ(kill(pid, SIGCONT), 0);
         if (typed && typing.erased > 0)
         {
             std::this_thread::sleep_for(std::chrono::milliseconds(600));
@@ -198,7 +207,7 @@ TEST_P(XTyping, ANameTypedByAToolArrivesWhole)
         EXPECT_TRUE(LacksOnlySpareLetters(units, Expected(typing)))
             << "run " << run << ": expected \"" << ToUtf8(Expected(typing)) << "\", saved \"" << name << "\"";
     }
-    EXPECT_GE(whole, kWholeAtLeast) << "expected \"" << ToUtf8(Expected(typing)) << "\", saved " << arrived;
+    EXPECT_EQ(whole, kTries) << "expected \"" << ToUtf8(Expected(typing)) << "\", saved " << arrived;
 }
 
 INSTANTIATE_TEST_SUITE_P(Typings, XTyping, ::testing::ValuesIn(kTypings),
