@@ -381,8 +381,7 @@ int GameMain(const sApplicationParams* params)
 
     if (!pack && !application->Create(*params, kClassName, "Loading..."))
     {
-        LOG_TELL(2, "the game window could not be opened: %s",
-                 application->GetWindowHandle()->GetLastErrorText().c_str());
+        cWin32Application::TellWindowNotOpened(application->GetWindowHandle()->GetLastErrorText());
         // Straight to the end of a run: nothing else was started, and the configuration is saved.
         ShutdownGame();
         return 1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,6 +82,14 @@ public:
     // Creates and shows the window. The class name identifies the program to the
     // desktop; the title is UTF-8.
     virtual CreateResult Create(const std::string& className, const std::string& title) = 0;
+    // What ends the process when the display goes away in the middle of Create, inside a wait of
+    // the window system that never comes back from it: END says REASON (the display's loss, as
+    // GetLastErrorText would) and ends the process without returning. Set before Create; without
+    // it such a loss leaves Create waiting.
+    void SetEndInsideCreate(std::function<void(const std::string& reason)> end)
+    {
+        m_endInsideCreate = std::move(end);
+    }
     // The error code (errno) and the message of the last failure, for the log.
     virtual int GetLastErrorCode() const = 0;
     virtual std::string GetLastErrorText() const = 0;
@@ -116,5 +125,8 @@ public:
 
     // The window of this platform: SDL2.
     static std::unique_ptr<Window> CreateDefault();
+
+protected:
+    std::function<void(const std::string& reason)> m_endInsideCreate;
 };
 } // namespace platform

@@ -7,6 +7,7 @@
 #include "engine/core/cThread.h"
 #include "platform/FileSystem.h"
 
+#include <cstdlib>
 #include <cstring>
 
 namespace
@@ -61,6 +62,16 @@ bool cWin32Application::Create(const sApplicationParams& params, const char* cla
     if (params.singleInstance && !AcquireSingleInstance(className))
         return false;
 
+    // Before the first frame nothing is saved yet: a display lost where the window system cannot
+    // come back from it ends the start there, as a failed start.
+    m_window->SetEndInsideCreate(
+        [](const std::string& reason)
+        {
+            LOG_ERROR("Creation window failed: %s", reason.c_str());
+            TellWindowNotOpened(reason);
+            cLog::GetInstance()->Close();
+            std::_Exit(1);
+        });
     const platform::Window::CreateResult result = m_window->Create(className, title);
     LogSurvivedWindowErrors();
     // The system's error in words; the video system's own text follows on the next line.
@@ -82,6 +93,11 @@ bool cWin32Application::Create(const sApplicationParams& params, const char* cla
     }
     LOG_TEXT("%s", m_window->GetLastErrorText().c_str());
     return false;
+}
+
+void cWin32Application::TellWindowNotOpened(const std::string& reason)
+{
+    LOG_TELL(2, "the game window could not be opened: %s", reason.c_str());
 }
 
 void cWin32Application::LogSurvivedWindowErrors()

@@ -72,6 +72,8 @@ public:
     // answer within seconds no longer holds the end, which then says so, writes the log's end and
     // ends the process with STATUS at once.
     void BeginTeardown(int status);
+    // Says in the log and on the terminal why the game window could not be opened.
+    static void TellWindowNotOpened(const std::string& reason);
 
     // Seconds on the monotonic clock, from an arbitrary origin.
     double GetTime() const { return m_window->GetSeconds(); }

@@ -138,6 +138,10 @@ Window::CreateResult SdlWindow::Create(const std::string& className, const std::
     // logical screen size. A resized or maximised window shows the picture scaled at 4:3 between
     // bars, as full screen does.
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
+    // Showing it, SDL waits for the window's mapping with no way out once the server is gone.
+    const X11CallThatCannotReturn showing(
+        m_endInsideCreate ? std::function<void()>([this] { m_endInsideCreate(kDisplayWentAway); })
+                          : std::function<void()>());
     m_window =
         SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1024, 768, flags);
     if (!m_window)

@@ -36,6 +36,9 @@ std::mutex s_openedLock;
 std::vector<Display*> s_opened;
 bool s_collecting = false;
 
+// The end of the call under way that cannot return from a loss; null when there is none.
+std::atomic<const std::function<void()>*> s_endInsideWait{nullptr};
+
 // Xlib, as the process already has it loaded (SDL links it); null without it.
 void* LoadedXlib()
 {
@@ -90,6 +93,8 @@ Display* s_display = nullptr;
 void OnIoErrorExit(Display* display, void*)
 {
     s_lost.store(true, std::memory_order_release);
+    if (const std::function<void()>* end = s_endInsideWait.exchange(nullptr))
+        (*end)();
     if (display)
         EnlargeOutputBuffer(display);
 }
@@ -328,6 +333,17 @@ bool WatchFurtherX11Connection(Display* display)
         return false;
     s_setExitHandler(display, &OnIoErrorExit, nullptr);
     return true;
+}
+
+X11CallThatCannotReturn::X11CallThatCannotReturn(std::function<void()> end) : m_end(std::move(end))
+{
+    if (m_end)
+        s_endInsideWait.store(&m_end);
+}
+
+X11CallThatCannotReturn::~X11CallThatCannotReturn()
+{
+    s_endInsideWait.store(nullptr);
 }
 
 bool IsX11ConnectionLost()

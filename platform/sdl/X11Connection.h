@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,21 @@ bool WatchFurtherX11Connection(_XDisplay* display);
 
 // True once the X server went away under the game; no SDL video call may wait on it after that.
 bool IsX11ConnectionLost();
+
+// SDL waits for a new window to show with a wait that a broken connection turns into a spin that
+// never returns. While a call that may wait so is under way, a loss met on any connection calls
+// END there, which says why and ends the process: it must not return. One such call at a time.
+class X11CallThatCannotReturn
+{
+public:
+    explicit X11CallThatCannotReturn(std::function<void()> end);
+    ~X11CallThatCannotReturn();
+    X11CallThatCannotReturn(const X11CallThatCannotReturn&) = delete;
+    X11CallThatCannotReturn& operator=(const X11CallThatCannotReturn&) = delete;
+
+private:
+    std::function<void()> m_end;
+};
 
 // A round trip on the game's watched connection, so that a server gone meanwhile is found now and
 // not inside a call that goes on with what a failed request left (SDL's making of an OpenGL

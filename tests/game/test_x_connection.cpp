@@ -2,7 +2,7 @@
 // game's window but shows the frame late makes the game's own giving of the focus to its window
 // fail (BadMatch on X_SetInputFocus), in the middle of the window's creation: the game survives
 // it, says so in its log, shows its menu once the window shows, and quits as asked; the server
-// going away right after such an error still ends the game. A display that names no X server
+// going away right after such an error, or while the window waits to be shown, still ends the game. A display that names no X server
 // ends the start with one line and status 1, where the game used to run on without a window. A
 // server that stops answering as the game closes its window, and stays stopped or is killed so,
 // no longer holds the game's end: the game ends by itself, as the quit it was, everything saved.
@@ -65,12 +65,17 @@ protected:
     pid_t GamePid() const { return static_cast<pid_t>(std::atoi(ReadText(PidFile()).c_str())); }
     std::string Said() const { return ReadText(m_root / "err.txt"); }
 
-    // The window manager that shows its frames late, on DISPLAY, managing the screen once made.
-    std::unique_ptr<cWindowManager> StartLateFrameManager(const std::string& display)
+    fs::path ManagerState() const { return m_root / "late_frame_wm"; }
+
+    // The window manager that shows its frames late, on DISPLAY, managing the screen once made; with
+    // WITHHOLD one that shows no window at all.
+    std::unique_ptr<cWindowManager> StartLateFrameManager(const std::string& display, bool withhold = false)
     {
-        const fs::path state = m_root / "late_frame_wm";
-        auto manager = std::make_unique<cWindowManager>(
-            display, std::vector<std::string>{KV2_LATE_FRAME_WM, state.string()});
+        const fs::path state = ManagerState();
+        std::vector<std::string> command{KV2_LATE_FRAME_WM, state.string()};
+        if (withhold)
+            command.push_back("--withhold");
+        auto manager = std::make_unique<cWindowManager>(display, command);
         const bool managing = WaitForLogLine(state, "managing", std::chrono::seconds(60), nullptr,
                                              [&] { return !manager->Running(); });
         EXPECT_TRUE(managing) << "the late-framing window manager did not start";
@@ -238,6 +243,45 @@ TEST_P(ServerGoneAfterAnXError, TheGameEnds)
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, ServerGoneAfterAnXError, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info)
+                         { return info.param ? "ManagerThenServer" : "ServerAlone"; });
+
+// The server goes away while the game's new window waits to be shown: its window manager has not
+// mapped it yet (this one never does), and the window system waits for the mapping with no way out
+// of a broken connection. The start ends with the reason and status 1, where it spun for ever.
+class ServerGoneWhileTheWindowWaitsToShow : public XConnection, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(ServerGoneWhileTheWindowWaitsToShow, TheStartEndsWithTheReason)
+{
+    const bool managerFirst = GetParam();
+    auto server = std::make_unique<x_server::cXServer>("1280x960x24");
+    ASSERT_TRUE(server->Running()) << server->Error();
+    std::unique_ptr<cWindowManager> manager = StartLateFrameManager(server->Display(), true);
+    ASSERT_TRUE(manager);
+    StartOnDisplay(server->Display());
+    ASSERT_TRUE(WaitForLogLine(ManagerState(), "withheld", kStartDeadline, nullptr, [&] { return Ended(); }))
+        << "the game's window never asked to be shown; status " << ReadText(StatusFile()) << "\n"
+        << Said() << ReadText(LogFile());
+
+    if (managerFirst)
+        manager->Stop();
+    server.reset();
+    manager->Stop();
+    manager->Reap();
+
+    std::string why;
+    const std::string code = WaitForEnd(why);
+    const std::string log = ReadText(LogFile());
+    const std::string reason = "the game window could not be opened: the display went away (its X server ended)";
+    ASSERT_EQ(code, "1\n") << why << "\n" << Said() << log;
+    EXPECT_NE(Said().find(reason), std::string::npos) << Said();
+    EXPECT_NE(log.find(reason), std::string::npos) << log;
+    EXPECT_NE(log.find("\n======== kv2 Log end: "), std::string::npos) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, ServerGoneWhileTheWindowWaitsToShow, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info)
                          { return info.param ? "ManagerThenServer" : "ServerAlone"; });
 

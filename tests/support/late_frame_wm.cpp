@@ -4,13 +4,16 @@
 // fails with BadMatch. It says nothing of itself on the root window, so programs take the screen
 // for one without a window manager and give their window the focus themselves once it is mapped.
 //
-// Usage: late_frame_wm STATE_FILE, on the DISPLAY of the environment. "managing" is written to
-// STATE_FILE once new windows come to it; it ends on SIGTERM, and the server then gives the framed
-// windows back to the root window, shown.
+// Usage: late_frame_wm STATE_FILE [--withhold], on the DISPLAY of the environment. "managing" is
+// written to STATE_FILE once new windows come to it; it ends on SIGTERM, and the server then gives
+// the framed windows back to the root window, shown. With --withhold it maps no window at all, as a
+// manager stuck before it answers: "withheld" is added to STATE_FILE at each window asking to show,
+// which then waits for as long as the manager runs.
 #include <X11/Xlib.h>
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <map>
 
 #include <fcntl.h>
@@ -43,9 +46,10 @@ int NoteOtherManager(Display*, XErrorEvent* error)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2)
+    const bool withhold = argc == 3 && std::strcmp(argv[2], "--withhold") == 0;
+    if (argc != 2 && !withhold)
     {
-        std::fprintf(stderr, "usage: late_frame_wm STATE_FILE\n");
+        std::fprintf(stderr, "usage: late_frame_wm STATE_FILE [--withhold]\n");
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -85,7 +89,15 @@ int main(int argc, char** argv)
         {
             XEvent event;
             XNextEvent(display, &event);
-            if (event.type == MapRequest)
+            if (event.type == MapRequest && withhold)
+            {
+                if (FILE* state = std::fopen(argv[1], "a"))
+                {
+                    std::fputs("withheld\n", state);
+                    std::fclose(state);
+                }
+            }
+            else if (event.type == MapRequest)
             {
                 const Window client = event.xmaprequest.window;
                 auto framed = frames.find(client);
