@@ -118,6 +118,18 @@ protected:
         log_wait::WaitForExitStatus(StatusFile(), std::chrono::seconds(20));
         return std::string();
     }
+
+    // SERVER ends, just after MANAGER with managerFirst, and the game's end is waited for (WaitForEnd).
+    std::string EndTheServer(std::unique_ptr<x_server::cXServer>& server, cWindowManager& manager,
+                             bool managerFirst, std::string& why)
+    {
+        if (managerFirst)
+            manager.Stop();
+        server.reset();
+        manager.Stop();
+        manager.Reap();
+        return WaitForEnd(why);
+    }
 };
 
 // Who shows the game's window after the error: the manager that framed it, or another manager
@@ -226,14 +238,8 @@ TEST_P(ServerGoneAfterAnXError, TheGameEnds)
     if (HasFatalFailure())
         return;
 
-    if (managerFirst)
-        late->Stop();
-    server.reset();
-    late->Stop();
-    late->Reap();
-
     std::string why;
-    const std::string code = WaitForEnd(why);
+    const std::string code = EndTheServer(server, *late, managerFirst, why);
     const std::string log = ReadText(LogFile());
     // Status 1 when the loss came before the first frame, 0 (a quit) after it; never a crash.
     ASSERT_TRUE(code == "0\n" || code == "1\n") << "status " << code << why << "\n" << Said() << log;
@@ -265,14 +271,8 @@ TEST_P(ServerGoneWhileTheWindowWaitsToShow, TheStartEndsWithTheReason)
         << "the game's window never asked to be shown; status " << ReadText(StatusFile()) << "\n"
         << Said() << ReadText(LogFile());
 
-    if (managerFirst)
-        manager->Stop();
-    server.reset();
-    manager->Stop();
-    manager->Reap();
-
     std::string why;
-    const std::string code = WaitForEnd(why);
+    const std::string code = EndTheServer(server, *manager, managerFirst, why);
     const std::string log = ReadText(LogFile());
     const std::string reason = "the game window could not be opened: the display went away (its X server ended)";
     ASSERT_EQ(code, "1\n") << why << "\n" << Said() << log;
