@@ -12,7 +12,10 @@
 #include <string>
 #include <vector>
 
+#include <csignal>
+
 #include <dlfcn.h>
+#include <poll.h>
 
 namespace platform
 {
@@ -38,6 +41,49 @@ bool s_collecting = false;
 
 // The end of the call under way that cannot return from a loss; null when there is none.
 std::atomic<const std::function<void()>*> s_endInsideWait{nullptr};
+
+// The sockets of the process's X connections, each plus one (0: a free place), for a look from a
+// signal handler, which may take no lock.
+constexpr int kSocketPlaces = 8;
+std::atomic<int> s_sockets[kSocketPlaces] = {};
+
+// Whether the X server closed one of the connections: its socket hung up.
+bool AnySocketHungUp()
+{
+    for (const std::atomic<int>& place : s_sockets)
+    {
+        const int socket = place.load(std::memory_order_acquire) - 1;
+        if (socket < 0)
+            continue;
+        pollfd look = {socket, POLLIN | POLLRDHUP, 0};
+        if (poll(&look, 1, 0) == 1 && (look.revents & (POLLHUP | POLLRDHUP | POLLERR)) != 0)
+            return true;
+    }
+    return false;
+}
+
+// The OpenGL driver asks the server for the window's visual through its own requests, which never
+// meet Xlib's loss handling: on a connection the server has just closed it reads a reply that is
+// not there and faults, inside the window's making. Such a fault, while the server is gone, is
+// the display's loss and ends the start as one; any other is the crash handler's, the fault
+// coming again once the handler before is back.
+constexpr int kFaults[] = {SIGSEGV, SIGBUS};
+struct sigaction s_faultHandlersBefore[2];
+
+void OnFaultInsideCall(int signal, siginfo_t*, void*)
+{
+    if (s_lost.load(std::memory_order_acquire) || AnySocketHungUp())
+    {
+        s_lost.store(true, std::memory_order_release);
+        if (const std::function<void()>* end = s_endInsideWait.exchange(nullptr))
+            (*end)();
+    }
+    for (int k = 0; k < 2; ++k)
+    {
+        if (kFaults[k] == signal)
+            sigaction(signal, &s_faultHandlersBefore[k], nullptr);
+    }
+}
 
 // Xlib, as the process already has it loaded (SDL links it); null without it.
 void* LoadedXlib()
@@ -161,6 +207,18 @@ void DropQueuedRootPropertyChanges(void* xlib, Display* display)
     }
 }
 
+// The socket of DISPLAY; -1 without Xlib.
+int ConnectionSocket(Display* display)
+{
+    using ConnectionNumber = int (*)(Display*);
+    static const ConnectionNumber number = []
+    {
+        void* xlib = LoadedXlib();
+        return xlib ? reinterpret_cast<ConnectionNumber>(dlsym(xlib, "XConnectionNumber")) : nullptr;
+    }();
+    return number && display ? number(display) : -1;
+}
+
 // Every connection opened once the watch is readied: the exit handler is set before the
 // connection makes any request that could meet the loss.
 void OnConnectionOpened(Display* display)
@@ -169,6 +227,7 @@ void OnConnectionOpened(Display* display)
         return;
     if (s_setExitHandler)
         s_setExitHandler(display, &OnIoErrorExit, nullptr);
+    NoteX11Socket(ConnectionSocket(display), true);
     const std::lock_guard<std::mutex> lock(s_openedLock);
     if (s_collecting)
         s_opened.push_back(display);
@@ -176,6 +235,7 @@ void OnConnectionOpened(Display* display)
 
 void OnConnectionClosing(Display* display)
 {
+    NoteX11Socket(ConnectionSocket(display), false);
     const std::lock_guard<std::mutex> lock(s_openedLock);
     s_opened.erase(std::remove(s_opened.begin(), s_opened.end(), display), s_opened.end());
 }
@@ -337,13 +397,36 @@ bool WatchFurtherX11Connection(Display* display)
 
 X11CallThatCannotReturn::X11CallThatCannotReturn(std::function<void()> end) : m_end(std::move(end))
 {
-    if (m_end)
-        s_endInsideWait.store(&m_end);
+    if (!m_end)
+        return;
+    s_endInsideWait.store(&m_end);
+    struct sigaction action = {};
+    action.sa_sigaction = &OnFaultInsideCall;
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    sigemptyset(&action.sa_mask);
+    for (int k = 0; k < 2; ++k)
+        sigaction(kFaults[k], &action, &s_faultHandlersBefore[k]);
 }
 
 X11CallThatCannotReturn::~X11CallThatCannotReturn()
 {
+    if (!m_end)
+        return;
     s_endInsideWait.store(nullptr);
+    for (int k = 0; k < 2; ++k)
+        sigaction(kFaults[k], &s_faultHandlersBefore[k], nullptr);
+}
+
+void NoteX11Socket(int socket, bool open)
+{
+    if (socket < 0)
+        return;
+    for (std::atomic<int>& place : s_sockets)
+    {
+        int expected = open ? 0 : socket + 1;
+        if (place.compare_exchange_strong(expected, open ? socket + 1 : 0))
+            return;
+    }
 }
 
 bool IsX11ConnectionLost()

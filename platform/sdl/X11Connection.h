@@ -35,8 +35,10 @@ bool WatchFurtherX11Connection(_XDisplay* display);
 bool IsX11ConnectionLost();
 
 // SDL waits for a new window to show with a wait that a broken connection turns into a spin that
-// never returns. While a call that may wait so is under way, a loss met on any connection calls
-// END there, which says why and ends the process: it must not return. One such call at a time.
+// never returns, and the OpenGL driver, choosing the window's visual, faults on a reply the server
+// closed the connection before giving. While a call that may do either is under way, a loss met on
+// any connection, or a fault while a connection's server is gone, calls END there, which says why
+// and ends the process: it must not return. One such call at a time.
 class X11CallThatCannotReturn
 {
 public:
@@ -48,6 +50,10 @@ public:
 private:
     std::function<void()> m_end;
 };
+
+// Notes the socket of an X connection that opened (OPEN) or is closing, for the look above at
+// whether the server closed it; every connection the process opens is noted as it opens.
+void NoteX11Socket(int socket, bool open);
 
 // A round trip on the game's watched connection, so that a server gone meanwhile is found now and
 // not inside a call that goes on with what a failed request left (SDL's making of an OpenGL
