@@ -42,6 +42,12 @@ void SayTheLossAndEnd()
     std::_Exit(3);
 }
 
+// The process ended otherwise than by the end given (killed by the fault, or a sanitizer's report).
+bool NotEndedAsALoss(int status)
+{
+    return WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) != 3);
+}
+
 class X11CallThatCannotReturnTest : public ::testing::Test
 {
 protected:
@@ -67,7 +73,7 @@ TEST_F(X11CallThatCannotReturnTest, AFaultWhileTheServerAnswersIsStillACrash)
             const platform::X11CallThatCannotReturn call(&SayTheLossAndEnd);
             Fault();
         },
-        [](int status) { return WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) != 3); }, "");
+        NotEndedAsALoss, "");
 }
 
 TEST_F(X11CallThatCannotReturnTest, AFaultOutsideTheCallIsStillACrashWhateverTheServer)
@@ -80,6 +86,6 @@ TEST_F(X11CallThatCannotReturnTest, AFaultOutsideTheCallIsStillACrashWhateverThe
             }
             Fault();
         },
-        [](int status) { return WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) != 3); }, "");
+        NotEndedAsALoss, "");
 }
 } // namespace
