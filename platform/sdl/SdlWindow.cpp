@@ -93,6 +93,12 @@ Window::CreateResult SdlWindow::Create(const std::string& className, const std::
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_APP_NAME, className.c_str());
     errno = 0;
+    // Until the window is made and read, a loss may come where nothing can return from it: inside
+    // a wait for the window's showing, inside a connection's own opening (Xlib ends the process
+    // itself there, before the connection has its handler), or as a fault of the OpenGL driver.
+    const X11CallThatCannotReturn making(
+        m_endInsideCreate ? std::function<void()>([this] { m_endInsideCreate(kDisplayWentAway); })
+                          : std::function<void()>());
     if (!m_videoStarted)
     {
         const std::string displays = ChooseDisplayDrivers();
@@ -138,10 +144,6 @@ Window::CreateResult SdlWindow::Create(const std::string& className, const std::
     // logical screen size. A resized or maximised window shows the picture scaled at 4:3 between
     // bars, as full screen does.
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
-    // Showing it, SDL waits for the window's mapping with no way out once the server is gone.
-    const X11CallThatCannotReturn showing(
-        m_endInsideCreate ? std::function<void()>([this] { m_endInsideCreate(kDisplayWentAway); })
-                          : std::function<void()>());
     m_window =
         SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1024, 768, flags);
     if (!m_window)

@@ -153,6 +153,10 @@ void OnIoErrorExit(Display* display, void*)
 int OnIoError(Display*)
 {
     s_lost.store(true, std::memory_order_release);
+    // A connection still inside its opening has Xlib's own exit handler, which ends the process
+    // without a word once this returns.
+    if (const std::function<void()>* end = s_endInsideWait.exchange(nullptr))
+        (*end)();
     return 0;
 }
 

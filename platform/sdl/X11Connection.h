@@ -35,10 +35,11 @@ bool WatchFurtherX11Connection(_XDisplay* display);
 bool IsX11ConnectionLost();
 
 // SDL waits for a new window to show with a wait that a broken connection turns into a spin that
-// never returns, and the OpenGL driver, choosing the window's visual, faults on a reply the server
-// closed the connection before giving. While a call that may do either is under way, a loss met on
-// any connection, or a fault while a connection's server is gone, calls END there, which says why
-// and ends the process: it must not return. One such call at a time.
+// never returns; the OpenGL driver, choosing the window's visual, faults on a reply the server
+// closed the connection before giving; and a connection lost inside its own opening ends the
+// process through Xlib's own exit handler, without a word. While a call that may meet any of these
+// is under way, a loss met on any connection, or a fault while a connection's server is gone,
+// calls END there, which says why and ends the process: it must not return. One at a time.
 class X11CallThatCannotReturn
 {
 public:
