@@ -495,7 +495,8 @@ int GameMain(const sApplicationParams* params)
         application->SetFrameLimit(GetFrameLimit(params->arguments));
         if (!refused)
         {
-            application->Run(&game);
+            // A display lost before the first frame is a start that failed.
+            refused = application->Run(&game) != 0;
             game.LogFrameTimes();
         }
 

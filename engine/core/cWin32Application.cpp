@@ -205,7 +205,15 @@ bool cWin32Application::HandleEvent(const platform::Event& event)
         return false;
     case platform::EventType::Quit:
         if (m_window && m_window->IsDisplayLost())
-            LOG_ERROR("The display was lost (its X server went away): the game ends as on a quit");
+        {
+            // Before the first frame nothing was shown: a start that failed, as when the drawing
+            // device could not be made.
+            m_lostBeforeFirstFrame = !m_rendered;
+            if (m_lostBeforeFirstFrame)
+                LOG_ERROR("The display was lost (its X server went away) before the first frame");
+            else
+                LOG_ERROR("The display was lost (its X server went away): the game ends as on a quit");
+        }
         RequestQuit();
         return false;
     case platform::EventType::MouseButtonDown:
@@ -312,6 +320,7 @@ int cWin32Application::Run(cApplicationClient* client)
             if (!client->Update(dt))
                 RequestQuit();
             client->Render();
+            m_rendered = true;
             if (m_frameLimit > 0 && ++m_frames >= m_frameLimit)
                 RequestQuit();
         }
@@ -319,5 +328,5 @@ int cWin32Application::Run(cApplicationClient* client)
 
     m_activationListeners.clear();
     cThread::StopAll();
-    return 0;
+    return m_lostBeforeFirstFrame ? 1 : 0;
 }

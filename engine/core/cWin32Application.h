@@ -55,7 +55,7 @@ public:
     // The loop. Ends on a close request without a close handler, a false Update, a
     // RequestQuit, the frame limit, or the client still unable to draw after the
     // fourth pass following a re-activation. Stops every worker thread before it
-    // returns; returns 0.
+    // returns; returns 0, or 1 when the display went away before the first frame.
     int Run(cApplicationClient* client);
     // The loop ends at the end of the current pass.
     void RequestQuit() { m_quit.store(true, std::memory_order_release); }
@@ -125,6 +125,9 @@ private:
 
     std::atomic<bool> m_quit{false};
     bool m_running = false;
+    // Whether a frame was drawn, and whether the display went before one was.
+    bool m_rendered = false;
+    bool m_lostBeforeFirstFrame = false;
     // Read by other threads without a lock.
     std::atomic<bool> m_active{false};
     sApplicationParams m_params;
